@@ -1,0 +1,82 @@
+#pragma once
+// The drawing surface the kernel draws on: a QImage with the pen, brush and
+// font state that the kernel's operations rely on, and pixel rules that are
+// exact (no antialiasing) so that drawings can be checked pixel by pixel.
+
+#include "kernel/color.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+namespace lumorra {
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+
+struct CanvasFont {
+    QString name = QStringLiteral("Courier New");
+    int size = 10;            // points; the surface has 96 dpi
+    bool bold = false;
+    PackedColor color = Pack(0, 0, 0);
+};
+
+class Canvas {
+public:
+    // A white surface of w x h pixels; a monochrome one holds only pure black
+    // and pure white (every colour drawn on it becomes the nearer of the two).
+    Canvas(int width, int height, bool monochrome = false);
+    // Adopts a picture (for example one taken from the clipboard).
+    explicit Canvas(const QImage& image);
+
+    int width() const;
+    int height() const;
+    bool isMonochrome() const;
+    const QImage& image() const { return image_; }
+    // Replaces the picture; pen, brush and font stay.
+    void setImage(const QImage& image);
+
+    // Drawing state, read by every operation below.
+    PackedColor penColor = Pack(0, 0, 0);
+    PenStyle penStyle = PenStyle::Solid;
+    int penWidth = 1;                        // 0 draws like 1
+    PackedColor brushColor = Pack(255, 255, 255);
+    CanvasFont font;
+
+    // Single pixels; outside the surface a write does nothing and a read gives black.
+    void setPixel(int x, int y, PackedColor color);
+    PackedColor pixel(int x, int y) const;
+
+    // Size of a text's cell in the current font, in pixels.
+    int textWidth(const QString& text) const;
+    int textHeight(const QString& text) const;
+
+    // Text with the top-left corner of its cell at (x, y), in the font colour on
+    // an opaque box in the brush colour.
+    void textOut(int x, int y, const QString& text);
+    // Text turned by angleDeg degrees counter-clockwise about (x, y), the top-left
+    // corner of its cell; the font is `face` with a cell `cellHeight` pixels high.
+    // Opaque box in the brush colour. The canvas's own font is not changed.
+    void textOutRotated(int x, int y, int angleDeg, const QString& text, const QString& face,
+                        int cellHeight, bool bold, PackedColor color);
+
+    // A polyline with the pen; its last point is not painted. Thin pens follow
+    // the style's dash pattern; wider pens are solid, with round ends.
+    void polyline(const std::vector<QPoint>& points);
+    // An ellipse inside the box [left, right) x [top, bottom): outline with the
+    // pen, inside with the brush.
+    void ellipse(int left, int top, int right, int bottom);
+    // Fills [left, right) x [top, bottom) with the brush: the left and top edges
+    // are covered, the right and bottom ones are not.
+    void fillRect(int left, int top, int right, int bottom);
+    // Copies a rectangle of another surface to dst (same size), clipped to both.
+    void copyRect(const QRect& dst, const Canvas& source, const QRect& src);
+    // Draws a picture unscaled with its top-left corner at (x, y); what does not fit is dropped.
+    void drawImage(int x, int y, const QImage& picture);
+
+private:
+    QImage image_;
+};
+
+} // namespace lumorra

@@ -1,0 +1,140 @@
+#pragma once
+// The graphics kernel: a console-like set of operations over one block of
+// state, drawing on the current drawing surface (DrawCanvas). Colours are
+// always indices into ColorTable. The kernel never knows the window: what it
+// needs of it comes through KernelHost, the questions through QuestionDialog.
+
+#include "kernel/canvas.h"
+#include "kernel/color.h"
+#include "kernel/error.h"
+#include "kernel/host.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace lumorra {
+
+// Where the question dialog's parts go for one question (all in pixels).
+struct DialogLayout {
+    int dialogWidth;    // outer width of the dialog
+    int editWidth;      // width of the edit box; the next question starts from it
+    int editLeft;
+    int okLeft;
+    int escLeft;
+    int labelWidth;
+    int labelLeft;
+};
+
+class Kernel {
+public:
+    // Sets the start values (KernelInit) for a program at executablePath.
+    explicit Kernel(KernelHost& host, const QString& executablePath = QString());
+
+    // ---- State and colours -------------------------------------------------
+    void KernelInit(const QString& executablePath);
+    // Fills all 256 entries from the built-in palette, read back through the surface.
+    void InitPalette();
+    void SetPaletteEntry(int index, int scale, int red, int green, int blue);
+    // Entries 0..15: standard colours, or black and white when ColorMode is 0.
+    void ResetColorTable();
+    void SetBackColor(int index);
+    void SetTextCursor(int x, int y);
+    // ColorTable[index]; an index outside 0..255 is taken modulo 256.
+    PackedColor TableColor(int index) const;
+    // The executable's file name without its folder and its extension.
+    static QString ProgramTitleFromPath(const QString& path);
+
+    KernelHost* Host;
+    QuestionDialog* Dialog = nullptr;     // set by whoever shows questions
+    Canvas* DrawCanvas = nullptr;         // all drawing goes here; read anew by every call
+
+    std::array<PackedColor, 256> ColorTable{};
+    int Language = 1;                     // 0 not chosen, 1 German, 2 English
+    int ColorMode = 1;                    // 1 colour, 0 black and white
+    int CharWidth = 0, CharHeight = 0;    // size of "T" in the current font
+    int DisplayWidth = 0, DisplayHeight = 0;
+    int TextAlignH = 0, TextAlignV = 0;
+    int BorderColor = ColorWhite;
+    PackedColor FillColor = Pack(255, 255, 255);
+    PenStyle FillPenStyle = PenStyle::Solid;
+    int BackColor = ColorWhite;
+    int TextCursorX = 0, TextCursorY = 0;
+
+    std::function<void()> InputProcedure;
+    std::function<void()> StepProcedure;
+
+    QString ProgramTitle, CaptionStatus, InfoText, StatusLeft, StatusRight;
+    QString InfoFileName;                 // the information text file to show
+
+    // ---- Drawing primitives ------------------------------------------------
+    int ScreenWidth() const;              // client width
+    int ScreenHeight() const;             // client height less the status bar
+    void ClearGraphics();                 // fills DisplayWidth x DisplayHeight with the window colour; empties CaptionStatus
+    void SetLineStyle(int code);
+    void SetLineWidth(int width);
+    void DrawLine(int x1, int y1, int x2, int y2, int colour);   // leaves the pen colour set
+    void DrawEllipse(int cx, int cy, int rx, int ry);
+    void SetFill(int intensity, int colour, int border);
+    void FillBar(int x, int y, int w, int h);
+
+    // ---- Text ----------------------------------------------------------------
+    void SetTextAlign(int h, int v);
+    void TextAt(int x, int y, const QString& text, int colour);
+    void TextRotatedAt(int x, int y, int angle, const QString& text, int colour);
+    void TextUpAt(int x, int y, const QString& text, int colour);
+    void WriteText(const QString& text);
+    void WriteTextLine(const QString& text);
+    void SetFontSize(int size);
+    // value as text; spec packs width.decimals (2.1: width 2, one decimal).
+    static QString FormatReal(double value, double spec);
+
+    // ---- Questions -------------------------------------------------------------
+    void AskString(const QString& prompt, QString& answer);
+    void AskChar(const QString& prompt, QChar& ch);
+    void AskInteger(const QString& prompt, QString& answer, std::int32_t& value);
+    void AskReal(const QString& prompt, QString& answer, double& value);
+    // The dialogue's number readers; false when the text is not a number.
+    static bool ParseInteger(const QString& text, std::int32_t& value);
+    static bool ParseReal(const QString& text, double& value);  // a comma counts as a decimal point
+    // Layout of the question dialog for a prompt promptWidth pixels wide and an
+    // answer of answerLength characters, the edit box being editWidthNow wide.
+    static DialogLayout LayoutDialog(int promptWidth, int answerLength, int editWidthNow);
+
+    // ---- Keys, timing, files ---------------------------------------------------
+    QByteArray KeyBuffer;                 // pending key codes, oldest first, at most 255
+    int ReadKeyCode();
+    bool KeyWaiting() const;
+    // Appends a key code unless 255 are pending; false when it was dropped.
+    bool QueueKey(unsigned char code);
+    // Returns once more than ms milliseconds have passed; handles no events.
+    static void WaitMs(int ms);
+    static bool FileReadable(const QString& name);
+
+    // ---- World coordinates and axes ----------------------------------------------
+    int PenX = 0, PenY = 0;
+    int ViewLeft = 0, ViewRight = 0, ViewTop = 0, ViewBottom = 0;
+    double WorldXLeft = 0, WorldXRight = 0, WorldYBottom = 0, WorldYTop = 0;
+    double ScaleX = 0, ScaleY = 0;
+
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y, int colour);
+    void SetViewport(int left, int right, int top, int bottom);
+    // Raises Error for a window of zero width or height.
+    void SetWorldWindow(double worldLeft, double worldRight, double worldBottom, double worldTop);
+    int WorldToScreenX(double x) const;
+    int WorldToScreenY(double y) const;
+    double ScreenToWorldX(int sx) const;
+    // Raise Error for a step that is not positive (or not finite).
+    void DrawXAxis(const QString& title, int axisColour, int textColour, double originX, double axisY,
+                   double fromX, double toX, double step, double labelFormat);
+    void DrawYAxis(const QString& title, int axisColour, int textColour, double axisX, double originY,
+                   double fromY, double toY, double step, double labelFormat);
+
+private:
+    int TickLength() const;
+};
+
+} // namespace lumorra
