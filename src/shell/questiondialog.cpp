@@ -1,0 +1,142 @@
+#include "shell/questiondialog.h"
+
+#include "kernel/kernel.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <cstdlib>
+
+namespace lumorra {
+
+namespace {
+
+QFont DialogFont(int pixels)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    // Whole-pixel glyph widths, so the prompt's measured width is what is shown.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+} // namespace
+
+TEingabeDialog::TEingabeDialog(QWidget* clientArea)
+    : QDialog(clientArea, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Cancelled([] { std::exit(0); }),
+      clientArea_(clientArea)
+{
+    setObjectName(QStringLiteral("EingabeDialog"));
+    setWindowTitle(QStringLiteral("Eingabe"));
+    setFixedSize(336, ClientHeight);
+    setFont(DialogFont(11));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Label1 = new QLabel(QStringLiteral("String-Eingabe"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(DialogFont(15));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Designed 16 high; a taller font must not be clipped at the bottom.
+    Label1->setGeometry(0, 24, 104, qMax(16, QFontMetrics(Label1->font()).height()));
+
+    Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
+    Edit->setObjectName(QStringLiteral("Edit"));
+    Edit->setGeometry(108, 65, 121, 21);
+
+    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(56, 108, 81, 29);
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    EscBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                             QStringLiteral("Abbruch"), this);
+    EscBtn->setObjectName(QStringLiteral("EscBtn"));
+    EscBtn->setGeometry(208, 108, 89, 29);
+    EscBtn->setAutoDefault(false);
+    EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+    connect(EscBtn, &QPushButton::clicked, this, &TEingabeDialog::EscBtnClick);
+
+    setModal(true);
+}
+
+void TEingabeDialog::Ask(const QString& prompt, QString& answer, int language)
+{
+    const int promptWidth = QFontMetrics(Label1->font()).horizontalAdvance(prompt);
+    const DialogLayout lay = Kernel::LayoutDialog(promptWidth, int(answer.size()), Edit->width());
+
+    setFixedSize(lay.dialogWidth - FrameWidth, ClientHeight);
+    OKBtn->move(lay.okLeft, OKBtn->y());
+    EscBtn->move(lay.escLeft, EscBtn->y());
+    Edit->setGeometry(lay.editLeft, Edit->y(), lay.editWidth, Edit->height());
+    Edit->setText(answer);
+    Label1->setText(prompt);
+    Label1->setGeometry(lay.labelLeft, Label1->y(), lay.labelWidth, Label1->height());
+
+    // Place the whole window, frame included; before the first showing the
+    // frame is not known yet, and the dialog goes to the screen's centre.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int outerWidth = width() + frame.width();
+    const int outerHeight = height() + frame.height();
+    if (shownBefore_ && clientArea_) {
+        const QPoint origin = clientArea_->mapToGlobal(QPoint(0, 0));
+        move(origin.x() + (clientArea_->width() - outerWidth) / 2,
+             origin.y() + (clientArea_->height() - outerHeight) / 2);
+    } else {
+        QScreen* screen = clientArea_ ? clientArea_->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect s = screen->geometry();
+            move(s.x() + (s.width() - outerWidth) / 2, s.y() + (s.height() - outerHeight) / 2);
+        }
+    }
+    shownBefore_ = true;
+
+    setWindowTitle(language == 1 ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
+
+    // Also done on activation; doing it here keeps the selection even where the
+    // window system does not activate the dialog.
+    Naechster();
+    exec();
+    answer = Edit->text();
+}
+
+void TEingabeDialog::Naechster()
+{
+    Edit->setFocus(Qt::ActiveWindowFocusReason);
+    Edit->selectAll();
+}
+
+void TEingabeDialog::EscBtnClick()
+{
+    if (Cancelled)
+        Cancelled();
+    QDialog::reject();
+}
+
+void TEingabeDialog::reject()
+{
+    EscBtnClick();
+}
+
+bool TEingabeDialog::event(QEvent* e)
+{
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        Naechster();
+    return handled;
+}
+
+} // namespace lumorra

@@ -1,0 +1,57 @@
+#pragma once
+// The one modal question dialog: a prompt, an edit box with the default
+// answer, "OK" (Enter) and "Abbruch" (Esc), which ends the program.
+
+#include "kernel/host.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lumorra {
+
+class TEingabeDialog : public QDialog, public QuestionDialog {
+    Q_OBJECT
+public:
+    // clientArea is the main window's client area: questions are centred on it
+    // (from the second question on; the first one is centred on the screen).
+    // It is also the dialog's parent, so it may be null only in tests.
+    explicit TEingabeDialog(QWidget* clientArea = nullptr);
+
+    void Ask(const QString& prompt, QString& answer, int language) override;
+    bool IsVisible() const override { return isVisible(); }
+
+    // What "Abbruch", Esc and the close box do: end the program at once with
+    // exit code 0. The program may put a gentler ending here, tests an observer;
+    // if the handler returns, the dialog closes and Ask returns the edit text.
+    std::function<void()> Cancelled;
+
+    QLabel* Label1;
+    QLineEdit* Edit;
+    QPushButton* OKBtn;
+    QPushButton* EscBtn;
+
+    static constexpr int ClientHeight = 167;
+    // The frame width of the dialog as the layout counts it: its outer width
+    // less its client width.
+    static constexpr int FrameWidth = 8;
+
+public slots:
+    void Naechster();
+    void EscBtnClick();
+    // Esc and the close box come here too.
+    void reject() override;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    QPointer<QWidget> clientArea_;
+    bool shownBefore_ = false;
+};
+
+} // namespace lumorra

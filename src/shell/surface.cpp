@@ -1,0 +1,306 @@
+#include "shell/surface.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSize>
+#include <cstdint>
+
+namespace lumorra {
+
+QString ProposeSaveName(const QString& saveFileName, const QString& programTitle, int saveCounter)
+{
+    if (!saveFileName.contains(programTitle, Qt::CaseSensitive))
+        return saveFileName;
+    // One character, the digit while the counter is below 10; an 8-bit character
+    // after that, as the file names have always been built.
+    const QChar counter = QChar::fromLatin1(char((48 + saveCounter) & 0xFF));
+    return programTitle.left(7) + counter + QStringLiteral(".BMP");
+}
+
+namespace {
+
+constexpr int MaxBmpSide = 32768;
+
+std::uint32_t U32(const QByteArray& b, int at)
+{
+    return std::uint32_t(std::uint8_t(b[at])) | (std::uint32_t(std::uint8_t(b[at + 1])) << 8)
+           | (std::uint32_t(std::uint8_t(b[at + 2])) << 16) | (std::uint32_t(std::uint8_t(b[at + 3])) << 24);
+}
+std::uint16_t U16(const QByteArray& b, int at)
+{
+    return std::uint16_t(std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8));
+}
+
+// Whether the file's header describes a picture whose pixel data is all there.
+// The image reader accepts files whose pixels are cut short (it leaves the rest
+// blank) and would allocate whatever size a header claims, so both are checked
+// here first.
+bool BmpHeaderSound(const QByteArray& head, qint64 fileSize)
+{
+    if (head.size() < 26 || head[0] != 'B' || head[1] != 'M')
+        return false;
+    const qint64 offBits = U32(head, 10);
+    const std::uint32_t infoSize = U32(head, 14);
+    qint64 width = 0, height = 0;
+    int bitCount = 0;
+    std::uint32_t compression = 0, sizeImage = 0;
+    if (infoSize == 12) {  // the old core header
+        width = U16(head, 18);
+        height = U16(head, 20);
+        if (U16(head, 22) != 1)
+            return false;
+        bitCount = U16(head, 24);
+    } else if (infoSize >= 40 && infoSize <= 124 && head.size() >= 54) {
+        width = std::int32_t(U32(head, 18));
+        height = std::int32_t(U32(head, 22));
+        if (U16(head, 26) != 1)
+            return false;
+        bitCount = U16(head, 28);
+        compression = U32(head, 30);
+        sizeImage = U32(head, 34);
+    } else {
+        return false;
+    }
+    if (height < 0)  // stored top-down
+        height = -height;
+    if (width <= 0 || height <= 0 || width > MaxBmpSide || height > MaxBmpSide)
+        return false;
+    if (offBits < 14 + qint64(infoSize) || offBits > fileSize)
+        return false;
+    switch (bitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+    }
+    switch (compression) {
+    case 0:  // uncompressed
+    case 3: {  // uncompressed, with colour masks
+        const qint64 stride = (width * bitCount + 31) / 32 * 4;
+        return offBits + stride * height <= fileSize;
+    }
+    case 1:  // run-length encoded, 8 bits
+    case 2:  // run-length encoded, 4 bits
+        if (bitCount != (compression == 1 ? 8 : 4) || sizeImage == 0)
+            return false;
+        return offBits + qint64(sizeImage) <= fileSize;
+    default:
+        return false;
+    }
+}
+
+// The BMP picture in the file, or a null image when it is not a sound one.
+QImage ReadBmp(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = file.size();
+    if (!BmpHeaderSound(file.read(54), size) || !file.seek(0))
+        return {};
+    QImageReader reader(&file, "BMP");
+    reader.setAutoTransform(false);
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+} // namespace
+
+struct DrawingSurface::Impl {
+    Kernel& k;
+    std::function<QSize()> clientSize;
+    std::unique_ptr<Canvas> window;
+    std::unique_ptr<Canvas> bitmap;
+
+    Impl(Kernel& kernel, std::function<QSize()> size) : k(kernel), clientSize(std::move(size)) {}
+
+    std::unique_ptr<Canvas> NewBitmap() const
+    {
+        return std::make_unique<Canvas>(qMax(1, k.DisplayWidth), qMax(1, k.DisplayHeight), k.ColorMode == 0);
+    }
+};
+
+DrawingSurface::DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize)
+    : d(std::make_unique<Impl>(kernel, std::move(clientSize)))
+{
+    d->window = std::make_unique<Canvas>(qMax(1, kernel.DisplayWidth), qMax(1, kernel.DisplayHeight));
+    kernel.DrawCanvas = d->window.get();
+    SaveFileName = kernel.ProgramTitle;
+}
+
+DrawingSurface::~DrawingSurface()
+{
+    // The kernel may outlive the window: leave it no dangling surface.
+    if (d->k.DrawCanvas == d->window.get() || d->k.DrawCanvas == d->bitmap.get())
+        d->k.DrawCanvas = nullptr;
+}
+
+Canvas& DrawingSurface::WindowCanvas() { return *d->window; }
+Canvas* DrawingSurface::OffscreenBitmap() { return d->bitmap.get(); }
+
+const QImage& DrawingSurface::ShownImage() const
+{
+    return DrawToBitmap && d->bitmap ? d->bitmap->image() : d->window->image();
+}
+
+void DrawingSurface::GrafikinBitmapClick()
+{
+    Kernel& k = d->k;
+    if (DrawToBitmap) {
+        DrawToBitmap = false;
+        // The window keeps its own font; what was set on the bitmap stays there.
+        k.DrawCanvas = d->window.get();
+    } else {
+        DrawToBitmap = true;
+        if (!BitmapCreated) {
+            d->bitmap = d->NewBitmap();
+            const QSize client = d->clientSize();
+            const int panel = Panel2Height ? Panel2Height() : (k.Host ? k.Host->StatusBarHeight() : 0);
+            const QRect above(0, 0, client.width(), client.height() - panel - 3);
+            if (above.isValid())
+                d->bitmap->copyRect(above, *d->window, above);
+            BitmapCreated = true;
+        }
+        k.DrawCanvas = d->bitmap.get();
+        k.DrawCanvas->font = d->window->font;
+    }
+    if (Changed)
+        Changed();
+}
+
+void DrawingSurface::farbigItemClick()
+{
+    Kernel& k = d->k;
+    k.ClearGraphics();
+    k.ColorMode = 1 - k.ColorMode;
+    k.ResetColorTable();
+    if (BitmapCreated) {
+        // Point the kernel away before the old bitmap goes.
+        k.DrawCanvas = d->window.get();
+        d->bitmap = d->NewBitmap();
+    }
+    k.DrawCanvas = DrawToBitmap && d->bitmap ? d->bitmap.get() : d->window.get();
+    k.DrawCanvas->font = d->window->font;
+    ColorItemCaption = k.ColorMode == 1 ? QStringLiteral("farbig") : QStringLiteral("schwarzweiß");
+    if (Changed)
+        Changed();
+}
+
+void DrawingSurface::GrafikloeschenClick()
+{
+    d->k.ClearGraphics();
+    if (Changed)
+        Changed();
+}
+
+void DrawingSurface::CopyPictureToClipboard()
+{
+    if (!d->bitmap)
+        return;
+    QGuiApplication::clipboard()->setImage(d->bitmap->image());
+}
+
+void DrawingSurface::BMP2ClpbrdClick()
+{
+    CopyPictureToClipboard();
+    ClipboardFilled = true;
+}
+
+void DrawingSurface::ClpBrd2BMPClick()
+{
+    PastePictureFromClipboard(false);
+}
+
+void DrawingSurface::PastePictureFromClipboard(bool fromPaint)
+{
+    if (!ClipboardFilled)
+        return;
+    const QImage picture = QGuiApplication::clipboard()->image();
+    if (picture.isNull()) {
+        if (fromPaint)
+            return;
+        throw Error("The clipboard holds no picture.");
+    }
+    Kernel& k = d->k;
+    if (DrawToBitmap) {
+        const Canvas* current = k.DrawCanvas;
+        const QString fontName = current ? current->font.name : CanvasFont().name;
+        const int fontSize = current ? current->font.size : CanvasFont().size;
+        // A new bitmap in the same place, so no pointer to it goes stale; it
+        // starts with fresh drawing state, as a new bitmap would.
+        if (!d->bitmap)
+            d->bitmap = std::make_unique<Canvas>(picture);
+        else
+            *d->bitmap = Canvas(picture);
+        BitmapCreated = true;
+        k.DrawCanvas = d->bitmap.get();
+        k.DrawCanvas->font.name = fontName;
+        k.DrawCanvas->font.size = fontSize;
+    } else {
+        if (!d->bitmap)
+            d->bitmap = std::make_unique<Canvas>(picture);
+        else
+            *d->bitmap = Canvas(picture);
+        BitmapCreated = true;
+        const QSize client = d->clientSize();
+        const QRect area(0, 0, client.width(), client.height());
+        d->window->copyRect(area, *d->bitmap, area);
+    }
+    if (!fromPaint && Changed)
+        Changed();
+}
+
+void DrawingSurface::GrafikspeichernClick(const std::function<QString(const QString&)>& chooseFile,
+                                          int scrollX, int scrollY)
+{
+    Kernel& k = d->k;
+    const QString proposal = ProposeSaveName(SaveFileName, k.ProgramTitle, SaveCounter);
+    const QString chosen = chooseFile(proposal);
+    if (chosen.isEmpty())
+        return;
+
+    const QSize client = d->clientSize();
+    if (client.width() <= 0 || client.height() <= 0)
+        throw Error("There is no picture to save: the window has no client area.");
+    const bool monochrome = k.ColorMode == 0;
+    Canvas picture(client.width(), client.height(), monochrome);
+    if (k.DrawCanvas)
+        picture.copyRect(QRect(QPoint(0, 0), client), *k.DrawCanvas, QRect(QPoint(scrollX, scrollY), client));
+
+    QImage image = picture.image();
+    if (monochrome && image.format() != QImage::Format_Mono)
+        image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    else if (!monochrome && image.depth() != 32 && image.depth() != 24)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    QImageWriter writer(chosen, "BMP");
+    if (!writer.write(image))
+        throw Error(QStringLiteral("The picture could not be written to %1: %2.")
+                        .arg(chosen, writer.errorString())
+                        .toStdString());
+
+    if (chosen == proposal)
+        ++SaveCounter;
+    SaveFileName = chosen;
+    LoadFileName = chosen;
+}
+
+void DrawingSurface::GrafikladenClick(const std::function<QString(const QString&)>& chooseFile)
+{
+    const QString chosen = chooseFile(LoadFileName);
+    if (chosen.isEmpty() || !Kernel::FileReadable(chosen))
+        return;
+    const QImage picture = ReadBmp(chosen);
+    if (picture.isNull())
+        throw Error(QStringLiteral("%1 is not a readable BMP picture.").arg(chosen).toStdString());
+    LoadFileName = chosen;
+    if (d->k.DrawCanvas)
+        d->k.DrawCanvas->drawImage(0, 0, picture);
+    if (Changed)
+        Changed();
+}
+
+} // namespace lumorra

@@ -1,0 +1,82 @@
+#pragma once
+// The drawing surface and the picture commands of the "Grafik" menu: bitmap
+// mode or window mode, colour or black and white, clipboard, BMP save and load.
+// The main window owns one DrawingSurface and shows surface images; it reads
+// the menu states from here after each command.
+
+#include "kernel/kernel.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace lumorra {
+
+// The proposal of "Grafik speichern": ProgramTitle cut to 7 characters, the
+// character 48 + counter, ".BMP" when saveFileName contains the title; else
+// saveFileName unchanged.
+QString ProposeSaveName(const QString& saveFileName, const QString& programTitle, int saveCounter);
+
+class DrawingSurface {
+public:
+    // clientSize() gives the main window's client area (status bar included).
+    // The kernel's DisplayWidth and DisplayHeight must be measured before: the
+    // window's own surface has that size. Starts in window mode, with
+    // DrawCanvas pointing at the window's surface and SaveFileName = ProgramTitle.
+    DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize);
+    ~DrawingSurface();
+
+    // The window's own surface (window mode) and the off-screen bitmap shown by
+    // the picture control; OffscreenBitmap() is null until bitmap mode is first switched on.
+    Canvas& WindowCanvas();
+    Canvas* OffscreenBitmap();
+    // What the window shows: the bitmap in bitmap mode, else its own surface.
+    const QImage& ShownImage() const;
+
+    // Height of the left status panel; the first switch into bitmap mode copies
+    // the window's content above it. When empty, the status bar's height is used.
+    std::function<int()> Panel2Height;
+
+    bool DrawToBitmap = false;
+    bool BitmapCreated = false;
+    bool ClipboardFilled = false;
+    QString SaveFileName, LoadFileName;
+    int SaveCounter = 1;
+    QString ColorItemCaption = QStringLiteral("farbig");
+
+    // Menu states the window shows.
+    bool BitmapChecked() const { return DrawToBitmap; }
+    bool ToClipboardEnabled() const { return DrawToBitmap; }
+    bool FromClipboardEnabled() const { return DrawToBitmap && ClipboardFilled; }
+
+    void GrafikinBitmapClick();
+    void farbigItemClick();
+    void GrafikloeschenClick();
+    void BMP2ClpbrdClick();
+    // Raises Error when the clipboard holds no picture (once the program has put one there).
+    void ClpBrd2BMPClick();
+    void CopyPictureToClipboard();
+    // fromPaint: the paint path. It says nothing when the clipboard holds no
+    // picture (so paints cannot repeat an error) and does not call Changed (so
+    // the paste cannot ask for another paint): the caller paints ShownImage()
+    // after it. Otherwise a clipboard without a picture raises Error.
+    void PastePictureFromClipboard(bool fromPaint = false);
+    // chooseFile gets the proposed name and returns the chosen one, or an empty
+    // string when the user cancels (asking before overwriting is its business).
+    // Errors raise Error and change nothing; so does cancelling. scrollX/Y: the
+    // window's scroll position, the top-left corner of what is saved.
+    void GrafikspeichernClick(const std::function<QString(const QString&)>& chooseFile,
+                              int scrollX = 0, int scrollY = 0);
+    void GrafikladenClick(const std::function<QString(const QString&)>& chooseFile);
+
+    // Called after anything that changes the image the window must show (mode
+    // switch, new bitmap, clearing, paste from the menu, loading).
+    std::function<void()> Changed;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace lumorra
