@@ -1,0 +1,236 @@
+// World coordinates: a viewport in pixels, a world window in reals, the maps
+// between them, the pen point of MoveTo/LineTo, and the two axis routines.
+
+#include "kernel/kernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace lumorra {
+
+namespace {
+
+constexpr int FarAway = 2147483647;
+
+// Ticks beyond this count cannot be told apart on any screen; a step that
+// would make more is a broken parameter set, refused instead of drawn for hours.
+constexpr double MaxTicks = 1e7;
+
+// Maps a pixel position to an int; a position too far away in either
+// direction (or not a number at all) goes to the far right / far bottom.
+int ToPixel(long double position)
+{
+    const double v = static_cast<double>(position);
+    if (std::fabs(v) < 2147483647.0)
+        return static_cast<int>(std::nearbyint(v));  // default rounding: half to even
+    return FarAway;
+}
+
+// a + b for pixel offsets, held at the int range instead of wrapping.
+int AddPixels(int a, std::int64_t b)
+{
+    const std::int64_t sum = std::int64_t(a) + b;
+    if (sum > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+std::string Num(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+void CheckAxis(const char* routine, double origin, double from, double to, double step, double labelFormat)
+{
+    if (!std::isfinite(labelFormat))
+        throw Error(std::string(routine) + ": the label format must be a finite number");
+    if (!std::isfinite(step) || !(step > 0))
+        throw Error(std::string(routine) + ": the tick step must be a positive number, not " + Num(step));
+    if (!std::isfinite(origin) || !std::isfinite(from) || !std::isfinite(to))
+        throw Error(std::string(routine) + ": the axis ends and the origin must be finite numbers");
+    const double ticks = (std::fabs(origin - from) + std::fabs(to - from) + std::fabs(to - origin)) / step;
+    if (!(ticks <= MaxTicks))
+        throw Error(std::string(routine) + ": a tick step of " + Num(step) + " is too small for an axis from " + Num(from) +
+                    " to " + Num(to));
+}
+
+// t moved by delta; refuses a step lost in t's rounding, which would never end the loop.
+double Advance(const char* routine, double t, double delta)
+{
+    const double next = t + delta;
+    if (next == t)
+        throw Error(std::string(routine) + ": the tick step " + Num(std::fabs(delta)) + " is too small for values near " + Num(t));
+    return next;
+}
+
+// Puts the text anchoring back however the axis routine ends.
+class AnchoringKeeper {
+public:
+    explicit AnchoringKeeper(Kernel& kernel) : kernel_(kernel), h_(kernel.TextAlignH), v_(kernel.TextAlignV) {}
+    ~AnchoringKeeper() { kernel_.SetTextAlign(h_, v_); }
+    AnchoringKeeper(const AnchoringKeeper&) = delete;
+    AnchoringKeeper& operator=(const AnchoringKeeper&) = delete;
+
+private:
+    Kernel& kernel_;
+    int h_, v_;
+};
+
+} // namespace
+
+void Kernel::MoveTo(int x, int y)
+{
+    PenX = x;
+    PenY = y;
+}
+
+void Kernel::LineTo(int x, int y, int colour)
+{
+    DrawLine(PenX, PenY, x, y, colour);
+    PenX = x;
+    PenY = y;
+}
+
+void Kernel::SetViewport(int left, int right, int top, int bottom)
+{
+    ViewLeft = left;
+    ViewRight = right;
+    ViewTop = top;
+    ViewBottom = bottom;
+}
+
+// Scales are pixels per world unit, taken from the viewport in force now.
+// World y grows upwards, screen y downwards: the y map flips it.
+void Kernel::SetWorldWindow(double worldLeft, double worldRight, double worldBottom, double worldTop)
+{
+    if (!std::isfinite(worldLeft) || !std::isfinite(worldRight) || !std::isfinite(worldBottom) || !std::isfinite(worldTop))
+        throw Error("The world window needs finite bounds");
+    if (worldRight - worldLeft == 0)
+        throw Error("The world window has zero width (x from " + Num(worldLeft) + " to " + Num(worldRight) + ")");
+    if (worldTop - worldBottom == 0)
+        throw Error("The world window has zero height (y from " + Num(worldBottom) + " to " + Num(worldTop) + ")");
+    // The pixel extents are 32-bit differences (wrapping as such), then reals.
+    const auto pixelsX = static_cast<std::int32_t>(std::int64_t(ViewRight) - ViewLeft);
+    const auto pixelsY = static_cast<std::int32_t>(std::int64_t(ViewBottom) - ViewTop);
+    const double scaleX = double(pixelsX) / (worldRight - worldLeft);
+    const double scaleY = double(pixelsY) / (worldTop - worldBottom);
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY))
+        throw Error("The world window is too small for the viewport");
+    WorldXLeft = worldLeft;
+    WorldXRight = worldRight;
+    WorldYBottom = worldBottom;
+    WorldYTop = worldTop;
+    ScaleX = scaleX;
+    ScaleY = scaleY;
+}
+
+int Kernel::WorldToScreenX(double x) const
+{
+    return ToPixel((static_cast<long double>(x) - WorldXLeft) * ScaleX + ViewLeft);
+}
+
+int Kernel::WorldToScreenY(double y) const
+{
+    return ToPixel((static_cast<long double>(WorldYTop) - y) * ScaleY + ViewTop);
+}
+
+double Kernel::ScreenToWorldX(int sx) const
+{
+    if (ScaleX == 0)
+        throw Error("No world window is set: a screen column has no world x");
+    return double(std::int64_t(sx) - ViewLeft) / ScaleX + WorldXLeft;
+}
+
+int Kernel::TickLength() const
+{
+    return ScreenWidth() >= 800 ? 10 : 5;
+}
+
+// Ticks on the grid originX + n * step strictly inside (fromX, toX) when the
+// origin lies inside, starting at the origin otherwise; labels below every
+// second tick counted from the origin (not on it), the title under the end.
+void Kernel::DrawXAxis(const QString& title, int axisColour, int textColour, double originX, double axisY,
+                       double fromX, double toX, double step, double labelFormat)
+{
+    CheckAxis("DrawXAxis", originX, fromX, toX, step, labelFormat);
+    const AnchoringKeeper keeper(*this);
+    const int tick = TickLength();
+    const double d = fromX >= toX ? -1 : 1;
+    const int axisRow = WorldToScreenY(axisY);
+
+    DrawLine(WorldToScreenX(fromX), axisRow, WorldToScreenX(toX), axisRow, axisColour);
+
+    // Walk back from the origin to the first grid point past fromX.
+    double t = originX;
+    int n = 0;
+    while ((t - d * step) * d > d * fromX) {
+        t = Advance("DrawXAxis", t, -d * step);
+        --n;
+    }
+
+    const int ty = AddPixels(axisRow, tick);
+    SetTextAlign(1, 2);
+    while (d * t < d * toX) {
+        const int x = WorldToScreenX(t);
+        DrawLine(x, axisRow, x, ty, axisColour);
+        if (labelFormat != 0 && n % 2 == 0 && n != 0)
+            TextAt(x, AddPixels(ty, CharHeight), FormatReal(t, labelFormat), textColour);
+        t = Advance("DrawXAxis", t, d * step);
+        ++n;
+    }
+
+    SetTextAlign(2, 2);
+    TextAt(WorldToScreenX(toX), AddPixels(axisRow, 2 * std::int64_t(tick) + 2 * std::int64_t(CharHeight)), title,
+           textColour);
+}
+
+// As DrawXAxis, upright: ticks to the left of the axis, labels right-aligned
+// left of them, the title written upwards left of the labels.
+void Kernel::DrawYAxis(const QString& title, int axisColour, int textColour, double axisX, double originY,
+                       double fromY, double toY, double step, double labelFormat)
+{
+    CheckAxis("DrawYAxis", originY, fromY, toY, step, labelFormat);
+    const AnchoringKeeper keeper(*this);
+    const int tick = TickLength();
+    const double d = fromY >= toY ? -1 : 1;
+    // Width and decimals of the labels, to keep the title clear of them.
+    const double labelWidth = std::trunc(labelFormat);
+    const double labelDecimals = std::nearbyint((labelFormat - labelWidth) * 10);
+    const int axisColumn = WorldToScreenX(axisX);
+
+    DrawLine(axisColumn, WorldToScreenY(fromY), axisColumn, WorldToScreenY(toY), axisColour);
+
+    double t = originY;
+    int n = 0;
+    while ((t - d * step) * d > d * fromY) {
+        t = Advance("DrawYAxis", t, -d * step);
+        --n;
+    }
+
+    const int tx = AddPixels(axisColumn, -tick);
+    SetTextAlign(2, 1);
+    while (d * t < d * toY) {
+        const int y = WorldToScreenY(t);
+        DrawLine(tx, y, axisColumn, y, axisColour);
+        if (labelFormat != 0 && n % 2 == 0 && n != 0)
+            TextAt(AddPixels(tx, -tick), y, FormatReal(t, labelFormat), textColour);
+        t = Advance("DrawYAxis", t, d * step);
+        ++n;
+    }
+
+    SetTextAlign(2, 2);
+    const double titleOffset = 2.0 * tick + (labelWidth + labelDecimals + 3) * CharWidth;
+    const double titleX = std::clamp(double(axisColumn) - titleOffset, double(std::numeric_limits<int>::min()),
+                                     double(std::numeric_limits<int>::max()));
+    TextUpAt(static_cast<int>(titleX), WorldToScreenY(toY), title, textColour);
+}
+
+} // namespace lumorra
