@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QFont>
 #include <QString>
 #include <vector>
 
@@ -75,7 +76,17 @@ public:
     // Draws a picture unscaled with its top-left corner at (x, y); what does not fit is dropped.
     void drawImage(int x, int y, const QImage& picture);
 
+    // The Qt font that draws CanvasFont f: pixel size round(points * 96 / 72),
+    // no antialiasing, full hinting.
+    static QFont qtFont(const CanvasFont& f);
+    // The pixel size of face/bold whose cell (ascent + descent) comes nearest
+    // to cellHeight.
+    static int pixelSizeForCell(const QString& face, bool bold, int cellHeight);
+
 private:
+    // What a colour becomes on this surface (black or white when monochrome).
+    QRgb shown(PackedColor color) const;
+
     QImage image_;
 };
 

@@ -1,0 +1,136 @@
+#include "kernel/kernel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace lumorra {
+
+namespace {
+
+int ClampedSum(int a, int b)
+{
+    const std::int64_t s = std::int64_t(a) + b;
+    return int(std::clamp<std::int64_t>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int ClampedDifference(int a, int b)
+{
+    return ClampedSum(a, b == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -b);
+}
+
+// n / d rounded to the nearest integer, an exact half to the even neighbour (d > 0).
+std::int64_t DivideHalfEven(std::int64_t n, std::int64_t d)
+{
+    std::int64_t q = n / d, r = n % d;
+    if (r < 0) {
+        --q;
+        r += d;
+    }
+    if (2 * r > d || (2 * r == d && q % 2 != 0))
+        ++q;
+    return q;
+}
+
+} // namespace
+
+int Kernel::ScreenWidth() const
+{
+    return Host->ClientWidth();
+}
+
+int Kernel::ScreenHeight() const
+{
+    return Host->ClientHeight() - Host->StatusBarHeight();
+}
+
+void Kernel::ClearGraphics()
+{
+    CaptionStatus.clear();
+    if (!DrawCanvas)
+        return;
+    const PackedColor brush = DrawCanvas->brushColor;
+    DrawCanvas->brushColor = Host->WindowColor();
+    DrawCanvas->fillRect(0, 0, DisplayWidth, DisplayHeight);
+    DrawCanvas->brushColor = brush;
+}
+
+void Kernel::SetLineStyle(int code)
+{
+    if (!DrawCanvas)
+        return;
+    switch (code & 0x7F) {
+    case 1: DrawCanvas->penStyle = PenStyle::Solid; break;
+    case 2:
+    case 5: DrawCanvas->penStyle = PenStyle::Dash; break;
+    case 3: DrawCanvas->penStyle = PenStyle::Dot; break;
+    case 4: DrawCanvas->penStyle = PenStyle::DashDot; break;
+    case 6: DrawCanvas->penStyle = PenStyle::DashDotDot; break;
+    default: break;  // other codes leave the style as it is
+    }
+}
+
+void Kernel::SetLineWidth(int width)
+{
+    if (DrawCanvas)
+        DrawCanvas->penWidth = width;
+}
+
+void Kernel::DrawLine(int x1, int y1, int x2, int y2, int colour)
+{
+    if (!DrawCanvas)
+        return;
+    DrawCanvas->penColor = TableColor(colour);
+    DrawCanvas->polyline({QPoint(x1, y1), QPoint(x2, y2)});
+}
+
+void Kernel::DrawEllipse(int cx, int cy, int rx, int ry)
+{
+    if (!DrawCanvas)
+        return;
+    const PackedColor pen = DrawCanvas->penColor;
+    DrawCanvas->penColor = TableColor(BorderColor);
+    DrawCanvas->ellipse(ClampedDifference(cx, rx), ClampedDifference(cy, ry), ClampedSum(cx, rx),
+                        ClampedSum(cy, ry));
+    DrawCanvas->penColor = pen;
+}
+
+void Kernel::SetFill(int intensity, int colour, int border)
+{
+    // intensity x 1.15, taken exactly as intensity x 23 / 20.
+    const std::int64_t level = std::min<std::int64_t>(DivideHalfEven(std::int64_t(intensity) * 23, 20), 255);
+    const PackedColor base = TableColor(colour);
+    auto scaled = [level](int c) {
+        // c x level / 255 is never an exact half, so plain rounding is exact.
+        const std::int64_t v = DivideHalfEven(std::int64_t(c) * level, 255);
+        return int(std::clamp<std::int64_t>(v, 0, 255));
+    };
+    FillColor = Pack(scaled(RedOf(base)), scaled(GreenOf(base)), scaled(BlueOf(base)));
+    if (DrawCanvas)
+        DrawCanvas->brushColor = FillColor;
+    FillPenStyle = border == colour ? PenStyle::Clear : PenStyle::Solid;
+    BorderColor = border;
+}
+
+void Kernel::FillBar(int x, int y, int w, int h)
+{
+    if (!DrawCanvas)
+        return;
+    const int right = ClampedSum(x, w), bottom = ClampedSum(y, h);
+    const PenStyle style = DrawCanvas->penStyle;
+    const PackedColor brush = DrawCanvas->brushColor;
+    DrawCanvas->brushColor = FillColor;
+    DrawCanvas->fillRect(x, y, right, bottom);
+    // The border is always solid, whatever style the caller has set.
+    DrawCanvas->penStyle = PenStyle::Solid;
+    if (FillPenStyle == PenStyle::Solid) {
+        DrawLine(x, y, right, y, BorderColor);
+        DrawLine(right, y, right, bottom, BorderColor);
+        DrawLine(right, bottom, x, bottom, BorderColor);
+        DrawLine(x, bottom, x, y, BorderColor);
+    }
+    DrawCanvas->penStyle = style;
+    DrawCanvas->brushColor = brush;
+}
+
+} // namespace lumorra

@@ -1,0 +1,129 @@
+#include "kernel/kernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace lumorra {
+
+namespace {
+
+// Nearest integer, an exact half to the even neighbour; clamped to the int range.
+std::int64_t Nearest(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return std::int64_t(std::nearbyint(std::clamp(v, -4e18, 4e18)));
+}
+
+int ToInt(std::int64_t v)
+{
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Rotated texts are cut to this many characters.
+constexpr int MaxRotatedText = 250;
+
+} // namespace
+
+void Kernel::SetTextAlign(int h, int v)
+{
+    TextAlignH = h;
+    TextAlignV = v;
+}
+
+void Kernel::TextAt(int x, int y, const QString& text, int colour)
+{
+    if (!DrawCanvas)
+        return;
+    const PackedColor brush = DrawCanvas->brushColor;
+    DrawCanvas->brushColor = TableColor(BackColor);
+    const std::int64_t w = DrawCanvas->textWidth(text), h = DrawCanvas->textHeight(text);
+    DrawCanvas->font.color = TableColor(colour);
+    std::int64_t X = x, Y = y;
+    if (TextAlignH == 1)
+        X -= w / 2;
+    else if (TextAlignH == 2)
+        X -= w;
+    if (TextAlignV == 0)
+        Y -= h;
+    else if (TextAlignV == 1)
+        Y -= h / 2;
+    DrawCanvas->textOut(ToInt(X), ToInt(Y), text);
+    DrawCanvas->brushColor = brush;
+}
+
+void Kernel::TextRotatedAt(int x, int y, int angle, const QString& text, int colour)
+{
+    if (!DrawCanvas)
+        return;
+    const double rad = double(angle) * M_PI / 180.0;
+    const double s = std::sin(rad), c = std::cos(rad);
+    const QString buffer = text.left(MaxRotatedText);
+    const PackedColor brush = DrawCanvas->brushColor;
+    DrawCanvas->brushColor = TableColor(BackColor);
+    // Anchoring uses the upright font's measurements.
+    const double w = DrawCanvas->textWidth(buffer), h = DrawCanvas->textHeight(buffer);
+    const int height = ToInt(Nearest(DrawCanvas->font.size * 1.6));
+    std::int64_t X = x, Y = y;
+    // Along the base line...
+    if (TextAlignH == 1) {
+        X -= Nearest(w * 0.5 * c);
+        Y += Nearest(w * 0.5 * s);
+    } else if (TextAlignH == 2) {
+        X -= Nearest(w * c);
+        Y += Nearest(w * s);
+    }
+    // ...and along the text's upward direction.
+    if (TextAlignV == 0) {
+        Y -= Nearest(h * c);
+        X -= Nearest(h * s);
+    } else if (TextAlignV == 1) {
+        Y -= Nearest(h * 0.5 * c);
+        X -= Nearest(h * 0.5 * s);
+    }
+    DrawCanvas->textOutRotated(ToInt(X), ToInt(Y), angle, buffer, DrawCanvas->font.name, height,
+                               DrawCanvas->font.bold, TableColor(colour));
+    DrawCanvas->brushColor = brush;
+}
+
+void Kernel::TextUpAt(int x, int y, const QString& text, int colour)
+{
+    if (!DrawCanvas)
+        return;
+    const PackedColor brush = DrawCanvas->brushColor;
+    DrawCanvas->brushColor = TableColor(BackColor);
+    TextRotatedAt(x, y, 90, text, colour);
+    DrawCanvas->brushColor = brush;
+}
+
+void Kernel::WriteText(const QString& text)
+{
+    const int w = DrawCanvas ? DrawCanvas->textWidth(text) : 0;
+    if (std::int64_t(ScreenWidth()) < std::int64_t(TextCursorX) + w) {
+        TextCursorX = CharWidth;
+        TextCursorY = ToInt(std::int64_t(TextCursorY) + CharHeight);
+    }
+    TextAt(TextCursorX, ToInt(std::int64_t(TextCursorY) + CharHeight), text, ColorBlack);
+    TextCursorX = ToInt(std::int64_t(TextCursorX) + w);
+}
+
+void Kernel::WriteTextLine(const QString& text)
+{
+    TextAt(TextCursorX, TextCursorY, text, ColorBlack);
+    TextCursorX = CharWidth;
+    if (TextCursorY < DisplayHeight)
+        TextCursorY = ToInt(std::int64_t(TextCursorY) + CharHeight);
+}
+
+void Kernel::SetFontSize(int size)
+{
+    if (!DrawCanvas)
+        return;
+    DrawCanvas->font.size = size;
+    CharHeight = DrawCanvas->textHeight(QStringLiteral("T"));
+    CharWidth = DrawCanvas->textWidth(QStringLiteral("T"));
+}
+
+} // namespace lumorra
