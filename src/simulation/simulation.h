@@ -43,7 +43,11 @@ public:
     QString LanguageAnswer;
     bool SingleStep = false;
     bool AnimationRunning = false;
+    // Fills the text table and the default answers, clears the animation flags,
+    // and leaves Language 0 (no language chosen).
     void InitTexts();
+    // Releases the texts at program end.
+    void ShutDown();
 
     // ---- Parameter dialogue --------------------------------------------------------
     void InputParameters();
@@ -60,9 +64,14 @@ public:
     // PointTable[row][point], both counted from 1 (index 0 unused).
     std::array<std::array<RayPoint, MaxRays + 1>, 3> PointTable{};
 
-    // Derives the scene from the dialogue's values; raises Error for a set it cannot compute.
+    // Derives the scene from the dialogue's values; raises Error for a set it
+    // cannot compute. Every check runs before anything is changed, so a refused
+    // set leaves the scene, the point table and the kernel as they were.
     void PrepareScene();
+    // Fills PointTable rows 1..RowCount, points 1..RayCount from the scene variables.
     void BuildRays();
+    // x of the emission point of a point that is at (X, z) at time 0:
+    // x_e = g2*X - v*g*sqrt(g2*X^2 + z^2) with g2 = 1/OneMinusVSquared.
     double EmissionX(double X, double z) const;
 
     // ---- Animation -----------------------------------------------------------------
@@ -71,9 +80,36 @@ public:
     void DrawCamera();
     int CameraScreenX = 0, CameraScreenY = 0;
     int SegmentStartX = 0, SegmentStartY = 0;
+    // Reached points of the reconstruction, per row (index 0 unused); frame values.
+    std::array<int, 3> FirstReached{}, LastReached{};
+
+    // Mode drawing of one frame, with the time advance: backward and forward runs.
+    void ReconstructionFrame();
+    void GenerationFrame();
+    // Yellow, or brown for light from at or beyond the camera plane in a head-on flight.
+    int RayColor(const RayPoint& p) const;
+    // Screen point of a world point (x, z).
+    int ScreenX(double x) const { return K.WorldToScreenX(x); }
+    int ScreenY(double z) const { return K.WorldToScreenY(z); }
+
+    // ---- Picture contour -------------------------------------------------------------
+    // Line from (SegmentStartX, SegmentStartY) to (x, y), split where it meets the
+    // camera plane (world x 0): the part at or beyond it is ColorRed in a head-on
+    // flight. Afterwards the segment start is (x, y).
+    void DrawContourSegment(int x, int y, int colour);
+    // The outline through the emission points 1..RayCount of one row.
+    void DrawRowContour(int row);
+    // The two edges between the rows of a block's picture.
+    void DrawBlockJoins();
+    // The axes of the finished picture through the camera; needs ObjectLength > 0.
+    void DrawPictureAxes();
 
     // ---- Start-up and language ---------------------------------------------------------
+    // The about text: five lines joined by " & ", the first the German title.
     QString BuildInfoText() const;
+    // Asks for the language while none is chosen and shows its information file.
+    // Returns at once while the question dialog is open (ticks re-enter it) or
+    // once a language is chosen.
     void LanguagePrompt();
     // Shows a text file as a page over the surface; the window shell provides it.
     std::function<void(const QString& fileName, int fontSize)> ShowTextFile;

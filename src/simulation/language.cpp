@@ -1,0 +1,44 @@
+// The about text and the choice of language at the first tick.
+
+#include "simulation/simulation.h"
+
+#include <cstdint>
+
+namespace lumorra {
+
+QString Simulation::BuildInfoText() const
+{
+    // Always the German title: the about text is made before a language is chosen.
+    return TextTable[1][1] + QStringLiteral(" & ") + QStringLiteral("(Ausgabe für den Physikunterricht)") +
+           QStringLiteral(" & & ") + QStringLiteral("Lumorra-Projekt, Arbeitsgruppe Physikdidaktik") +
+           QStringLiteral(" & ") + QStringLiteral("Version ") + QStringLiteral("4.0") + QStringLiteral(" vom ") +
+           QStringLiteral("28.10.2000");
+}
+
+void Simulation::LanguagePrompt()
+{
+    // Ticks keep coming while the question is open and land here again.
+    if (K.Dialog == nullptr || K.Dialog->IsVisible())
+        return;
+    if (K.Language != 0)
+        return;
+
+    std::int32_t choice = 0;
+    do {
+        K.AskInteger(QStringLiteral("deutsch (1) /  english (2) ?"), LanguageAnswer, choice);
+    } while (choice != 1 && choice != 2);
+
+    if (choice == 1) {
+        K.Language = 1;
+        K.InfoFileName = QStringLiteral("Lumorra.txt");
+    } else {
+        K.Language = 2;
+        ForwardAnswer = QLatin1Char('y');
+        SimultaneousAnswer = QLatin1Char('y');
+        K.InfoFileName = QStringLiteral("eLumorra.txt");
+    }
+    if (ShowTextFile)
+        ShowTextFile(K.InfoFileName, 12);
+}
+
+} // namespace lumorra

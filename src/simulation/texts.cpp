@@ -1,0 +1,84 @@
+// The bilingual text table and the default answers of the parameter dialogue.
+
+#include "simulation/simulation.h"
+
+namespace lumorra {
+
+Simulation::Simulation(Kernel& kernel) : K(kernel) {}
+
+QString Simulation::Text(int entry) const
+{
+    // Language 0 (not chosen yet) reads the never filled column: empty texts.
+    if (entry < 1 || entry > TextCount || K.Language < 0 || K.Language > 2)
+        return QString();
+    return TextTable[entry][K.Language];
+}
+
+void Simulation::InitTexts()
+{
+    struct Entry {
+        const char* german;
+        const char* english;
+    };
+    static constexpr Entry texts[TextCount] = {
+        {" Lumorra ", " Velquist "},
+        {" Eingabe der Parameter ", " Input "},
+        {" Soll sich ein Stab oder ein Quader bewegen (s/q) ? ", " Shall a stick or a block be moved (s/q) ? "},
+        {" Soll das Licht gleichzeitig ausgesendet werden (j/n) ? ", " Simultaneous emittation of light (y/n) ? "},
+        {" Frontalflug oder Vorbeiflug (f/v) ? ", " Front flight or pass flight (f/v) ? "},
+        {" Soll relativistisch gerechnet werden (j/n) ? ", " Relativistic Calculation (y/n) ? "},
+        {" Soll vorwärts gerechnet werden (j/n) ? ", " Forward calculation (y/n) ? "},
+        {" Länge des Objektes", " Length of the object"},
+        {" Geschwindigkeit des Objektes als Bruchteil der Lichtgeschwindigkeit",
+         " Velocity of the object as part of the speed of light"},
+        {" Ort des Objektes zum Zeitpunkt der Aufnahme", " Position of the object at the time of taking the photo"},
+        {" Anzahl der zu zeichnenden Lichtstrahlen", " Number of visible light rays"},
+        {" Anzahl der berechneten Bilder", " Number of calculated pictures"},
+        {" Pause zwischen zwei Bildern in ms", " Break between two pictures in ms"},
+        {" Entstehung des Bildes", " Generation of the picture"},
+        {" Rekonstruktion des Bildes durch Lumorra", " Reconstruction of the picture by velquist"},
+        {" (relativistische Rechnung) ", " (relativistic calculation) "},
+        {" (klassische Rechnung) ", " (classical calculation) "},
+        {" \"e\": Einzelschritt, \"+\": schneller, \"-\": langsamer ! ", " \"e\": step by step, \"+\": faster, \"-\": slower ! "},
+        {" Taste drücken (\"e\": kontinuierlich) ! ", " Press key (\"e\": continuous) ! "},
+        {" relativistische Rechnung ", " relativistic calculation "},
+        {" klassische Rechnung ", " classical calculation "},
+        {" gleichzeitig ausgesendete Photonen ", " simultaneously emitted photons "},
+    };
+    for (int k = 1; k <= TextCount; ++k) {
+        TextTable[k][0].clear();
+        TextTable[k][1] = QString::fromUtf8(texts[k - 1].german);
+        TextTable[k][2] = QString::fromUtf8(texts[k - 1].english);
+    }
+
+    RayCountAnswer = QStringLiteral("13");
+    PictureCountAnswer = QStringLiteral("100");
+    LengthAnswer = QStringLiteral("100");
+    VelocityAnswer = QStringLiteral("0.8");
+    PositionAnswer = QStringLiteral("-15");
+    PauseAnswer = QStringLiteral("10");
+
+    ForwardAnswer = QLatin1Char('j');
+    FlightAnswer = QLatin1Char('f');
+    RelativisticAnswer = QLatin1Char('n');
+    ObjectAnswer = QLatin1Char('s');
+    SimultaneousAnswer = QLatin1Char('j');
+
+    SingleStep = false;
+    AnimationRunning = false;
+    // No language yet: the first tick asks for one.
+    K.Language = 0;
+    LanguageAnswer = QStringLiteral("1");
+}
+
+void Simulation::ShutDown()
+{
+    for (auto& entry : TextTable)
+        for (auto& text : entry)
+            text.clear();
+    for (QString* answer : {&LengthAnswer, &VelocityAnswer, &PositionAnswer, &RayCountAnswer,
+                            &PictureCountAnswer, &PauseAnswer, &LanguageAnswer, &PhotoTimeText, &TimeText})
+        answer->clear();
+}
+
+} // namespace lumorra
