@@ -1,0 +1,430 @@
+// The drawing surface: pixel rules of lines, dash patterns, wide pens,
+// ellipses, fills, copies and the monochrome surface.
+#include "kernel/canvas.h"
+
+#include <QFontMetrics>
+#include <QtTest>
+#include <set>
+
+using namespace lumorra;
+
+namespace {
+
+const PackedColor White = Pack(255, 255, 255);
+const PackedColor Red = Pack(255, 0, 0);
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+PixelSet Painted(const Canvas& c, PackedColor background = White)
+{
+    PixelSet s;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.pixel(x, y) != background)
+                s.insert({x, y});
+    return s;
+}
+
+PixelSet Rect(int left, int top, int right, int bottom)  // inclusive
+{
+    PixelSet s;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            s.insert({x, y});
+    return s;
+}
+
+QString Show(const PixelSet& s)
+{
+    QStringList parts;
+    for (auto [x, y] : s)
+        parts << QStringLiteral("(%1,%2)").arg(x).arg(y);
+    return parts.join(' ');
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PixelSet)
+Q_DECLARE_METATYPE(std::vector<QPoint>)
+Q_DECLARE_METATYPE(lumorra::PenStyle)
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+private slots:
+    void thinLines_data()
+    {
+        QTest::addColumn<std::vector<QPoint>>("points");
+        QTest::addColumn<PixelSet>("expected");
+        QTest::newRow("horizontal, end left out") << std::vector<QPoint>{{2, 3}, {6, 3}} << Rect(2, 3, 5, 3);
+        QTest::newRow("horizontal reversed") << std::vector<QPoint>{{6, 3}, {2, 3}} << Rect(3, 3, 6, 3);
+        QTest::newRow("vertical") << std::vector<QPoint>{{4, 1}, {4, 5}} << Rect(4, 1, 4, 4);
+        QTest::newRow("vertical reversed") << std::vector<QPoint>{{4, 5}, {4, 1}} << Rect(4, 2, 4, 5);
+        QTest::newRow("diagonal") << std::vector<QPoint>{{1, 1}, {5, 5}}
+                                  << PixelSet{{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+        QTest::newRow("anti-diagonal") << std::vector<QPoint>{{5, 1}, {1, 5}}
+                                       << PixelSet{{5, 1}, {4, 2}, {3, 3}, {2, 4}};
+        QTest::newRow("shallow") << std::vector<QPoint>{{0, 0}, {8, 2}}
+                                 << PixelSet{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}};
+        QTest::newRow("steep") << std::vector<QPoint>{{0, 0}, {2, 8}}
+                               << PixelSet{{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}, {2, 7}};
+        // Reversed, the same pixels apart from the ends: (8,2) painted, (0,0) not.
+        QTest::newRow("shallow reversed") << std::vector<QPoint>{{8, 2}, {0, 0}}
+                                          << PixelSet{{1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 2}};
+        QTest::newRow("single point draws nothing") << std::vector<QPoint>{{3, 3}, {3, 3}} << PixelSet{};
+        QTest::newRow("polyline joints painted once, last end not")
+            << std::vector<QPoint>{{1, 1}, {4, 1}, {4, 4}} << PixelSet{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}, {4, 3}};
+        QTest::newRow("clipped at the edges") << std::vector<QPoint>{{-5, 2}, {30, 2}} << Rect(0, 2, 19, 2);
+    }
+    void thinLines()
+    {
+        QFETCH(std::vector<QPoint>, points);
+        QFETCH(PixelSet, expected);
+        Canvas c(20, 10);
+        c.penColor = Red;
+        c.polyline(points);
+        const PixelSet got = Painted(c);
+        QVERIFY2(got == expected, qPrintable(Show(got)));
+        for (auto [x, y] : got)
+            QCOMPARE(c.pixel(x, y), Red);
+    }
+
+    void farAwayEndsDrawOnlyTheVisiblePart()
+    {
+        Canvas c(50, 50);
+        c.polyline({QPoint(10, 20), QPoint(2147483647, 20)});
+        QCOMPARE(Painted(c), Rect(10, 20, 49, 20));
+        Canvas v(50, 50);
+        v.polyline({QPoint(-2147483647 - 1, -2147483647 - 1), QPoint(2147483647, 2147483647)});
+        // The long diagonal passes (near) the surface's diagonal.
+        QVERIFY(!Painted(v).empty());
+    }
+
+    void dashPatterns_data()
+    {
+        QTest::addColumn<PenStyle>("style");
+        QTest::addColumn<QList<int>>("runs");  // on, off, on, off...
+        QTest::newRow("solid") << PenStyle::Solid << QList<int>{};
+        QTest::newRow("dash") << PenStyle::Dash << QList<int>{18, 6};
+        QTest::newRow("dot") << PenStyle::Dot << QList<int>{3, 3};
+        QTest::newRow("dash-dot") << PenStyle::DashDot << QList<int>{9, 6, 3, 6};
+        QTest::newRow("dash-dot-dot") << PenStyle::DashDotDot << QList<int>{9, 3, 3, 3, 3, 3};
+    }
+    void dashPatterns()
+    {
+        QFETCH(PenStyle, style);
+        QFETCH(QList<int>, runs);
+        std::vector<bool> on;
+        for (int i = 0; i < runs.size(); ++i)
+            on.insert(on.end(), size_t(runs[i]), i % 2 == 0);
+        auto expectedOn = [&](int i) { return on.empty() || on[size_t(i) % on.size()]; };
+
+        // One segment, then a polyline whose pattern runs on around a corner.
+        Canvas c(100, 100);
+        c.penStyle = style;
+        c.polyline({QPoint(0, 0), QPoint(90, 0)});
+        for (int x = 0; x < 90; ++x)
+            QVERIFY2((c.pixel(x, 0) != White) == expectedOn(x), qPrintable(QString::number(x)));
+        c.polyline({QPoint(10, 10), QPoint(40, 10), QPoint(40, 80)});
+        for (int i = 0; i < 100; ++i) {
+            const int x = i < 30 ? 10 + i : 40, y = i < 30 ? 10 : 10 + i - 30;
+            QVERIFY2((c.pixel(x, y) != White) == expectedOn(i), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(c.pixel(40, 80), White);
+    }
+
+    void clearPenDrawsNothing()
+    {
+        Canvas c(20, 20);
+        c.penStyle = PenStyle::Clear;
+        c.polyline({QPoint(0, 5), QPoint(19, 5)});
+        c.penWidth = 3;
+        c.polyline({QPoint(0, 8), QPoint(19, 8)});
+        QVERIFY(Painted(c).empty());
+    }
+
+    void widePenIsSolidWithRoundEnds()
+    {
+        Canvas c(40, 40);
+        c.penWidth = 3;
+        c.penStyle = PenStyle::Dot;  // wide pens ignore the pattern
+        c.polyline({QPoint(10, 10), QPoint(20, 10)});
+        // A 3-pixel disc on each point 10..19 of the thin path.
+        QCOMPARE(Painted(c), Rect(9, 9, 20, 11));
+
+        Canvas d(40, 40);
+        d.penWidth = 5;
+        d.polyline({QPoint(20, 20), QPoint(21, 20)});  // one disc of diameter 5
+        PixelSet disc = Rect(18, 18, 22, 22);
+        for (auto corner : {std::pair{18, 18}, {22, 18}, {18, 22}, {22, 22}})
+            disc.erase(corner);
+        QCOMPARE(Painted(d), disc);
+    }
+
+    void penWidthZeroDrawsLikeOne()
+    {
+        Canvas c(20, 20);
+        c.penWidth = 0;
+        c.polyline({QPoint(2, 2), QPoint(6, 2)});
+        QCOMPARE(Painted(c), Rect(2, 2, 5, 2));
+    }
+
+    void ellipseStaysInsideItsBox_data()
+    {
+        QTest::addColumn<QRect>("box");  // left, top, right, bottom (right/bottom exclusive)
+        QTest::newRow("4x4 circle") << QRect(QPoint(98, 98), QPoint(102, 102));
+        QTest::newRow("wide") << QRect(QPoint(10, 40), QPoint(70, 60));
+        QTest::newRow("tall") << QRect(QPoint(20, 5), QPoint(31, 150));
+        QTest::newRow("one pixel") << QRect(QPoint(50, 50), QPoint(51, 51));
+    }
+    void ellipseStaysInsideItsBox()
+    {
+        QFETCH(QRect, box);
+        const int left = box.left(), top = box.top(), right = box.right(), bottom = box.bottom();
+        Canvas c(200, 200);
+        c.penColor = Red;
+        c.brushColor = Pack(0, 0, 255);
+        c.ellipse(left, top, right, bottom);
+        const PixelSet got = Painted(c);
+        QVERIFY(!got.empty());
+        int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+        for (auto [x, y] : got) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        // Touches all four inner edges of the box, never the right or bottom line.
+        QCOMPARE(minX, left);
+        QCOMPARE(maxX, right - 1);
+        QCOMPARE(minY, top);
+        QCOMPARE(maxY, bottom - 1);
+        // Symmetric about the box's centre.
+        for (auto [x, y] : got) {
+            QVERIFY(got.count({left + right - 1 - x, y}));
+            QVERIFY(got.count({x, top + bottom - 1 - y}));
+        }
+        // Corners of the box stay free unless the box is a single pixel.
+        if (right - left > 2)
+            QVERIFY(!got.count({left, top}));
+    }
+
+    void ellipseOutlineAndFill()
+    {
+        Canvas c(60, 60);
+        c.penColor = Red;
+        c.brushColor = Pack(0, 0, 255);
+        c.ellipse(10, 10, 30, 30);
+        QCOMPARE(c.pixel(10, 20), Red);            // leftmost pixel: outline
+        QCOMPARE(c.pixel(29, 20), Red);            // rightmost
+        QCOMPARE(c.pixel(20, 10), Red);            // top
+        QCOMPARE(c.pixel(20, 20), Pack(0, 0, 255));  // inside: brush
+        QCOMPARE(c.pixel(30, 20), White);
+        c.penStyle = PenStyle::Clear;
+        c.ellipse(40, 10, 50, 20);
+        QCOMPARE(c.pixel(40, 15), Pack(0, 0, 255));  // no outline with a clear pen
+    }
+
+    void fillRectCoversLeftTopOnly()
+    {
+        Canvas c(20, 20);
+        c.brushColor = Red;
+        c.fillRect(3, 4, 8, 10);
+        QCOMPARE(Painted(c), Rect(3, 4, 7, 9));
+        Canvas e(20, 20);
+        e.fillRect(-100, -100, 2147483647, 2147483647);  // clipped, and white on white
+        e.brushColor = Red;
+        e.fillRect(5, 5, 5, 9);                          // empty
+        QVERIFY(Painted(e).empty());
+    }
+
+    void monochromeSurfaceHoldsBlackAndWhiteOnly()
+    {
+        Canvas c(64, 32, true);
+        QVERIFY(c.isMonochrome());
+        QCOMPARE(c.pixel(3, 3), White);
+        struct Case { PackedColor in, out; } cases[] = {
+            {Pack(160, 28, 28), Pack(0, 0, 0)},
+            {Pack(196, 196, 196), White},
+            {Pack(252, 252, 72), White},
+            {Pack(128, 128, 127), White},  // sum 383 is the first that is white
+            {Pack(128, 128, 126), Pack(0, 0, 0)},
+            {Pack(128, 128, 128), White},
+        };
+        for (const Case& k : cases) {
+            c.setPixel(0, 0, k.in);
+            QCOMPARE(c.pixel(0, 0), k.out);
+        }
+        // Lines, fills, ellipses and text all end up pure black or white.
+        c.penColor = Pack(200, 200, 200);
+        c.polyline({QPoint(0, 5), QPoint(60, 5)});
+        c.brushColor = Pack(90, 90, 90);
+        c.fillRect(0, 10, 20, 20);
+        c.ellipse(30, 10, 50, 30);
+        c.font.color = Pack(250, 250, 250);
+        c.textOut(0, 20, QStringLiteral("Ab"));
+        QCOMPARE(c.pixel(10, 5), White);
+        QCOMPARE(c.pixel(10, 15), Pack(0, 0, 0));
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) {
+                const PackedColor p = c.pixel(x, y);
+                QVERIFY(p == White || p == Pack(0, 0, 0));
+            }
+    }
+
+    void pixelOutsideReadsBlack()
+    {
+        Canvas c(5, 5);
+        c.setPixel(-1, 0, Red);
+        c.setPixel(5, 0, Red);
+        QVERIFY(Painted(c).empty());
+        QCOMPARE(c.pixel(5, 0), Pack(0, 0, 0));
+        QCOMPARE(c.pixel(0, -1), Pack(0, 0, 0));
+    }
+
+    void adoptedPicturesTakeTheCanvasFormats()
+    {
+        QImage bitmap(8, 8, QImage::Format_MonoLSB);
+        bitmap.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});  // index 0 white here
+        bitmap.fill(0);
+        bitmap.setPixel(2, 3, 1);
+        Canvas m(bitmap);
+        QVERIFY(m.isMonochrome());
+        QCOMPARE(m.pixel(2, 3), Pack(0, 0, 0));
+        QCOMPARE(m.pixel(0, 0), White);
+
+        QImage argb(4, 4, QImage::Format_ARGB32);
+        argb.fill(qRgb(1, 2, 3));
+        Canvas c(argb);
+        QVERIFY(!c.isMonochrome());
+        QCOMPARE(c.pixel(1, 1), Pack(1, 2, 3));
+        c.penColor = Red;
+        c.setImage(bitmap);
+        QVERIFY(c.isMonochrome());
+        QCOMPARE(c.penColor, Red);  // state stays
+    }
+
+    void copyRectClipsToBothSurfaces()
+    {
+        Canvas source(10, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                source.setPixel(x, y, Pack(x, y, 7));
+        Canvas dest(8, 8);
+        dest.copyRect(QRect(5, -2, 6, 6), source, QRect(-1, 1, 6, 6));
+        // Source column -1 does not exist, so copying starts at source x 0 -> dest x 6.
+        QCOMPARE(dest.pixel(6, 0), Pack(0, 3, 7));
+        QCOMPARE(dest.pixel(7, 3), Pack(1, 6, 7));
+        QCOMPARE(dest.pixel(5, 0), White);
+        QCOMPARE(dest.pixel(6, 4), White);  // row 4 would need source row 7, outside the 6-row rect
+
+        Canvas mono(8, 8, true);
+        mono.copyRect(QRect(0, 0, 8, 8), source, QRect(0, 0, 8, 8));
+        QCOMPARE(mono.pixel(3, 3), Pack(0, 0, 0));
+
+        // Overlapping copy within one surface reads the original picture.
+        source.copyRect(QRect(1, 0, 9, 1), source, QRect(0, 0, 9, 1));
+        QCOMPARE(source.pixel(1, 0), Pack(0, 0, 7));
+        QCOMPARE(source.pixel(9, 0), Pack(8, 0, 7));
+    }
+
+    void drawImageUnscaled()
+    {
+        QImage picture(3, 2, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 0, 255));
+        Canvas c(10, 10);
+        c.drawImage(8, 9, picture);
+        QCOMPARE(Painted(c), Rect(8, 9, 9, 9));
+        QCOMPARE(c.pixel(9, 9), Pack(0, 0, 255));
+    }
+
+    void textBoxIsMeasuredCell()
+    {
+        Canvas c(300, 100);
+        c.brushColor = Pack(0, 255, 0);
+        c.font.color = Pack(0, 0, 0);
+        const QString text = QStringLiteral("Hello, Lumorra");
+        const int w = c.textWidth(text), h = c.textHeight(text);
+        QVERIFY(w > 0 && h > 0);
+        c.textOut(17, 23, text);
+        QCOMPARE(c.pixel(17, 23), Pack(0, 255, 0));
+        QCOMPARE(c.pixel(17 + w - 1, 23 + h - 1), Pack(0, 255, 0));
+        QCOMPARE(c.pixel(17 + w, 23), White);
+        QCOMPARE(c.pixel(17, 23 + h), White);
+        QCOMPARE(c.pixel(16, 23), White);
+        // Glyphs in the font colour, and nothing in between (no antialiasing).
+        int black = 0;
+        for (int y = 23; y < 23 + h; ++y)
+            for (int x = 17; x < 17 + w; ++x) {
+                const PackedColor p = c.pixel(x, y);
+                QVERIFY(p == Pack(0, 0, 0) || p == Pack(0, 255, 0));
+                black += p == Pack(0, 0, 0);
+            }
+        QVERIFY(black > 20);
+    }
+
+    void fontSizeIsPoints()
+    {
+        Canvas c(10, 10);
+        QCOMPARE(Canvas::qtFont(c.font).pixelSize(), 13);  // 10 pt at 96 dpi
+        c.font.size = 9;
+        QCOMPARE(Canvas::qtFont(c.font).pixelSize(), 12);
+        const int h9 = c.textHeight("T");
+        c.font.size = 20;
+        QVERIFY(c.textHeight("T") > h9);
+    }
+
+    void rotatedFontHasTheNearestCell_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("Courier New 16") << "Courier New" << false << 16;
+        QTest::newRow("Courier New bold 16") << "Courier New" << true << 16;
+        QTest::newRow("Times 14") << "Times New Roman" << false << 14;
+        QTest::newRow("Arial 30") << "Arial" << false << 30;
+    }
+    void rotatedFontHasTheNearestCell()
+    {
+        QFETCH(QString, face);
+        QFETCH(bool, bold);
+        QFETCH(int, cell);
+        auto cellOf = [&](int px) {
+            QFont f(face);
+            f.setBold(bold);
+            f.setStyleStrategy(QFont::NoAntialias);
+            f.setHintingPreference(QFont::PreferFullHinting);
+            f.setPixelSize(px);
+            const QFontMetrics fm(f);
+            return fm.ascent() + fm.descent();
+        };
+        const int px = Canvas::pixelSizeForCell(face, bold, cell);
+        const int diff = std::abs(cellOf(px) - cell);
+        for (int other = 1; other <= 3 * cell; ++other)
+            QVERIFY2(std::abs(cellOf(other) - cell) >= diff, qPrintable(QString::number(other)));
+    }
+
+    void rotatedTextTurnsAboutItsCorner()
+    {
+        Canvas c(300, 300);
+        c.brushColor = Pack(0, 255, 0);
+        const QString text = QStringLiteral("Axis 12");
+        const QFont f = [&] {
+            QFont q(QStringLiteral("Courier New"));
+            q.setStyleStrategy(QFont::NoAntialias);
+            q.setHintingPreference(QFont::PreferFullHinting);
+            q.setPixelSize(Canvas::pixelSizeForCell(QStringLiteral("Courier New"), false, 16));
+            return q;
+        }();
+        const QFontMetrics fm(f);
+        const int w = fm.horizontalAdvance(text), h = fm.ascent() + fm.descent();
+        c.textOutRotated(100, 200, 90, text, QStringLiteral("Courier New"), 16, false, Pack(0, 0, 0));
+        // At 90 degrees the cell rises from (100, 200): x 100..100+h-1, y 200-w..199.
+        const PixelSet got = Painted(c);
+        QCOMPARE(got, Rect(100, 200 - w, 100 + h - 1, 199));
+        QCOMPARE(c.font.name, QStringLiteral("Courier New"));  // own font untouched
+        QCOMPARE(c.font.size, 10);
+    }
+};
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"
