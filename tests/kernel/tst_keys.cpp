@@ -1,0 +1,170 @@
+// The key queue, the millisecond wait and the file probe.
+
+#include "kernel/kernel.h"
+
+#include <QtTest>
+#include <QTemporaryDir>
+#include <chrono>
+#include <unistd.h>
+
+using namespace lumorra;
+
+class TestKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void readKeyCodeInOrder();
+    void keyWaitingRemovesNothing();
+    void queueKeyStopsAt255();
+    void allCodesPassUnchanged();
+
+    void waitMsLasts_data();
+    void waitMsLasts();
+    void waitMsNegativeReturns();
+
+    void fileReadable();
+    void fileReadableLeavesFileAlone();
+};
+
+void TestKeys::readKeyCodeInOrder()
+{
+    FixedHost host(640, 480);
+    Kernel k(host);
+    QCOMPARE(k.ReadKeyCode(), 0);
+    QVERIFY(k.KeyBuffer.isEmpty());
+    QVERIFY(k.QueueKey('e'));
+    QVERIFY(k.QueueKey(23));
+    QCOMPARE(k.ReadKeyCode(), int('e'));
+    QCOMPARE(k.ReadKeyCode(), 23);
+    QCOMPARE(k.ReadKeyCode(), 0);
+    QVERIFY(k.KeyBuffer.isEmpty());
+}
+
+void TestKeys::keyWaitingRemovesNothing()
+{
+    FixedHost host(640, 480);
+    Kernel k(host);
+    QVERIFY(!k.KeyWaiting());
+    k.QueueKey('+');
+    QVERIFY(k.KeyWaiting());
+    QVERIFY(k.KeyWaiting());
+    QCOMPARE(k.KeyBuffer, QByteArray("+"));
+    QCOMPARE(k.ReadKeyCode(), int('+'));
+    QVERIFY(!k.KeyWaiting());
+}
+
+void TestKeys::queueKeyStopsAt255()
+{
+    FixedHost host(640, 480);
+    Kernel k(host);
+    for (int i = 0; i < 255; ++i)
+        QVERIFY(k.QueueKey(static_cast<unsigned char>(i % 200 + 1)));
+    QVERIFY(!k.QueueKey('x'));
+    QCOMPARE(k.KeyBuffer.size(), 255);
+    QCOMPARE(k.ReadKeyCode(), 1);
+    // One taken, one more fits, at the end.
+    QVERIFY(k.QueueKey('x'));
+    QVERIFY(!k.QueueKey('y'));
+    QCOMPARE(k.KeyBuffer.size(), 255);
+    QCOMPARE(static_cast<unsigned char>(k.KeyBuffer.back()), static_cast<unsigned char>('x'));
+}
+
+void TestKeys::allCodesPassUnchanged()
+{
+    // Codes above 127 must not come back negative, and 0 is a code like any other.
+    FixedHost host(640, 480);
+    Kernel k(host);
+    for (int c : {255, 128, 200, 0, 1})
+        k.QueueKey(static_cast<unsigned char>(c));
+    QCOMPARE(k.ReadKeyCode(), 255);
+    QCOMPARE(k.ReadKeyCode(), 128);
+    QCOMPARE(k.ReadKeyCode(), 200);
+    QVERIFY(k.KeyWaiting());
+    QCOMPARE(k.ReadKeyCode(), 0);
+    QCOMPARE(k.ReadKeyCode(), 1);
+    QVERIFY(!k.KeyWaiting());
+}
+
+void TestKeys::waitMsLasts_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::newRow("0") << 0;
+    QTest::newRow("1") << 1;
+    QTest::newRow("15") << 15;
+    QTest::newRow("100") << 100;
+}
+
+void TestKeys::waitMsLasts()
+{
+    // Checked from below only: the wait must last more than ms milliseconds.
+    QFETCH(int, ms);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    Kernel::WaitMs(ms);
+    const auto elapsed = Clock::now() - start;
+    QVERIFY2(elapsed > std::chrono::milliseconds(ms),
+             qPrintable(QStringLiteral("waited only %1 us").arg(
+                 std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())));
+}
+
+void TestKeys::waitMsNegativeReturns()
+{
+    // A negative wait returns at once; generously bounded so that only a hang fails.
+    QElapsedTimer timer;
+    timer.start();
+    Kernel::WaitMs(-1);
+    Kernel::WaitMs(-2147483647 - 1);
+    QVERIFY(timer.elapsed() < 5000);
+}
+
+void TestKeys::fileReadable()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("Lumorra.txt"));
+    const QString readOnly = dir.filePath(QStringLiteral("eLumorra.txt"));
+    const QString empty = dir.filePath(QStringLiteral("leer.txt"));
+    for (const QString& name : {plain, readOnly}) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Zeile 1\nZeile 2\n");
+    }
+    { QFile f(empty); QVERIFY(f.open(QIODevice::WriteOnly)); }
+    QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    QVERIFY(Kernel::FileReadable(plain));
+    QVERIFY(Kernel::FileReadable(readOnly));
+    QVERIFY(Kernel::FileReadable(empty));
+    QVERIFY(!Kernel::FileReadable(QString()));
+    QVERIFY(!Kernel::FileReadable(dir.path()));
+    QVERIFY(!Kernel::FileReadable(dir.filePath(QStringLiteral("fehlt.txt"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("fehlt.txt"))));  // not created
+
+    // A file nobody may read (root may read anything, so only check as a user).
+    const QString locked = dir.filePath(QStringLiteral("gesperrt.txt"));
+    { QFile f(locked); QVERIFY(f.open(QIODevice::WriteOnly)); }
+    QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
+    if (::geteuid() != 0)
+        QVERIFY(!Kernel::FileReadable(locked));
+}
+
+void TestKeys::fileReadableLeavesFileAlone()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("bild.bmp"));
+    {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("BM-contents");
+    }
+    const QDateTime modified = QFileInfo(name).lastModified();
+    QTest::qWait(20);
+    QVERIFY(Kernel::FileReadable(name));
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("BM-contents"));
+    QCOMPARE(QFileInfo(name).lastModified(), modified);
+}
+
+QTEST_MAIN(TestKeys)
+#include "tst_keys.moc"
