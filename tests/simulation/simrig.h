@@ -1,0 +1,89 @@
+#pragma once
+// A simulation on a fixed-size off-screen surface with a scripted question
+// dialog, made afresh by each test.
+
+#include "simulation/simulation.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace lumorra::test {
+
+// Answers questions from a script; an empty script confirms the default.
+// Records every prompt and the default it offered.
+class ScriptedDialog : public QuestionDialog {
+public:
+    QStringList answers, prompts, defaults;
+    std::function<void()> whileOpen;   // runs while the dialog is "visible"
+    bool visible = false;
+
+    void Ask(const QString& prompt, QString& answer, int) override
+    {
+        prompts << prompt;
+        defaults << answer;
+        if (prompts.size() > 500)
+            throw std::runtime_error("the dialog was asked too often");
+        visible = true;
+        if (whileOpen)
+            whileOpen();
+        visible = false;
+        if (!answers.isEmpty())
+            answer = answers.takeFirst();
+    }
+    bool IsVisible() const override { return visible; }
+};
+
+struct Rig {
+    FixedHost host;
+    Kernel K;
+    Canvas canvas;
+    ScriptedDialog dialog;
+    Simulation sim;
+
+    explicit Rig(int width = 800, int height = 600)
+        : host(width, height), K(host), canvas(width, height), sim(K)
+    {
+        K.DrawCanvas = &canvas;
+        K.DisplayWidth = width;
+        K.DisplayHeight = height;
+        K.Dialog = &dialog;
+        K.SetFontSize(10);
+        K.ResetColorTable();
+        sim.InitTexts();
+        K.Language = 1;
+    }
+
+    PackedColor Colour(int index) const { return K.ColorTable[index]; }
+    PackedColor Pixel(int x, int y) const { return canvas.pixel(x, y); }
+
+    // A scene with the default answers unless changed by the caller.
+    void Scene(double length = 100, double velocity = 0.8, double position = -15, int rays = 13,
+               int rows = 1, bool simultaneous = true, bool forward = true, bool passBy = false,
+               bool relativistic = false, int pictures = 100)
+    {
+        sim.ObjectLength = length;
+        sim.Velocity = velocity;
+        sim.PhotoPosition = position;
+        sim.RayCount = rays;
+        sim.RowCount = rows;
+        sim.Simultaneous = simultaneous;
+        sim.Forward = forward;
+        sim.PassBy = passBy;
+        sim.Relativistic = relativistic;
+        sim.PictureCount = pictures;
+        sim.PrepareScene();
+        sim.AnimationRunning = true;
+    }
+
+    // One frame in single-step mode, let through by a key without effect.
+    void Frame(char key = 'x')
+    {
+        sim.SingleStep = true;
+        K.QueueKey(static_cast<unsigned char>(key));
+        sim.AnimationStep();
+    }
+};
+
+} // namespace lumorra::test
