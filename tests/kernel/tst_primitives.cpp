@@ -1,0 +1,285 @@
+// Drawing primitives: fill levels, line styles, lines, ellipses, bars, clearing,
+// and what each leaves changed on the canvas.
+#include "kernel/kernel.h"
+
+#include <QtTest>
+#include <set>
+
+using namespace lumorra;
+
+namespace {
+
+const PackedColor White = Pack(255, 255, 255);
+
+struct Fixture {
+    FixedHost host{200, 150, 20, Pack(10, 20, 30)};
+    Canvas canvas{200, 150};
+    Kernel k{host};
+    Fixture()
+    {
+        k.DrawCanvas = &canvas;
+        k.DisplayWidth = 200;
+        k.DisplayHeight = 150;
+        k.ResetColorTable();
+    }
+};
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+PixelSet Painted(const Canvas& c, PackedColor background = White)
+{
+    PixelSet s;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.pixel(x, y) != background)
+                s.insert({x, y});
+    return s;
+}
+
+PixelSet Rect(int left, int top, int right, int bottom)  // inclusive
+{
+    PixelSet s;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            s.insert({x, y});
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(lumorra::PenStyle)
+
+class TestPrimitives : public QObject {
+    Q_OBJECT
+private slots:
+    void screenSizeFollowsTheWindow()
+    {
+        Fixture f;
+        QCOMPARE(f.k.ScreenWidth(), 200);
+        QCOMPARE(f.k.ScreenHeight(), 130);  // the status bar is left out
+        f.host.Resize(321, 99);
+        QCOMPARE(f.k.ScreenWidth(), 321);
+        QCOMPARE(f.k.ScreenHeight(), 79);
+    }
+
+    void setFill_data()
+    {
+        QTest::addColumn<int>("intensity");
+        QTest::addColumn<PackedColor>("base");
+        QTest::addColumn<PackedColor>("expected");
+        QTest::newRow("10 gives level 12 (half to even)") << 10 << White << Pack(12, 12, 12);
+        QTest::newRow("30 gives level 34 (half to even)") << 30 << White << Pack(34, 34, 34);
+        QTest::newRow("50 gives level 58 (half to even)") << 50 << White << Pack(58, 58, 58);
+        QTest::newRow("100 on white gives 115") << 100 << White << Pack(115, 115, 115);
+        QTest::newRow("100 on a colour") << 100 << Pack(200, 100, 50) << Pack(90, 45, 23);
+        QTest::newRow("221 just below full") << 221 << White << Pack(254, 254, 254);
+        QTest::newRow("222 unchanged") << 222 << Pack(252, 40, 40) << Pack(252, 40, 40);
+        QTest::newRow("255 unchanged") << 255 << Pack(252, 252, 72) << Pack(252, 252, 72);
+        QTest::newRow("0 black") << 0 << White << Pack(0, 0, 0);
+    }
+    void setFill()
+    {
+        QFETCH(int, intensity);
+        QFETCH(PackedColor, base);
+        QFETCH(PackedColor, expected);
+        Fixture f;
+        f.k.ColorTable[40] = base;
+        f.k.SetFill(intensity, 40, ColorBlack);
+        QCOMPARE(f.k.FillColor, expected);
+        QCOMPARE(f.canvas.brushColor, expected);  // brush set at once
+        QCOMPARE(f.k.FillPenStyle, PenStyle::Solid);
+        QCOMPARE(f.k.BorderColor, ColorBlack);
+    }
+
+    void setFillBorderEqualToColourMeansNoBorder()
+    {
+        Fixture f;
+        f.k.SetFill(0, ColorWhite, ColorWhite);
+        QCOMPARE(f.k.FillColor, Pack(0, 0, 0));
+        QCOMPARE(f.k.FillPenStyle, PenStyle::Clear);
+        QCOMPARE(f.k.BorderColor, ColorWhite);
+        f.k.SetFill(255, ColorYellow, ColorBlack);
+        QCOMPARE(f.k.FillColor, f.k.ColorTable[ColorYellow]);
+        QCOMPARE(f.k.FillPenStyle, PenStyle::Solid);
+    }
+
+    void setLineStyle_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<PenStyle>("expected");
+        QTest::newRow("1 solid") << 1 << PenStyle::Solid;
+        QTest::newRow("2 dash") << 2 << PenStyle::Dash;
+        QTest::newRow("3 dot") << 3 << PenStyle::Dot;
+        QTest::newRow("4 dash-dot") << 4 << PenStyle::DashDot;
+        QTest::newRow("5 dash as 2") << 5 << PenStyle::Dash;
+        QTest::newRow("6 dash-dot-dot") << 6 << PenStyle::DashDotDot;
+        QTest::newRow("0 unchanged") << 0 << PenStyle::DashDotDot;
+        QTest::newRow("7 unchanged") << 7 << PenStyle::DashDotDot;
+        QTest::newRow("127 unchanged") << 127 << PenStyle::DashDotDot;
+        QTest::newRow("129 as 1") << 129 << PenStyle::Solid;
+        QTest::newRow("131 as 3") << 131 << PenStyle::Dot;
+    }
+    void setLineStyle()
+    {
+        QFETCH(int, code);
+        QFETCH(PenStyle, expected);
+        Fixture f;
+        f.canvas.penStyle = PenStyle::DashDotDot;
+        f.k.SetLineStyle(code);
+        QCOMPARE(f.canvas.penStyle, expected);
+    }
+
+    void dashedLineThroughTheKernel()
+    {
+        Fixture f;
+        f.k.SetLineStyle(2);
+        f.k.DrawLine(0, 5, 60, 5, ColorBlack);
+        for (int x = 0; x < 60; ++x)
+            QCOMPARE(f.canvas.pixel(x, 5) != White, x % 24 < 18);
+    }
+
+    void drawLineLeavesThePenColour()
+    {
+        Fixture f;
+        f.k.SetLineWidth(1);
+        f.k.DrawLine(0, 0, 10, 0, ColorRed);
+        QCOMPARE(f.canvas.penColor, f.k.ColorTable[ColorRed]);
+        QCOMPARE(f.canvas.pixel(9, 0), f.k.ColorTable[ColorRed]);
+        QCOMPARE(f.canvas.pixel(10, 0), White);
+        QCOMPARE(Painted(f.canvas), Rect(0, 0, 9, 0));
+    }
+
+    void wideLineThroughTheKernel()
+    {
+        Fixture f;
+        f.k.SetLineWidth(3);
+        QCOMPARE(f.canvas.penWidth, 3);
+        f.k.DrawLine(50, 20, 50, 30, ColorBlue);
+        QCOMPARE(Painted(f.canvas), Rect(49, 19, 51, 30));
+    }
+
+    void drawEllipse()
+    {
+        Fixture f;
+        f.k.SetFill(255, ColorRed, ColorBlue);
+        f.canvas.penColor = Pack(1, 2, 3);
+        f.k.DrawEllipse(100, 100, 2, 2);
+        const PixelSet got = Painted(f.canvas);
+        QVERIFY(!got.empty());
+        for (auto [x, y] : got) {
+            QVERIFY(x >= 98 && x <= 101 && y >= 98 && y <= 101);
+            const PackedColor p = f.canvas.pixel(x, y);
+            QVERIFY(p == f.k.ColorTable[ColorBlue] || p == f.k.ColorTable[ColorRed]);
+        }
+        QVERIFY(got.count({98, 100}) && got.count({101, 100}) && got.count({100, 98}) && got.count({100, 101}));
+        QCOMPARE(f.canvas.pixel(98, 100), f.k.ColorTable[ColorBlue]);  // outline in the border colour
+        QCOMPARE(f.canvas.penColor, Pack(1, 2, 3));
+        QCOMPARE(f.canvas.brushColor, f.k.ColorTable[ColorRed]);
+    }
+
+    void fillBar_data()
+    {
+        QTest::addColumn<int>("border");
+        QTest::addColumn<int>("styleBefore");
+        QTest::addColumn<bool>("bordered");
+        QTest::newRow("border, solid pen") << int(ColorBlack) << 1 << true;
+        QTest::newRow("border, under dash-dot") << int(ColorBlack) << 4 << true;
+        QTest::newRow("no border") << int(ColorGreen) << 1 << false;
+        QTest::newRow("no border, under dot") << int(ColorGreen) << 3 << false;
+    }
+    void fillBar()
+    {
+        QFETCH(int, border);
+        QFETCH(int, styleBefore);
+        QFETCH(bool, bordered);
+        Fixture f;
+        f.k.SetLineStyle(styleBefore);
+        const PenStyle style = f.canvas.penStyle;
+        f.k.SetFill(255, ColorGreen, border);
+        f.canvas.brushColor = Pack(7, 7, 7);
+        f.canvas.penColor = Pack(1, 2, 3);
+        f.k.FillBar(10, 10, 20, 10);
+        if (bordered) {
+            // Fill 10..29 x 10..19, and the solid border closes the right and bottom edges.
+            QCOMPARE(Painted(f.canvas), Rect(10, 10, 30, 20));
+            for (int x = 10; x <= 30; ++x) {
+                QCOMPARE(f.canvas.pixel(x, 10), f.k.ColorTable[ColorBlack]);
+                QCOMPARE(f.canvas.pixel(x, 20), f.k.ColorTable[ColorBlack]);
+            }
+            for (int y = 10; y <= 20; ++y) {
+                QCOMPARE(f.canvas.pixel(10, y), f.k.ColorTable[ColorBlack]);
+                QCOMPARE(f.canvas.pixel(30, y), f.k.ColorTable[ColorBlack]);
+            }
+            QCOMPARE(f.canvas.pixel(20, 15), f.k.ColorTable[ColorGreen]);
+            QCOMPARE(f.canvas.penColor, f.k.ColorTable[ColorBlack]);
+        } else {
+            QCOMPARE(Painted(f.canvas), Rect(10, 10, 29, 19));
+            QCOMPARE(f.canvas.pixel(10, 10), f.k.ColorTable[ColorGreen]);
+            QCOMPARE(f.canvas.penColor, Pack(1, 2, 3));
+        }
+        QCOMPARE(f.canvas.penStyle, style);
+        QCOMPARE(f.canvas.brushColor, Pack(7, 7, 7));
+    }
+
+    void clearGraphics()
+    {
+        Fixture f;
+        f.k.DisplayWidth = 150;
+        f.k.DisplayHeight = 100;
+        f.k.CaptionStatus = QStringLiteral(" Input ");
+        f.canvas.brushColor = Pack(7, 7, 7);
+        f.canvas.penColor = Pack(1, 2, 3);
+        f.k.ClearGraphics();
+        QVERIFY(f.k.CaptionStatus.isEmpty());
+        QCOMPARE(Painted(f.canvas), Rect(0, 0, 149, 99));
+        QCOMPARE(f.canvas.pixel(149, 99), Pack(10, 20, 30));
+        QCOMPARE(f.canvas.brushColor, Pack(7, 7, 7));
+        QCOMPARE(f.canvas.penColor, Pack(1, 2, 3));
+        f.host.SetWindowColor(Pack(0, 0, 0));
+        f.k.ClearGraphics();
+        QCOMPARE(f.canvas.pixel(0, 0), Pack(0, 0, 0));
+    }
+
+    void primitivesWithoutASurfaceDoNothing()
+    {
+        FixedHost host(100, 100);
+        Kernel k(host);
+        k.DisplayWidth = 100;
+        k.DisplayHeight = 100;
+        k.CaptionStatus = QStringLiteral("x");
+        k.SetLineStyle(2);
+        k.SetLineWidth(3);
+        k.DrawLine(0, 0, 10, 10, ColorRed);
+        k.DrawEllipse(5, 5, 2, 2);
+        k.SetFill(100, ColorWhite, ColorBlack);
+        k.FillBar(0, 0, 10, 10);
+        k.ClearGraphics();
+        QVERIFY(k.CaptionStatus.isEmpty());
+        QCOMPARE(k.BorderColor, ColorBlack);  // kernel state still follows
+    }
+
+    void coloursOutsideTheTableWrap()
+    {
+        Fixture f;
+        f.k.DrawLine(0, 0, 5, 0, ColorRed + 256);
+        QCOMPARE(f.canvas.pixel(0, 0), f.k.ColorTable[ColorRed]);
+        f.k.SetFill(255, -256 + ColorBlue, 1000);
+        QCOMPARE(f.k.FillColor, f.k.ColorTable[ColorBlue]);
+        f.k.FillBar(20, 20, 5, 5);
+        QCOMPARE(f.canvas.pixel(20, 20), f.k.TableColor(1000));
+    }
+
+    void hugeCoordinatesAreSafe()
+    {
+        Fixture f;
+        const int big = std::numeric_limits<int>::max();
+        f.k.SetFill(255, ColorRed, ColorBlack);
+        f.k.FillBar(big - 5, big - 5, big, big);
+        f.k.DrawEllipse(big, -big, big, big);
+        f.k.DrawLine(-big, 10, big, 10, ColorBlack);
+        QCOMPARE(f.canvas.pixel(100, 10), f.k.ColorTable[ColorBlack]);
+    }
+};
+
+QTEST_MAIN(TestPrimitives)
+#include "tst_primitives.moc"
