@@ -1,0 +1,215 @@
+// The parameter dialogue: which answer sets what, the skipped question, the
+// ray limit, the remembered answers, and the parameter sets that are refused.
+
+#include "simrig.h"
+
+#include <QtTest>
+#include <cmath>
+
+using namespace lumorra;
+using namespace lumorra::test;
+
+class TestDialogue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initialAnswersGiveASimultaneousForwardRun();
+    void letters_data();
+    void letters();
+    void rayCountLimit_data();
+    void rayCountLimit();
+    void secondStartOffersTheTypedAnswers();
+    void refusedParameterSets_data();
+    void refusedParameterSets();
+};
+
+void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
+{
+    Rig rig;
+    rig.sim.ForwardAnswer = QLatin1Char('n');
+    rig.sim.Forward = false;
+    rig.K.StatusLeft = QStringLiteral("old");
+    rig.K.StatusRight = QStringLiteral("old");
+    rig.sim.InputParameters();
+    const Simulation& s = rig.sim;
+
+    // Question 5 (forward?) is skipped: simultaneous light is watched forwards.
+    QCOMPARE(rig.dialog.prompts.size(), 10);
+    QVERIFY(!rig.dialog.prompts.contains(s.Text(7)));
+    QCOMPARE(rig.dialog.prompts.first(), s.Text(3));
+    QCOMPARE(rig.dialog.prompts.last(), s.Text(13));
+    QCOMPARE(rig.dialog.defaults,
+             QStringList({"s", "j", "f", "n", "100", "0.8", "-15", "13", "100", "10"}));
+    QCOMPARE(s.RowCount, 1);
+    QVERIFY(s.Simultaneous);
+    QVERIFY(s.Forward);
+    QVERIFY(!s.PassBy);
+    QVERIFY(!s.Relativistic);
+    QCOMPARE(s.ObjectLength, 100.0);
+    QCOMPARE(s.Velocity, 0.8);
+    QVERIFY(std::fabs(s.PhotoPosition - -15) < 1e-12);
+    QCOMPARE(s.RayCount, 13);
+    QCOMPARE(s.PictureCount, 100);
+    QCOMPARE(s.PauseMs, 10);
+    QVERIFY(s.AnimationRunning);
+    QCOMPARE(s.SimTime, -231.25);
+    QCOMPARE(rig.K.CaptionStatus, QStringLiteral(" Eingabe der Parameter "));
+    QVERIFY(rig.K.StatusLeft.isEmpty());
+    QVERIFY(rig.K.StatusRight.isEmpty());
+}
+
+void TestDialogue::letters_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("typed");   // questions 1 to 5 (5 only when not simultaneous)
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("simultaneous");
+    QTest::addColumn<bool>("passBy");
+    QTest::addColumn<bool>("relativistic");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("q: block") << 1 << QStringList{"q", "n", "f", "n", "n"} << 2 << false << false << false << false;
+    QTest::newRow("Q: block") << 1 << QStringList{"Q", "n", "f", "n", "n"} << 2 << false << false << false << false;
+    QTest::newRow("other letter: stick") << 1 << QStringList{"x", "n", "f", "n", "n"} << 1 << false << false << false << false;
+    QTest::newRow("last letter counts: sq") << 1 << QStringList{"sq", "n", "f", "n", "n"} << 2 << false << false << false << false;
+    QTest::newRow("last letter counts: qs") << 1 << QStringList{"qs", "n", "f", "n", "n"} << 1 << false << false << false << false;
+    QTest::newRow("v: pass-by") << 1 << QStringList{"s", "n", "v", "n", "n"} << 1 << false << true << false << false;
+    QTest::newRow("V: pass-by") << 1 << QStringList{"s", "n", "V", "n", "n"} << 1 << false << true << false << false;
+    QTest::newRow("vf: front flight") << 1 << QStringList{"s", "n", "vf", "n", "n"} << 1 << false << false << false << false;
+    QTest::newRow("German, y counts as yes") << 1 << QStringList{"s", "n", "f", "y", "Y"} << 1 << false << false << true << true;
+    QTest::newRow("English, j counts as yes") << 2 << QStringList{"s", "n", "f", "j", "J"} << 1 << false << false << true << true;
+    QTest::newRow("yes ending in another letter is no") << 1 << QStringList{"s", "jn", "f", "yx", "ja"} << 1 << false << false << false << false;
+    QTest::newRow("umlaut is no") << 1 << QStringList{"s", "n", "f", QString::fromUtf8("ä"), "n"} << 1 << false << false << false << false;
+    QTest::newRow("Y: simultaneous, forward forced") << 2 << QStringList{"s", "Y", "f", "n"} << 1 << true << false << false << true;
+    QTest::newRow("J: simultaneous") << 1 << QStringList{"q", "J", "v", "j"} << 2 << true << true << true << true;
+}
+
+void TestDialogue::letters()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, typed);
+    QFETCH(int, rows);
+    QFETCH(bool, simultaneous);
+    QFETCH(bool, passBy);
+    QFETCH(bool, relativistic);
+    QFETCH(bool, forward);
+    Rig rig;
+    rig.K.Language = language;
+    rig.dialog.answers = typed;
+    rig.dialog.answers << "100" << "0.8" << "-15" << "13" << "100" << "0";
+    rig.sim.InputParameters();
+    QCOMPARE(rig.dialog.prompts.size(), typed.size() + 6);
+    QCOMPARE(rig.dialog.prompts.contains(rig.sim.Text(7)), !simultaneous);
+    QCOMPARE(rig.sim.RowCount, rows);
+    QCOMPARE(rig.sim.Simultaneous, simultaneous);
+    QCOMPARE(rig.sim.PassBy, passBy);
+    QCOMPARE(rig.sim.Relativistic, relativistic);
+    QCOMPARE(rig.sim.Forward, forward);
+    QVERIFY(rig.sim.AnimationRunning);
+    // The answer keeps the last character typed.
+    QCOMPARE(QString(rig.sim.ObjectAnswer), typed[0].right(1));
+}
+
+void TestDialogue::rayCountLimit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rays");
+    QTest::newRow("35 runs with 29") << "35" << 29;
+    QTest::newRow("30 runs with 29") << "30" << 29;
+    QTest::newRow("29 stays") << "29" << 29;
+    QTest::newRow("2 stays") << "2" << 2;
+}
+
+void TestDialogue::rayCountLimit()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, rays);
+    Rig rig;
+    rig.dialog.answers = QStringList{"s", "n", "f", "n", "n", "100", "0.8", "-15", typed, "100", "0"};
+    rig.sim.InputParameters();
+    QCOMPARE(rig.sim.RayCount, rays);
+    QCOMPARE(rig.sim.RayCountAnswer, typed);
+    // The next dialogue offers the typed text again and limits it again.
+    rig.dialog.prompts.clear();
+    rig.dialog.defaults.clear();
+    rig.sim.InputParameters();
+    QCOMPARE(rig.dialog.defaults.at(8), typed);
+    QCOMPARE(rig.sim.RayCount, rays);
+}
+
+void TestDialogue::secondStartOffersTheTypedAnswers()
+{
+    Rig rig;
+    const QStringList typed{"q", "n", "v", "y", "n", "80", "0,6", "-40", "9", "50", "3"};
+    rig.dialog.answers = typed;
+    rig.sim.InputParameters();
+    QCOMPARE(rig.sim.Velocity, 0.6);   // a comma is a decimal point
+    QCOMPARE(rig.sim.PauseMs, 3);
+    QCOMPARE(rig.sim.PictureCount, 50);
+    rig.dialog.defaults.clear();
+    rig.sim.InputParameters();
+    QCOMPARE(rig.dialog.defaults, typed);
+}
+
+void TestDialogue::refusedParameterSets_data()
+{
+    // length, velocity, position, rays, pictures; front flight, stick, not simultaneous
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QString>("flight");
+    QTest::newRow("velocity 0") << QStringList{"100", "0", "-15", "13", "100"} << "f";
+    QTest::newRow("velocity 1") << QStringList{"100", "1", "-15", "13", "100"} << "f";
+    QTest::newRow("velocity -1") << QStringList{"100", "-1", "-15", "13", "100"} << "f";
+    QTest::newRow("velocity 1.5") << QStringList{"100", "1.5", "-15", "13", "100"} << "f";
+    QTest::newRow("velocity rounding to 1") << QStringList{"100", "0.99999999999999999", "-15", "13", "100"} << "f";
+    QTest::newRow("length 0") << QStringList{"0", "0.8", "-15", "13", "100"} << "f";
+    QTest::newRow("negative length") << QStringList{"-100", "0.8", "-15", "13", "100"} << "v";
+    QTest::newRow("1 ray") << QStringList{"100", "0.8", "-15", "1", "100"} << "f";
+    QTest::newRow("0 rays") << QStringList{"100", "0.8", "-15", "0", "100"} << "f";
+    QTest::newRow("negative ray count") << QStringList{"100", "0.8", "-15", "-3", "100"} << "f";
+    QTest::newRow("0 pictures") << QStringList{"100", "0.8", "-15", "13", "0"} << "f";
+    QTest::newRow("emission point on the camera") << QStringList{"100", "0.8", "0", "3", "100"} << "f";
+    QTest::newRow("photo time overflows") << QStringList{"100", "1e-320", "-15", "13", "100"} << "f";
+    QTest::newRow("position too large") << QStringList{"100", "0.8", "1e300", "13", "100"} << "f";
+    QTest::newRow("length too large") << QStringList{"1e308", "0.8", "-15", "13", "100"} << "f";
+    QTest::newRow("length too small to map") << QStringList{"1e-320", "0.8", "-15", "13", "100"} << "f";
+}
+
+void TestDialogue::refusedParameterSets()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, flight);
+    Rig rig;
+    rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
+    rig.sim.InputParameters();
+    QVERIFY(rig.sim.AnimationRunning);
+    const Simulation before = rig.sim;   // copies the scene (K is shared)
+    rig.K.ColorMode = 0;
+    const double scaleY = rig.K.ScaleY;
+
+    rig.dialog.answers = QStringList{"s", "n", flight, "n", "j"} + numbers + QStringList{"0"};
+    QVERIFY_THROWS_EXCEPTION(Error, rig.sim.InputParameters());
+    QVERIFY(!rig.sim.AnimationRunning);
+    // Nothing derived from the refused set was stored.
+    const Simulation& s = rig.sim;
+    QCOMPARE(s.SimTime, before.SimTime);
+    QCOMPARE(s.TimeStep, before.TimeStep);
+    QCOMPARE(s.PhotoTime, before.PhotoTime);
+    QCOMPARE(s.SceneTop, before.SceneTop);
+    QCOMPARE(s.CentreZ, before.CentreZ);
+    QCOMPARE(s.OneMinusVSquared, before.OneMinusVSquared);
+    QCOMPARE(s.PhotoTimeText, before.PhotoTimeText);
+    for (int i = 1; i <= 13; ++i) {
+        QCOMPARE(s.PointTable[1][i].EmitTime, before.PointTable[1][i].EmitTime);
+        QCOMPARE(s.PointTable[1][i].Position.X, before.PointTable[1][i].Position.X);
+    }
+    QCOMPARE(rig.K.ColorMode, 0);
+    QCOMPARE(rig.K.ScaleY, scaleY);
+
+    // "Start" again works with corrected answers.
+    rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
+    rig.sim.InputParameters();
+    QVERIFY(rig.sim.AnimationRunning);
+    QVERIFY(std::isfinite(rig.sim.SimTime));
+}
+
+QTEST_MAIN(TestDialogue)
+#include "tst_dialogue.moc"
