@@ -1,0 +1,37 @@
+// lumorra-render: draws one run of the simulation into picture files, no window.
+#include "render/render.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// stderr carries the renderer's own messages only; Qt's notes about the
+// headless platform (a missing runtime folder and the like) would break the
+// one-line rule. Its serious messages still go through.
+void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "lumorra-render: %s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Take the arguments before Qt sees them: it would swallow some of its own.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    // Fonts need a GUI application, but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietHandler);
+    static int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
+    return lumorra::RunRender(args, stdout, stderr, isatty(fileno(stderr)) != 0);
+}

@@ -1,0 +1,395 @@
+// The headless renderer: its options, how it answers the parameter dialogue,
+// how runs end, and the files it writes (the program itself is run as a
+// separate process where exit status, messages and left-over files matter).
+
+#include "render/render.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace lumorra;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out, err;
+};
+
+Result RunProgram(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LUMORRA_BINARY_DIR "/lumorra-render"), args);
+    Result r;
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+QStringList FilesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+RenderOptions Small(const QStringList& extra = {})
+{
+    return ParseRenderArguments(QStringList{"--size", "320x240"} + extra);
+}
+
+// Draws the whole run; returns the SimTime each frame was drawn at.
+QList<double> RunToEnd(FrameRenderer& r)
+{
+    QList<double> times;
+    while (!r.Finished()) {
+        times << r.Sim.SimTime;
+        r.DrawFrame();
+    }
+    return times;
+}
+
+} // namespace
+
+class TestRender : public QObject {
+    Q_OBJECT
+private slots:
+    void parseOptions();
+    void dialogueRules_data();
+    void dialogueRules();
+    void refused_data();
+    void refused();
+    void help();
+    void smallRun();
+    void onlyLastMatchesFullRun();
+    void simultaneousStopsAtPhoto();
+    void runsThatEnd_data();
+    void runsThatEnd();
+    void runawayRunIsStopped();
+    void languageChangesHeader();
+    void rayTable();
+    void bmpFormat();
+};
+
+void TestRender::parseOptions()
+{
+    const RenderOptions d = ParseRenderArguments({});
+    QCOMPARE(d.object, QString("s"));
+    QCOMPARE(d.simultaneous, QString("j"));
+    QCOMPARE(d.flight, QString("f"));
+    QCOMPARE(d.relativistic, QString("n"));
+    QCOMPARE(d.forward, QString("j"));
+    QCOMPARE(d.length, QString("100"));
+    QCOMPARE(d.velocity, QString("0.8"));
+    QCOMPARE(d.position, QString("-15"));
+    QCOMPARE(d.rays, QString("13"));
+    QCOMPARE(d.pictures, QString("100"));
+    QCOMPARE(d.language, 2);
+    QCOMPARE(d.width, 1920);
+    QCOMPARE(d.height, 1080);
+    QCOMPARE(d.outDir, QString("."));
+    QCOMPARE(d.format, QString("png"));
+    QVERIFY(!d.onlyLast);
+    QVERIFY(d.tableFile.isEmpty());
+
+    const RenderOptions o = ParseRenderArguments({"--object", "q", "--velocity=0,5", "--lang", "de",
+                                                  "--size", "640x480", "--out", "x/y", "--format=bmp",
+                                                  "--only-last", "--table", "t.csv", "--rays", "35"});
+    QCOMPARE(o.object, QString("q"));
+    QCOMPARE(o.velocity, QString("0,5"));  // kept as typed, read by the dialogue
+    QCOMPARE(o.language, 1);
+    QCOMPARE(o.width, 640);
+    QCOMPARE(o.height, 480);
+    QCOMPARE(o.outDir, QString("x/y"));
+    QCOMPARE(o.format, QString("bmp"));
+    QVERIFY(o.onlyLast);
+    QCOMPARE(o.tableFile, QString("t.csv"));
+    QCOMPARE(o.rays, QString("35"));
+
+    QVERIFY(ParseRenderArguments({"--length", "5", "--help"}).help);
+}
+
+void TestRender::dialogueRules_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("simultaneous");
+    QTest::addColumn<bool>("passBy");
+    QTest::addColumn<bool>("relativistic");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("rays");
+    QTest::addColumn<double>("velocity");
+
+    QTest::newRow("defaults") << QStringList{} << 1 << true << false << false << true << 13 << 0.8;
+    QTest::newRow("Q is a block") << QStringList{"--object", "Q"} << 2 << true << false << false << true << 13 << 0.8;
+    QTest::newRow("last character counts") << QStringList{"--object", "qs", "--simultaneous", "yn", "--forward", "jN"}
+                                           << 1 << false << false << false << false << 13 << 0.8;
+    QTest::newRow("x is a stick") << QStringList{"--object", "x"} << 1 << true << false << false << true << 13 << 0.8;
+    QTest::newRow("Y is simultaneous, V pass flight") << QStringList{"--simultaneous", "Y", "--flight", "V"}
+                                                      << 1 << true << true << false << true << 13 << 0.8;
+    QTest::newRow("y relativistic in German") << QStringList{"--lang", "de", "--relativistic", "y"}
+                                              << 1 << true << false << true << true << 13 << 0.8;
+    QTest::newRow("forward not asked when simultaneous") << QStringList{"--forward", "n"}
+                                                         << 1 << true << false << false << true << 13 << 0.8;
+    QTest::newRow("backward") << QStringList{"--simultaneous", "n", "--forward", "n"}
+                              << 1 << false << false << false << false << 13 << 0.8;
+    QTest::newRow("comma as decimal point") << QStringList{"--velocity", "0,5"}
+                                            << 1 << true << false << false << true << 13 << 0.5;
+    QTest::newRow("35 rays give 29") << QStringList{"--rays", "35"} << 1 << true << false << false << true << 29 << 0.8;
+    QTest::newRow("29 rays stay") << QStringList{"--rays", "29"} << 1 << true << false << false << true << 29 << 0.8;
+}
+
+void TestRender::dialogueRules()
+{
+    QFETCH(QStringList, args);
+    FrameRenderer r(Small(args));
+    QTEST(r.Sim.RowCount, "rows");
+    QTEST(r.Sim.Simultaneous, "simultaneous");
+    QTEST(r.Sim.PassBy, "passBy");
+    QTEST(r.Sim.Relativistic, "relativistic");
+    QTEST(r.Sim.Forward, "forward");
+    QTEST(r.Sim.RayCount, "rays");
+    QTEST(r.Sim.Velocity, "velocity");
+    QVERIFY(r.Sim.AnimationRunning);
+    QVERIFY(r.Sim.PauseMs < 0);  // the wait returns at once
+    QCOMPARE(r.K.DisplayWidth, 320);
+    QCOMPARE(r.K.DisplayHeight, 240);
+}
+
+void TestRender::refused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("names");
+
+    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << "--colour";
+    QTest::newRow("positional argument") << QStringList{"stray"} << "stray";
+    QTest::newRow("missing value") << QStringList{"--length"} << "--length";
+    QTest::newRow("value on a flag") << QStringList{"--only-last=yes"} << "--only-last";
+    QTest::newRow("empty character") << QStringList{"--object", ""} << "--object";
+    QTest::newRow("length abc") << QStringList{"--length", "abc"} << "--length abc";
+    QTest::newRow("position 1e999") << QStringList{"--position", "1e999"} << "--position 1e999";
+    QTest::newRow("rays 12a") << QStringList{"--rays", "12a"} << "--rays 12a";
+    QTest::newRow("pictures with a blank") << QStringList{"--pictures", "5 "} << "--pictures";
+    QTest::newRow("velocity 0") << QStringList{"--velocity", "0"} << "--velocity 0";
+    QTest::newRow("velocity of light") << QStringList{"--velocity", "1"} << "--velocity 1";
+    QTest::newRow("velocity above light") << QStringList{"--velocity", "-1,5"} << "--velocity -1,5";
+    QTest::newRow("length 0") << QStringList{"--length", "0"} << "--length 0";
+    QTest::newRow("negative length") << QStringList{"--length", "-3"} << "--length -3";
+    QTest::newRow("one ray") << QStringList{"--rays", "1"} << "--rays 1";
+    QTest::newRow("no pictures") << QStringList{"--pictures", "0"} << "--pictures 0";
+    QTest::newRow("time step 0") << QStringList{"--position", "-200"} << "--position -200";
+    QTest::newRow("size without x") << QStringList{"--size", "640"} << "--size 640";
+    QTest::newRow("size too small") << QStringList{"--size", "50x50"} << "--size 50x50";
+    QTest::newRow("size not a number") << QStringList{"--size", "axb"} << "--size axb";
+    QTest::newRow("language") << QStringList{"--lang", "fr"} << "--lang fr";
+    QTest::newRow("format") << QStringList{"--format", "gif"} << "--format gif";
+}
+
+void TestRender::refused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, names);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString table = dir.filePath("rays.csv");
+    const Result r = RunProgram(QStringList{"--size", "200x150", "--pictures", "3", "--out", dir.path(),
+                                            "--table", table} + args);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.endsWith('\n'), qPrintable(r.err));
+    QVERIFY2(r.err.contains(names), qPrintable(r.err));
+    QCOMPARE(FilesIn(dir.path()), QStringList{});
+}
+
+void TestRender::help()
+{
+    const Result r = RunProgram({"--help"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith("Usage: lumorra-render"));
+    for (const char* option : {"--object", "--simultaneous", "--flight", "--relativistic", "--forward",
+                               "--length", "--velocity", "--position", "--rays", "--pictures", "--lang",
+                               "--size", "--out", "--format", "--only-last", "--table"})
+        QVERIFY2(r.out.contains(QLatin1String(option)), option);
+    QVERIFY(r.err.isEmpty());
+}
+
+void TestRender::smallRun()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Result r = RunProgram({"--size", "320x240", "--pictures", "5", "--out", dir.path()});
+    QCOMPARE(r.status, 0);
+    // Start at -231.25, time step 46.25: five steps up to the photo, six frames.
+    const QStringList expected{"frame-0001.png", "frame-0002.png", "frame-0003.png",
+                               "frame-0004.png", "frame-0005.png", "frame-0006.png"};
+    QCOMPARE(FilesIn(dir.path()), expected);
+    // On a pipe only the summary, no progress bar.
+    QVERIFY(r.err.isEmpty());
+    QCOMPARE(r.out, QStringLiteral("wrote 6 frames to %1/ (last: %1/frame-0006.png)\n").arg(dir.path()));
+
+    const QImage first(dir.filePath("frame-0001.png"));
+    const QImage last(dir.filePath("frame-0006.png"));
+    QCOMPARE(first.size(), QSize(320, 240));
+    QCOMPARE(last.size(), QSize(320, 240));
+    QVERIFY(first.convertToFormat(QImage::Format_RGB32) != last.convertToFormat(QImage::Format_RGB32));
+    // The window colour is black: a corner of the margin stays black.
+    QCOMPARE(qRgb(qRed(last.pixel(5, 235)), qGreen(last.pixel(5, 235)), qBlue(last.pixel(5, 235))), qRgb(0, 0, 0));
+}
+
+void TestRender::onlyLastMatchesFullRun()
+{
+    QTemporaryDir full, only;
+    QVERIFY(full.isValid() && only.isValid());
+    const QStringList args{"--size", "320x240", "--pictures", "4", "--simultaneous", "n", "--object", "q"};
+    QCOMPARE(RunProgram(args + QStringList{"--out", full.path()}).status, 0);
+    const Result r = RunProgram(args + QStringList{"--out", only.path(), "--only-last"});
+    QCOMPARE(r.status, 0);
+
+    const QStringList all = FilesIn(full.path());
+    QVERIFY(all.size() >= 2);
+    QCOMPARE(FilesIn(only.path()), QStringList{all.last()});
+    const QImage a(full.filePath(all.last()));
+    const QImage b(only.filePath(all.last()));
+    QVERIFY(!a.isNull());
+    QCOMPARE(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestRender::simultaneousStopsAtPhoto()
+{
+    FrameRenderer r(Small({"--pictures", "7", "--object", "q"}));
+    const QList<double> times = RunToEnd(r);
+    // Every frame before the last is before the photo; the last one is at it,
+    // and the animation itself would go on.
+    QVERIFY(times.size() >= 2);
+    QCOMPARE(times.last(), 0.0);
+    for (qsizetype i = 0; i + 1 < times.size(); ++i)
+        QVERIFY(times[i] < 0);
+    QVERIFY(r.Sim.AnimationRunning);
+    QCOMPARE(r.FramesDrawn(), long(times.size()));
+}
+
+void TestRender::runsThatEnd_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("forward stick") << QStringList{"--simultaneous", "n"};
+    QTest::newRow("forward block relativistic") << QStringList{"--simultaneous", "n", "--object", "q", "--relativistic", "j"};
+    QTest::newRow("backward stick") << QStringList{"--simultaneous", "n", "--forward", "n"};
+    QTest::newRow("backward block pass flight") << QStringList{"--simultaneous", "n", "--forward", "n", "--object", "q", "--flight", "v"};
+    QTest::newRow("backward, short time step") << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-190"};
+    QTest::newRow("moving away") << QStringList{"--simultaneous", "n", "--velocity", "-0.5"};
+}
+
+void TestRender::runsThatEnd()
+{
+    QFETCH(QStringList, args);
+    FrameRenderer r(Small(QStringList{"--pictures", "10"} + args));
+    const QList<double> times = RunToEnd(r);
+    QVERIFY(!r.Sim.AnimationRunning);
+    QVERIFY2(r.FramesDrawn() <= r.ExpectedFrames,
+             qPrintable(QString("%1 frames, %2 expected").arg(r.FramesDrawn()).arg(r.ExpectedFrames)));
+    // The finished picture is drawn at the run's end value.
+    const double end = r.Sim.Forward ? 0.0 : r.Sim.PointTable[r.Sim.RowCount][1].EmitTime;
+    QCOMPARE(times.last(), end);
+}
+
+void TestRender::runawayRunIsStopped()
+{
+    FrameRenderer r(Small({"--simultaneous", "n"}));
+    r.FrameLimit = 3;
+    r.DrawFrame();
+    r.DrawFrame();
+    QVERIFY_THROWS_EXCEPTION(UsageError, r.DrawFrame());
+}
+
+void TestRender::languageChangesHeader()
+{
+    FrameRenderer en(Small());
+    FrameRenderer de(Small({"--lang", "de"}));
+    en.DrawFrame();
+    de.DrawFrame();
+    QCOMPARE(en.K.Language, 2);
+    QCOMPARE(de.K.Language, 1);
+    // Same scene, other header texts.
+    const int rows = 5 * de.K.CharHeight;
+    QVERIFY(en.Image().copy(0, 0, 320, rows) != de.Image().copy(0, 0, 320, rows));
+    QCOMPARE(en.Image().copy(0, rows, 320, 240 - rows), de.Image().copy(0, rows, 320, 240 - rows));
+}
+
+void TestRender::rayTable()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString one = dir.filePath("one.csv");
+    const QString both = dir.filePath("both.csv");
+    QCOMPARE(RunProgram({"--size", "200x150", "--pictures", "2", "--out", dir.path(), "--only-last",
+                         "--object", "q", "--rays", "7", "--simultaneous", "n", "--table", one})
+                 .status,
+             0);
+    QCOMPARE(RunProgram({"--size", "200x150", "--pictures", "2", "--out", dir.path(), "--only-last",
+                         "--object", "q", "--rays", "40", "--table", both})
+                 .status,
+             0);
+
+    const auto read = [](const QString& name) {
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly))
+            return QList<QStringList>{};
+        QList<QStringList> rows;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (!line.isEmpty())
+                rows << QString::fromUtf8(line).split(',');
+        return rows;
+    };
+
+    // Non-simultaneous: every ray arrives at the photo moment.
+    const QList<QStringList> t = read(one);
+    QCOMPARE(t.size(), 1 + 2 * 7);
+    QCOMPARE(t[0], QString("row,point,emission_x,emission_z,emission_time,direction_x,direction_z,arrival_time").split(','));
+    for (int i = 1; i < t.size(); ++i) {
+        QCOMPARE(t[i].size(), 8);
+        QCOMPARE(t[i][0].toInt(), (i - 1) / 7 + 1);
+        QCOMPARE(t[i][1].toInt(), (i - 1) % 7 + 1);
+        QVERIFY(std::fabs(t[i][7].toDouble()) < 1e-9);
+        const double dx = t[i][5].toDouble(), dz = t[i][6].toDouble();
+        QVERIFY(std::fabs(std::hypot(dx, dz) - 1) < 1e-12);
+        QVERIFY(t[i][4].toDouble() < 0);
+    }
+    // Point 1 is the upper end of its row, point 7 the lower.
+    QVERIFY(t[1][3].toDouble() > t[7][3].toDouble());
+
+    // Simultaneous, 40 rays counted as 29: one emission time, arrivals differ.
+    const QList<QStringList> s = read(both);
+    QCOMPARE(s.size(), 1 + 2 * 29);
+    QSet<QString> arrivals;
+    for (int i = 1; i < s.size(); ++i) {
+        QCOMPARE(s[i][4], s[1][4]);
+        arrivals << s[i][7];
+    }
+    QVERIFY(arrivals.size() > 1);
+}
+
+void TestRender::bmpFormat()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Result r = RunProgram({"--size", "240x180", "--pictures", "2", "--out", dir.path(), "--format", "bmp"});
+    QCOMPARE(r.status, 0);
+    // Two steps of 115.625 from -231.25 reach the photo exactly.
+    const QStringList files = FilesIn(dir.path());
+    QCOMPARE(files, (QStringList{"frame-0001.bmp", "frame-0002.bmp", "frame-0003.bmp"}));
+    QFile f(dir.filePath(files.last()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(2), QByteArray("BM"));
+    const QImage image(dir.filePath(files.last()), "BMP");
+    QCOMPARE(image.size(), QSize(240, 180));
+}
+
+QTEST_MAIN(TestRender)
+#include "tst_render.moc"
