@@ -1,0 +1,363 @@
+// Text output: anchoring of plain and rotated text, the text cursor and font size.
+// Expected positions come from the measured font, never from fixed pixel sizes.
+#include "kernel/kernel.h"
+
+#include <QFontMetrics>
+#include <QtTest>
+
+using namespace lumorra;
+
+namespace {
+
+const PackedColor White = Pack(255, 255, 255);
+const PackedColor Back = Pack(0, 200, 0);
+
+struct Fixture {
+    FixedHost host;
+    Canvas canvas;
+    Kernel k{host};
+    explicit Fixture(int width = 400, int height = 300) : host(width, height), canvas(width, height)
+    {
+        k.DrawCanvas = &canvas;
+        k.DisplayWidth = width;
+        k.DisplayHeight = height;
+        k.ResetColorTable();
+        k.ColorTable[40] = Back;
+        k.SetBackColor(40);
+        k.SetFontSize(10);
+    }
+};
+
+// Bounding box of everything drawn on the white surface.
+QRect PaintedBox(const Canvas& c)
+{
+    int left = c.width(), top = c.height(), right = -1, bottom = -1;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.pixel(x, y) != White) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Half of v rounded to the nearest integer, an exact half to the even neighbour.
+int HalfToEven(int v)
+{
+    int half = v / 2;
+    if (v % 2 != 0 && half % 2 != 0)
+        ++half;
+    return half;
+}
+
+QFontMetrics RotatedMetrics(const CanvasFont& f, int cell)
+{
+    QFont q(f.name);
+    q.setBold(f.bold);
+    q.setStyleStrategy(QFont::NoAntialias);
+    q.setHintingPreference(QFont::PreferFullHinting);
+    q.setPixelSize(Canvas::pixelSizeForCell(f.name, f.bold, cell));
+    return QFontMetrics(q);
+}
+
+} // namespace
+
+class TestText : public QObject {
+    Q_OBJECT
+private slots:
+    void textAtAnchoring_data()
+    {
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("v");
+        for (int h = 0; h <= 2; ++h)
+            for (int v = 0; v <= 2; ++v)
+                QTest::addRow("h%d v%d", h, v) << h << v;
+        QTest::newRow("other codes: left and top") << 7 << 9;
+    }
+    void textAtAnchoring()
+    {
+        QFETCH(int, h);
+        QFETCH(int, v);
+        Fixture f;
+        const QString text = QStringLiteral("Anchor 42");
+        const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
+        f.k.SetTextAlign(h, v);
+        f.k.TextAt(200, 150, text, ColorRed);
+        const int x = h == 1 ? 200 - w / 2 : h == 2 ? 200 - w : 200;
+        const int y = v == 0 ? 150 - ht : v == 1 ? 150 - ht / 2 : 150;
+        QCOMPARE(PaintedBox(f.canvas), QRect(x, y, w, ht));
+        QCOMPARE(f.canvas.pixel(x, y), Back);  // opaque box in BackColor
+    }
+
+    void textAtLeavesFontColourAndRestoresBrush()
+    {
+        Fixture f;
+        f.canvas.brushColor = Pack(7, 7, 7);
+        f.k.TextAt(10, 50, QStringLiteral("abc"), ColorBlue);
+        QCOMPARE(f.canvas.font.color, f.k.ColorTable[ColorBlue]);
+        QCOMPARE(f.canvas.brushColor, Pack(7, 7, 7));
+        bool textColour = false;
+        const QRect box = PaintedBox(f.canvas);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                textColour |= f.canvas.pixel(x, y) == f.k.ColorTable[ColorBlue];
+        QVERIFY(textColour);
+    }
+
+    void rotatedAnchoring_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("v");
+        for (int angle : {0, 90, 180, 270})
+            for (int h = 0; h <= 2; ++h)
+                for (int v = 0; v <= 2; ++v)
+                    QTest::addRow("%d deg, h%d v%d", angle, h, v) << angle << h << v;
+    }
+    void rotatedAnchoring()
+    {
+        QFETCH(int, angle);
+        QFETCH(int, h);
+        QFETCH(int, v);
+        Fixture f;
+        const QString text = QStringLiteral("Rot 7");
+        const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
+        f.k.SetTextAlign(h, v);
+        f.k.TextRotatedAt(200, 150, angle, text, ColorBlack);
+        // The anchor moves back along the base line and down along the upward direction.
+        const int along = h == 1 ? HalfToEven(w) : h == 2 ? w : 0;
+        const int up = v == 0 ? ht : v == 1 ? HalfToEven(ht) : 0;
+        QPoint corner;
+        const QRect box = PaintedBox(f.canvas);
+        switch (angle) {
+        case 0:
+            QCOMPARE(QPoint(box.left(), box.top()), QPoint(200 - along, 150 - up));
+            break;
+        case 90:  // reads upwards: base line points up, "up" points left
+            QCOMPARE(QPoint(box.left(), box.bottom() + 1), QPoint(200 - up, 150 + along));
+            break;
+        case 180:
+            QCOMPARE(QPoint(box.right() + 1, box.bottom() + 1), QPoint(200 + along, 150 + up));
+            break;
+        case 270:
+            QCOMPARE(QPoint(box.right() + 1, box.top()), QPoint(200 + up, 150 - along));
+            break;
+        }
+    }
+
+    void verticalCentreRoundsDifferentlyFromTextAt()
+    {
+        // TextAt halves the height by integer division, the rotated text rounds half
+        // to even: for heights 4k+3 they differ by one, for 4k+1 they agree.
+        for (int wanted : {3, 1}) {
+            Fixture f;
+            int size = 6;
+            f.k.SetFontSize(size);
+            while (size < 40 && f.canvas.textHeight("T") % 4 != wanted)
+                f.k.SetFontSize(++size);
+            if (f.canvas.textHeight("T") % 4 != wanted)
+                QSKIP("no font size with a suitable height");
+            const int ht = f.canvas.textHeight("T");
+            f.k.SetTextAlign(0, 1);
+            f.k.TextAt(20, 100, QStringLiteral("Mid"), ColorBlack);
+            QCOMPARE(PaintedBox(f.canvas).top(), 100 - ht / 2);
+            Fixture g;
+            g.k.SetFontSize(size);
+            g.k.SetTextAlign(0, 1);
+            g.k.TextRotatedAt(20, 100, 0, QStringLiteral("Mid"), ColorBlack);
+            QCOMPARE(PaintedBox(g.canvas).top(), 100 - ht / 2 - (wanted == 3 ? 1 : 0));
+        }
+    }
+
+    void rotatedCellHeightFromPointSize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("9 pt: 14.4 gives 14") << 9 << false << 14;
+        QTest::newRow("10 pt bold: 16") << 10 << true << 16;
+        QTest::newRow("12 pt: 19.2 gives 19") << 12 << false << 19;
+        QTest::newRow("20 pt: 32") << 20 << false << 32;
+    }
+    void rotatedCellHeightFromPointSize()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, bold);
+        QFETCH(int, cell);
+        Fixture f;
+        f.canvas.font.bold = bold;
+        f.k.SetFontSize(size);
+        const QString text = QStringLiteral("Cell");
+        f.k.TextRotatedAt(50, 50, 0, text, ColorBlack);
+        const QFontMetrics fm = RotatedMetrics(f.canvas.font, cell);
+        QCOMPARE(PaintedBox(f.canvas).size(), QSize(fm.horizontalAdvance(text), fm.ascent() + fm.descent()));
+    }
+
+    void rotatedTextKeepsFontAndBrush()
+    {
+        Fixture f;
+        f.canvas.brushColor = Pack(7, 7, 7);
+        f.canvas.font.color = Pack(1, 2, 3);
+        f.k.TextRotatedAt(100, 100, 33, QStringLiteral("slanted"), ColorRed);
+        QCOMPARE(f.canvas.brushColor, Pack(7, 7, 7));
+        QCOMPARE(f.canvas.font.color, Pack(1, 2, 3));
+        QCOMPARE(f.canvas.font.size, 10);
+        // The text colour is drawn, and nothing but text colour and background.
+        bool red = false;
+        const QRect box = PaintedBox(f.canvas);
+        QVERIFY(box.isValid());
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const PackedColor p = f.canvas.pixel(x, y);
+                QVERIFY(p == White || p == Back || p == f.k.ColorTable[ColorRed]);
+                red |= p == f.k.ColorTable[ColorRed];
+            }
+        QVERIFY(red);
+    }
+
+    void rotatedTextIsCutAt250Characters()
+    {
+        Fixture full(4000, 40), cut(4000, 40);
+        const QString text = QString(300, QChar('W'));
+        full.k.SetTextAlign(0, 2);
+        cut.k.SetTextAlign(0, 2);
+        full.k.TextRotatedAt(2, 2, 0, text, ColorBlack);
+        cut.k.TextRotatedAt(2, 2, 0, text.left(250), ColorBlack);
+        QVERIFY(PaintedBox(full.canvas).isValid());
+        QCOMPARE(full.canvas.image(), cut.canvas.image());
+    }
+
+    void textUpAt_data()
+    {
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("v");
+        QTest::newRow("centre, bottom") << 1 << 0;
+        QTest::newRow("right, centre") << 2 << 1;
+        QTest::newRow("left, top") << 0 << 2;
+    }
+    void textUpAt()
+    {
+        QFETCH(int, h);
+        QFETCH(int, v);
+        Fixture f;
+        const QString text = QStringLiteral("y-axis");
+        const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
+        f.canvas.brushColor = Pack(7, 7, 7);
+        f.k.SetTextAlign(h, v);
+        f.k.TextUpAt(100, 200, text, ColorBlack);
+        const int down = h == 1 ? HalfToEven(w) : h == 2 ? w : 0;
+        const int left = v == 0 ? ht : v == 1 ? HalfToEven(ht) : 0;
+        const QRect box = PaintedBox(f.canvas);
+        QCOMPARE(box.left(), 100 - left);
+        QCOMPARE(box.bottom() + 1, 200 + down);
+        QVERIFY(box.height() > box.width());  // it reads upwards
+        QCOMPARE(f.canvas.brushColor, Pack(7, 7, 7));
+    }
+
+    void writeTextWraps_data()
+    {
+        QTest::addColumn<int>("beyond");  // how far the text would pass the right edge
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("fits exactly") << 0 << false;
+        QTest::newRow("one pixel more") << 1 << true;
+        QTest::newRow("well inside") << -40 << false;
+    }
+    void writeTextWraps()
+    {
+        QFETCH(int, beyond);
+        QFETCH(bool, wraps);
+        Fixture f(400, 300);
+        f.host.Resize(300, 300);  // the window is narrower than the surface
+        const QString text = QStringLiteral("word");
+        const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
+        const int startX = 300 - w + beyond;
+        f.k.SetTextCursor(startX, 100);
+        f.k.WriteText(text);
+        const int x = wraps ? f.k.CharWidth : startX;
+        const int lineY = wraps ? 100 + f.k.CharHeight : 100;
+        QCOMPARE(f.k.TextCursorX, x + w);
+        QCOMPARE(f.k.TextCursorY, lineY);
+        // Drawn one line below the cursor, standing on that line.
+        QCOMPARE(PaintedBox(f.canvas), QRect(x, lineY + f.k.CharHeight - ht, w, ht));
+        QCOMPARE(f.canvas.font.color, f.k.ColorTable[ColorBlack]);
+    }
+
+    void writeTextWordAfterWord()
+    {
+        Fixture f;
+        f.k.SetTextCursor(f.k.CharWidth, f.k.CharHeight);
+        f.k.WriteText(QStringLiteral("one "));
+        f.k.WriteText(QStringLiteral("two"));
+        QCOMPARE(f.k.TextCursorX, f.k.CharWidth + f.canvas.textWidth("one ") + f.canvas.textWidth("two"));
+        QCOMPARE(f.k.TextCursorY, f.k.CharHeight);
+    }
+
+    void writeTextLine_data()
+    {
+        QTest::addColumn<int>("cursorY");
+        QTest::addColumn<bool>("movesDown");
+        QTest::newRow("well above") << 50 << true;
+        QTest::newRow("just above") << 299 << true;
+        QTest::newRow("at the bottom") << 300 << false;
+        QTest::newRow("below") << 340 << false;
+    }
+    void writeTextLine()
+    {
+        QFETCH(int, cursorY);
+        QFETCH(bool, movesDown);
+        Fixture f(400, 300);
+        const QString text = QStringLiteral("line");
+        const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
+        f.k.SetTextCursor(37, cursorY);
+        f.k.WriteTextLine(text);
+        QCOMPARE(f.k.TextCursorX, f.k.CharWidth);
+        QCOMPARE(f.k.TextCursorY, movesDown ? cursorY + f.k.CharHeight : cursorY);
+        if (cursorY == 50)
+            QCOMPARE(PaintedBox(f.canvas), QRect(37, 50 - ht, w, ht));
+    }
+
+    void setFontSizeMeasuresT_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("9 pt") << 9 << 12;
+        QTest::newRow("10 pt") << 10 << 13;
+        QTest::newRow("12 pt") << 12 << 16;
+        QTest::newRow("24 pt") << 24 << 32;
+    }
+    void setFontSizeMeasuresT()
+    {
+        QFETCH(int, size);
+        QFETCH(int, pixels);
+        Fixture f;
+        f.k.SetFontSize(size);
+        QCOMPARE(f.canvas.font.size, size);
+        QFont q(f.canvas.font.name);
+        q.setStyleStrategy(QFont::NoAntialias);
+        q.setHintingPreference(QFont::PreferFullHinting);
+        q.setPixelSize(pixels);
+        const QFontMetrics fm(q);
+        QCOMPARE(f.k.CharWidth, fm.horizontalAdvance(QStringLiteral("T")));
+        QCOMPARE(f.k.CharHeight, fm.ascent() + fm.descent());
+    }
+
+    void textWithoutASurfaceDoesNothing()
+    {
+        FixedHost host(100, 100);
+        Kernel k(host);
+        k.CharWidth = 8;
+        k.CharHeight = 13;
+        k.DisplayHeight = 100;
+        k.TextAt(1, 1, QStringLiteral("x"), ColorRed);
+        k.TextUpAt(1, 1, QStringLiteral("x"), ColorRed);
+        k.SetFontSize(20);
+        k.WriteTextLine(QStringLiteral("x"));
+        QCOMPARE(k.TextCursorY, 13);
+        QCOMPARE(k.CharHeight, 13);
+    }
+};
+
+QTEST_MAIN(TestText)
+#include "tst_text.moc"
