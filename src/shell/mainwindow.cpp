@@ -1,0 +1,636 @@
+#include "shell/mainwindow.h"
+
+#include "shell/keymap.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace lumorra {
+
+namespace {
+
+constexpr int StatusBarRows = 22;      // height of Panel1
+constexpr int PanelInset = 2;          // Panel1's border and bevel
+constexpr int PictureHeight = 747;     // GrafikBMP's height
+
+void StylePanel(QLabel* panel, const QColor& color)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(16);
+    panel->setFont(font);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::WindowText, color);
+    panel->setPalette(pal);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel->setTextFormat(Qt::PlainText);
+}
+
+QString FileChosen(QWidget* parent, const QString& proposal, bool save)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    dialog.setNameFilter(QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)"));
+    if (!proposal.isEmpty())
+        dialog.selectFile(proposal);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+QString CaptionText(const QString& programTitle, const QString& captionStatus)
+{
+    if (captionStatus.isEmpty())
+        return programTitle;
+    return programTitle + QStringLiteral(": ") + captionStatus;
+}
+
+// ---- Widgets ------------------------------------------------------------------
+
+ClientArea::ClientArea(TGrundfenster& window) : QWidget(nullptr), w_(window)
+{
+    setObjectName(QStringLiteral("ClientArea"));
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientArea::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect r = e->rect();
+    const QColor windowColour(ToQRgb(w_.WindowColor()));
+    if (!w_.Surface().DrawToBitmap) {
+        // Window mode: the window's own surface, which is as large as the screen.
+        const QImage& image = w_.Surface().WindowCanvas().image();
+        const QRect inside = r.intersected(QRect(QPoint(0, 0), image.size()));
+        if (inside != r)
+            p.fillRect(r, windowColour);
+        if (!inside.isEmpty())
+            p.drawImage(inside.topLeft(), image, inside);
+        w_.ImagePainted(image.cacheKey());
+    } else {
+        p.fillRect(r, windowColour);
+    }
+}
+
+void ClientArea::resizeEvent(QResizeEvent*)
+{
+    w_.OnResize();
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    w_.OnMouseDown(pos.x(), pos.y(), e->buttons());
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    w_.OnMouseMove(pos.x(), pos.y(), e->buttons());
+}
+
+PictureControl::PictureControl(TGrundfenster& window, QWidget* parent) : QWidget(parent), w_(window)
+{
+    setObjectName(QStringLiteral("GrafikBMP"));
+    setMouseTracking(true);
+    // It paints every pixel itself; its frames then leave the client area alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureControl::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect r = e->rect();
+    const Canvas* bitmap = w_.Surface().OffscreenBitmap();
+    if (bitmap == nullptr) {
+        p.fillRect(r, QColor(ToQRgb(w_.WindowColor())));
+        return;
+    }
+    const QImage& image = bitmap->image();
+    const QRect inside = r.intersected(QRect(QPoint(0, 0), image.size()));
+    if (inside != r)
+        p.fillRect(r, QColor(ToQRgb(w_.WindowColor())));
+    if (!inside.isEmpty())
+        p.drawImage(inside.topLeft(), image, inside);
+    w_.ImagePainted(image.cacheKey());
+}
+
+void PictureControl::mousePressEvent(QMouseEvent* e)
+{
+    e->accept();  // acts at the release
+}
+
+void PictureControl::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    w_.OnMouseDown(pos.x(), pos.y(), e->buttons());
+}
+
+void PictureControl::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    w_.OnMouseMove(pos.x(), pos.y(), e->buttons());
+}
+
+InfoBox::InfoBox(TGrundfenster& window, QWidget* parent) : QWidget(parent), w_(window)
+{
+    setObjectName(QStringLiteral("PaintBox"));
+}
+
+void InfoBox::SetPage(InfoPage page)
+{
+    page_ = std::move(page);
+    setGeometry(page_.geometry);
+    update();
+}
+
+void InfoBox::paintEvent(QPaintEvent*)
+{
+    // Nothing while InfoText is parked for a text page: the page stays in view.
+    if (w_.K.InfoText.isEmpty() || !page_.canvas)
+        return;
+    QPainter p(this);
+    p.drawImage(0, 0, page_.canvas->image());
+}
+
+void InfoBox::mousePressEvent(QMouseEvent* e)
+{
+    e->accept();
+}
+
+void InfoBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (rect().contains(e->position().toPoint()))
+        w_.PaintBoxClick();
+}
+
+void InfoBox::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+}
+
+void StatusFrame::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void StatusFrame::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void StatusFrame::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+void StatusPanel::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void StatusPanel::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void StatusPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+
+// ---- The window ---------------------------------------------------------------
+
+TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel)
+{
+    setObjectName(QStringLiteral("Grundfenster"));
+    K.Host = this;
+    EndProgram = [](int code) { QCoreApplication::exit(code); };
+    ChooseSaveFile = [this](const QString& proposal) { return FileChosen(this, proposal, true); };
+    ChooseLoadFile = [this](const QString& proposal) { return FileChosen(this, proposal, false); };
+
+    Client = new ClientArea(*this);
+    setCentralWidget(Client);
+    GrafikBMP = new PictureControl(*this, Client);
+    GrafikBMP->setGeometry(0, 0, Client->width(), PictureHeight);
+    GrafikBMP->hide();
+    PaintBox = new InfoBox(*this, Client);
+    PaintBox->setGeometry(222, 34, 427, 427);
+    Panel1 = new StatusFrame(Client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setAutoFillBackground(true);
+    Panel2 = new StatusPanel(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    StylePanel(Panel2, Qt::red);
+    Panel3 = new StatusPanel(QStringLiteral(" "), Panel1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    StylePanel(Panel3, QColor(0, 128, 0));
+    CreateMenu();
+    setGeometry(251, 111, 499, 391);
+
+    // Creation.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize display = screen ? screen->geometry().size() : QSize(1024, 768);
+    K.DisplayWidth = display.width();
+    K.DisplayHeight = display.height();
+    surface_ = std::make_unique<DrawingSurface>(K, [this] { return Client->size(); });
+    surface_->Panel2Height = [this] { return Panel2->height(); };
+    surface_->Changed = [this] {
+        UpdateGrafikMenu();
+        ShowPicture(false);
+    };
+    // The window's font: Courier New, 13 pixels.
+    surface_->WindowCanvas().font = CanvasFont{QStringLiteral("Courier New"), 10, false, Pack(0, 0, 0)};
+    K.CharHeight = K.DrawCanvas->textHeight(QStringLiteral("T"));
+    K.CharWidth = K.DrawCanvas->textWidth(QStringLiteral("T"));
+    Information->setEnabled(!K.InfoText.isEmpty());
+    shownTitle_ = K.ProgramTitle;
+    shownStatus_.clear();
+    setWindowTitle(K.ProgramTitle);
+    OnResize();
+    K.SetTextCursor(K.CharWidth, K.CharHeight);
+    K.ResetColorTable();
+
+    Timer.setObjectName(QStringLiteral("Timer"));
+    Timer.setTimerType(Qt::PreciseTimer);
+    Timer.setInterval(1);
+    connect(&Timer, &QTimer::timeout, this, &TGrundfenster::OnTimer);
+    Timer.start();
+}
+
+TGrundfenster::~TGrundfenster()
+{
+    Timer.stop();
+    if (windowHandle())
+        windowHandle()->removeEventFilter(this);
+}
+
+void TGrundfenster::CreateMenu()
+{
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
+                       void (TGrundfenster::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    GrafikmenuTitel = menuBar()->addMenu(QStringLiteral("Aktion"));
+    GrafikmenuTitel->setObjectName(QStringLiteral("GrafikmenuTitel"));
+    EingabeItem = item(GrafikmenuTitel, "EingabeItem", QStringLiteral("Start"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                       &TGrundfenster::EingabeItemClick);
+    Information = item(GrafikmenuTitel, "Information", QStringLiteral("Information"),
+                       QKeySequence(Qt::CTRL | Qt::Key_I), &TGrundfenster::InformationClick);
+    EndeItem = item(GrafikmenuTitel, "EndeItem", QStringLiteral("Ende"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                    &TGrundfenster::EndeItemClick);
+
+    Grafik = menuBar()->addMenu(QStringLiteral("Grafik"));
+    Grafik->setObjectName(QStringLiteral("Grafik"));
+    farbigItem = item(Grafik, "farbigItem", QStringLiteral("farbig"), QKeySequence(), &TGrundfenster::farbigItemClick);
+    Grafikloeschen = item(Grafik, "Grafikloeschen", QStringLiteral("Grafik löschen"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                          &TGrundfenster::GrafikloeschenClick);
+    GrafikinBitmap = item(Grafik, "GrafikinBitmap", QStringLiteral("Grafik in Bitmap"),
+                          QKeySequence(Qt::CTRL | Qt::Key_B), &TGrundfenster::GrafikinBitmapClick);
+    GrafikinBitmap->setCheckable(true);
+    BMP2Clpbrd = item(Grafik, "BMP2Clpbrd", QStringLiteral("Bitmap -> ClipBoard"), QKeySequence(),
+                      &TGrundfenster::BMP2ClpbrdClick);
+    ClpBrd2BMP = item(Grafik, "ClpBrd2BMP", QStringLiteral("Clipboard -> Bitmap"), QKeySequence(),
+                      &TGrundfenster::ClpBrd2BMPClick);
+    Grafikspeichern = item(Grafik, "Grafikspeichern", QStringLiteral("Grafik speichern"),
+                           QKeySequence(Qt::CTRL | Qt::Key_S), &TGrundfenster::GrafikspeichernClick);
+    Grafikladen = item(Grafik, "Grafikladen", QStringLiteral("Grafik laden"), QKeySequence(Qt::ALT | Qt::Key_S),
+                       &TGrundfenster::GrafikladenClick);
+    BMP2Clpbrd->setEnabled(false);
+    ClpBrd2BMP->setEnabled(false);
+}
+
+int TGrundfenster::ClientWidth() const { return Client->width(); }
+int TGrundfenster::ClientHeight() const { return Client->height(); }
+int TGrundfenster::StatusBarHeight() const { return Panel1->height(); }
+
+void TGrundfenster::SetWindowColor(PackedColor color)
+{
+    windowColor_ = color;
+    Client->update();
+}
+
+// ---- Run loop -------------------------------------------------------------------
+
+void TGrundfenster::RefreshCaptionAndPanels()
+{
+    // Compared with what was last shown, so an unchanged tick builds no string.
+    if (K.CaptionStatus != shownStatus_ || K.ProgramTitle != shownTitle_) {
+        shownStatus_ = K.CaptionStatus;
+        shownTitle_ = K.ProgramTitle;
+        const QString caption = CaptionText(shownTitle_, shownStatus_);
+        if (windowTitle() != caption)
+            setWindowTitle(caption);
+    }
+    if (Panel2->text() != K.StatusLeft)
+        Panel2->setText(K.StatusLeft);
+    if (Panel3->text() != K.StatusRight)
+        Panel3->setText(K.StatusRight);
+    if (Panel1->x() != 0)
+        Panel1->move(0, Panel1->y());
+}
+
+qint64 TGrundfenster::DrawnImageKey() const
+{
+    // Every change of a picture changes its cache key.
+    return K.DrawCanvas ? K.DrawCanvas->image().cacheKey() : 0;
+}
+
+void TGrundfenster::OnTimer()
+{
+    RefreshCaptionAndPanels();
+    if (!StepEnabled || !K.StepProcedure)
+        return;
+    const Canvas* canvasBefore = K.DrawCanvas;
+    const qint64 keyBefore = DrawnImageKey();
+    try {
+        K.StepProcedure();
+        lastTickError_.clear();
+    } catch (const std::exception& e) {
+        ReportError(QString::fromUtf8(e.what()), true);
+    }
+    if (K.DrawCanvas != canvasBefore || DrawnImageKey() != keyBefore) {
+        ++framesDrawn_;
+        ShowPicture(true);
+    }
+}
+
+void TGrundfenster::ShowPicture(bool now)
+{
+    QWidget* shown = surface_->DrawToBitmap ? static_cast<QWidget*>(GrafikBMP) : static_cast<QWidget*>(Client);
+    if (!now) {
+        shown->update();
+        return;
+    }
+    // The step may wait before its next frame without handling events: paint
+    // this one at once, or it would never be seen.
+    awaitedKey_ = DrawnImageKey();
+    shown->repaint();
+}
+
+void TGrundfenster::ImagePainted(qint64 cacheKey)
+{
+    if (awaitedKey_ != 0 && cacheKey == awaitedKey_) {
+        ++framesShown_;
+        awaitedKey_ = 0;
+    }
+}
+
+void TGrundfenster::ReportError(const QString& message, bool fromTick)
+{
+    if (fromTick) {
+        if (message == lastTickError_)
+            return;
+        lastTickError_ = message;
+    }
+    if (errorBoxOpen_)
+        return;
+    errorBoxOpen_ = true;
+    ++errorsShown_;
+    QMessageBox::critical(this, K.ProgramTitle, message);
+    errorBoxOpen_ = false;
+}
+
+void TGrundfenster::Guarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& e) {
+        ReportError(QString::fromUtf8(e.what()), false);
+    }
+}
+
+// ---- Layout and paint -------------------------------------------------------------
+
+void TGrundfenster::OnResize()
+{
+    const int width = Client->width();
+    const int height = Client->height();
+    Panel1->setGeometry(Panel1->x(), height - StatusBarRows, width, StatusBarRows);
+    const int inner = StatusBarRows - 2 * PanelInset;
+    Panel2->setGeometry(PanelInset, PanelInset, width / 2, inner);
+    Panel3->setGeometry(PanelInset + width / 2, PanelInset, std::max(0, width - 2 * PanelInset - width / 2), inner);
+    GrafikBMP->setGeometry(0, 0, width, PictureHeight);
+    // The information page stands in the middle of the window.
+    if (!PaintBox->isHidden())
+        ShowInformation();
+}
+
+void TGrundfenster::OnPaint()
+{
+    if (!surface_->ClipboardFilled)
+        return;
+    try {
+        surface_->PastePictureFromClipboard(true);
+    } catch (const std::exception&) {
+        // A paint says nothing: it would say it again at every paint.
+    }
+    UpdateGrafikMenu();
+    ShowPicture(false);
+}
+
+void TGrundfenster::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!exposeFilterInstalled_ && windowHandle()) {
+        // An expose is what makes the window paint its own surface.
+        windowHandle()->installEventFilter(this);
+        exposeFilterInstalled_ = true;
+    }
+}
+
+bool TGrundfenster::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == windowHandle() && e->type() == QEvent::Expose)
+        OnPaint();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---- Commands -----------------------------------------------------------------------
+
+void TGrundfenster::EingabeItemClick()
+{
+    StepEnabled = false;
+    if (!PaintBox->isHidden())
+        PaintBox->hide();
+    try {
+        if (K.InputProcedure)
+            K.InputProcedure();
+        StepEnabled = true;
+    } catch (const std::exception& e) {
+        // The step stays off until a Start completes.
+        ShowPicture(false);
+        ReportError(QString::fromUtf8(e.what()), false);
+    }
+    ShowPicture(false);
+}
+
+void TGrundfenster::InformationClick()
+{
+    ShowInformation();
+}
+
+void TGrundfenster::PaintBoxClick()
+{
+    PaintBox->hide();
+}
+
+void TGrundfenster::EndeItemClick()
+{
+    close();
+}
+
+void TGrundfenster::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    if (ending_)
+        return;
+    ending_ = true;
+    Timer.stop();
+    if (EndProgram)
+        EndProgram(0);
+}
+
+void TGrundfenster::UpdateGrafikMenu()
+{
+    GrafikinBitmap->setChecked(surface_->BitmapChecked());
+    BMP2Clpbrd->setEnabled(surface_->ToClipboardEnabled());
+    ClpBrd2BMP->setEnabled(surface_->FromClipboardEnabled());
+    if (farbigItem->text() != surface_->ColorItemCaption)
+        farbigItem->setText(surface_->ColorItemCaption);
+    GrafikBMP->setVisible(surface_->DrawToBitmap);
+}
+
+void TGrundfenster::GrafikinBitmapClick()
+{
+    Guarded([this] { surface_->GrafikinBitmapClick(); });
+    UpdateGrafikMenu();
+}
+
+void TGrundfenster::farbigItemClick()
+{
+    Guarded([this] { surface_->farbigItemClick(); });
+    UpdateGrafikMenu();
+}
+
+void TGrundfenster::GrafikloeschenClick()
+{
+    Guarded([this] { surface_->GrafikloeschenClick(); });
+    ShowPicture(false);
+}
+
+void TGrundfenster::BMP2ClpbrdClick()
+{
+    Guarded([this] { surface_->BMP2ClpbrdClick(); });
+    UpdateGrafikMenu();
+}
+
+void TGrundfenster::ClpBrd2BMPClick()
+{
+    Guarded([this] { surface_->ClpBrd2BMPClick(); });
+    UpdateGrafikMenu();
+    ShowPicture(false);
+}
+
+void TGrundfenster::GrafikspeichernClick()
+{
+    Guarded([this] { surface_->GrafikspeichernClick(ChooseSaveFile, 0, 0); });
+}
+
+void TGrundfenster::GrafikladenClick()
+{
+    Guarded([this] { surface_->GrafikladenClick(ChooseLoadFile); });
+    ShowPicture(false);
+}
+
+// ---- Information page and text pages ----------------------------------------------
+
+void TGrundfenster::ShowInformation()
+{
+    if (K.InfoText.isEmpty())
+        return;
+    PaintBox->SetPage(DrawInformationPage(K, Client->size()));
+    PaintBox->setCursor(Qt::BlankCursor);
+    PaintBox->show();
+}
+
+void TGrundfenster::ShowTextFile(const QString& fileName, int fontSize)
+{
+    lumorra::ShowTextFile(K, Pages, fileName, fontSize);
+    PaintBox->update();
+    ShowPicture(false);
+}
+
+// ---- Keys and mouse -------------------------------------------------------------------
+
+bool TGrundfenster::IsShortcut(const QKeyEvent* e) const
+{
+    const QKeySequence pressed(e->keyCombination());
+    for (const QAction* action : {EingabeItem, Information, EndeItem, farbigItem, Grafikloeschen, GrafikinBitmap,
+                                  BMP2Clpbrd, ClpBrd2BMP, Grafikspeichern, Grafikladen}) {
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
+            return true;
+    }
+    return false;
+}
+
+bool TGrundfenster::event(QEvent* e)
+{
+    // A menu shortcut never reaches keyPressEvent, but it is a key down all the same.
+    if (e->type() == QEvent::ShortcutOverride && !PaintBox->isHidden())
+        PaintBox->hide();
+    return QMainWindow::event(e);
+}
+
+void TGrundfenster::keyPressEvent(QKeyEvent* e)
+{
+    OnKeyDown(e->key());
+    // A menu shortcut queues nothing, also when its item is disabled.
+    if (IsShortcut(e))
+        return;
+    const QByteArray codes = CharacterCodes(e->key(), e->modifiers(), e->text());
+    for (const char code : codes)
+        OnKeyPressed(static_cast<unsigned char>(code));
+}
+
+void TGrundfenster::OnKeyDown(int qtKey)
+{
+    if (!PaintBox->isHidden())
+        PaintBox->hide();
+    const int code = KeyDownCode(qtKey);
+    if (code != 0)
+        K.QueueKey(static_cast<unsigned char>(code));
+}
+
+void TGrundfenster::OnKeyPressed(unsigned char code)
+{
+    if (!PaintBox->isHidden())
+        PaintBox->hide();
+    K.QueueKey(code);
+    if (DismissTextPage(K, Pages))
+        ShowPicture(false);
+}
+
+void TGrundfenster::OnMouseMove(int x, int y, Qt::MouseButtons buttons)
+{
+    MouseX = x;
+    MouseY = y;
+    MouseButtons = MouseButtonCode(buttons);
+}
+
+void TGrundfenster::OnMouseDown(int x, int y, Qt::MouseButtons buttons)
+{
+    MouseX = x;
+    MouseY = y;
+    MouseButtons = MouseButtonCode(buttons);
+    if (DismissTextPage(K, Pages))
+        ShowPicture(false);
+    if (!PaintBox->isHidden())
+        PaintBox->hide();
+}
+
+} // namespace lumorra

@@ -1,0 +1,223 @@
+#pragma once
+// The main window: menu, picture, information page, status bar and the 1 ms
+// timer whose ticks are the run loop. It is the kernel's host (client size,
+// status bar, window colour) and turns keys and mouse events into what the
+// hosted program reads.
+
+#include "kernel/kernel.h"
+#include "shell/pages.h"
+#include "shell/surface.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace lumorra {
+
+class TGrundfenster;
+
+// The caption: the title alone, or "title: status".
+QString CaptionText(const QString& programTitle, const QString& captionStatus);
+
+// The client area. In window mode it shows the window's own surface; it takes
+// mouse presses that do not fall on the picture.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(TGrundfenster& window);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    TGrundfenster& w_;
+};
+
+// GrafikBMP: shows the off-screen bitmap. A press over it acts at the release.
+class PictureControl : public QWidget {
+public:
+    PictureControl(TGrundfenster& window, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    TGrundfenster& w_;
+};
+
+// PaintBox: the information page. Draws nothing while InfoText is empty, so it
+// never stands over a text page; a click on it hides it.
+class InfoBox : public QWidget {
+public:
+    InfoBox(TGrundfenster& window, QWidget* parent);
+    void SetPage(InfoPage page);
+    const InfoPage& Page() const { return page_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    TGrundfenster& w_;
+    InfoPage page_;
+};
+
+// The panels of the status bar take the mouse events over them, so these
+// change nothing in the mouse state.
+class StatusFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+};
+
+class StatusPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+};
+
+class TGrundfenster : public QMainWindow, public KernelHost {
+public:
+    // The window's creation (OnCreate): measures the screen, points DrawCanvas
+    // at the window's surface, measures the character cell, lays out the status
+    // bar and fills the colour table. The kernel's host becomes this window.
+    explicit TGrundfenster(Kernel& kernel);
+    ~TGrundfenster() override;
+
+    // KernelHost
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    int StatusBarHeight() const override;
+    PackedColor WindowColor() const override { return windowColor_; }
+    void SetWindowColor(PackedColor color);
+
+    Kernel& K;
+
+    // Shell state.
+    bool StepEnabled = true;
+    int MouseX = 0, MouseY = 0, MouseButtons = 0;
+    TextPageState Pages;
+
+    // Components, named as the form names them.
+    ClientArea* Client;
+    PictureControl* GrafikBMP;
+    InfoBox* PaintBox;
+    StatusFrame* Panel1;
+    StatusPanel* Panel2;
+    StatusPanel* Panel3;
+    QTimer Timer;
+    QMenu* GrafikmenuTitel;
+    QMenu* Grafik;
+    QAction* EingabeItem;
+    QAction* Information;
+    QAction* EndeItem;
+    QAction* farbigItem;
+    QAction* Grafikloeschen;
+    QAction* GrafikinBitmap;
+    QAction* BMP2Clpbrd;
+    QAction* ClpBrd2BMP;
+    QAction* Grafikspeichern;
+    QAction* Grafikladen;
+
+    DrawingSurface& Surface() { return *surface_; }
+
+    // The tick: caption and panels, then the hosted step while StepEnabled.
+    void OnTimer();
+    void OnResize();
+    // What a paint of the window's own surface does: take the clipboard's picture.
+    void OnPaint();
+    void EingabeItemClick();
+    void InformationClick();
+    void PaintBoxClick();
+    void EndeItemClick();
+    void GrafikinBitmapClick();
+    void farbigItemClick();
+    void GrafikloeschenClick();
+    void BMP2ClpbrdClick();
+    void ClpBrd2BMPClick();
+    void GrafikspeichernClick();
+    void GrafikladenClick();
+
+    // Keys: the key-down step (every key) and the character step (each typed code).
+    void OnKeyDown(int qtKey);
+    void OnKeyPressed(unsigned char code);
+    void OnMouseMove(int x, int y, Qt::MouseButtons buttons);
+    void OnMouseDown(int x, int y, Qt::MouseButtons buttons);
+
+    // The information page and text pages.
+    void ShowInformation();
+    void ShowTextFile(const QString& fileName, int fontSize);
+
+    // Shows an error of a handler in one message box. An error repeated by
+    // consecutive ticks, or one raised while a box is open, is not shown again.
+    void ReportError(const QString& message, bool fromTick);
+    int ErrorsShown() const { return errorsShown_; }
+
+    // Frames the hosted step drew, and frames of those that reached the screen.
+    long FramesDrawn() const { return framesDrawn_; }
+    long FramesShown() const { return framesShown_; }
+    // Called by the widgets that show a surface image, after painting it.
+    void ImagePainted(qint64 cacheKey);
+
+    // How the program ends ("Ende", closing the window); exits the application
+    // with the code by default. Tests put an observer here.
+    std::function<void(int)> EndProgram;
+
+    // The file dialogs of "Grafik speichern" and "Grafik laden": they get the
+    // proposed name and return the chosen one, or empty when cancelled.
+    std::function<QString(const QString&)> ChooseSaveFile;
+    std::function<QString(const QString&)> ChooseLoadFile;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
+
+private:
+    void CreateMenu();
+    void UpdateGrafikMenu();
+    void RefreshCaptionAndPanels();
+    qint64 DrawnImageKey() const;
+    // Brings a changed picture to the screen; synchronously for the frames of the step.
+    void ShowPicture(bool now);
+    bool IsShortcut(const QKeyEvent* e) const;
+    // Runs a menu command and reports what it raises.
+    void Guarded(const std::function<void()>& command);
+
+    std::unique_ptr<DrawingSurface> surface_;
+    PackedColor windowColor_ = Pack(255, 255, 255);
+    QString shownTitle_, shownStatus_;
+    QString lastTickError_;
+    bool errorBoxOpen_ = false;
+    int errorsShown_ = 0;
+    long framesDrawn_ = 0, framesShown_ = 0;
+    qint64 awaitedKey_ = 0;
+    bool exposeFilterInstalled_ = false;
+    bool ending_ = false;
+};
+
+} // namespace lumorra

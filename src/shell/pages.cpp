@@ -1,0 +1,164 @@
+#include "shell/pages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cmath>
+
+#ifndef LUMORRA_DATA_DIR
+#define LUMORRA_DATA_DIR ""
+#endif
+
+namespace lumorra {
+
+QStringList SplitInfoText(const QString& infoText)
+{
+    QStringList lines;
+    QString rest = infoText;
+    qsizetype p = rest.indexOf(QLatin1Char('&')) + 1;  // counted from 1, 0 when none
+    while (p > 0) {
+        lines.append(rest.left(std::max<qsizetype>(0, p - 2)));
+        rest.remove(0, p + 1);
+        p = rest.indexOf(QLatin1Char('&')) + 1;
+    }
+    lines.append(rest);
+    return lines;
+}
+
+int InfoLineHeight(int maxHeight)
+{
+    // Exactly maxHeight * 11 / 10; a half only when maxHeight * 11 ends in 5.
+    return int(std::nearbyint(maxHeight * 11 / 10.0));
+}
+
+CanvasFont InfoPageFont()
+{
+    CanvasFont font;
+    font.name = QStringLiteral("Times New Roman");
+    font.size = 17;  // 17 pt is 23 pixels at 96 dpi
+    font.bold = true;
+    font.color = Pack(255, 0, 0);
+    return font;
+}
+
+InfoPage DrawInformationPage(Kernel& k, QSize client)
+{
+    InfoPage page;
+    if (k.InfoText.isEmpty())
+        return page;
+    page.lines = SplitInfoText(k.InfoText);
+
+    // Measure in the page's font on a scratch surface; the box gets its own
+    // surface of the measured size.
+    Canvas measure(1, 1);
+    measure.font = InfoPageFont();
+    int maxWidth = 0, maxHeight = 0;
+    for (const QString& line : page.lines) {
+        maxWidth = std::max(maxWidth, measure.textWidth(line));
+        maxHeight = std::max(maxHeight, measure.textHeight(line));
+    }
+    page.lineHeight = InfoLineHeight(maxHeight);
+    const int width = maxWidth + 100;
+    const int height = int(page.lines.size() + 2) * page.lineHeight;
+    page.geometry = QRect((client.width() - width) / 2, (client.height() - height) / 2, width, height);
+    page.canvas = std::make_unique<Canvas>(std::max(1, width), std::max(1, height));
+    page.canvas->font = measure.font;
+
+    Canvas* const remembered = k.DrawCanvas;
+    k.DrawCanvas = page.canvas.get();
+    k.SetFill(255, ColorWhite, ColorRed);
+    k.FillBar(0, 0, width - 1, height - 1);
+    for (qsizetype i = 0; i < page.lines.size(); ++i) {
+        const int w = page.canvas->textWidth(page.lines[i]);
+        page.canvas->textOut((width - w) / 2, int(i) * page.lineHeight + 15, page.lines[i]);
+    }
+    k.DrawCanvas = remembered;
+    return page;
+}
+
+QString LocateTextFile(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return QString();
+    if (Kernel::FileReadable(fileName))
+        return fileName;
+    if (QFileInfo(fileName).isAbsolute())
+        return QString();
+    QStringList folders;
+    if (!QStringLiteral(LUMORRA_DATA_DIR).isEmpty())
+        folders << QStringLiteral(LUMORRA_DATA_DIR);
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lumorra");
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath(fileName);
+        if (Kernel::FileReadable(path))
+            return QDir::cleanPath(path);
+    }
+    return QString();
+}
+
+QStringList ReadTextLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("%1 cannot be opened: %2").arg(path, file.errorString()).toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()).toStdString());
+
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // A line end after the last line does not start another one.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
+void ShowTextFile(Kernel& k, TextPageState& state, const QString& fileName, int fontSize)
+{
+    const QString path = LocateTextFile(fileName);
+    if (path.isEmpty() || k.DrawCanvas == nullptr)
+        return;
+    state.SavedInfoText = k.InfoText;
+    k.InfoText.clear();
+
+    const int pointSize = k.DrawCanvas->font.size;
+    const QStringList lines = ReadTextLines(path);
+
+    k.SetFill(255, ColorWhite, ColorWhite);
+    k.FillBar(0, 0, k.ScreenWidth(), k.ScreenHeight());
+    const QString fontName = k.DrawCanvas->font.name;
+    k.DrawCanvas->font.name = QStringLiteral("Courier");
+    k.SetTextAlign(0, 0);
+    k.SetFontSize(fontSize);
+    k.WriteTextLine(QString());  // the page begins one line below the text cursor
+    for (const QString& line : lines)
+        k.WriteTextLine(line);
+
+    // Straight on the font: CharWidth and CharHeight stay those of the page.
+    k.DrawCanvas->font.name = fontName;
+    k.DrawCanvas->font.size = pointSize;
+    state.TextPageShown = true;
+}
+
+bool DismissTextPage(Kernel& k, TextPageState& state)
+{
+    if (!state.TextPageShown)
+        return false;
+    k.ClearGraphics();
+    state.TextPageShown = false;
+    k.InfoText = state.SavedInfoText;
+    return true;
+}
+
+} // namespace lumorra

@@ -1,0 +1,64 @@
+#pragma once
+// The two kinds of text the shell puts in front of the picture: the
+// information page (the about text in a box over the picture) and text pages
+// (a text file written over the whole drawing surface).
+
+#include "kernel/kernel.h"
+
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <memory>
+
+namespace lumorra {
+
+// The lines of InfoText. Each "&" goes together with the character before it
+// and the one after it, so the separator is written " & "; " & & " gives an
+// empty line.
+QStringList SplitInfoText(const QString& infoText);
+
+// Line pitch of the information page: maxHeight * 1.1, a half going to even.
+int InfoLineHeight(int maxHeight);
+
+// The information page's font: Times New Roman, bold, red, 23 pixels high.
+CanvasFont InfoPageFont();
+
+// The information page drawn for the current InfoText: the box's place in the
+// client area and its content. canvas is null when InfoText is empty.
+struct InfoPage {
+    QRect geometry;
+    std::unique_ptr<Canvas> canvas;
+    QStringList lines;
+    int lineHeight = 0;
+};
+
+// Draws the box (white, red rim, lines centred) with the kernel's fill
+// operations on a surface of its own; DrawCanvas is as before afterwards,
+// the fill state (FillColor, BorderColor) as SetFill left it.
+InfoPage DrawInformationPage(Kernel& k, QSize client);
+
+// Text-page state: a page is on the surface, and InfoText is parked meanwhile.
+struct TextPageState {
+    bool TextPageShown = false;
+    QString SavedInfoText;
+};
+
+// Where a text file of that name is read: as given (the working folder for a
+// bare name), else in the installed data folder, else in ../share/lumorra next
+// to the executable's folder. Empty when none is readable.
+QString LocateTextFile(const QString& fileName);
+
+// The file's lines, without line ends; UTF-8 when the file is valid UTF-8,
+// else Latin-1. Raises Error when the file cannot be read.
+QStringList ReadTextLines(const QString& path);
+
+// Writes the file's lines over the whole drawing area (white, black text in
+// Courier of fontSize points), parks InfoText and sets TextPageShown. Does
+// nothing for a file that cannot be found. CharWidth and CharHeight keep the
+// values measured for the page's font.
+void ShowTextFile(Kernel& k, TextPageState& state, const QString& fileName, int fontSize);
+
+// Clears a shown text page and brings InfoText back; false when none is shown.
+bool DismissTextPage(Kernel& k, TextPageState& state);
+
+} // namespace lumorra

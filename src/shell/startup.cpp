@@ -1,0 +1,77 @@
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace lumorra {
+
+void ShellInit(Kernel& k, const QString& executablePath)
+{
+    k.InputProcedure = [] {};
+    k.StepProcedure = [] {};
+    k.InfoFileName = executablePath.chopped(std::min<qsizetype>(3, executablePath.size())) + QStringLiteral("txt");
+}
+
+LumorraProgram::LumorraProgram(const QString& executablePath) : K(BootHost, executablePath), S(K)
+{
+    ShellInit(K, executablePath);
+}
+
+LumorraProgram::~LumorraProgram()
+{
+    K.Dialog = nullptr;
+    EingabeDialog.reset();
+    Grundfenster.reset();
+    K.Host = &BootHost;
+    S.ShutDown();
+}
+
+void LumorraProgram::StartUp()
+{
+    S.InitTexts();
+    K.InfoText = S.BuildInfoText();
+
+    Grundfenster = std::make_unique<TGrundfenster>(K);
+    EingabeDialog = std::make_unique<TEingabeDialog>(Grundfenster->Client);
+    K.Dialog = EingabeDialog.get();
+    EingabeDialog->Cancelled = [this] {
+        ReportFrameStats();
+        std::exit(0);
+    };
+
+    Grundfenster->GrafikinBitmapClick();
+    Grundfenster->SetWindowColor(K.ColorTable[ColorBlack]);
+    K.ClearGraphics();
+    K.InputProcedure = [this] { S.InputParameters(); };
+    K.StepProcedure = [this] { S.AnimationStep(); };
+    S.ShowTextFile = [this](const QString& fileName, int fontSize) {
+        Grundfenster->ShowTextFile(fileName, fontSize);
+    };
+    Grundfenster->showMaximized();
+}
+
+void LumorraProgram::ReportFrameStats() const
+{
+    if (!qEnvironmentVariableIsSet("LUMORRA_FRAME_STATS") || !Grundfenster)
+        return;
+    std::fprintf(stderr, "frames drawn %ld, shown %ld\n", Grundfenster->FramesDrawn(), Grundfenster->FramesShown());
+}
+
+int RunLumorra(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The question dialog and the message boxes close without ending the
+    // program; the main window's closing ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    int code = 0;
+    {
+        LumorraProgram program(QCoreApplication::applicationFilePath());
+        program.StartUp();
+        code = QApplication::exec();
+        program.ReportFrameStats();
+    }
+    return code;
+}
+
+} // namespace lumorra

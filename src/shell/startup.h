@@ -1,0 +1,43 @@
+#pragma once
+// The program as a whole: its state objects in start-up order, the start-up
+// sequence, and the run.
+
+#include "kernel/kernel.h"
+#include "shell/mainwindow.h"
+#include "shell/questiondialog.h"
+#include "simulation/simulation.h"
+
+#include <memory>
+
+namespace lumorra {
+
+// The shell's start-up defaults: empty procedure slots and the information
+// file named after the executable (its path less the last three characters,
+// then "txt").
+void ShellInit(Kernel& k, const QString& executablePath);
+
+class LumorraProgram {
+public:
+    // The kernel's and the shell's start-up, for a program at executablePath.
+    explicit LumorraProgram(const QString& executablePath);
+    ~LumorraProgram();
+
+    // Everything the entry does before the message loop: texts, about text,
+    // main window and question dialog, bitmap mode, window colour black,
+    // cleared surface, the two procedures in their slots; shows the window.
+    void StartUp();
+
+    // "frames drawn N, shown M" on standard error when LUMORRA_FRAME_STATS is set.
+    void ReportFrameStats() const;
+
+    FixedHost BootHost{0, 0};  // the kernel's host until the window exists
+    Kernel K;
+    Simulation S;
+    std::unique_ptr<TGrundfenster> Grundfenster;
+    std::unique_ptr<TEingabeDialog> EingabeDialog;
+};
+
+// The program: start-up, message loop, shut-down. Returns the exit code.
+int RunLumorra(int argc, char** argv);
+
+} // namespace lumorra
