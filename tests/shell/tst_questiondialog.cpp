@@ -1,0 +1,248 @@
+#include "shell/questiondialog.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using namespace lumorra;
+
+namespace {
+
+// What the open dialog looked like, and whether it was the active modal window.
+struct Seen {
+    bool modal = false;
+    bool editFocused = false;
+    bool closedByAction = true;
+    int clientWidth = 0, clientHeight = 0;
+    QRect edit, label, frame;
+    int okLeft = 0, escLeft = 0;
+    QString caption, editText, selected;
+};
+
+// Asks a question and, once the dialog is open, does `action` to it.
+Seen AskWith(TEingabeDialog& d, const QString& prompt, QString& answer, int language,
+             const std::function<void(TEingabeDialog&)>& action)
+{
+    Seen seen;
+    QTimer::singleShot(0, &d, [&] {
+        seen.modal = QApplication::activeModalWidget() == &d;
+        seen.editFocused = d.focusWidget() == d.Edit;
+        seen.clientWidth = d.width();
+        seen.clientHeight = d.height();
+        seen.edit = d.Edit->geometry();
+        seen.label = d.Label1->geometry();
+        seen.frame = d.frameGeometry();
+        seen.okLeft = d.OKBtn->x();
+        seen.escLeft = d.EscBtn->x();
+        seen.caption = d.windowTitle();
+        seen.editText = d.Edit->text();
+        seen.selected = d.Edit->selectedText();
+        action(d);
+        if (d.isVisible()) {  // never leave a test hanging in the dialog
+            seen.closedByAction = false;
+            d.done(QDialog::Accepted);
+        }
+    });
+    d.Ask(prompt, answer, language);
+    return seen;
+}
+
+// Where typed keys go: the focus widget, or the dialog itself when none has focus.
+QWidget* KeyTarget(TEingabeDialog& d)
+{
+    return d.focusWidget() ? d.focusWidget() : &d;
+}
+
+void PressEnter(TEingabeDialog& d)
+{
+    QTest::keyClick(KeyTarget(d), Qt::Key_Return);
+}
+
+} // namespace
+
+class TestQuestionDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void designedForm()
+    {
+        TEingabeDialog d;
+        QCOMPARE(d.size(), QSize(336, 167));
+        QCOMPARE(d.Edit->geometry(), QRect(108, 65, 121, 21));
+        QCOMPARE(d.OKBtn->geometry(), QRect(56, 108, 81, 29));
+        QCOMPARE(d.EscBtn->geometry(), QRect(208, 108, 89, 29));
+        QVERIFY(d.OKBtn->isDefault());
+        QCOMPARE(d.EscBtn->text(), QStringLiteral("Abbruch"));
+        QCOMPARE(d.EscBtn->toolTip(), QStringLiteral("Abbruch des Programmes"));
+        QCOMPARE(d.Label1->font().pixelSize(), 15);
+        QVERIFY(d.Label1->font().bold());
+        QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(d.windowFlags() & Qt::WindowSystemMenuHint));
+        QVERIFY(!d.IsVisible());
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("dialogWidth");
+        QTest::addColumn<int>("editLeft");
+        QTest::addColumn<int>("editWidth");
+        QTest::addColumn<int>("okLeft");
+        QTest::addColumn<int>("escLeft");
+        QTest::newRow("one character") << "1" << 344 << 97 << 150 << 58 << 197;
+        QTest::newRow("twenty characters") << "12345678901234567890" << 440 << 70 << 300 << 90 << 261;
+    }
+    void layout()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, dialogWidth);
+        QFETCH(int, editLeft);
+        QFETCH(int, editWidth);
+        QFETCH(int, okLeft);
+        QFETCH(int, escLeft);
+        TEingabeDialog d;
+        d.Cancelled = [] {};
+        const Seen seen = AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        QVERIFY(seen.modal);
+        QCOMPARE(seen.clientWidth, dialogWidth - TEingabeDialog::FrameWidth);
+        QCOMPARE(seen.clientHeight, 167);
+        QCOMPARE(seen.edit, QRect(editLeft, 65, editWidth, 21));
+        QCOMPARE(seen.okLeft, okLeft);
+        QCOMPARE(seen.escLeft, escLeft);
+    }
+
+    void widePromptAndEditWidthCarriedOver()
+    {
+        TEingabeDialog d;
+        d.Cancelled = [] {};
+        const QString prompt = QString(60, QLatin1Char('M')) + QStringLiteral(" ?");
+        const int pw = QFontMetrics(d.Label1->font()).horizontalAdvance(prompt);
+        QVERIFY(pw > 274);  // wider than the standard dialog allows
+        QString answer = QStringLiteral("1");
+        Seen seen = AskWith(d, prompt, answer, 1, PressEnter);
+        QCOMPARE(seen.clientWidth, pw + 70 - TEingabeDialog::FrameWidth);
+        QCOMPARE(seen.label.left(), 35);
+        QCOMPARE(seen.label.width(), pw);
+        QCOMPARE(seen.label.top(), 24);
+
+        // The edit box keeps its width for the next question: after a 20-character
+        // answer (edit 300 wide) a 10-character one keeps the provisional width
+        // 300 and makes the dialog 370 wide, where a first question gives 344.
+        answer = QStringLiteral("12345678901234567890");
+        AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        answer = QStringLiteral("1234567890");
+        seen = AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        QCOMPARE(seen.clientWidth, 370 - TEingabeDialog::FrameWidth);
+        QCOMPARE(seen.edit.width(), 150);
+        QCOMPARE(seen.edit.left(), 110);
+    }
+
+    void caption_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("none chosen") << 0 << "Input";
+        QTest::newRow("German") << 1 << "Eingabe";
+        QTest::newRow("English") << 2 << "Input";
+    }
+    void caption()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        TEingabeDialog d;
+        QString answer = QStringLiteral("x");
+        QCOMPARE(AskWith(d, QStringLiteral("p"), answer, language, PressEnter).caption, caption);
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Enter keeps the default") << QString() << "0,5";
+        QTest::newRow("typing replaces it") << "12a" << "12a";
+    }
+    void answers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        TEingabeDialog d;
+        int cancels = 0;
+        d.Cancelled = [&] { ++cancels; };
+        QString answer = QStringLiteral("0,5");
+        const Seen seen = AskWith(d, QStringLiteral("v ="), answer, 1, [&](TEingabeDialog& dlg) {
+            QTest::keyClicks(KeyTarget(dlg), typed);
+            PressEnter(dlg);
+        });
+        QVERIFY(seen.closedByAction);
+        QVERIFY(seen.editFocused);
+        QCOMPARE(seen.editText, QStringLiteral("0,5"));
+        QCOMPARE(seen.selected, QStringLiteral("0,5"));
+        QCOMPARE(answer, expected);
+        QCOMPARE(cancels, 0);
+        QVERIFY(!d.IsVisible());
+    }
+
+    void cancelling_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Esc") << 0;
+        QTest::newRow("Abbruch") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void cancelling()
+    {
+        QFETCH(int, how);
+        TEingabeDialog d;
+        int cancels = 0;
+        bool visibleWhenCancelled = false;
+        d.Cancelled = [&] {
+            ++cancels;
+            visibleWhenCancelled = d.isVisible();
+        };
+        QString answer = QStringLiteral("7");
+        const Seen seen = AskWith(d, QStringLiteral("n ="), answer, 1, [&](TEingabeDialog& dlg) {
+            QTest::keyClicks(KeyTarget(dlg), QStringLiteral("8"));
+            if (how == 0)
+                QTest::keyClick(KeyTarget(dlg), Qt::Key_Escape);
+            else if (how == 1)
+                QTest::mouseClick(dlg.EscBtn, Qt::LeftButton);
+            else
+                dlg.close();
+        });
+        QVERIFY(seen.closedByAction);
+        QCOMPARE(cancels, 1);
+        QVERIFY(visibleWhenCancelled);
+        QCOMPARE(answer, QStringLiteral("8"));  // the edit text, however it closed
+    }
+
+    void placement()
+    {
+        QWidget window;
+        window.setGeometry(100, 80, 700, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TEingabeDialog d(&window);
+        QString answer = QStringLiteral("1");
+
+        // First showing: the screen's centre.
+        Seen seen = AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        const QRect screen = window.screen()->geometry();
+        QCOMPARE(seen.frame.left(), screen.left() + (screen.width() - seen.frame.width()) / 2);
+        QCOMPARE(seen.frame.top(), screen.top() + (screen.height() - seen.frame.height()) / 2);
+
+        // Later: the centre of the main window's client area.
+        answer = QStringLiteral("12345678901234567890");
+        seen = AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+        QCOMPARE(seen.frame.left(), origin.x() + (700 - seen.frame.width()) / 2);
+        QCOMPARE(seen.frame.top(), origin.y() + (500 - seen.frame.height()) / 2);
+    }
+};
+
+QTEST_MAIN(TestQuestionDialog)
+#include "tst_questiondialog.moc"

@@ -1,0 +1,454 @@
+#include "shell/surface.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumorra;
+
+namespace {
+
+constexpr PackedColor Red = Pack(255, 0, 0);
+constexpr PackedColor Blue = Pack(0, 0, 255);
+constexpr PackedColor Black = Pack(0, 0, 0);
+constexpr PackedColor White = Pack(255, 255, 255);
+
+// A window of 160 x 120 client pixels (22 of them status bar) on a 200 x 150 screen.
+struct Fixture {
+    FixedHost host{160, 120, 22, Pack(255, 255, 255)};
+    Kernel k{host};
+    std::unique_ptr<DrawingSurface> s;
+    int changes = 0;
+
+    Fixture()
+    {
+        k.ProgramTitle = QStringLiteral("Demo");
+        k.DisplayWidth = 200;
+        k.DisplayHeight = 150;
+        s = std::make_unique<DrawingSurface>(k, [this] { return QSize(host.ClientWidth(), host.ClientHeight()); });
+        s->Panel2Height = [] { return 18; };
+        s->Changed = [this] { ++changes; };
+    }
+};
+
+struct BmpInfo {
+    int width = 0, height = 0, bitCount = 0;
+};
+
+BmpInfo ReadBmpHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray h = f.read(54);
+    if (h.size() < 54 || !h.startsWith("BM"))
+        return {};
+    auto u32 = [&](int at) { return qFromLittleEndian<qint32>(h.constData() + at); };
+    auto u16 = [&](int at) { return qFromLittleEndian<quint16>(h.constData() + at); };
+    return {u32(18), u32(22), u16(28)};
+}
+
+QByteArray BmpBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+auto Choose(const QString& name, QString* proposed = nullptr)
+{
+    return [name, proposed](const QString& proposal) {
+        if (proposed)
+            *proposed = proposal;
+        return name;
+    };
+}
+
+} // namespace
+
+class TestSurface : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir tmp;
+    QString path(const QString& name) const { return tmp.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        // Proposals carry no folder: they are saved into the working folder.
+        QDir::setCurrent(tmp.path());
+    }
+
+    void proposeSaveName_data()
+    {
+        QTest::addColumn<QString>("saveFileName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << "Demo" << "Demo" << 1 << "Demo1.BMP";
+        QTest::newRow("long title cut to 7") << "Relativistik" << "Relativistik" << 1 << "Relativ1.BMP";
+        QTest::newRow("counter 10") << "Demo" << "Demo" << 10 << "Demo:.BMP";
+        QTest::newRow("folder dropped") << "/pics/Demo3.BMP" << "Demo" << 3 << "Demo3.BMP";
+        QTest::newRow("other name kept") << "/pics/pic.bmp" << "Demo" << 2 << "/pics/pic.bmp";
+        QTest::newRow("case-sensitive") << "demo1.bmp" << "Demo" << 1 << "demo1.bmp";
+    }
+    void proposeSaveName()
+    {
+        QFETCH(QString, saveFileName);
+        QFETCH(QString, title);
+        QFETCH(int, counter);
+        QFETCH(QString, expected);
+        QCOMPARE(ProposeSaveName(saveFileName, title, counter), expected);
+    }
+
+    void startsInWindowMode()
+    {
+        Fixture f;
+        QCOMPARE(f.k.DrawCanvas, &f.s->WindowCanvas());
+        QCOMPARE(f.s->WindowCanvas().width(), 200);
+        QCOMPARE(f.s->WindowCanvas().height(), 150);
+        QVERIFY(!f.s->OffscreenBitmap());
+        QCOMPARE(f.s->SaveFileName, QStringLiteral("Demo"));
+        QVERIFY(!f.s->BitmapChecked() && !f.s->ToClipboardEnabled() && !f.s->FromClipboardEnabled());
+    }
+
+    void bitmapModeToggle()
+    {
+        Fixture f;
+        Canvas& window = f.s->WindowCanvas();
+        window.font.name = QStringLiteral("Times New Roman");
+        window.font.size = 17;
+        window.setPixel(5, 5, Red);
+        window.setPixel(5, 120 - 18 - 3 - 1, Red);  // last row above the status panel
+        window.setPixel(5, 120 - 18 - 3, Red);      // first row not copied
+
+        f.s->GrafikinBitmapClick();
+        Canvas* bitmap = f.s->OffscreenBitmap();
+        QVERIFY(bitmap);
+        QVERIFY(f.s->BitmapCreated && f.s->BitmapChecked() && f.s->ToClipboardEnabled());
+        QVERIFY(!f.s->FromClipboardEnabled());
+        QCOMPARE(f.k.DrawCanvas, bitmap);
+        QCOMPARE(bitmap->width(), 200);
+        QCOMPARE(bitmap->height(), 150);
+        QVERIFY(!bitmap->isMonochrome());
+        QCOMPARE(bitmap->font.name, QStringLiteral("Times New Roman"));
+        QCOMPARE(bitmap->font.size, 17);
+        QCOMPARE(bitmap->pixel(5, 5), Red);
+        QCOMPARE(bitmap->pixel(5, 98), Red);
+        QCOMPARE(bitmap->pixel(5, 99), White);
+        QCOMPARE(&f.s->ShownImage(), &bitmap->image());
+        QCOMPARE(f.changes, 1);
+
+        bitmap->setPixel(7, 7, Blue);
+        bitmap->font.size = 30;
+        f.s->GrafikinBitmapClick();
+        QCOMPARE(f.k.DrawCanvas, &window);
+        QCOMPARE(window.font.size, 17);  // the bitmap's font change stays there
+        QVERIFY(!f.s->BitmapChecked() && !f.s->ToClipboardEnabled());
+        QCOMPARE(&f.s->ShownImage(), &window.image());
+        window.setPixel(9, 9, Red);
+
+        f.s->GrafikinBitmapClick();
+        QCOMPARE(f.s->OffscreenBitmap(), bitmap);
+        QCOMPARE(f.k.DrawCanvas, bitmap);
+        QCOMPARE(bitmap->pixel(7, 7), Blue);   // kept as it was left
+        QCOMPARE(bitmap->pixel(9, 9), White);  // the window is not copied again
+        QCOMPARE(bitmap->font.size, 17);
+        QCOMPARE(f.changes, 3);
+    }
+
+    void blackAndWhite()
+    {
+        Fixture f;
+        f.s->GrafikinBitmapClick();
+        f.k.DrawCanvas->setPixel(3, 3, Red);
+        f.k.CaptionStatus = QStringLiteral("x");
+
+        f.s->farbigItemClick();
+        QCOMPARE(f.k.ColorMode, 0);
+        QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
+        QCOMPARE(f.k.CaptionStatus, QString());  // cleared first
+        Canvas* bitmap = f.s->OffscreenBitmap();
+        QVERIFY(bitmap->isMonochrome());
+        QCOMPARE(bitmap->width(), 200);
+        QCOMPARE(f.k.DrawCanvas, bitmap);
+        QCOMPARE(f.k.TableColor(ColorRed), Black);  // colour table reset for black and white
+        QCOMPARE(f.k.TableColor(ColorWhite), White);
+
+        // Back to colour while in window mode: the bitmap is made anew anyway.
+        f.s->GrafikinBitmapClick();
+        f.s->farbigItemClick();
+        QCOMPARE(f.k.ColorMode, 1);
+        QCOMPARE(f.s->ColorItemCaption, QStringLiteral("farbig"));
+        QCOMPARE(f.k.DrawCanvas, &f.s->WindowCanvas());
+        f.s->OffscreenBitmap()->setPixel(4, 4, Red);
+        f.s->farbigItemClick();
+        f.s->GrafikinBitmapClick();
+        QVERIFY(f.s->OffscreenBitmap()->isMonochrome());
+        QCOMPARE(f.s->OffscreenBitmap()->pixel(4, 4), White);
+
+        // The hosted program switching to colour leaves caption and bitmap alone;
+        // the next toggle goes back to black and white.
+        f.k.ColorMode = 1;
+        QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
+        f.s->farbigItemClick();
+        QCOMPARE(f.k.ColorMode, 0);
+        QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
+        QVERIFY(f.s->OffscreenBitmap()->isMonochrome());
+    }
+
+    void clipboardRoundTrip()
+    {
+        Fixture f;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        f.s->GrafikinBitmapClick();
+        Canvas* bitmap = f.s->OffscreenBitmap();
+        bitmap->setPixel(10, 10, Red);
+        bitmap->font = CanvasFont{QStringLiteral("Courier New"), 14, true, Blue};
+
+        f.s->BMP2ClpbrdClick();
+        QVERIFY(f.s->ClipboardFilled && f.s->FromClipboardEnabled());
+        QCOMPARE(clipboard->image().size(), QSize(200, 150));
+
+        bitmap->setPixel(10, 10, Blue);
+        const int before = f.changes;
+        f.s->ClpBrd2BMPClick();
+        QCOMPARE(f.s->OffscreenBitmap(), bitmap);
+        QCOMPARE(f.k.DrawCanvas, bitmap);
+        QCOMPARE(bitmap->pixel(10, 10), Red);
+        QCOMPARE(bitmap->font.name, QStringLiteral("Courier New"));
+        QCOMPARE(bitmap->font.size, 14);
+        QCOMPARE(f.changes, before + 1);
+
+        // A smaller picture from elsewhere: the surface takes its size.
+        QImage small(40, 30, QImage::Format_RGB32);
+        small.fill(Qt::blue);
+        clipboard->setImage(small);
+        f.s->PastePictureFromClipboard(true);
+        QCOMPARE(f.k.DrawCanvas->width(), 40);
+        QCOMPARE(f.k.DrawCanvas->height(), 30);
+        QCOMPARE(f.k.DrawCanvas->pixel(0, 0), Blue);
+        QCOMPARE(f.changes, before + 1);  // the paint path asks for no further paint
+
+        // In window mode the picture goes onto the window's surface.
+        f.s->GrafikinBitmapClick();
+        QVERIFY(!f.s->FromClipboardEnabled());
+        f.s->PastePictureFromClipboard();
+        QCOMPARE(f.k.DrawCanvas, &f.s->WindowCanvas());
+        QCOMPARE(f.s->WindowCanvas().pixel(39, 29), Blue);
+        QCOMPARE(f.s->WindowCanvas().pixel(40, 30), White);
+    }
+
+    void clipboardWithoutPicture()
+    {
+        Fixture f;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("no picture"));
+        f.s->GrafikinBitmapClick();
+        f.s->ClpBrd2BMPClick();  // nothing put there yet: nothing happens
+        f.s->BMP2ClpbrdClick();
+        clipboard->setText(QStringLiteral("no picture"));
+        f.k.DrawCanvas->setPixel(1, 1, Red);
+        const QImage before = f.k.DrawCanvas->image();
+        QVERIFY_THROWS_EXCEPTION(Error, f.s->ClpBrd2BMPClick());
+        f.s->PastePictureFromClipboard(true);
+        f.s->PastePictureFromClipboard(true);
+        QCOMPARE(f.k.DrawCanvas->image(), before);
+        QCOMPARE(f.k.DrawCanvas, f.s->OffscreenBitmap());
+    }
+
+    void saveBothColourModes_data()
+    {
+        QTest::addColumn<bool>("blackAndWhite");
+        QTest::newRow("colour") << false;
+        QTest::newRow("black and white") << true;
+    }
+    void saveBothColourModes()
+    {
+        QFETCH(bool, blackAndWhite);
+        Fixture f;
+        f.s->GrafikinBitmapClick();
+        if (blackAndWhite)
+            f.s->farbigItemClick();
+        Canvas* c = f.k.DrawCanvas;
+        // Saved from the scroll position (7, 11) on.
+        c->setPixel(7, 11, Black);
+        c->setPixel(7 + 159, 11 + 119, Black);  // bottom-right of the client area, status bar rows included
+        c->setPixel(7 + 160, 11, Black);        // just outside
+
+        const QString file = path(blackAndWhite ? "bw.bmp" : "colour.bmp");
+        f.s->GrafikspeichernClick(Choose(file), 7, 11);
+
+        const BmpInfo info = ReadBmpHeader(file);
+        QCOMPARE(info.width, 160);
+        QCOMPARE(info.height, 120);
+        if (blackAndWhite)
+            QCOMPARE(info.bitCount, 1);
+        else
+            QVERIFY2(info.bitCount == 24 || info.bitCount == 32, qPrintable(QString::number(info.bitCount)));
+        const QImage saved(file);
+        QCOMPARE(saved.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(saved.pixel(159, 119), qRgb(0, 0, 0));
+        QCOMPARE(saved.pixel(1, 0), qRgb(255, 255, 255));
+        QCOMPARE(saved.pixel(159, 0), qRgb(255, 255, 255));
+        QCOMPARE(f.s->SaveFileName, file);
+        QCOMPARE(f.s->LoadFileName, file);
+    }
+
+    void saveCounter()
+    {
+        Fixture f;
+        QString proposed;
+        // The proposal taken as it is: the counter moves on.
+        f.s->GrafikspeichernClick([&](const QString& p) { proposed = p; return p; });
+        QCOMPARE(proposed, QStringLiteral("Demo1.BMP"));
+        QVERIFY(QFile::exists(path("Demo1.BMP")));
+        QCOMPARE(f.s->SaveCounter, 2);
+        QCOMPARE(f.s->SaveFileName, QStringLiteral("Demo1.BMP"));
+
+        // The same name with its folder is not the proposal: the counter stays.
+        f.s->GrafikspeichernClick(Choose(path("Demo2.BMP"), &proposed));
+        QCOMPARE(proposed, QStringLiteral("Demo2.BMP"));
+        QCOMPARE(f.s->SaveCounter, 2);
+        QCOMPARE(f.s->SaveFileName, path("Demo2.BMP"));
+
+        // A name without the title is proposed again unchanged, and taking it
+        // counts as taking the proposal.
+        f.s->GrafikspeichernClick(Choose(path("picture.bmp"), &proposed));
+        QCOMPARE(proposed, QStringLiteral("Demo2.BMP"));
+        f.s->GrafikspeichernClick(Choose(path("picture.bmp"), &proposed));
+        QCOMPARE(proposed, path("picture.bmp"));
+        QCOMPARE(f.s->SaveCounter, 3);
+    }
+
+    void saveCancelledOrFailed()
+    {
+        Fixture f;
+        f.s->SaveCounter = 4;
+        f.s->LoadFileName = QStringLiteral("old.bmp");
+        f.s->GrafikspeichernClick(Choose(QString()));
+        QVERIFY(!QFile::exists(path("Demo4.BMP")));
+
+        const QString missing = path("no such folder/x.bmp");
+        QVERIFY_THROWS_EXCEPTION(Error, f.s->GrafikspeichernClick(Choose(missing)));
+        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(f.s->SaveFileName, QStringLiteral("Demo"));
+        QCOMPARE(f.s->LoadFileName, QStringLiteral("old.bmp"));
+        QCOMPARE(f.s->SaveCounter, 4);
+    }
+
+    void load()
+    {
+        Fixture f;
+        f.s->GrafikinBitmapClick();
+        f.s->GrafikloeschenClick();
+        QImage big(230, 170, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        big.setPixel(199, 149, qRgb(0, 0, 255));
+        const QString bigFile = path("big.bmp");
+        QVERIFY(big.save(bigFile, "BMP"));
+        QString proposed;
+        const int before = f.changes;
+        f.s->GrafikladenClick(Choose(bigFile, &proposed));
+        QCOMPARE(proposed, QString());
+        QCOMPARE(f.s->LoadFileName, bigFile);
+        QCOMPARE(f.k.DrawCanvas->width(), 200);
+        QCOMPARE(f.k.DrawCanvas->height(), 150);
+        QCOMPARE(f.k.DrawCanvas->pixel(0, 0), Red);
+        QCOMPARE(f.k.DrawCanvas->pixel(199, 149), Blue);
+        QCOMPARE(f.changes, before + 1);
+
+        QImage small(10, 8, QImage::Format_RGB32);
+        small.fill(Qt::blue);
+        const QString smallFile = path("small.bmp");
+        QVERIFY(small.save(smallFile, "BMP"));
+        f.s->GrafikladenClick(Choose(smallFile, &proposed));
+        QCOMPARE(proposed, bigFile);
+        QCOMPARE(f.k.DrawCanvas->pixel(9, 7), Blue);
+        QCOMPARE(f.k.DrawCanvas->pixel(10, 7), Red);
+        QCOMPARE(f.k.DrawCanvas->pixel(9, 8), Red);
+
+        // A file that cannot be opened: nothing happens, nothing is said.
+        const QImage shown = f.k.DrawCanvas->image();
+        f.s->GrafikladenClick(Choose(path("missing.bmp")));
+        QCOMPARE(f.s->LoadFileName, smallFile);
+        QCOMPARE(f.k.DrawCanvas->image(), shown);
+        // Cancelled.
+        f.s->GrafikladenClick(Choose(QString()));
+        QCOMPARE(f.s->LoadFileName, smallFile);
+    }
+
+    void loadBrokenFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        const QByteArray good = BmpBytes(picture);
+        QVERIFY(good.size() > 1000);
+
+        QTest::newRow("pixels cut short") << good.left(good.size() - 100);
+        QTest::newRow("header only") << good.left(54);
+        QByteArray huge = good;
+        qToLittleEndian<qint32>(30000, huge.data() + 18);
+        qToLittleEndian<qint32>(30000, huge.data() + 22);
+        QTest::newRow("huge declared size") << huge;
+        QByteArray tooWide = good;
+        qToLittleEndian<qint32>(100000, tooWide.data() + 18);
+        QTest::newRow("absurd width") << tooWide;
+        QByteArray noWidth = good;
+        qToLittleEndian<qint32>(0, noWidth.data() + 18);
+        QTest::newRow("zero width") << noWidth;
+        QByteArray offsetBeyond = good;
+        qToLittleEndian<quint32>(0x7FFFFFF0, offsetBeyond.data() + 10);
+        QTest::newRow("pixel offset beyond the file") << offsetBeyond;
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QTest::newRow("a PNG") << png;
+        QByteArray noise(4000, '\0');
+        QRandomGenerator rng(7);
+        for (char& c : noise)
+            c = char(rng.bounded(256));
+        QTest::newRow("random bytes") << noise;
+        noise[0] = 'B';
+        noise[1] = 'M';
+        QTest::newRow("random bytes after BM") << noise;
+        QTest::newRow("empty") << QByteArray();
+    }
+    void loadBrokenFile()
+    {
+        QFETCH(QByteArray, bytes);
+        Fixture f;
+        f.s->GrafikinBitmapClick();
+        f.k.DrawCanvas->setPixel(2, 2, Red);
+        f.s->LoadFileName = QStringLiteral("before.bmp");
+        const QString file = path("broken.bmp");
+        WriteFile(file, bytes);
+        const QImage before = f.k.DrawCanvas->image();
+        const int changes = f.changes;
+        QVERIFY_THROWS_EXCEPTION(Error, f.s->GrafikladenClick(Choose(file)));
+        QCOMPARE(f.k.DrawCanvas->image(), before);
+        QCOMPARE(f.s->LoadFileName, QStringLiteral("before.bmp"));
+        QCOMPARE(f.changes, changes);
+    }
+};
+
+QTEST_MAIN(TestSurface)
+#include "tst_surface.moc"
