@@ -122,7 +122,12 @@ QString RayTableCsv(const Simulation& sim);
 // path either holds the complete file or is left untouched. Raises WriteError.
 void WriteFileAtomically(const QString& path, const QByteArray& data);
 // Encodes image as "png" or "bmp" and writes it the same way.
+void SaveImage(const QImage& image, const QString& path, const QString& format);
+// SaveImage for a frame: a PNG is written with a colour table when the frame
+// has no more than 256 colours (the pixels stay the same).
 void SaveFrame(const QImage& image, const QString& path, const QString& format);
+// The same picture with a colour table; a null image when it has more than 256 colours.
+QImage ToIndexed8(const QImage& image);
 
 QString FrameFileName(long number, const QString& format);
 

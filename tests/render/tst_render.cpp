@@ -75,6 +75,7 @@ private slots:
     void languageChangesHeader();
     void rayTable();
     void bmpFormat();
+    void pngKeepsPixels();
 };
 
 void TestRender::parseOptions()
@@ -389,6 +390,30 @@ void TestRender::bmpFormat()
     QCOMPARE(f.read(2), QByteArray("BM"));
     const QImage image(dir.filePath(files.last()), "BMP");
     QCOMPARE(image.size(), QSize(240, 180));
+}
+
+void TestRender::pngKeepsPixels()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A finished picture goes through the colour table unchanged.
+    FrameRenderer r(Small({"--simultaneous", "n", "--object", "q", "--pictures", "3"}));
+    RunToEnd(r);
+    const QString frame = dir.filePath("frame.png");
+    SaveFrame(r.Image(), frame, "png");
+    QCOMPARE(QImage(frame).convertToFormat(QImage::Format_RGB32), r.Image().convertToFormat(QImage::Format_RGB32));
+
+    // More colours than a table holds: written as it is.
+    QImage many(32, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            many.setPixel(x, y, qRgb(x * 8, y * 16, (x + y) & 1 ? 255 : 0));
+    QVERIFY(ToIndexed8(many).isNull());
+    QVERIFY(!ToIndexed8(many.copy(0, 0, 16, 16)).isNull());
+    const QString rich = dir.filePath("rich.png");
+    SaveFrame(many, rich, "png");
+    QCOMPARE(QImage(rich).convertToFormat(QImage::Format_RGB32), many);
+    QCOMPARE(FilesIn(dir.path()), (QStringList{"frame.png", "rich.png"}));
 }
 
 QTEST_MAIN(TestRender)

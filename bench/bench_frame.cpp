@@ -1,0 +1,153 @@
+// Cost of one animation frame at 1920x1080 against the cost of only clearing
+// the surface. Each frame case reports frame/clear as the counter "x_clear",
+// with the clear measured once at start; the goal is a frame within 2x. Both
+// are measured in thread CPU time, which other load on the machine disturbs
+// less than the wall clock.
+
+#include "render/render.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+#include <ctime>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace lumorra;
+
+namespace {
+
+// CPU time of this thread, in nanoseconds.
+double CpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+}
+
+double g_clearNs = 0;                      // one clear of the full surface
+std::map<std::string, double> g_ratios;    // case name -> frame/clear
+
+RenderOptions FullHd(const QStringList& extra)
+{
+    return ParseRenderArguments(QStringList{"--size", "1920x1080"} + extra);
+}
+
+double MeasureClearNs()
+{
+    FrameRenderer r(FullHd({}));
+    for (int i = 0; i < 20; ++i)
+        r.K.ClearGraphics();
+    constexpr int Rounds = 200;
+    const double start = CpuNs();
+    for (int i = 0; i < Rounds; ++i) {
+        r.K.ClearGraphics();
+        benchmark::DoNotOptimize(r.Surface.image().constBits());
+    }
+    return (CpuNs() - start) / Rounds;
+}
+
+void BM_Clear(benchmark::State& state)
+{
+    FrameRenderer r(FullHd({}));
+    for (auto _ : state) {
+        r.K.ClearGraphics();
+        benchmark::DoNotOptimize(r.Surface.image().constBits());
+    }
+}
+BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
+
+void RecordRatio(benchmark::State& state, const std::string& name, double start)
+{
+    const double frameNs = (CpuNs() - start) / double(state.iterations());
+    const double ratio = g_clearNs > 0 ? frameNs / g_clearNs : 0;
+    state.counters["x_clear"] = ratio;
+    g_ratios[name] = ratio;
+}
+
+// One frame after the other of a whole run, starting again at its end, so the
+// time is the mean over all frames of a run (the last one included).
+void BM_Frame(benchmark::State& state, const char* name, bool forward, bool block, int rays)
+{
+    FrameRenderer r(FullHd({"--simultaneous", "n", "--forward", forward ? "j" : "n", "--object",
+                            block ? "q" : "s", "--rays", QString::number(rays)}));
+    const double start = CpuNs();
+    for (auto _ : state) {
+        if (r.Finished())
+            r.Restart();
+        r.DrawFrame();
+    }
+    RecordRatio(state, name, start);
+    state.counters["frames_per_run"] = double(r.ExpectedFrames);
+}
+BENCHMARK_CAPTURE(BM_Frame, forward_stick_13, "frame forward_stick_13", true, false, 13)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, forward_stick_29, "frame forward_stick_29", true, false, 29)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, forward_block_13, "frame forward_block_13", true, true, 13)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, forward_block_29, "frame forward_block_29", true, true, 29)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, backward_stick_13, "frame backward_stick_13", false, false, 13)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, backward_stick_29, "frame backward_stick_29", false, false, 29)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, backward_block_13, "frame backward_block_13", false, true, 13)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, backward_block_29, "frame backward_block_29", false, true, 29)->Unit(benchmark::kMicrosecond);
+
+// The finished picture of a forward run alone: rays, contours, camera and axes
+// (drawn twice over for a block).
+void BM_FinishedPicture(benchmark::State& state, const char* name, bool block)
+{
+    FrameRenderer r(FullHd({"--simultaneous", "n", "--object", block ? "q" : "s", "--rays", "29"}));
+    while (!r.Finished())
+        r.DrawFrame();
+    const double start = CpuNs();
+    for (auto _ : state) {
+        r.Sim.SimTime = 0;
+        r.Sim.AnimationRunning = true;
+        r.Sim.AnimationStep();
+    }
+    RecordRatio(state, name, start);
+}
+BENCHMARK_CAPTURE(BM_FinishedPicture, stick_29, "finished picture stick_29", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FinishedPicture, block_29, "finished picture block_29", true)->Unit(benchmark::kMicrosecond);
+
+// What writing a frame costs on top of drawing it (not part of the 2x goal):
+// as the renderer writes it (with a colour table) and as plain RGB.
+void BM_EncodePng(benchmark::State& state, bool indexed)
+{
+    FrameRenderer r(FullHd({"--simultaneous", "n"}));
+    while (!r.Finished())
+        r.DrawFrame();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.write(indexed ? ToIndexed8(r.Image()) : r.Image());
+        benchmark::DoNotOptimize(buffer.data().size());
+    }
+}
+BENCHMARK_CAPTURE(BM_EncodePng, indexed, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncodePng, rgb, false)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
+    g_clearNs = MeasureClearNs();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nclear of 1920x1080: %.1f us; goal: a frame within 2x\n", g_clearNs / 1000);
+    for (const auto& [name, ratio] : g_ratios)
+        std::printf("  %-32s frame/clear = %5.2f %s\n", name.c_str(), ratio, ratio <= 2 ? "" : "(over 2x)");
+    return 0;
+}
