@@ -1,0 +1,104 @@
+// The language prompt at the first tick.
+
+#include "simrig.h"
+
+#include <QtTest>
+
+using namespace lumorra;
+using namespace lumorra::test;
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void choice_data();
+    void choice();
+    void ticksDuringThePromptReturnAtOnce();
+    void askedOnlyOnce();
+};
+
+void TestLanguage::choice_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("asks");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QChar>("yes");
+    QTest::newRow("German") << QStringList{"1"} << 1 << 1 << "Lumorra.txt" << QChar('j');
+    QTest::newRow("default answer") << QStringList{} << 1 << 1 << "Lumorra.txt" << QChar('j');
+    QTest::newRow("English") << QStringList{"2"} << 2 << 1 << "eLumorra.txt" << QChar('y');
+    QTest::newRow("0, 3 and -1 ask again") << QStringList{"0", "3", "-1", "2"} << 2 << 4 << "eLumorra.txt" << QChar('y');
+    QTest::newRow("no number asks again") << QStringList{"de", "1"} << 1 << 2 << "Lumorra.txt" << QChar('j');
+}
+
+void TestLanguage::choice()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(int, language);
+    QFETCH(int, asks);
+    QFETCH(QString, file);
+    QFETCH(QChar, yes);
+    Rig rig;
+    rig.K.Language = 0;
+    rig.dialog.answers = typed;
+    QStringList shown;
+    rig.sim.ShowTextFile = [&](const QString& name, int size) {
+        QCOMPARE(size, 12);
+        shown << name;
+    };
+    rig.sim.LanguagePrompt();
+    QCOMPARE(rig.dialog.prompts.size(), asks);
+    QCOMPARE(rig.dialog.prompts.first(), QStringLiteral("deutsch (1) /  english (2) ?"));
+    QCOMPARE(rig.K.Language, language);
+    QCOMPARE(rig.K.InfoFileName, file);
+    QCOMPARE(shown, QStringList{file});
+    // English switches the two yes/no defaults that show "j" in German; the others stay.
+    QCOMPARE(rig.sim.ForwardAnswer, yes);
+    QCOMPARE(rig.sim.SimultaneousAnswer, yes);
+    QCOMPARE(rig.sim.ObjectAnswer, QChar('s'));
+    QCOMPARE(rig.sim.FlightAnswer, QChar('f'));
+    QCOMPARE(rig.sim.RelativisticAnswer, QChar('n'));
+}
+
+void TestLanguage::ticksDuringThePromptReturnAtOnce()
+{
+    Rig rig;
+    rig.K.Language = 0;
+    int shown = 0;
+    rig.sim.ShowTextFile = [&](const QString&, int) { ++shown; };
+    // Timer ticks call the step while the question is open.
+    int ticks = 0;
+    rig.dialog.whileOpen = [&] {
+        ++ticks;
+        rig.sim.AnimationStep();
+        rig.sim.AnimationStep();
+    };
+    rig.dialog.answers = QStringList{"2"};
+    rig.sim.AnimationStep();
+    QCOMPARE(ticks, 1);
+    QCOMPARE(rig.dialog.prompts.size(), 1);
+    QCOMPARE(shown, 1);
+    QCOMPARE(rig.K.Language, 2);
+}
+
+void TestLanguage::askedOnlyOnce()
+{
+    Rig rig;
+    rig.K.Language = 0;
+    rig.dialog.answers = QStringList{"1"};
+    rig.sim.LanguagePrompt();
+    QCOMPARE(rig.dialog.prompts.size(), 1);
+    // Later ticks, also after a run, leave the language alone.
+    rig.sim.AnimationStep();
+    rig.sim.LanguagePrompt();
+    rig.dialog.answers = QStringList{"s", "j", "f", "n", "100", "0.8", "-15", "13", "100", "0"};
+    rig.sim.InputParameters();
+    rig.sim.AnimationRunning = false;
+    rig.sim.AnimationStep();
+    QCOMPARE(rig.dialog.prompts.size(), 11);
+    QVERIFY(!rig.dialog.prompts.mid(1).contains(QStringLiteral("deutsch (1) /  english (2) ?")));
+    QCOMPARE(rig.K.Language, 1);
+}
+
+QTEST_MAIN(TestLanguage)
+#include "tst_language.moc"
