@@ -445,8 +445,17 @@ void TGrundfenster::showEvent(QShowEvent* e)
 
 bool TGrundfenster::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == windowHandle() && e->type() == QEvent::Expose)
+    if (watched == windowHandle() && e->type() == QEvent::Expose) {
+        // Without a window manager nobody maximizes the window (a bare X
+        // server, where it also has no frame): take the screen ourselves.
+        if (!maximizeChecked_ && isVisible()) {
+            maximizeChecked_ = true;
+            const QScreen* s = screen();
+            if (isMaximized() && s && frameGeometry() == geometry() && geometry() != s->availableGeometry())
+                setGeometry(s->availableGeometry());
+        }
         OnPaint();
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 

@@ -217,6 +217,7 @@ private:
     long framesDrawn_ = 0, framesShown_ = 0;
     qint64 awaitedKey_ = 0;
     bool exposeFilterInstalled_ = false;
+    bool maximizeChecked_ = false;
     bool ending_ = false;
 };
 
