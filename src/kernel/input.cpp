@@ -49,6 +49,38 @@ bool ToLatin1(const QString& text, std::string& out)
     return true;
 }
 
+// For a validated decimal number (digits, optional point, optional
+// exponent): the number of digits its first significant digit stands before
+// the point (1 for 1.5, 0 for 0.5, -2 for 0.005), with the exponent applied.
+std::int64_t LeadingPlace(const char* p, const char* last)
+{
+    std::int64_t integerDigits = 0, leadingFractionZeros = 0;
+    bool seenPoint = false, seenSignificant = false;
+    for (; p != last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            seenPoint = true;
+            continue;
+        }
+        seenSignificant = seenSignificant || *p != '0';
+        if (!seenPoint && seenSignificant)
+            ++integerDigits;
+        else if (seenPoint && !seenSignificant)
+            ++leadingFractionZeros;
+    }
+    std::int64_t exponent = 0;
+    if (p != last) {
+        ++p;
+        bool negative = false;
+        if (*p == '+' || *p == '-')
+            negative = *p++ == '-';
+        for (; p != last; ++p)
+            exponent = std::min<std::int64_t>(exponent * 10 + (*p - '0'), 100000000);
+        if (negative)
+            exponent = -exponent;
+    }
+    return (integerDigits > 0 ? integerDigits : -leadingFractionZeros) + exponent;
+}
+
 } // namespace
 
 void Kernel::AskString(const QString& prompt, QString& answer)
@@ -196,39 +228,9 @@ bool Kernel::ParseReal(const QString& text, double& value)
     if (result.ptr != last)
         return false;
     if (result.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: find out which from the
-        // decimal exponent of the first significant digit.
-        std::int64_t scale = 0;       // position of the first non-zero digit
-        bool seenPoint = false, seenNonZero = false;
-        std::int64_t integerDigits = 0, leadingFractionZeros = 0;
-        const char* p = first;
-        for (; p != last && *p != 'e' && *p != 'E'; ++p) {
-            if (*p == '.') {
-                seenPoint = true;
-                continue;
-            }
-            if (!seenNonZero && *p != '0')
-                seenNonZero = true;
-            if (!seenPoint) {
-                if (seenNonZero)
-                    ++integerDigits;
-            } else if (!seenNonZero) {
-                ++leadingFractionZeros;
-            }
-        }
-        scale = integerDigits > 0 ? integerDigits : -leadingFractionZeros;
-        std::int64_t exponent = 0;
-        if (p != last) {
-            ++p;
-            bool expNegative = false;
-            if (*p == '+' || *p == '-')
-                expNegative = *p++ == '-';
-            for (; p != last; ++p)
-                exponent = std::min<std::int64_t>(exponent * 10 + (*p - '0'), 100000000);
-            if (expNegative)
-                exponent = -exponent;
-        }
-        if (scale + exponent > 0)
+        // Too large or too small for a double: the place of the first
+        // significant digit tells which.
+        if (LeadingPlace(first, last) > 0)
             return false;  // overflow
         v = 0;             // underflow
     } else if (result.ec != std::errc()) {
