@@ -1,0 +1,288 @@
+// The information page (splitting, box size and place, drawing) and text
+// pages (file lookup and decoding, drawing, parking InfoText).
+#include "shell/pages.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumorra;
+
+namespace {
+
+// A 640 x 480 client area (22 rows of status bar) on a 800 x 600 screen,
+// drawing on a screen-sized surface.
+struct Fixture {
+    FixedHost host{640, 480, 22, Pack(0, 0, 0)};
+    Kernel k{host};
+    Canvas surface{800, 600};
+
+    Fixture()
+    {
+        k.DisplayWidth = 800;
+        k.DisplayHeight = 600;
+        k.DrawCanvas = &surface;
+        k.ResetColorTable();
+        k.CharWidth = surface.textWidth(QStringLiteral("T"));
+        k.CharHeight = surface.textHeight(QStringLiteral("T"));
+        k.SetTextCursor(k.CharWidth, k.CharHeight);
+        k.ClearGraphics();
+    }
+};
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(bytes);
+    return path;
+}
+
+int CountPixels(const Canvas& c, const QRect& area, PackedColor colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += c.pixel(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+class TestPages : public QObject {
+    Q_OBJECT
+private slots:
+    void splitInfoText_data();
+    void splitInfoText();
+    void lineHeight_data();
+    void lineHeight();
+    void informationPageBox();
+    void informationPageWiderThanWindow();
+    void informationPageNeedsText();
+    void readTextLines_data();
+    void readTextLines();
+    void locateTextFile();
+    void showTextFile();
+    void showTextFileMissing();
+    void shippedTextsFitThePage_data();
+    void shippedTextsFitThePage();
+};
+
+void TestPages::splitInfoText_data()
+{
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("about text") << " Lumorra  & (Ausgabe) & & Autor, Institut & Version 4.0 vom 28.10.2000"
+                                << QStringList{" Lumorra ", "(Ausgabe)", "", "Autor, Institut",
+                                               "Version 4.0 vom 28.10.2000"};
+    QTest::newRow("no separator") << "one line" << QStringList{"one line"};
+    QTest::newRow("empty") << "" << QStringList{""};
+    QTest::newRow("ampersand first") << "&x" << QStringList{"", ""};
+    QTest::newRow("ampersand second") << "a&bc" << QStringList{"", "c"};
+    QTest::newRow("two in a row drop the next character") << "a & &xyz" << QStringList{"a", "", "yz"};
+    QTest::newRow("trailing separator") << "a & " << QStringList{"a", ""};
+}
+
+void TestPages::splitInfoText()
+{
+    QFETCH(QString, info);
+    QFETCH(QStringList, lines);
+    QCOMPARE(SplitInfoText(info), lines);
+}
+
+void TestPages::lineHeight_data()
+{
+    QTest::addColumn<int>("maxHeight");
+    QTest::addColumn<int>("lineHeight");
+    QTest::newRow("15 -> 16.5 -> 16") << 15 << 16;
+    QTest::newRow("25 -> 27.5 -> 28") << 25 << 28;
+    QTest::newRow("5 -> 5.5 -> 6") << 5 << 6;
+    QTest::newRow("26 -> 28.6 -> 29") << 26 << 29;
+    QTest::newRow("20 -> 22") << 20 << 22;
+}
+
+void TestPages::lineHeight()
+{
+    QFETCH(int, maxHeight);
+    QFETCH(int, lineHeight);
+    QCOMPARE(InfoLineHeight(maxHeight), lineHeight);
+}
+
+void TestPages::informationPageBox()
+{
+    Fixture f;
+    f.k.InfoText = QStringLiteral(" Title  & (note) & & Somebody & Version 4.0");
+    Canvas* before = f.k.DrawCanvas;
+    const InfoPage page = DrawInformationPage(f.k, QSize(640, 480));
+    QCOMPARE(f.k.DrawCanvas, before);
+    QVERIFY(page.canvas);
+    QCOMPARE(page.lines.size(), 5);
+
+    Canvas measure(1, 1);
+    measure.font = InfoPageFont();
+    int maxWidth = 0, maxHeight = 0;
+    for (const QString& line : page.lines) {
+        maxWidth = std::max(maxWidth, measure.textWidth(line));
+        maxHeight = std::max(maxHeight, measure.textHeight(line));
+    }
+    const int lineHeight = InfoLineHeight(maxHeight);
+    QCOMPARE(page.lineHeight, lineHeight);
+    QCOMPARE(page.geometry.width(), maxWidth + 100);
+    QCOMPARE(page.geometry.height(), 7 * lineHeight);
+    QCOMPARE(page.geometry.left(), (640 - (maxWidth + 100)) / 2);
+    QCOMPARE(page.geometry.top(), (480 - 7 * lineHeight) / 2);
+
+    // White box, red rim on its first row and column, red text inside.
+    const Canvas& c = *page.canvas;
+    const PackedColor red = f.k.ColorTable[ColorRed];
+    const PackedColor white = f.k.ColorTable[ColorWhite];
+    QCOMPARE(c.pixel(0, 0), red);
+    QCOMPARE(c.pixel(0, 10), red);
+    QCOMPARE(c.pixel(c.width() - 1, 10), red);
+    QCOMPARE(c.pixel(3, 3), white);
+    // Line 1 starts at y 15, centred; line 3 is empty.
+    const int w1 = measure.textWidth(page.lines[0]);
+    QVERIFY(CountPixels(c, QRect((c.width() - w1) / 2, 15, w1, lineHeight), Pack(255, 0, 0)) > 20);
+    QCOMPARE(CountPixels(c, QRect(1, 15 + 2 * lineHeight, c.width() - 2, lineHeight), Pack(255, 0, 0)), 0);
+    QCOMPARE(f.k.BorderColor, ColorRed);
+}
+
+void TestPages::informationPageWiderThanWindow()
+{
+    Fixture f;
+    f.k.InfoText = QString(60, QLatin1Char('W'));
+    const InfoPage page = DrawInformationPage(f.k, QSize(300, 200));
+    QVERIFY(page.geometry.width() > 300);
+    QVERIFY(page.geometry.left() < 0);
+    QCOMPARE(page.geometry.left(), (300 - page.geometry.width()) / 2);
+}
+
+void TestPages::informationPageNeedsText()
+{
+    Fixture f;
+    const InfoPage page = DrawInformationPage(f.k, QSize(640, 480));
+    QVERIFY(!page.canvas);
+}
+
+void TestPages::readTextLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("utf-8") << QByteArray("Gr\xc3\xb6\xc3\x9f" "e\nzwei\n") << QStringList{u"Größe"_qs, "zwei"};
+    QTest::newRow("latin-1") << QByteArray("Gr\xf6\xdf" "e\nzwei\n") << QStringList{u"Größe"_qs, "zwei"};
+    QTest::newRow("crlf, no final line end") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("only a line end") << QByteArray("\n") << QStringList{""};
+}
+
+void TestPages::readTextLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, QStringLiteral("t.txt"), bytes);
+    QCOMPARE(ReadTextLines(path), lines);
+}
+
+void TestPages::locateTextFile()
+{
+    QTemporaryDir dir;
+    WriteFile(dir, QStringLiteral("here.txt"), "x\n");
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const QString found = LocateTextFile(QStringLiteral("here.txt"));
+    const QString missing = LocateTextFile(QStringLiteral("nowhere-at-all.txt"));
+    QDir::setCurrent(saved);
+    QCOMPARE(found, QStringLiteral("here.txt"));
+    QVERIFY(missing.isEmpty());
+    QVERIFY(LocateTextFile(QString()).isEmpty());
+    QVERIFY(LocateTextFile(dir.filePath(QStringLiteral("missing.txt"))).isEmpty());
+}
+
+void TestPages::showTextFile()
+{
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, QStringLiteral("page.txt"), "WWWWWWWWWW\nsecond\n");
+    Fixture f;
+    f.k.InfoText = QStringLiteral("about");
+    f.surface.font.name = QStringLiteral("Courier New");
+    f.surface.font.size = 10;
+    TextPageState state;
+    const int cursorY = f.k.TextCursorY;
+
+    ShowTextFile(f.k, state, path, 12);
+    QVERIFY(state.TextPageShown);
+    QCOMPARE(state.SavedInfoText, QStringLiteral("about"));
+    QVERIFY(f.k.InfoText.isEmpty());
+    // The font is back; the cell keeps the page font's size.
+    QCOMPARE(f.surface.font.name, QStringLiteral("Courier New"));
+    QCOMPARE(f.surface.font.size, 10);
+    Canvas pageFont(1, 1);
+    pageFont.font.name = QStringLiteral("Courier");
+    pageFont.font.size = 12;
+    QCOMPARE(f.k.CharHeight, pageFont.textHeight(QStringLiteral("T")));
+    QCOMPARE(f.k.CharWidth, pageFont.textWidth(QStringLiteral("T")));
+    // An empty line first, then the two lines, each one cell lower.
+    QCOMPARE(f.k.TextCursorY, cursorY + 3 * f.k.CharHeight);
+
+    // The drawing area (client less status bar) is white; beyond it the surface
+    // keeps the window colour; the text is black.
+    const PackedColor white = f.k.ColorTable[ColorWhite];
+    QCOMPARE(f.surface.pixel(639, 457), white);
+    QCOMPARE(f.surface.pixel(0, 0), white);
+    QCOMPARE(f.surface.pixel(645, 10), Pack(0, 0, 0));
+    QCOMPARE(f.surface.pixel(10, 470), Pack(0, 0, 0));
+    QVERIFY(CountPixels(f.surface, QRect(0, 0, 640, 80), f.k.ColorTable[ColorBlack]) > 50);
+
+    QVERIFY(DismissTextPage(f.k, state));
+    QVERIFY(!state.TextPageShown);
+    QCOMPARE(f.k.InfoText, QStringLiteral("about"));
+    QCOMPARE(f.surface.pixel(10, 10), Pack(0, 0, 0));
+    QVERIFY(!DismissTextPage(f.k, state));
+}
+
+void TestPages::showTextFileMissing()
+{
+    Fixture f;
+    f.k.InfoText = QStringLiteral("about");
+    TextPageState state;
+    ShowTextFile(f.k, state, QStringLiteral("/nonexistent/folder/x.txt"), 12);
+    QVERIFY(!state.TextPageShown);
+    QCOMPARE(f.k.InfoText, QStringLiteral("about"));
+    QCOMPARE(f.surface.pixel(10, 10), Pack(0, 0, 0));
+}
+
+void TestPages::shippedTextsFitThePage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("German") << QStringLiteral("Lumorra.txt");
+    QTest::newRow("English") << QStringLiteral("eLumorra.txt");
+}
+
+void TestPages::shippedTextsFitThePage()
+{
+    // Shown in Courier 12 pt from one line below the top on a 1024 x 768 screen.
+    QFETCH(QString, name);
+    const QString path = QStringLiteral(LUMORRA_SOURCE_DIR "/data/") + name;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(file.readAll());
+    QVERIFY2(!utf8.hasError(), "the texts are UTF-8");
+    const QStringList lines = ReadTextLines(path);
+    QVERIFY(lines.size() >= 10);
+    Canvas measure(1, 1);
+    measure.font.name = QStringLiteral("Courier");
+    measure.font.size = 12;
+    const int rows = (768 - 22 - 30) / measure.textHeight(QStringLiteral("T"));
+    QVERIFY2(lines.size() + 2 <= rows, qPrintable(QStringLiteral("%1 lines, room for %2").arg(lines.size()).arg(rows)));
+    for (const QString& line : lines) {
+        QVERIFY2(measure.textWidth(line) + measure.textWidth(QStringLiteral("T")) <= 1024, qPrintable(line));
+        QVERIFY(!line.contains(QLatin1Char('\t')));
+    }
+}
+
+QTEST_MAIN(TestPages)
+#include "tst_pages.moc"
