@@ -273,8 +273,22 @@ void Canvas::polyline(const std::vector<QPoint>& points)
         }
         return true;
     };
+    // The disc as offsets in pixels from its centre, for pen points whose
+    // whole disc lies on a colour surface (the common case), painted unchecked.
+    std::vector<qsizetype> discOffsets;
+    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+    if (wide && !mono)
+        for (const QPoint& d : disc)
+            discOffsets.push_back(d.y() * stride + d.x());
+    const int half = penWidth / 2 + 1;  // the disc stays within this distance of its centre
     auto paint = [&](std::int64_t x, std::int64_t y) {
         if (wide) {
+            if (!mono && x >= half && y >= half && x < w - half && y < h - half) {
+                QRgb* centre = reinterpret_cast<QRgb*>(bits + y * bpl) + x;
+                for (qsizetype off : discOffsets)
+                    centre[off] = colour;
+                return;
+            }
             for (const QPoint& d : disc)
                 plot(x + d.x(), y + d.y());
         } else {
@@ -310,13 +324,29 @@ void Canvas::polyline(const std::vector<QPoint>& points)
             to = std::max(to, std::int64_t(-reach));
         }
         const std::int64_t minorLimit = (xMajor ? h : w) + reach;
+        // b(a) = bAtLo + floor((2 (a - aLo) db + den) / (2 den)), kept as quotient
+        // and remainder and advanced one step of a at a time: the numerator moves
+        // by 2 db per step, never more than the divisor, so one correction does.
+        const std::int64_t db = bAtHi - bAtLo;
+        const std::int64_t den = aHi - aLo;
+        const std::int64_t divisor = 2 * den;
+        const std::int64_t delta = 2 * db * step;
+        const __int128 num0 = 2 * __int128(from - aLo) * db + den;
+        std::int64_t quot = FloorDiv(num0, divisor);
+        std::int64_t rem = std::int64_t(num0 - __int128(quot) * divisor);
         for (std::int64_t a = from; step > 0 ? a <= to : a >= to; a += step) {
+            const std::int64_t b = bAtLo + quot;
+            rem += delta;
+            if (rem >= divisor) {
+                rem -= divisor;
+                ++quot;
+            } else if (rem < 0) {
+                rem += divisor;
+                --quot;
+            }
             const std::int64_t index = start + (a - a0) * step;
             if (!patternOn(index))
                 continue;
-            const __int128 num = __int128(a - aLo) * (bAtHi - bAtLo);
-            const __int128 den = aHi - aLo;
-            const std::int64_t b = bAtLo + FloorDiv(2 * num + den, 2 * den);
             if (b < -reach || b > minorLimit)
                 continue;
             if (xMajor)
