@@ -41,6 +41,9 @@ private slots:
     void runEnds_data();
     void runEnds();
     void firstBackwardFrameHasDotsAtTheCamera();
+    void pointReachedAtItsEmissionTime();
+    void zeroTimeStep_data();
+    void zeroTimeStep();
 };
 
 void TestAnimation::paceKeys_data()
@@ -312,6 +315,50 @@ void TestAnimation::firstBackwardFrameHasDotsAtTheCamera()
     const int mx = (rig.K.WorldToScreenX(p.Position.X) + cx) / 2, my = (rig.K.WorldToScreenY(p.Position.Z) + cy) / 2;
     QCOMPARE(rig.Pixel(mx, my), rig.Colour(ColorBlack));
     QCOMPARE(rig.sim.SimTime, -rig.sim.TimeStep);
+}
+
+void TestAnimation::pointReachedAtItsEmissionTime()
+{
+    // The middle point emits last; at exactly its emission time it alone is reached.
+    Rig rig;
+    rig.Scene(100, 0.8, -15, 13, 1, false, false);
+    const double t7 = rig.sim.PointTable[1][7].EmitTime;
+    rig.sim.SimTime = t7;
+    rig.Frame();
+    QCOMPARE(rig.sim.FirstReached[1], 7);
+    QCOMPARE(rig.sim.LastReached[1], 7);
+    QCOMPARE(rig.sim.SimTime, t7 - rig.sim.TimeStep);
+    QVERIFY(rig.sim.AnimationRunning);
+}
+
+void TestAnimation::zeroTimeStep_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("forward stick starts at the photo") << true << 1 << true;
+    QTest::newRow("forward block starts after it") << true << 2 << true;
+    QTest::newRow("backward: the same frame on every tick") << false << 1 << false;
+}
+
+void TestAnimation::zeroTimeStep()
+{
+    QFETCH(bool, forward);
+    QFETCH(int, rows);
+    QFETCH(bool, ends);
+    Rig rig;
+    rig.Scene(100, 0.8, -200, 13, rows, false, forward);
+    QCOMPARE(rig.sim.TimeStep, 0.0);
+    for (int i = 0; i < 5 && rig.sim.AnimationRunning; ++i) {
+        rig.Frame();
+        QVERIFY(std::isfinite(rig.sim.SimTime));
+    }
+    QCOMPARE(!rig.sim.AnimationRunning, ends);
+    // Every tick returns, and "Start" still begins a new run.
+    rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
+    rig.sim.InputParameters();
+    QVERIFY(rig.sim.AnimationRunning);
+    QCOMPARE(rig.sim.TimeStep, 2.3125);
 }
 
 QTEST_MAIN(TestAnimation)
