@@ -310,8 +310,7 @@ FrameRenderer::FrameRenderer(const RenderOptions& o)
 
     CheckScene();
     StartTime = Sim.SimTime;
-    const double count = double(CountFrames());
-    ExpectedFrames = long(count);
+    ExpectedFrames = CountFrames();
     FrameLimit = ExpectedFrames + 10;
 }
 
