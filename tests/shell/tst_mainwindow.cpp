@@ -1,0 +1,422 @@
+// The whole program in its real window, driven by keys and mouse clicks; the
+// modal dialogs are answered as they appear.
+#include "shell/startup.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumorra;
+
+namespace {
+
+// Answers every modal dialog that opens: the question dialog from a script
+// (an empty entry keeps the offered default), message boxes by closing them,
+// the file dialog with a chosen name.
+class Responder : public QObject {
+public:
+    QStringList answers;
+    QStringList prompts, defaults, captions, messages;
+    QString fileToChoose;
+    int unexpected = 0;
+    // Something to note at each question (the main window's caption).
+    std::function<QString()> observe;
+    QStringList observed;
+
+    Responder() { qApp->installEventFilter(this); }
+    ~Responder() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show)
+            return false;
+        if (auto* d = qobject_cast<TEingabeDialog*>(o)) {
+            QPointer<TEingabeDialog> dialog(d);
+            QTimer::singleShot(0, this, [this, dialog] { Answer(dialog); });
+        } else if (auto* m = qobject_cast<QMessageBox*>(o)) {
+            QPointer<QMessageBox> box(m);
+            QTimer::singleShot(0, this, [this, box] {
+                if (!box)
+                    return;
+                messages << box->text();
+                box->done(0);
+            });
+        } else if (auto* f = qobject_cast<QFileDialog*>(o)) {
+            QPointer<QFileDialog> dialog(f);
+            QTimer::singleShot(0, this, [this, dialog] {
+                if (!dialog)
+                    return;
+                if (fileToChoose.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->selectFile(fileToChoose);
+                static_cast<QDialog*>(dialog.data())->accept();
+            });
+        }
+        return false;
+    }
+
+private:
+    void Answer(QPointer<TEingabeDialog> d)
+    {
+        if (!d || !d->isVisible())
+            return;
+        prompts << d->Label1->text();
+        defaults << d->Edit->text();
+        captions << d->windowTitle();
+        if (observe)
+            observed << observe();
+        QString answer;
+        if (answers.isEmpty())
+            ++unexpected;  // keep the default, so the test goes on and fails on the count
+        else
+            answer = answers.takeFirst();
+        if (!answer.isEmpty()) {
+            d->Edit->selectAll();
+            QTest::keyClicks(d->Edit, answer);
+        }
+        QTest::keyClick(d->Edit, Qt::Key_Return);
+    }
+};
+
+// Index of the questions of the parameter dialogue when emission is
+// simultaneous (the forward question is not asked).
+enum Question { Object, Simultaneous, Flight, Relativistic, Length, Velocity, Position, Rays, Pictures, Pause,
+                QuestionCount };
+
+QStringList Answers(std::initializer_list<std::pair<Question, QString>> changes)
+{
+    QStringList list;
+    for (int i = 0; i < QuestionCount; ++i)
+        list << QString();
+    for (const auto& [q, text] : changes)
+        list[q] = text;
+    return list;
+}
+
+int CountColour(const QImage& image, const QRect& area, QRgb colour)
+{
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void languagePromptAndTextPage();
+    void defaultRunToTheEnd();
+    void singleStepAndPace();
+    void badParametersThenGoodStart();
+    void informationPage();
+    void saveThroughTheMenuAndEnd();
+
+private:
+    // Starts the program and answers the language prompt with the given answers.
+    bool Launch(const QStringList& languageAnswers);
+    bool Activate();
+    TGrundfenster* W() { return program->Grundfenster.get(); }
+    void Start(const QStringList& answers);
+    const QImage& Picture() { return program->K.DrawCanvas->image(); }
+
+    std::unique_ptr<Responder> responder;
+    std::unique_ptr<LumorraProgram> program;
+    int ended = -1;
+    int cancelled = 0;
+};
+
+void TestMainWindow::initTestCase()
+{
+    // The information texts are read from the working folder, as by "make run".
+    QVERIFY(QDir::setCurrent(QStringLiteral(LUMORRA_SOURCE_DIR "/data")));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestMainWindow::cleanup()
+{
+    program.reset();
+    responder.reset();
+}
+
+bool TestMainWindow::Launch(const QStringList& languageAnswers)
+{
+    responder = std::make_unique<Responder>();
+    responder->answers = languageAnswers;
+    ended = -1;
+    cancelled = 0;
+    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
+    program->StartUp();
+    program->EingabeDialog->Cancelled = [this] { ++cancelled; };
+    responder->observe = [this] { return W()->windowTitle(); };
+    W()->EndProgram = [this](int code) { ended = code; };
+    if (!QTest::qWaitForWindowExposed(W()))
+        return false;
+    // The first tick asks for the language.
+    if (!QTest::qWaitFor([this] { return program->K.Language != 0; }, 10000))
+        return false;
+    return Activate();
+}
+
+bool TestMainWindow::Activate()
+{
+    W()->activateWindow();
+    return QTest::qWaitForWindowActive(W());
+}
+
+void TestMainWindow::Start(const QStringList& answers)
+{
+    responder->answers = answers;
+    responder->prompts.clear();
+    responder->defaults.clear();
+    responder->observed.clear();
+    QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
+}
+
+void TestMainWindow::languagePromptAndTextPage()
+{
+    QVERIFY(Launch({QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("2")}));
+    Kernel& k = program->K;
+    Simulation& s = program->S;
+    QCOMPARE(k.Language, 2);
+    const QString prompt = QStringLiteral("deutsch (1) /  english (2) ?");
+    QCOMPARE(responder->prompts, QStringList({prompt, prompt, prompt}));
+    QCOMPARE(responder->defaults, QStringList({"1", "0", "3"}));
+    QCOMPARE(responder->captions, QStringList({"Input", "Input", "Input"}));
+    // Ticks go on: no second prompt.
+    QTest::qWait(100);
+    QCOMPARE(responder->prompts.size(), 3);
+    QCOMPARE(responder->unexpected, 0);
+
+    QCOMPARE(s.SimultaneousAnswer, QChar('y'));
+    QCOMPARE(s.ForwardAnswer, QChar('y'));
+    QCOMPARE(s.ObjectAnswer, QChar('s'));
+    QCOMPARE(s.FlightAnswer, QChar('f'));
+    QCOMPARE(s.RelativisticAnswer, QChar('n'));
+
+    // The English text page is on the bitmap, the information box does not cover it.
+    QCOMPARE(k.InfoFileName, QStringLiteral("eLumorra.txt"));
+    QVERIFY(W()->Pages.TextPageShown);
+    QVERIFY(k.InfoText.isEmpty());
+    QVERIFY(W()->GrafikinBitmap->isChecked());
+    QCOMPARE(k.DrawCanvas, program->EingabeDialog ? W()->Surface().OffscreenBitmap() : nullptr);
+    const QImage& picture = Picture();
+    QCOMPARE(picture.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    QVERIFY(CountColour(picture, QRect(0, 0, 600, 200), qRgb(0, 0, 0)) > 200);
+    QVERIFY(!W()->PaintBox->isHidden());
+    const QImage shown = W()->Client->grab().toImage();
+    QCOMPARE(CountColour(shown, W()->PaintBox->geometry(), qRgb(255, 0, 0)), 0);
+
+    // A cursor key is queued but leaves the page; a letter clears it.
+    QTest::keyClick(W(), Qt::Key_Left);
+    QVERIFY(W()->Pages.TextPageShown);
+    QVERIFY(W()->PaintBox->isHidden());
+    QCOMPARE(k.KeyBuffer, QByteArray(1, 13));
+    QTest::keyClick(W(), 'q');
+    QVERIFY(!W()->Pages.TextPageShown);
+    QCOMPARE(k.InfoText, s.BuildInfoText());
+    QVERIFY(k.InfoText.startsWith(QStringLiteral(" Lumorra  & ")));
+    QCOMPARE(k.KeyBuffer, QByteArray("\x0dq"));
+    QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0u);
+    QCOMPARE(cancelled, 0);
+}
+
+void TestMainWindow::defaultRunToTheEnd()
+{
+    QVERIFY(Launch({QStringLiteral("2")}));
+    Kernel& k = program->K;
+    Simulation& s = program->S;
+    // A click on the picture clears the text page and queues nothing.
+    QTest::mouseClick(W()->GrafikBMP, Qt::LeftButton, {}, QPoint(200, 200));
+    QVERIFY(!W()->Pages.TextPageShown);
+    QCOMPARE(k.KeyBuffer, QByteArray());
+
+    Start(Answers({}));
+    QCOMPARE(responder->prompts.size(), int(QuestionCount));
+    QCOMPARE(responder->prompts[Object], s.TextTable[3][2]);
+    QCOMPARE(responder->prompts[Velocity], s.TextTable[9][2]);
+    QCOMPARE(responder->prompts[Pause], s.TextTable[13][2]);
+    QCOMPARE(responder->defaults[Simultaneous], QStringLiteral("y"));
+    QCOMPARE(responder->defaults[Pictures], QStringLiteral("100"));
+    QVERIFY(W()->StepEnabled);
+    QVERIFY(s.AnimationRunning);
+
+    // Simultaneous emission: the run reaches the photograph and stays there.
+    QVERIFY(QTest::qWaitFor([&] { return s.SimTime == 0.0; }, 120000));
+    const long drawn = W()->FramesDrawn();
+    QVERIFY(QTest::qWaitFor([&] { return W()->FramesDrawn() >= drawn + 2; }, 10000));
+    const QByteArray screenshot = qgetenv("LUMORRA_SCREENSHOT");
+    if (!screenshot.isEmpty())
+        QVERIFY(W()->grab().save(QString::fromLocal8Bit(screenshot)));
+
+    // Ticks go on during the questions and show the dialogue's status.
+    QCOMPARE(responder->observed.value(Pause), QStringLiteral("Lumorra: ") + s.TextTable[2][2]);
+    // Each continuous frame clears the surface and so the caption status.
+    QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra"));
+    QCOMPARE(W()->Panel2->text(), s.TextTable[18][2]);
+    QCOMPARE(W()->Panel3->text(), k.StatusRight);
+
+    // The picture at the moment of the photo: the camera's grey rim at its
+    // right side, the yellow dots of the light, the white header.
+    const QImage& picture = Picture();
+    const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
+    QCOMPARE(picture.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
+    QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorYellow])) > 5 * s.RayCount);
+    QVERIFY(CountColour(picture, QRect(0, 0, 300, 4 * k.CharHeight), qRgb(255, 255, 255)) > 50);
+    QVERIFY(s.AnimationRunning);
+
+    // Every frame the step drew reached the screen.
+    qInfo("frames drawn %ld, shown %ld", W()->FramesDrawn(), W()->FramesShown());
+    QVERIFY(W()->FramesDrawn() > 100);
+    QCOMPARE(W()->FramesShown(), W()->FramesDrawn());
+    // The window shows the bitmap as drawn.
+    const QImage shown = W()->GrafikBMP->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
+
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestMainWindow::singleStepAndPace()
+{
+    QVERIFY(Launch({QStringLiteral("2")}));
+    Simulation& s = program->S;
+    QTest::keyClick(W(), 'x');
+    Start(Answers({{Pictures, QStringLiteral("100000")}, {Pause, QStringLiteral("20")}}));
+    QVERIFY(s.AnimationRunning);
+    QVERIFY(QTest::qWaitFor([&] { return W()->FramesDrawn() > 3; }, 10000));
+    QCOMPARE(s.PauseMs, 20);
+
+    QTest::keyClick(W(), 'e');
+    QVERIFY(QTest::qWaitFor([&] { return s.SingleStep; }, 5000));
+    QTRY_COMPARE(W()->Panel2->text(), s.TextTable[19][2]);
+    const double t0 = s.SimTime;
+    QTest::qWait(150);
+    QCOMPARE(s.SimTime, t0);
+    // Waiting for a key, the step leaves its status in the caption.
+    QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
+
+    // Each key lets one frame through; "+" and "-" also change the pause.
+    QTest::keyClick(W(), Qt::Key_F5);
+    QTRY_COMPARE(s.SimTime, t0 + s.TimeStep);
+    QTest::keyClick(W(), '+');
+    QTRY_COMPARE(s.PauseMs, 10);
+    QTest::keyClick(W(), '-');
+    QTest::keyClick(W(), '-');
+    QTRY_COMPARE(s.PauseMs, 40);
+    QTRY_COMPARE(s.SimTime, t0 + 4 * s.TimeStep);
+    QTest::qWait(100);
+    QCOMPARE(s.SimTime, t0 + 4 * s.TimeStep);
+
+    QTest::keyClick(W(), 'e');
+    QVERIFY(QTest::qWaitFor([&] { return s.SimTime > t0 + 8 * s.TimeStep; }, 10000));
+    QVERIFY(!s.SingleStep);
+    QTRY_COMPARE(W()->Panel2->text(), s.TextTable[18][2]);
+    QCOMPARE(W()->FramesShown(), W()->FramesDrawn());
+}
+
+void TestMainWindow::badParametersThenGoodStart()
+{
+    QVERIFY(Launch({QStringLiteral("2")}));
+    Simulation& s = program->S;
+    QTest::keyClick(W(), 'x');
+
+    Start(Answers({{Velocity, QStringLiteral("0")}}));
+    QCOMPARE(responder->messages.size(), 1);
+    QVERIFY2(responder->messages[0].contains(QStringLiteral("velocity")), qPrintable(responder->messages[0]));
+    QCOMPARE(W()->ErrorsShown(), 1);
+    QVERIFY(!s.AnimationRunning);
+    QVERIFY(!W()->StepEnabled);
+    QTest::qWait(100);
+    QCOMPARE(responder->messages.size(), 1);
+
+    // The next Start offers the refused answer again and runs with a good one;
+    // without simultaneous emission the forward question comes too, and the run
+    // ends with the finished picture and its outline.
+    Start({QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"), QString(),
+           QStringLiteral("0.8"), QString(), QString(), QStringLiteral("20"), QStringLiteral("1")});
+    QCOMPARE(responder->prompts.size(), 11);
+    QCOMPARE(responder->defaults[6], QStringLiteral("0"));
+    QVERIFY(W()->StepEnabled);
+    QVERIFY(s.AnimationRunning);
+    QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning; }, 30000));
+    QCOMPARE(s.SimTime, 0.0);
+    const Kernel& k = program->K;
+    const QImage& picture = Picture();
+    const int outline = CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorLightRed])) +
+                        CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorRed]));
+    QVERIFY2(outline > 20, qPrintable(QString::number(outline)));
+    // Later ticks draw nothing.
+    const long drawn = W()->FramesDrawn();
+    QTest::qWait(100);
+    QCOMPARE(W()->FramesDrawn(), drawn);
+    QCOMPARE(responder->messages.size(), 1);
+    QCOMPARE(W()->FramesShown(), W()->FramesDrawn());
+}
+
+void TestMainWindow::informationPage()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    Kernel& k = program->K;
+    QVERIFY(W()->Information->isEnabled());
+    // While the text page is up, "Information" has nothing to show.
+    QTest::keyClick(W(), Qt::Key_Home);
+    QVERIFY(W()->PaintBox->isHidden());
+    QTest::keyClick(W(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(W()->PaintBox->isHidden());
+    QTest::keyClick(W(), 'x');
+    QVERIFY(!W()->Pages.TextPageShown);
+
+    QTest::keyClick(W(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(W()->PaintBox->isVisible());
+    const QRect box = W()->PaintBox->geometry();
+    QCOMPARE(box.left(), (W()->Client->width() - box.width()) / 2);
+    QCOMPARE(box.top(), (W()->Client->height() - box.height()) / 2);
+    QCOMPARE(box.height(), 7 * W()->PaintBox->Page().lineHeight);
+    const QImage shown = W()->Client->grab().toImage();
+    QVERIFY(CountColour(shown, box, qRgb(255, 0, 0)) > 100);
+
+    QTest::mouseClick(W()->PaintBox, Qt::LeftButton, {}, W()->PaintBox->rect().center());
+    QVERIFY(W()->PaintBox->isHidden());
+    QTest::keyClick(W(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(W()->PaintBox->isVisible());
+    QTest::keyClick(W(), 'a');
+    QVERIFY(W()->PaintBox->isHidden());
+    QCOMPARE(k.KeyBuffer, QByteArray("\x11xa"));
+}
+
+void TestMainWindow::saveThroughTheMenuAndEnd()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    responder->fileToChoose = dir.filePath(QStringLiteral("picture.BMP"));
+    QTest::keyClick(W(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responder->messages, QStringList());
+    const QImage saved(responder->fileToChoose);
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.size(), W()->Client->size());
+    // The text page was on the picture: white at the top left.
+    QCOMPARE(saved.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(W()->Surface().LoadFileName, responder->fileToChoose);
+
+    QTest::keyClick(W(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(ended, 0);
+    QVERIFY(!W()->isVisible());
+    QVERIFY(!W()->Timer.isActive());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
