@@ -1,0 +1,49 @@
+// "Grafik laden" on any bytes: a picture is drawn or the file is refused with an
+// Error; no crash, no hang, no huge allocation from a declared size.
+#include "shell/surface.h"
+
+#include <QGuiApplication>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QFile>
+#include <cstdint>
+
+namespace {
+struct Rig {
+    lumorra::FixedHost host{64, 48, 0};
+    lumorra::Kernel kernel{host};
+    lumorra::DrawingSurface surface{kernel, [] { return QSize(64, 48); }};
+    QTemporaryDir dir;
+    Rig()
+    {
+        kernel.DisplayWidth = 64;
+        kernel.DisplayHeight = 48;
+        surface.GrafikinBitmapClick();
+    }
+};
+Rig* rig = nullptr;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    static Rig theRig;
+    rig = &theRig;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QString path = rig->dir.filePath(QStringLiteral("input.bmp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(reinterpret_cast<const char*>(data), qint64(size));
+    file.close();
+    try {
+        rig->surface.GrafikladenClick([&](const QString&) { return path; });
+    } catch (const lumorra::Error&) {
+    }
+    return 0;
+}
