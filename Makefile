@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps build run test test-asan test-fuzz bench install clean
+.PHONY: all deps fuzz-deps build run test test-asan test-fuzz bench soak install clean
 
 all: build
 
@@ -69,6 +69,10 @@ test-fuzz: fuzz-deps
 
 bench: build
 	$(BUILD)/bench/lumorra-bench
+
+# 20,000 frames of one run; prints resident memory near the start and at the end.
+soak: build
+	$(BUILD)/bench/lumorra-soak 20000
 
 install: build
 	cmake --install $(BUILD)

@@ -1,0 +1,58 @@
+// Soak run: the renderer draws 20,000 frames of one run at 1920x1080 and
+// encodes every hundredth one; the resident memory after the first frames and
+// at the end must be the same within a small margin (no growth per frame).
+#include "render/render.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+long ResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    const long frames = argc > 1 ? std::atol(argv[1]) : 20000;
+    lumorra::RenderOptions options;
+    options.pictures = QString::number(frames);
+    options.simultaneous = QStringLiteral("n");
+    lumorra::FrameRenderer renderer(options);
+
+    long startKiB = 0;
+    QByteArray encoded;
+    while (!renderer.Finished()) {
+        renderer.DrawFrame();
+        if (renderer.FramesDrawn() % 100 == 0) {
+            QBuffer buffer(&encoded);
+            buffer.open(QIODevice::WriteOnly);
+            renderer.Image().save(&buffer, "PNG");
+        }
+        if (renderer.FramesDrawn() == 200) {
+            startKiB = ResidentKiB();
+            std::printf("after %ld frames: %ld KiB resident\n", renderer.FramesDrawn(), startKiB);
+        }
+    }
+    const long endKiB = ResidentKiB();
+    std::printf("after %ld frames: %ld KiB resident (%+ld KiB)\n", renderer.FramesDrawn(), endKiB,
+                endKiB - startKiB);
+    // A leak of even a few bytes per frame would show as hundreds of KiB here.
+    const bool flat = renderer.FramesDrawn() >= frames && endKiB - startKiB < 2048;
+    std::printf("%s\n", flat ? "memory flat" : "memory GREW or run too short");
+    return flat ? 0 : 1;
+}
