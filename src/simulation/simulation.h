@@ -30,6 +30,7 @@ constexpr int TextCount = 22;
 
 class Simulation {
 public:
+    // Holds the kernel; texts and answers are filled by InitTexts.
     explicit Simulation(Kernel& kernel);
 
     Kernel& K;
@@ -50,6 +51,8 @@ public:
     void ShutDown();
 
     // ---- Parameter dialogue --------------------------------------------------------
+    // "Start": asks the questions, then PrepareScene; sets AnimationRunning only
+    // when the scene was accepted (an Error passes through, the flag stays clear).
     void InputParameters();
 
     // ---- Scene -------------------------------------------------------------------
@@ -77,6 +80,8 @@ public:
     // ---- Animation -----------------------------------------------------------------
     // One tick: a frame of a running animation, else the language prompt.
     void AnimationStep();
+    // Black box with a light-grey rim at the camera; leaves the pen solid and
+    // 3 pixels wide and a black fill.
     void DrawCamera();
     int CameraScreenX = 0, CameraScreenY = 0;
     int SegmentStartX = 0, SegmentStartY = 0;
