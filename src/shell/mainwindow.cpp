@@ -316,8 +316,9 @@ void TGrundfenster::SetWindowColor(PackedColor color)
 
 // ---- Run loop -------------------------------------------------------------------
 
-void TGrundfenster::RefreshCaptionAndPanels()
+bool TGrundfenster::RefreshCaptionAndPanels()
 {
+    bool changed = false;
     // Compared with what was last shown, so an unchanged tick builds no string.
     if (K.CaptionStatus != shownStatus_ || K.ProgramTitle != shownTitle_) {
         shownStatus_ = K.CaptionStatus;
@@ -325,13 +326,19 @@ void TGrundfenster::RefreshCaptionAndPanels()
         const QString caption = CaptionText(shownTitle_, shownStatus_);
         if (windowTitle() != caption)
             setWindowTitle(caption);
+        changed = true;
     }
-    if (Panel2->text() != K.StatusLeft)
+    if (Panel2->text() != K.StatusLeft) {
         Panel2->setText(K.StatusLeft);
-    if (Panel3->text() != K.StatusRight)
+        changed = true;
+    }
+    if (Panel3->text() != K.StatusRight) {
         Panel3->setText(K.StatusRight);
+        changed = true;
+    }
     if (Panel1->x() != 0)
         Panel1->move(0, Panel1->y());
+    return changed;
 }
 
 qint64 TGrundfenster::DrawnImageKey() const
@@ -342,21 +349,35 @@ qint64 TGrundfenster::DrawnImageKey() const
 
 void TGrundfenster::OnTimer()
 {
-    RefreshCaptionAndPanels();
-    if (!StepEnabled || !K.StepProcedure)
-        return;
-    const Canvas* canvasBefore = K.DrawCanvas;
-    const qint64 keyBefore = DrawnImageKey();
-    try {
-        K.StepProcedure();
-        lastTickError_.clear();
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()), true);
+    bool active = RefreshCaptionAndPanels();
+    if (StepEnabled && K.StepProcedure) {
+        const Canvas* canvasBefore = K.DrawCanvas;
+        const qint64 keyBefore = DrawnImageKey();
+        const qsizetype keysBefore = K.KeyBuffer.size();
+        try {
+            K.StepProcedure();
+            lastTickError_.clear();
+        } catch (const std::exception& e) {
+            ReportError(QString::fromUtf8(e.what()), true);
+        }
+        if (K.DrawCanvas != canvasBefore || DrawnImageKey() != keyBefore) {
+            ++framesDrawn_;
+            ShowPicture(true);
+            active = true;
+        }
+        active = active || K.KeyBuffer.size() != keysBefore;
     }
-    if (K.DrawCanvas != canvasBefore || DrawnImageKey() != keyBefore) {
-        ++framesDrawn_;
-        ShowPicture(true);
-    }
+    if (active)
+        Wake();
+    else if (++idleTicks_ == IdleTicksBeforeRest)
+        Timer.setInterval(RestingInterval);
+}
+
+void TGrundfenster::Wake()
+{
+    idleTicks_ = 0;
+    if (Timer.interval() != 1 && Timer.isActive())
+        Timer.setInterval(1);
 }
 
 void TGrundfenster::ShowPicture(bool now)
@@ -397,6 +418,7 @@ void TGrundfenster::ReportError(const QString& message, bool fromTick)
 
 void TGrundfenster::Guarded(const std::function<void()>& command)
 {
+    Wake();
     try {
         command();
     } catch (const std::exception& e) {
@@ -463,6 +485,7 @@ bool TGrundfenster::eventFilter(QObject* watched, QEvent* e)
 
 void TGrundfenster::EingabeItemClick()
 {
+    Wake();
     StepEnabled = false;
     if (!PaintBox->isHidden())
         PaintBox->hide();
@@ -560,6 +583,7 @@ void TGrundfenster::GrafikladenClick()
 
 void TGrundfenster::ShowInformation()
 {
+    Wake();
     if (K.InfoText.isEmpty())
         return;
     PaintBox->SetPage(DrawInformationPage(K, Client->size()));
@@ -569,6 +593,7 @@ void TGrundfenster::ShowInformation()
 
 void TGrundfenster::ShowTextFile(const QString& fileName, int fontSize)
 {
+    Wake();
     lumorra::ShowTextFile(K, Pages, fileName, fontSize);
     PaintBox->update();
     ShowPicture(false);
@@ -597,6 +622,7 @@ bool TGrundfenster::event(QEvent* e)
 
 void TGrundfenster::keyPressEvent(QKeyEvent* e)
 {
+    Wake();
     OnKeyDown(e->key());
     // A menu shortcut queues nothing, also when its item is disabled.
     if (IsShortcut(e))
@@ -633,6 +659,7 @@ void TGrundfenster::OnMouseMove(int x, int y, Qt::MouseButtons buttons)
 
 void TGrundfenster::OnMouseDown(int x, int y, Qt::MouseButtons buttons)
 {
+    Wake();
     MouseX = x;
     MouseY = y;
     MouseButtons = MouseButtonCode(buttons);

@@ -144,6 +144,7 @@ public:
 
     // The tick: caption and panels, then the hosted step while StepEnabled.
     void OnTimer();
+    bool Resting() const { return Timer.interval() != 1; }
     void OnResize();
     // What a paint of the window's own surface does: take the clipboard's picture.
     void OnPaint();
@@ -200,7 +201,10 @@ protected:
 private:
     void CreateMenu();
     void UpdateGrafikMenu();
-    void RefreshCaptionAndPanels();
+    // True when something shown had to change.
+    bool RefreshCaptionAndPanels();
+    // Back to a tick every millisecond.
+    void Wake();
     qint64 DrawnImageKey() const;
     // Brings a changed picture to the screen; synchronously for the frames of the step.
     void ShowPicture(bool now);
@@ -218,6 +222,13 @@ private:
     qint64 awaitedKey_ = 0;
     bool exposeFilterInstalled_ = false;
     bool maximizeChecked_ = false;
+    // A loop that ticks every millisecond costs a few percent of a core even
+    // when nothing happens. After this many ticks that changed nothing (no
+    // drawing, no caption or panel text, no key taken), the timer rests at a
+    // longer interval; any key, mouse press, command or change wakes it.
+    static constexpr int IdleTicksBeforeRest = 500;
+    static constexpr int RestingInterval = 15;
+    int idleTicks_ = 0;
     bool ending_ = false;
 };
 
