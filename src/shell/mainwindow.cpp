@@ -251,6 +251,8 @@ TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel)
     K.SetTextCursor(K.CharWidth, K.CharHeight);
     K.ResetColorTable();
 
+    created_ = true;
+
     Timer.setObjectName(QStringLiteral("Timer"));
     Timer.setTimerType(Qt::PreciseTimer);
     Timer.setInterval(1);
@@ -437,8 +439,9 @@ void TGrundfenster::OnResize()
     Panel2->setGeometry(PanelInset, PanelInset, width / 2, inner);
     Panel3->setGeometry(PanelInset + width / 2, PanelInset, std::max(0, width - 2 * PanelInset - width / 2), inner);
     GrafikBMP->setGeometry(0, 0, width, PictureHeight);
-    // The information page stands in the middle of the window.
-    if (!PaintBox->isHidden())
+    // The information page stands in the middle of the window; it is first
+    // drawn when the window is shown, with the colours in place.
+    if (created_ && !PaintBox->isHidden())
         ShowInformation();
 }
 

@@ -222,6 +222,7 @@ private:
     qint64 awaitedKey_ = 0;
     bool exposeFilterInstalled_ = false;
     bool maximizeChecked_ = false;
+    bool created_ = false;
     // A loop that ticks every millisecond costs a few percent of a core even
     // when nothing happens. After this many ticks that changed nothing (no
     // drawing, no caption or panel text, no key taken), the timer rests at a
