@@ -123,6 +123,7 @@ private slots:
     void singleStepAndPace();
     void badParametersThenGoodStart();
     void informationPage();
+    void grafikMenu();
     void saveThroughTheMenuAndEnd();
 
 private:
@@ -395,6 +396,55 @@ void TestMainWindow::informationPage()
     QTest::keyClick(W(), 'a');
     QVERIFY(W()->PaintBox->isHidden());
     QCOMPARE(k.KeyBuffer, QByteArray("\x11xa"));
+}
+
+void TestMainWindow::grafikMenu()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    Kernel& k = program->K;
+    TGrundfenster* w = W();
+    QTest::keyClick(w, 'x');
+    // After start-up: bitmap mode.
+    QVERIFY(w->GrafikinBitmap->isChecked());
+    QVERIFY(w->BMP2Clpbrd->isEnabled());
+    QVERIFY(!w->ClpBrd2BMP->isEnabled());
+    QVERIFY(w->GrafikBMP->isVisible());
+    QCOMPARE(k.DrawCanvas, w->Surface().OffscreenBitmap());
+
+    w->farbigItem->trigger();
+    QCOMPARE(w->farbigItem->text(), QStringLiteral("schwarzweiß"));
+    QVERIFY(k.DrawCanvas->isMonochrome());
+    w->farbigItem->trigger();
+    QCOMPARE(w->farbigItem->text(), QStringLiteral("farbig"));
+    QVERIFY(!k.DrawCanvas->isMonochrome());
+
+    w->BMP2Clpbrd->trigger();
+    QVERIFY(w->ClpBrd2BMP->isEnabled());
+
+    // Window mode: the picture control goes, the client area shows the
+    // window's own surface, and a run's frames reach the screen from there.
+    QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!w->GrafikinBitmap->isChecked());
+    QVERIFY(!w->BMP2Clpbrd->isEnabled());
+    QVERIFY(!w->ClpBrd2BMP->isEnabled());
+    QVERIFY(w->GrafikBMP->isHidden());
+    QCOMPARE(k.DrawCanvas, &w->Surface().WindowCanvas());
+    Start({QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"), QString(), QString(), QString(),
+           QString(), QStringLiteral("10"), QStringLiteral("1")});
+    QVERIFY(QTest::qWaitFor([&] { return !program->S.AnimationRunning; }, 30000));
+    QVERIFY(w->FramesDrawn() >= 10);
+    QCOMPARE(w->FramesShown(), w->FramesDrawn());
+    const QImage shown = w->Client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
+    const int cx = program->S.CameraScreenX, cy = program->S.CameraScreenY;
+    // The camera's right rim, below the axis of the finished picture.
+    QCOMPARE(k.DrawCanvas->pixel(cx + 40, cy + 20), k.ColorTable[ColorLightGray]);
+    QCOMPARE(shown.pixel(cx + 40, cy + 20) & 0xFFFFFF, grey & 0xFFFFFF);
+
+    // "Grafik löschen" clears to the window colour.
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(k.DrawCanvas->pixel(cx + 40, cy + 20), Pack(0, 0, 0));
+    QCOMPARE(w->ErrorsShown(), 0);
 }
 
 void TestMainWindow::saveThroughTheMenuAndEnd()
