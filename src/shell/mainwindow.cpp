@@ -23,7 +23,15 @@ namespace {
 
 constexpr int StatusBarRows = 22;      // height of Panel1
 constexpr int PanelInset = 2;          // Panel1's border and bevel
-constexpr int PictureHeight = 747;     // GrafikBMP's height
+constexpr int PictureHeight = 747;     // GrafikBMP's designed height
+
+// GrafikBMP keeps its designed height on small screens, but reaches down to
+// the status bar on taller ones: the scene is laid out on the whole drawing
+// area, and a picture cut off at row 747 would hide its lower part.
+int PictureRows(int clientHeight)
+{
+    return std::max(PictureHeight, clientHeight - StatusBarRows);
+}
 
 void StylePanel(QLabel* panel, const QColor& color)
 {
@@ -438,7 +446,7 @@ void TGrundfenster::OnResize()
     const int inner = StatusBarRows - 2 * PanelInset;
     Panel2->setGeometry(PanelInset, PanelInset, width / 2, inner);
     Panel3->setGeometry(PanelInset + width / 2, PanelInset, std::max(0, width - 2 * PanelInset - width / 2), inner);
-    GrafikBMP->setGeometry(0, 0, width, PictureHeight);
+    GrafikBMP->setGeometry(0, 0, width, PictureRows(height));
     // The information page stands in the middle of the window; it is first
     // drawn when the window is shown, with the colours in place.
     if (created_ && !PaintBox->isHidden())

@@ -47,7 +47,11 @@ void Simulation::AnimationStep()
 
     CameraScreenX = ScreenX(0);
     CameraScreenY = ScreenY(0);
+    // Clearing empties the caption status; the frame keeps the run's own, or
+    // the caption would never say which run is animating.
+    const QString caption = K.CaptionStatus;
     K.ClearGraphics();
+    K.CaptionStatus = caption;
 
     // Header: photo time and position left, speed and calculation right.
     const int ch = K.CharHeight;

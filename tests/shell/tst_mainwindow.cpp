@@ -265,8 +265,8 @@ void TestMainWindow::defaultRunToTheEnd()
 
     // Ticks go on during the questions and show the dialogue's status.
     QCOMPARE(responder->observed.value(Pause), QStringLiteral("Lumorra: ") + s.TextTable[2][2]);
-    // Each continuous frame clears the surface and so the caption status.
-    QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra"));
+    // Continuous frames keep the run's status in the caption.
+    QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
     QCOMPARE(W()->Panel2->text(), s.TextTable[18][2]);
     QCOMPARE(W()->Panel3->text(), k.StatusRight);
 
@@ -283,7 +283,8 @@ void TestMainWindow::defaultRunToTheEnd()
     qInfo("frames drawn %ld, shown %ld", W()->FramesDrawn(), W()->FramesShown());
     QVERIFY(W()->FramesDrawn() > 100);
     QCOMPARE(W()->FramesShown(), W()->FramesDrawn());
-    // The window shows the bitmap as drawn.
+    // The window shows the bitmap as drawn, down to the status bar.
+    QCOMPARE(W()->GrafikBMP->height(), std::max(747, W()->Client->height() - W()->Panel1->height()));
     const QImage shown = W()->GrafikBMP->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
 

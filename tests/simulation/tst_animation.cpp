@@ -91,6 +91,8 @@ void TestAnimation::stepModeKeys()
     s.AnimationStep();
     QVERIFY(s.SingleStep);
     QCOMPARE(rig.K.StatusLeft, s.Text(19));
+    // The frame clears the surface but keeps the run's caption status.
+    QCOMPARE(rig.K.CaptionStatus, s.Text(14) + s.Text(17));
     const double t = s.SimTime;
     QCOMPARE(t, -231.25 + 2.3125);
 
