@@ -259,9 +259,6 @@ void TestMainWindow::defaultRunToTheEnd()
     QVERIFY(QTest::qWaitFor([&] { return s.SimTime == 0.0; }, 120000));
     const long drawn = W()->FramesDrawn();
     QVERIFY(QTest::qWaitFor([&] { return W()->FramesDrawn() >= drawn + 2; }, 10000));
-    const QByteArray screenshot = qgetenv("LUMORRA_SCREENSHOT");
-    if (!screenshot.isEmpty())
-        QVERIFY(W()->grab().save(QString::fromLocal8Bit(screenshot)));
 
     // Ticks go on during the questions and show the dialogue's status.
     QCOMPARE(responder->observed.value(Pause), QStringLiteral("Lumorra: ") + s.TextTable[2][2]);
@@ -360,6 +357,10 @@ void TestMainWindow::badParametersThenGoodStart()
     const int outline = CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorLightRed])) +
                         CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorRed]));
     QVERIFY2(outline > 20, qPrintable(QString::number(outline)));
+    // The README's picture of a finished run comes from here.
+    const QByteArray screenshot = qgetenv("LUMORRA_SCREENSHOT");
+    if (!screenshot.isEmpty())
+        QVERIFY(W()->grab().save(QString::fromLocal8Bit(screenshot)));
     // Later ticks draw nothing.
     const long drawn = W()->FramesDrawn();
     QTest::qWait(100);
