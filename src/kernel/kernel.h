@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -111,6 +112,9 @@ public:
     bool QueueKey(unsigned char code);
     // Returns once more than ms milliseconds have passed; handles no events.
     static void WaitMs(int ms);
+    // The same, counted from start instead of now: returns at once when more
+    // than ms have already passed since start (or ms is negative).
+    static void WaitMsSince(std::chrono::steady_clock::time_point start, int ms);
     static bool FileReadable(const QString& name);
 
     // ---- World coordinates and axes ----------------------------------------------

@@ -38,8 +38,14 @@ bool Kernel::QueueKey(unsigned char code)
 // millisecond is polled, so the deadline is still met closely.
 void Kernel::WaitMs(int ms)
 {
+    WaitMsSince(std::chrono::steady_clock::now(), ms);
+}
+
+// Counting from an earlier moment lets the caller's own work since then
+// (drawing, showing) count as part of the wait.
+void Kernel::WaitMsSince(std::chrono::steady_clock::time_point start, int ms)
+{
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
     if (ms < 0)
         return;
     const auto deadline = start + std::chrono::milliseconds(ms);

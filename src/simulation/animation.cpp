@@ -3,6 +3,7 @@
 
 #include "simulation/simulation.h"
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 
@@ -20,7 +21,11 @@ void Simulation::AnimationStep()
 
     if (!SingleStep) {
         K.StatusLeft = Text(18);
-        Kernel::WaitMs(PauseMs);
+        // The previous frame's drawing and showing count as part of this pause;
+        // a frame that took longer than the pause is followed at once.
+        const auto now = std::chrono::steady_clock::now();
+        Kernel::WaitMsSince(PaceMark.value_or(now), PauseMs);
+        PaceMark = std::chrono::steady_clock::now();
     } else if (!K.KeyWaiting()) {
         return;
     }
@@ -28,8 +33,10 @@ void Simulation::AnimationStep()
     switch (K.ReadKeyCode()) {
     case 'e':
         SingleStep = !SingleStep;
-        if (SingleStep)
+        if (SingleStep) {
             K.StatusLeft = Text(19);
+            PaceMark.reset();
+        }
         break;
     case '+':
         if (PauseMs >= 2)

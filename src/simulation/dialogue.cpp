@@ -24,6 +24,7 @@ bool IsYes(QChar c)
 void Simulation::InputParameters()
 {
     AnimationRunning = false;
+    PaceMark.reset();
     K.ClearGraphics();
     K.CaptionStatus = Text(2);
     K.StatusLeft.clear();

@@ -214,6 +214,8 @@ void Simulation::PrepareScene()
     PhotoTimeText = Kernel::FormatReal(PhotoTime, 2.1);
     SimTime = startTime;
     TimeStep = timeStep;
+    // The new run's first frame waits its full pause.
+    PaceMark.reset();
     K.SetBackColor(ColorBlack);
 }
 

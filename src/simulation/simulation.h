@@ -8,7 +8,9 @@
 #include <QChar>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace lumorra {
 
@@ -79,7 +81,13 @@ public:
 
     // ---- Animation -----------------------------------------------------------------
     // One tick: a frame of a running animation, else the language prompt.
+    // In continuous mode PauseMs is the time from one picture to the next: the
+    // pause before a frame counts from where the previous frame's pause ended,
+    // so drawing and showing that frame happen inside it.
     void AnimationStep();
+    // Where the last continuous pause ended; empty before the first frame of a
+    // run and after single steps were entered, so that frame waits PauseMs in full.
+    std::optional<std::chrono::steady_clock::time_point> PaceMark;
     // Black box with a light-grey rim at the camera; leaves the pen solid and
     // 3 pixels wide and a black fill.
     void DrawCamera();

@@ -66,6 +66,7 @@ void Simulation::InitTexts()
 
     SingleStep = false;
     AnimationRunning = false;
+    PaceMark.reset();
     // No language yet: the first tick asks for one.
     K.Language = 0;
     LanguageAnswer = QStringLiteral("1");

@@ -4,9 +4,11 @@
 #include "simrig.h"
 
 #include <QtTest>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 using namespace lumorra;
 using namespace lumorra::test;
@@ -33,6 +35,7 @@ private slots:
     void paceKeys_data();
     void paceKeys();
     void stepModeKeys();
+    void pauseIsTheTimeBetweenPictures();
     void idleStepOnlyPromptsForLanguage();
     void timeLineTurnsYellow();
     void camera_data();
@@ -118,6 +121,57 @@ void TestAnimation::stepModeKeys()
     s.AnimationStep();
     QCOMPARE(rig.K.StatusLeft, s.Text(18));
     QCOMPARE(s.SimTime, t + 3 * 2.3125);
+}
+
+void TestAnimation::pauseIsTheTimeBetweenPictures()
+{
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    constexpr int pause = 200;
+    Rig rig;
+    rig.Scene();
+    Simulation& s = rig.sim;
+    s.PauseMs = pause;
+    QVERIFY(!s.PaceMark);
+
+    // The first frame of a run waits the full pause from its own start.
+    auto before = Clock::now();
+    s.AnimationStep();
+    QVERIFY(Clock::now() - before > milliseconds(pause));
+    QVERIFY(s.PaceMark);
+    QVERIFY(*s.PaceMark - before > milliseconds(pause));
+
+    // Slow drawing and showing of that frame (longer than the pause) count as
+    // its pause: the next frame's wait ends at once, not a pause later. Only
+    // a stall of the whole pause between two lines could fail this.
+    std::this_thread::sleep_for(milliseconds(pause + 50));
+    before = Clock::now();
+    s.AnimationStep();
+    QVERIFY(*s.PaceMark - before < milliseconds(pause));
+
+    // A quick frame still waits: from one pause's end to the next is the pause.
+    Clock::time_point mark = *s.PaceMark;
+    s.AnimationStep();
+    QVERIFY(*s.PaceMark - mark > milliseconds(pause));
+
+    // Single steps forget the mark, so the first continuous frame after them
+    // waits its full pause however long the steps took.
+    rig.K.QueueKey('e');
+    s.AnimationStep();
+    QVERIFY(s.SingleStep);
+    QVERIFY(!s.PaceMark);
+    rig.K.QueueKey('e');
+    s.AnimationStep();
+    QVERIFY(!s.SingleStep);
+    std::this_thread::sleep_for(milliseconds(pause + 50));
+    before = Clock::now();
+    s.AnimationStep();
+    QVERIFY(Clock::now() - before > milliseconds(pause));
+
+    // A new run starts without a mark as well.
+    QVERIFY(s.PaceMark);
+    rig.Scene();
+    QVERIFY(!s.PaceMark);
 }
 
 void TestAnimation::idleStepOnlyPromptsForLanguage()
