@@ -30,6 +30,23 @@ bool NearerWhite(QRgb c)
     return qRed(c) + qGreen(c) + qBlue(c) > 382;
 }
 
+// Pixel x of a line of a monochrome canvas: most significant bit first, 1 white.
+bool MonoBit(const uchar* line, int x)
+{
+    return (line[x >> 3] & (0x80 >> (x & 7))) != 0;
+}
+
+void SetMonoBit(uchar* line, int x, bool white)
+{
+    const uchar mask = uchar(0x80 >> (x & 7));
+    if (white)
+        line[x >> 3] |= mask;
+    else
+        line[x >> 3] &= uchar(~mask);
+}
+
+// Whole pictures pass through here on every paste and paint: work on the
+// lines, not pixel by pixel through QImage (which checks and detaches per call).
 QImage MonoFromRgb(const QImage& rgb)
 {
     QImage mono(rgb.size(), QImage::Format_Mono);
@@ -37,8 +54,9 @@ QImage MonoFromRgb(const QImage& rgb)
     mono.fill(1);
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* dst = mono.scanLine(y);
         for (int x = 0; x < rgb.width(); ++x)
-            mono.setPixel(x, y, NearerWhite(src[x]) ? 1 : 0);
+            SetMonoBit(dst, x, NearerWhite(src[x]));
     }
     return mono;
 }
@@ -46,6 +64,9 @@ QImage MonoFromRgb(const QImage& rgb)
 // Brings any picture into one of the two formats a canvas uses.
 QImage Normalized(const QImage& image)
 {
+    // A canvas's own monochrome picture (from the clipboard, say) is taken as it is.
+    if (image.format() == QImage::Format_Mono && image.colorTable() == QList<QRgb>{Black, White})
+        return image;
     QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (image.depth() == 1)
         return MonoFromRgb(rgb);
@@ -453,9 +474,20 @@ void Canvas::copyRect(const QRect& dst, const Canvas& source, const QRect& src)
                         size_t(target.width()) * sizeof(QRgb));
         return;
     }
-    for (int row = 0; row < target.height(); ++row)
-        for (int col = 0; col < target.width(); ++col)
-            setPixel(target.left() + col, target.top() + row, source.pixel(s.left() + col, s.top() + row));
+    // A monochrome canvas holds black (0) and white (1) only; a colour becomes the nearer of the two.
+    const bool fromMono = source.isMonochrome(), toMono = isMonochrome();
+    for (int row = 0; row < target.height(); ++row) {
+        const uchar* in = from.constScanLine(s.top() + row);
+        uchar* out = image_.scanLine(target.top() + row);
+        for (int col = 0; col < target.width(); ++col) {
+            const int sx = s.left() + col, dx = target.left() + col;
+            const QRgb c = fromMono ? (MonoBit(in, sx) ? White : Black) : reinterpret_cast<const QRgb*>(in)[sx];
+            if (toMono)
+                SetMonoBit(out, dx, NearerWhite(c));
+            else
+                reinterpret_cast<QRgb*>(out)[dx] = c | 0xFF000000u;
+        }
+    }
 }
 
 void Canvas::drawImage(int x, int y, const QImage& picture)

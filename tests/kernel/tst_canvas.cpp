@@ -327,6 +327,57 @@ private slots:
         QCOMPARE(source.pixel(9, 0), Pack(8, 0, 7));
     }
 
+    void copyRectBetweenFormats_data()
+    {
+        QTest::addColumn<bool>("fromMono");
+        QTest::addColumn<bool>("toMono");
+        QTest::newRow("colour to colour") << false << false;
+        QTest::newRow("colour to mono") << false << true;
+        QTest::newRow("mono to colour") << true << false;
+        QTest::newRow("mono to mono") << true << true;
+    }
+
+    // Every pixel of the rectangle becomes what setPixel makes of the source's
+    // pixel, also where the rectangle starts and ends inside a byte of a
+    // monochrome line; everything else stays.
+    void copyRectBetweenFormats()
+    {
+        QFETCH(bool, fromMono);
+        QFETCH(bool, toMono);
+        Canvas source(37, 9, fromMono), dest(29, 11, toMono);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixel(x, y, Pack(120 + 5 * x, 130 - 3 * y, (x * y) % 256));  // around the black/white limit
+        for (int y = 0; y < dest.height(); ++y)
+            for (int x = 0; x < dest.width(); ++x)
+                dest.setPixel(x, y, (x + y) % 3 ? White : Pack(0, 0, 0));
+        Canvas expected(dest.image());
+        const QRect src(3, 1, 21, 7), dst(5, 2, 21, 7);
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x)
+                expected.setPixel(dst.left() + x, dst.top() + y, source.pixel(src.left() + x, src.top() + y));
+        dest.copyRect(dst, source, src);
+        QCOMPARE(dest.isMonochrome(), toMono);
+        for (int y = 0; y < dest.height(); ++y)
+            for (int x = 0; x < dest.width(); ++x)
+                QVERIFY2(dest.pixel(x, y) == expected.pixel(x, y), qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+    }
+
+    void adoptedMonoPictureKeepsItsPixels()
+    {
+        // An odd width, bits least significant first, white at index 0.
+        QImage bitmap(13, 5, QImage::Format_MonoLSB);
+        bitmap.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 13; ++x)
+                bitmap.setPixel(x, y, (x * 7 + y) % 3 == 0 ? 1 : 0);
+        const Canvas c(bitmap);
+        QVERIFY(c.isMonochrome());
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 13; ++x)
+                QCOMPARE(c.pixel(x, y), (x * 7 + y) % 3 == 0 ? Pack(0, 0, 0) : White);
+    }
+
     void drawImageUnscaled()
     {
         QImage picture(3, 2, QImage::Format_RGB32);
