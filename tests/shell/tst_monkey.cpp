@@ -160,9 +160,10 @@ void TestMonkey::RandomKey()
     const int kind = rng.bounded(10);
     if (kind < 3) {
         // The animation keys. A long pause would hold each continuous frame
-        // for ever (the wait handles no events): keep it short.
+        // for ever (the wait handles no events): keep it short, counting the
+        // keys still waiting for a frame.
         char c = "e+-"[rng.bounded(3)];
-        if (c == '-' && program->S.PauseMs > 16)
+        if (c == '-' && (program->S.PauseMs > 8 || program->K.KeyBuffer.contains('-')))
             c = '+';
         QTest::keyClick(W(), c);
     } else if (kind < 6) {
