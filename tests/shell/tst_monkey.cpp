@@ -296,7 +296,9 @@ void TestMonkey::randomUse()
     k.StatusRight = QStringLiteral("still here");
     QTRY_COMPARE(w->Panel3->text(), QStringLiteral("still here"));
 
-    // ... and a sane run starts and draws frames.
+    // ... and a sane run starts and draws frames. Keys typed ahead would still
+    // be taken one per frame (an "e" among them switching to single steps): drop them.
+    k.KeyBuffer.clear();
     responder->script = {QStringLiteral("s"), QStringLiteral("y"), QStringLiteral("f"), QStringLiteral("n"),
                          QStringLiteral("100"), QStringLiteral("0.8"), QStringLiteral("-15"), QStringLiteral("13"),
                          QStringLiteral("100"), QStringLiteral("0")};
@@ -311,7 +313,10 @@ void TestMonkey::randomUse()
         QTest::keyClick(w, 'e');
     QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep; }, 5000));
     const long drawn = w->FramesDrawn();
-    QVERIFY(QTest::qWaitFor([&] { return w->FramesDrawn() >= drawn + 5; }, 20000));
+    QVERIFY2(QTest::qWaitFor([&] { return w->FramesDrawn() >= drawn + 5; }, 20000),
+             qPrintable(QStringLiteral("frames %1 -> %2, single step %3, pause %4, keys %5")
+                            .arg(drawn).arg(w->FramesDrawn()).arg(s.SingleStep).arg(s.PauseMs)
+                            .arg(QString::fromLatin1(k.KeyBuffer.toHex()))));
     QVERIFY(std::isfinite(s.SimTime) && s.SimTime <= 0 && s.SimTime > -231.25);
     QCOMPARE(cancelled, 0);
     QCOMPARE(ended, -1);
