@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -255,7 +257,7 @@ void TestMonkey::randomUse()
 
     QElapsedTimer clock;
     clock.start();
-    int events = 0, keys = 0, clicks = 0, commands = 0;
+    int events = 0, keys = 0, clicks = 0, commands = 0, resizes = 0;
     for (; events < EventCount && clock.elapsed() < TimeLimitMs; ++events) {
         const int kind = rng.bounded(100);
         if (kind < 50) {
@@ -267,6 +269,10 @@ void TestMonkey::randomUse()
         } else if (kind < 85) {
             RandomCommand();
             ++commands;
+        } else if (kind < 87) {
+            // The user drags the window to any size, down to nothing but the menu.
+            w->resize(rng.bounded(1, 1921), rng.bounded(1, 1081));
+            ++resizes;
         } else {
             QTest::qWait(rng.bounded(1, 20));
         }
@@ -280,9 +286,9 @@ void TestMonkey::randomUse()
         QCOMPARE(cancelled, 0);
         QCOMPARE(ended, -1);
     }
-    qInfo("%d events in %lld ms: %d keys, %d clicks, %d commands (%d starts, %d questions), %d error boxes, "
-          "%ld frames drawn, %ld shown",
-          events, clock.elapsed(), keys, clicks, commands, starts, responder->questions,
+    qInfo("%d events in %lld ms: %d keys, %d clicks, %d commands (%d starts, %d questions), %d resizes, "
+          "%d error boxes, %ld frames drawn, %ld shown",
+          events, clock.elapsed(), keys, clicks, commands, starts, responder->questions, resizes,
           int(responder->messages.size()), w->FramesDrawn(), w->FramesShown());
     QStringList kinds = responder->messages;
     kinds.removeDuplicates();
@@ -291,6 +297,11 @@ void TestMonkey::randomUse()
     QVERIFY(events >= 500);
     QCOMPARE(w->ErrorsShown(), int(responder->messages.size()));
     QVERIFY(w->isVisible());
+    // Frames drawn while the window was too small to show its picture were
+    // never shown; from here on, with the whole screen, every frame must be.
+    w->setGeometry(w->screen()->availableGeometry());
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_COMPARE(w->Client->size(), w->size() - QSize(0, w->menuBar()->height()));
 
     // The window still answers: a tick brings a new status text to its panel...
     k.StatusRight = QStringLiteral("still here");
@@ -313,11 +324,13 @@ void TestMonkey::randomUse()
         QTest::keyClick(w, 'e');
     QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep; }, 5000));
     const long drawn = w->FramesDrawn();
+    const long unshown = drawn - w->FramesShown();
     QVERIFY2(QTest::qWaitFor([&] { return w->FramesDrawn() >= drawn + 5; }, 20000),
              qPrintable(QStringLiteral("frames %1 -> %2, single step %3, pause %4, keys %5")
                             .arg(drawn).arg(w->FramesDrawn()).arg(s.SingleStep).arg(s.PauseMs)
                             .arg(QString::fromLatin1(k.KeyBuffer.toHex()))));
     QVERIFY(std::isfinite(s.SimTime) && s.SimTime <= 0 && s.SimTime > -231.25);
+    QCOMPARE(w->FramesDrawn() - w->FramesShown(), unshown);
     QCOMPARE(cancelled, 0);
     QCOMPARE(ended, -1);
 
