@@ -43,9 +43,10 @@ void Simulation::AnimationStep()
             PauseMs /= 2;
         break;
     case '-':
-        // Doubling stops where it would leave the 32-bit range.
-        if (PauseMs <= std::numeric_limits<std::int32_t>::max() / 2 &&
-            PauseMs >= std::numeric_limits<std::int32_t>::min() / 2)
+        // A continuous frame waits without handling any event, so a pause
+        // doubled without end would freeze the window for days; doubling
+        // stops at MaxDoubledPauseMs (and never leaves the 32-bit range).
+        if (PauseMs <= MaxDoubledPauseMs / 2 && PauseMs >= std::numeric_limits<std::int32_t>::min() / 2)
             PauseMs *= 2;
         break;
     default:

@@ -29,6 +29,8 @@ struct RayPoint {
 
 constexpr int MaxRays = 29;
 constexpr int TextCount = 22;
+// The longest pause that "-" doubles to, in milliseconds.
+constexpr int MaxDoubledPauseMs = 10000;
 
 class Simulation {
 public:

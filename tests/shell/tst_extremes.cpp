@@ -323,14 +323,14 @@ void TestExtremes::paceKeysHundredTimes()
     QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 5000));
 
     // Each key lets one frame through; the pause doubles until the next
-    // doubling would leave the 32-bit range, and never turns negative.
+    // doubling would pass the longest doubled pause, and never turns negative.
     const long before = W()->FramesDrawn();
     const double t0 = s.SimTime;
     for (int i = 0; i < 100; ++i)
         QTest::keyClick(W(), '-');
     QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 30000));
     QTRY_VERIFY(W()->FramesDrawn() >= before + 100);
-    const std::int32_t top = 10 << 27;  // 1342177280; once more would pass 2^31 - 1
+    const std::int32_t top = 10 << 9;  // 5120; once more would pass the longest doubled pause
     QCOMPARE(s.PauseMs, top);
     QVERIFY(s.PauseMs > 0 && s.PauseMs <= std::numeric_limits<std::int32_t>::max());
     QVERIFY(s.SimTime > t0);

@@ -58,8 +58,9 @@ void TestAnimation::paceKeys_data()
     QTest::newRow("+ from 0") << 0 << "+" << QList<int>{0};
     QTest::newRow("- from 5") << 5 << "-" << QList<int>{10};
     QTest::newRow("- from 0") << 0 << "--" << QList<int>{0, 0};
-    QTest::newRow("- up to the limit") << IntMax / 2 << "--" << QList<int>{IntMax - 1, IntMax - 1};
-    QTest::newRow("- past the limit") << IntMax / 2 + 1 << "-" << QList<int>{IntMax / 2 + 1};
+    QTest::newRow("- up to the limit") << MaxDoubledPauseMs / 2 << "--" << QList<int>{MaxDoubledPauseMs, MaxDoubledPauseMs};
+    QTest::newRow("- past the limit") << MaxDoubledPauseMs / 2 + 1 << "-" << QList<int>{MaxDoubledPauseMs / 2 + 1};
+    QTest::newRow("- from a typed huge pause") << IntMax << "-" << QList<int>{IntMax};
     QTest::newRow("- with a negative pause") << -3 << "-" << QList<int>{-6};
     QTest::newRow("other keys") << 10 << "xE=" << QList<int>{10, 10, 10};
 }
