@@ -3,6 +3,7 @@
 // runs with finite times or is refused with one error box, the program stays
 // responsive, and a sane Start afterwards works.
 #include "shell/startup.h"
+#include "modalresponder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,36 +21,14 @@ namespace {
 
 // Answers the question dialog from a script (an empty entry keeps the offered
 // default) and closes every message box, noting its text.
-class Responder : public QObject {
+class Responder : public ModalResponder {
 public:
     QStringList answers;
-    QStringList prompts, messages;
+    QStringList prompts;
     int unexpected = 0;
 
-    Responder() { qApp->installEventFilter(this); }
-    ~Responder() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::Show)
-            return false;
-        if (auto* d = qobject_cast<TEingabeDialog*>(o)) {
-            QPointer<TEingabeDialog> dialog(d);
-            QTimer::singleShot(0, this, [this, dialog] { Answer(dialog); });
-        } else if (auto* m = qobject_cast<QMessageBox*>(o)) {
-            QPointer<QMessageBox> box(m);
-            QTimer::singleShot(0, this, [this, box] {
-                if (!box)
-                    return;
-                messages << box->text();
-                box->done(0);
-            });
-        }
-        return false;
-    }
-
 private:
-    void Answer(QPointer<TEingabeDialog> d)
+    void Answer(QPointer<TEingabeDialog> d) override
     {
         if (!d || !d->isVisible())
             return;

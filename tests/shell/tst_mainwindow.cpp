@@ -1,6 +1,7 @@
 // The whole program in its real window, driven by keys and mouse clicks; the
 // modal dialogs are answered as they appear.
 #include "shell/startup.h"
+#include "modalresponder.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -18,52 +19,28 @@ namespace {
 // Answers every modal dialog that opens: the question dialog from a script
 // (an empty entry keeps the offered default), message boxes by closing them,
 // the file dialog with a chosen name.
-class Responder : public QObject {
+class Responder : public ModalResponder {
 public:
     QStringList answers;
-    QStringList prompts, defaults, captions, messages;
+    QStringList prompts, defaults, captions;
     QString fileToChoose;
     int unexpected = 0;
     // Something to note at each question (the main window's caption).
     std::function<QString()> observe;
     QStringList observed;
 
-    Responder() { qApp->installEventFilter(this); }
-    ~Responder() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject* o, QEvent* e) override
+    void File(QFileDialog& dialog) override
     {
-        if (e->type() != QEvent::Show)
-            return false;
-        if (auto* d = qobject_cast<TEingabeDialog*>(o)) {
-            QPointer<TEingabeDialog> dialog(d);
-            QTimer::singleShot(0, this, [this, dialog] { Answer(dialog); });
-        } else if (auto* m = qobject_cast<QMessageBox*>(o)) {
-            QPointer<QMessageBox> box(m);
-            QTimer::singleShot(0, this, [this, box] {
-                if (!box)
-                    return;
-                messages << box->text();
-                box->done(0);
-            });
-        } else if (auto* f = qobject_cast<QFileDialog*>(o)) {
-            QPointer<QFileDialog> dialog(f);
-            QTimer::singleShot(0, this, [this, dialog] {
-                if (!dialog)
-                    return;
-                if (fileToChoose.isEmpty()) {
-                    dialog->reject();
-                    return;
-                }
-                dialog->selectFile(fileToChoose);
-                static_cast<QDialog*>(dialog.data())->accept();
-            });
+        if (fileToChoose.isEmpty()) {
+            dialog.reject();
+            return;
         }
-        return false;
+        dialog.selectFile(fileToChoose);
+        static_cast<QDialog&>(dialog).accept();
     }
 
 private:
-    void Answer(QPointer<TEingabeDialog> d)
+    void Answer(QPointer<TEingabeDialog> d) override
     {
         if (!d || !d->isVisible())
             return;

@@ -4,6 +4,7 @@
 // come. Afterwards the program must still run its ticks and a sane run, and
 // its times must have stayed finite throughout.
 #include "shell/startup.h"
+#include "modalresponder.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -27,33 +28,12 @@ constexpr qint64 TimeLimitMs = 60000;
 
 // Answers each question of the dialog as it appears: from the script while it
 // lasts, else at random by what the question asks. Message boxes are closed.
-class Responder : public QObject {
+class Responder : public ModalResponder {
 public:
-    Responder(QRandomGenerator& rng, const Simulation& sim) : rng_(rng), sim_(sim) { qApp->installEventFilter(this); }
-    ~Responder() override { qApp->removeEventFilter(this); }
+    Responder(QRandomGenerator& rng, const Simulation& sim) : rng_(rng), sim_(sim) {}
 
     QStringList script;
-    QStringList messages;
     int questions = 0;
-
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::Show)
-            return false;
-        if (auto* d = qobject_cast<TEingabeDialog*>(o)) {
-            QPointer<TEingabeDialog> dialog(d);
-            QTimer::singleShot(0, this, [this, dialog] { Answer(dialog); });
-        } else if (auto* m = qobject_cast<QMessageBox*>(o)) {
-            QPointer<QMessageBox> box(m);
-            QTimer::singleShot(0, this, [this, box] {
-                if (!box)
-                    return;
-                messages << box->text();
-                box->done(0);
-            });
-        }
-        return false;
-    }
 
 private:
     QString Pick(std::initializer_list<const char*> choices)
@@ -97,7 +77,7 @@ private:
         }
     }
 
-    void Answer(QPointer<TEingabeDialog> d)
+    void Answer(QPointer<TEingabeDialog> d) override
     {
         if (!d || !d->isVisible())
             return;

@@ -1,0 +1,53 @@
+#pragma once
+// Answers the modal dialogs of the real program as they appear, from the
+// event loop they run in: the question dialog through Answer(), message boxes
+// by closing them (their texts are kept), file dialogs through File().
+
+#include "shell/questiondialog.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class ModalResponder : public QObject {
+public:
+    QStringList messages;
+
+    ModalResponder() { qApp->installEventFilter(this); }
+    ~ModalResponder() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show)
+            return false;
+        if (auto* d = qobject_cast<lumorra::TEingabeDialog*>(o)) {
+            QPointer<lumorra::TEingabeDialog> dialog(d);
+            QTimer::singleShot(0, this, [this, dialog] { Answer(dialog); });
+        } else if (auto* m = qobject_cast<QMessageBox*>(o)) {
+            QPointer<QMessageBox> box(m);
+            QTimer::singleShot(0, this, [this, box] {
+                if (!box)
+                    return;
+                messages << box->text();
+                box->done(0);
+            });
+        } else if (auto* f = qobject_cast<QFileDialog*>(o)) {
+            QPointer<QFileDialog> dialog(f);
+            QTimer::singleShot(0, this, [this, dialog] {
+                if (dialog)
+                    File(*dialog);
+            });
+        }
+        return false;
+    }
+
+protected:
+    // Called once the question dialog is showing; it may already have closed.
+    virtual void Answer(QPointer<lumorra::TEingabeDialog> dialog) = 0;
+    // A file dialog is showing; by default it is cancelled.
+    virtual void File(QFileDialog& dialog) { dialog.reject(); }
+};
