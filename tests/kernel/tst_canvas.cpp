@@ -1,5 +1,6 @@
 // The drawing surface: pixel rules of lines, dash patterns, wide pens,
 // ellipses, fills, copies and the monochrome surface.
+#include "pixelset.h"
 #include "kernel/canvas.h"
 
 #include <QFontMetrics>
@@ -12,27 +13,6 @@ namespace {
 
 const PackedColor White = Pack(255, 255, 255);
 const PackedColor Red = Pack(255, 0, 0);
-
-using PixelSet = std::set<std::pair<int, int>>;
-
-PixelSet Painted(const Canvas& c, PackedColor background = White)
-{
-    PixelSet s;
-    for (int y = 0; y < c.height(); ++y)
-        for (int x = 0; x < c.width(); ++x)
-            if (c.pixel(x, y) != background)
-                s.insert({x, y});
-    return s;
-}
-
-PixelSet Rect(int left, int top, int right, int bottom)  // inclusive
-{
-    PixelSet s;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            s.insert({x, y});
-    return s;
-}
 
 QString Show(const PixelSet& s)
 {

@@ -1,5 +1,6 @@
 // Drawing primitives: fill levels, line styles, lines, ellipses, bars, clearing,
 // and what each leaves changed on the canvas.
+#include "pixelset.h"
 #include "kernel/kernel.h"
 
 #include <QtTest>
@@ -23,27 +24,6 @@ struct Fixture {
         k.ResetColorTable();
     }
 };
-
-using PixelSet = std::set<std::pair<int, int>>;
-
-PixelSet Painted(const Canvas& c, PackedColor background = White)
-{
-    PixelSet s;
-    for (int y = 0; y < c.height(); ++y)
-        for (int x = 0; x < c.width(); ++x)
-            if (c.pixel(x, y) != background)
-                s.insert({x, y});
-    return s;
-}
-
-PixelSet Rect(int left, int top, int right, int bottom)  // inclusive
-{
-    PixelSet s;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            s.insert({x, y});
-    return s;
-}
 
 } // namespace
 
