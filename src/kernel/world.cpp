@@ -71,6 +71,20 @@ double Advance(const char* routine, double t, double delta)
     return next;
 }
 
+// The first tick of an axis: walks back from the origin, by steps of d * step,
+// to the first grid point past from (the origin itself when it lies at or
+// before from); n counts the steps, negative below the origin.
+double FirstTick(const char* routine, double origin, double from, double step, double d, int& n)
+{
+    double t = origin;
+    n = 0;
+    while ((t - d * step) * d > d * from) {
+        t = Advance(routine, t, -d * step);
+        --n;
+    }
+    return t;
+}
+
 // Puts the text anchoring back however the axis routine ends.
 class AnchoringKeeper {
 public:
@@ -168,13 +182,8 @@ void Kernel::DrawXAxis(const QString& title, int axisColour, int textColour, dou
 
     DrawLine(WorldToScreenX(fromX), axisRow, WorldToScreenX(toX), axisRow, axisColour);
 
-    // Walk back from the origin to the first grid point past fromX.
-    double t = originX;
     int n = 0;
-    while ((t - d * step) * d > d * fromX) {
-        t = Advance("DrawXAxis", t, -d * step);
-        --n;
-    }
+    double t = FirstTick("DrawXAxis", originX, fromX, step, d, n);
 
     const int ty = AddPixels(axisRow, tick);
     SetTextAlign(1, 2);
@@ -208,12 +217,8 @@ void Kernel::DrawYAxis(const QString& title, int axisColour, int textColour, dou
 
     DrawLine(axisColumn, WorldToScreenY(fromY), axisColumn, WorldToScreenY(toY), axisColour);
 
-    double t = originY;
     int n = 0;
-    while ((t - d * step) * d > d * fromY) {
-        t = Advance("DrawYAxis", t, -d * step);
-        --n;
-    }
+    double t = FirstTick("DrawYAxis", originY, fromY, step, d, n);
 
     const int tx = AddPixels(axisColumn, -tick);
     SetTextAlign(2, 1);
