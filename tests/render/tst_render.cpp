@@ -3,10 +3,10 @@
 // separate process where exit status, messages and left-over files matter).
 
 #include "render/render.h"
+#include "runrender.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,24 +15,6 @@
 using namespace lumorra;
 
 namespace {
-
-struct Result {
-    int status = -1;
-    QString out, err;
-};
-
-Result RunProgram(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LUMORRA_BINARY_DIR "/lumorra-render"), args);
-    Result r;
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
 
 QStringList FilesIn(const QString& dir)
 {
@@ -199,7 +181,7 @@ void TestRender::refused()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString table = dir.filePath("rays.csv");
-    const Result r = RunProgram(QStringList{"--size", "200x150", "--pictures", "3", "--out", dir.path(),
+    const RenderResult r = RunProgram(QStringList{"--size", "200x150", "--pictures", "3", "--out", dir.path(),
                                             "--table", table} + args);
     QCOMPARE(r.status, 2);
     QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
@@ -211,7 +193,7 @@ void TestRender::refused()
 
 void TestRender::help()
 {
-    const Result r = RunProgram({"--help"});
+    const RenderResult r = RunProgram({"--help"});
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith("Usage: lumorra-render"));
     for (const char* option : {"--object", "--simultaneous", "--flight", "--relativistic", "--forward",
@@ -225,7 +207,7 @@ void TestRender::smallRun()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Result r = RunProgram({"--size", "320x240", "--pictures", "5", "--out", dir.path()});
+    const RenderResult r = RunProgram({"--size", "320x240", "--pictures", "5", "--out", dir.path()});
     QCOMPARE(r.status, 0);
     // Start at -231.25, time step 46.25: five steps up to the photo, six frames.
     const QStringList expected{"frame-0001.png", "frame-0002.png", "frame-0003.png",
@@ -250,7 +232,7 @@ void TestRender::onlyLastMatchesFullRun()
     QVERIFY(full.isValid() && only.isValid());
     const QStringList args{"--size", "320x240", "--pictures", "4", "--simultaneous", "n", "--object", "q"};
     QCOMPARE(RunProgram(args + QStringList{"--out", full.path()}).status, 0);
-    const Result r = RunProgram(args + QStringList{"--out", only.path(), "--only-last"});
+    const RenderResult r = RunProgram(args + QStringList{"--out", only.path(), "--only-last"});
     QCOMPARE(r.status, 0);
 
     const QStringList all = FilesIn(full.path());
@@ -380,7 +362,7 @@ void TestRender::bmpFormat()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Result r = RunProgram({"--size", "240x180", "--pictures", "2", "--out", dir.path(), "--format", "bmp"});
+    const RenderResult r = RunProgram({"--size", "240x180", "--pictures", "2", "--out", dir.path(), "--format", "bmp"});
     QCOMPARE(r.status, 0);
     // Two steps of 115.625 from -231.25 reach the photo exactly.
     const QStringList files = FilesIn(dir.path());

@@ -2,10 +2,10 @@
 // renders with finite numbers throughout or is refused with exit status 2 and
 // one line naming the problem; none runs away.
 #include "render/render.h"
+#include "runrender.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,30 +14,6 @@
 using namespace lumorra;
 
 namespace {
-
-struct Result {
-    bool finished = false;
-    int status = -1;
-    QString out, err;
-};
-
-Result RunProgram(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LUMORRA_BINARY_DIR "/lumorra-render"), args);
-    Result r;
-    // Generous: a set that is not refused at once would draw a million frames.
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.finished = true;
-    r.status = p.exitCode();
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
 
 // Every field after the header is a finite number; false with the bad line.
 bool CsvFinite(const QString& csv, QString& bad)
@@ -135,7 +111,8 @@ void TestRenderExtremes::parameterSets()
     const QString table = dir.filePath(QStringLiteral("rays.csv"));
     const QStringList common{"--size", "160x120", "--only-last", "--out", out, "--table", table};
 
-    const Result r = RunProgram(common + args);
+    // Generous: a set that is not refused at once would draw a million frames.
+    const RenderResult r = RunProgram(common + args, 120000);
     QVERIFY2(r.finished, "the renderer did not end");
     if (!refusal.isEmpty()) {
         QCOMPARE(r.status, 2);

@@ -1,0 +1,29 @@
+#pragma once
+// Runs the lumorra-render program as a separate process, where its exit
+// status, its messages and the files it leaves matter.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+struct RenderResult {
+    bool finished = false;  // ended by itself within the time allowed
+    int status = -1;
+    QString out, err;
+};
+
+inline RenderResult RunProgram(const QStringList& args, int timeoutMs = 300000)
+{
+    QProcess p;
+    p.start(QStringLiteral(LUMORRA_BINARY_DIR "/lumorra-render"), args);
+    RenderResult r;
+    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.finished = true;
+    r.status = p.exitCode();
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
