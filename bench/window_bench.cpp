@@ -26,11 +26,11 @@
 #include <optional>
 
 using namespace lumorra;
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 namespace {
 
-double MsBetween(Clock::time_point a, Clock::time_point b)
+double MsBetween(WallClock::time_point a, WallClock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -50,7 +50,7 @@ class Driver : public QObject {
 public:
     QStringList answers;
     const QObject* runLoopTimer = nullptr;
-    std::optional<Clock::time_point> firstTick;
+    std::optional<WallClock::time_point> firstTick;
     long ticks = 0;   // timer events of the run loop
 
     Driver() { qApp->installEventFilter(this); }
@@ -59,7 +59,7 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Timer && !firstTick && runLoopTimer && o == runLoopTimer)
-            firstTick = Clock::now();
+            firstTick = WallClock::now();
         if (e->type() == QEvent::Timer && runLoopTimer && o == runLoopTimer)
             ++ticks;
         if (e->type() == QEvent::Show) {
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     driver.answers = QStringList{QStringLiteral("2")};   // English
 
     // (a) Start-up: construction of the program up to its first tick.
-    const auto constructed = Clock::now();
+    const auto constructed = WallClock::now();
     auto program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
     TGrundfenster* w = program->Grundfenster.get();
@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     const double startUpMs = MsBetween(constructed, *driver.firstTick);
     if (!WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 20000))
         return Fail("the window was not exposed");
-    const double exposedMs = MsBetween(constructed, Clock::now());
+    const double exposedMs = MsBetween(constructed, WallClock::now());
     if (!WaitFor([&] { return program->K.Language != 0; }, 20000))
         return Fail("the language prompt was not answered");
     w->activateWindow();
@@ -164,24 +164,24 @@ int main(int argc, char** argv)
     // end of "Start" to the step that ends it.
     Simulation& s = program->S;
     Kernel& k = program->K;
-    std::optional<Clock::time_point> runStart, runEnd;
+    std::optional<WallClock::time_point> runStart, runEnd;
     long stepsInRun = 0;
     const auto input = k.InputProcedure;
     k.InputProcedure = [&] {
         input();
-        runStart = Clock::now();
+        runStart = WallClock::now();
     };
     // Where a frame's time goes: its drawing (from the end of its pause to the
     // end of the step), and from there to the next step (showing, the tick).
     double drawingMs = 0, betweenMs = 0;
-    std::optional<Clock::time_point> lastStepEnd;
+    std::optional<WallClock::time_point> lastStepEnd;
     const auto step = k.StepProcedure;
     k.StepProcedure = [&] {
         const bool running = s.AnimationRunning;
-        const auto begin = Clock::now();
+        const auto begin = WallClock::now();
         step();
         if (running && runStart && !runEnd) {
-            const auto end = Clock::now();
+            const auto end = WallClock::now();
             ++stepsInRun;
             if (s.PaceMark)
                 drawingMs += MsBetween(*s.PaceMark, end);

@@ -5,6 +5,7 @@
 // needs of it comes through KernelHost, the questions through QuestionDialog.
 
 #include "kernel/canvas.h"
+#include "kernel/clock.h"
 #include "kernel/color.h"
 #include "kernel/error.h"
 #include "kernel/host.h"
@@ -110,11 +111,11 @@ public:
     bool KeyWaiting() const;
     // Appends a key code unless 255 are pending; false when it was dropped.
     bool QueueKey(unsigned char code);
-    // Returns once more than ms milliseconds have passed; handles no events.
-    static void WaitMs(int ms);
-    // The same, counted from start instead of now: returns at once when more
-    // than ms have already passed since start (or ms is negative).
-    static void WaitMsSince(std::chrono::steady_clock::time_point start, int ms);
+    // The clock all timing reads; tests put a ManualClock here.
+    Clock* Time = &SteadyClock::Shared();
+    // Returns once more than ms milliseconds have passed on Time; handles no
+    // events. A negative ms returns at once.
+    void WaitMs(int ms);
     static bool FileReadable(const QString& name);
 
     // ---- World coordinates and axes ----------------------------------------------

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <chrono>
-#include <thread>
 
 namespace lumorra {
 
@@ -32,28 +31,16 @@ bool Kernel::QueueKey(unsigned char code)
     return true;
 }
 
-// A wait between two pictures: handles no events, so nothing else happens
-// meanwhile. The monotonic clock keeps a wait across midnight (or a change of
-// the system time) exact. Most of the wait is slept; only the last
-// millisecond is polled, so the deadline is still met closely.
+// A wait that handles no events, for callers that really want to wait; the
+// animation's pause does not use it (the run loop must stay responsive).
 void Kernel::WaitMs(int ms)
 {
-    WaitMsSince(std::chrono::steady_clock::now(), ms);
-}
-
-// Counting from an earlier moment lets the caller's own work since then
-// (drawing, showing) count as part of the wait.
-void Kernel::WaitMsSince(std::chrono::steady_clock::time_point start, int ms)
-{
-    using Clock = std::chrono::steady_clock;
-    if (ms < 0)
+    const Clock::TimePoint start = Time->Now();
+    if (ms < 0) {
+        Time->Now();
         return;
-    const auto deadline = start + std::chrono::milliseconds(ms);
-    const auto wakeUp = deadline - std::chrono::milliseconds(1);
-    if (Clock::now() < wakeUp)
-        std::this_thread::sleep_until(wakeUp);
-    while (Clock::now() <= deadline)
-        std::this_thread::yield();
+    }
+    Time->WaitPast(start + std::chrono::milliseconds(ms));
 }
 
 // True for an existing file that can be opened for reading; never creates or

@@ -23,9 +23,10 @@ void Simulation::AnimationStep()
         K.StatusLeft = Text(18);
         // The previous frame's drawing and showing count as part of this pause;
         // a frame that took longer than the pause is followed at once.
-        const auto now = std::chrono::steady_clock::now();
-        Kernel::WaitMsSince(PaceMark.value_or(now), PauseMs);
-        PaceMark = std::chrono::steady_clock::now();
+        const auto now = K.Time->Now();
+        if (PauseMs >= 0)
+            K.Time->WaitPast(PaceMark.value_or(now) + std::chrono::milliseconds(PauseMs));
+        PaceMark = K.Time->Now();
     } else if (!K.KeyWaiting()) {
         return;
     }

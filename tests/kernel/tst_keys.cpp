@@ -95,25 +95,29 @@ void TestKeys::waitMsLasts_data()
 
 void TestKeys::waitMsLasts()
 {
-    // Checked from below only: the wait must last more than ms milliseconds.
+    // On the kernel's clock: the wait returns only once more than ms have passed.
     QFETCH(int, ms);
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    Kernel::WaitMs(ms);
-    const auto elapsed = Clock::now() - start;
-    QVERIFY2(elapsed > std::chrono::milliseconds(ms),
-             qPrintable(QStringLiteral("waited only %1 us").arg(
-                 std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())));
+    FixedHost host(640, 480);
+    Kernel k(host);
+    ManualClock clock;
+    k.Time = &clock;
+    const auto start = clock.Now();
+    k.WaitMs(ms);
+    QVERIFY(clock.Now() - start > std::chrono::milliseconds(ms));
+    QVERIFY(clock.Now() - start <= std::chrono::milliseconds(ms) + std::chrono::microseconds(1));
 }
 
 void TestKeys::waitMsNegativeReturns()
 {
-    // A negative wait returns at once; generously bounded so that only a hang fails.
-    QElapsedTimer timer;
-    timer.start();
-    Kernel::WaitMs(-1);
-    Kernel::WaitMs(-2147483647 - 1);
-    QVERIFY(timer.elapsed() < 5000);
+    // A negative wait returns at once: no time passes on the clock.
+    FixedHost host(640, 480);
+    Kernel k(host);
+    ManualClock clock;
+    k.Time = &clock;
+    const auto start = clock.Now();
+    k.WaitMs(-1);
+    k.WaitMs(-2147483647 - 1);
+    QCOMPARE(clock.Now(), start);
 }
 
 void TestKeys::fileReadable()
