@@ -33,14 +33,22 @@ double CpuNs()
 double g_clearNs = 0;                      // one clear of the full surface
 std::map<std::string, double> g_ratios;    // case name -> frame/clear
 
-RenderOptions FullHd(const QStringList& extra)
-{
-    return ParseRenderArguments(QStringList{"--size", "1920x1080"} + extra);
-}
+// A run at 1920x1080 through the run model, as the renderer makes it.
+struct FullHd : OffscreenRun {
+    explicit FullHd(const QStringList& extra)
+        : OffscreenRun(RenderParameters(ParseRenderArguments(extra)), 2, QSize(1920, 1080)) {}
+    // The next frame of the run, starting again after its last one.
+    void Next()
+    {
+        const std::int64_t k = (Sim.ShownFrame() + 1) % *FrameCount();
+        Draw(k);
+    }
+    void DrawLast() { Draw(*FrameCount() - 1); }
+};
 
 double MeasureClearNs()
 {
-    FrameRenderer r(FullHd({}));
+    FullHd r({});
     for (int i = 0; i < 20; ++i)
         r.K.ClearGraphics();
     constexpr int Rounds = 200;
@@ -54,7 +62,7 @@ double MeasureClearNs()
 
 void BM_Clear(benchmark::State& state)
 {
-    FrameRenderer r(FullHd({}));
+    FullHd r({});
     for (auto _ : state) {
         r.K.ClearGraphics();
         benchmark::DoNotOptimize(r.Surface.image().constBits());
@@ -74,16 +82,13 @@ void RecordRatio(benchmark::State& state, const std::string& name, double start)
 // time is the mean over all frames of a run (the last one included).
 void BM_Frame(benchmark::State& state, const char* name, bool forward, bool block, int rays)
 {
-    FrameRenderer r(FullHd({"--simultaneous", "n", "--forward", forward ? "j" : "n", "--object",
-                            block ? "q" : "s", "--rays", QString::number(rays)}));
+    FullHd r({"--simultaneous", "n", "--forward", forward ? "j" : "n", "--object", block ? "q" : "s", "--rays",
+              QString::number(rays)});
     const double start = CpuNs();
-    for (auto _ : state) {
-        if (r.Finished())
-            r.Restart();
-        r.DrawFrame();
-    }
+    for (auto _ : state)
+        r.Next();
     RecordRatio(state, name, start);
-    state.counters["frames_per_run"] = double(r.ExpectedFrames);
+    state.counters["frames_per_run"] = double(*r.FrameCount());
 }
 BENCHMARK_CAPTURE(BM_Frame, forward_stick_13, "frame forward_stick_13", true, false, 13)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, forward_stick_29, "frame forward_stick_29", true, false, 29)->Unit(benchmark::kMicrosecond);
@@ -98,15 +103,10 @@ BENCHMARK_CAPTURE(BM_Frame, backward_block_29, "frame backward_block_29", false,
 // (drawn twice over for a block).
 void BM_FinishedPicture(benchmark::State& state, const char* name, bool block)
 {
-    FrameRenderer r(FullHd({"--simultaneous", "n", "--object", block ? "q" : "s", "--rays", "29"}));
-    while (!r.Finished())
-        r.DrawFrame();
+    FullHd r({"--simultaneous", "n", "--object", block ? "q" : "s", "--rays", "29"});
     const double start = CpuNs();
-    for (auto _ : state) {
-        r.Sim.SimTime = 0;
-        r.Sim.AnimationRunning = true;
-        r.Sim.AnimationStep();
-    }
+    for (auto _ : state)
+        r.DrawLast();
     RecordRatio(state, name, start);
 }
 BENCHMARK_CAPTURE(BM_FinishedPicture, stick_29, "finished picture stick_29", false)->Unit(benchmark::kMicrosecond);
@@ -116,9 +116,8 @@ BENCHMARK_CAPTURE(BM_FinishedPicture, block_29, "finished picture block_29", tru
 // as the renderer writes it (with a colour table) and as plain RGB.
 void BM_EncodePng(benchmark::State& state, bool indexed)
 {
-    FrameRenderer r(FullHd({"--simultaneous", "n"}));
-    while (!r.Finished())
-        r.DrawFrame();
+    FullHd r({"--simultaneous", "n"});
+    r.DrawLast();
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);

@@ -1,7 +1,7 @@
 // Soak run: the renderer draws 20,000 frames of one run at 1920x1080 and
 // encodes every hundredth one; the resident memory after the first frames and
 // at the end must be the same within a small margin (no growth per frame).
-#include "render/render.h"
+#include "simulation/offscreenrun.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -29,30 +29,33 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     const long frames = argc > 1 ? std::atol(argv[1]) : 20000;
-    lumorra::RenderOptions options;
-    options.pictures = QString::number(frames);
-    options.simultaneous = QStringLiteral("n");
-    lumorra::FrameRenderer renderer(options);
+    lumorra::ParameterSet p;
+    p.PictureCount = int(frames);
+    p.Simultaneous = false;
+    lumorra::OffscreenRun run(p, 2, QSize(1920, 1080));
 
     long startKiB = 0;
     QByteArray encoded;
-    while (!renderer.Finished()) {
-        renderer.DrawFrame();
-        if (renderer.FramesDrawn() % 100 == 0) {
+    const std::int64_t total = *run.FrameCount();
+    long drawn = 0;
+    for (std::int64_t k = 0; k < total; ++k) {
+        run.Draw(k);
+        ++drawn;
+        if (drawn % 100 == 0) {
             QBuffer buffer(&encoded);
             buffer.open(QIODevice::WriteOnly);
-            renderer.Image().save(&buffer, "PNG");
+            run.Image().save(&buffer, "PNG");
         }
-        if (renderer.FramesDrawn() == 200) {
+        if (drawn == 200) {
             startKiB = ResidentKiB();
-            std::printf("after %ld frames: %ld KiB resident\n", renderer.FramesDrawn(), startKiB);
+            std::printf("after %ld frames: %ld KiB resident\n", drawn, startKiB);
         }
     }
     const long endKiB = ResidentKiB();
-    std::printf("after %ld frames: %ld KiB resident (%+ld KiB)\n", renderer.FramesDrawn(), endKiB,
+    std::printf("after %ld frames: %ld KiB resident (%+ld KiB)\n", drawn, endKiB,
                 endKiB - startKiB);
     // A leak of even a few bytes per frame would show as hundreds of KiB here.
-    const bool flat = renderer.FramesDrawn() >= frames && endKiB - startKiB < 2048;
+    const bool flat = drawn >= frames && endKiB - startKiB < 2048;
     std::printf("%s\n", flat ? "memory flat" : "memory GREW or run too short");
     return flat ? 0 : 1;
 }

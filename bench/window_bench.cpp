@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     auto program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
     TGrundfenster* w = program->Grundfenster.get();
-    driver.runLoopTimer = &w->Timer;
+    driver.runLoopTimer = &w->Loop.Timer();
     program->EingabeDialog->Cancelled = [] {};
     w->EndProgram = [](int) {};
     if (!WaitFor([&] { return driver.firstTick.has_value(); }, 20000))
@@ -165,30 +165,30 @@ int main(int argc, char** argv)
     Simulation& s = program->S;
     Kernel& k = program->K;
     std::optional<WallClock::time_point> runStart, runEnd;
-    long stepsInRun = 0;
+    long stepsInRun = 0;   // steps that drew a frame
     const auto input = k.InputProcedure;
     k.InputProcedure = [&] {
         input();
         runStart = WallClock::now();
     };
-    // Where a frame's time goes: its drawing (from the end of its pause to the
-    // end of the step), and from there to the next step (showing, the tick).
+    // Where a frame's time goes: the step that draws it, and from there to the
+    // next frame's step (showing it, the ticks of the pause).
     double drawingMs = 0, betweenMs = 0;
     std::optional<WallClock::time_point> lastStepEnd;
     const auto step = k.StepProcedure;
     k.StepProcedure = [&] {
-        const bool running = s.AnimationRunning;
+        const bool running = s.AnimationRunning();
+        const auto shownBefore = s.ShownFrame();
         const auto begin = WallClock::now();
         step();
-        if (running && runStart && !runEnd) {
+        if (running && runStart && !runEnd && s.ShownFrame() != shownBefore) {
             const auto end = WallClock::now();
             ++stepsInRun;
-            if (s.PaceMark)
-                drawingMs += MsBetween(*s.PaceMark, end);
+            drawingMs += MsBetween(begin, end);
             if (lastStepEnd)
                 betweenMs += MsBetween(*lastStepEnd, begin);
             lastStepEnd = end;
-            if (!s.AnimationRunning)
+            if (!s.AnimationRunning())
                 runEnd = end;
         }
     };
@@ -197,22 +197,22 @@ int main(int argc, char** argv)
     driver.answers = QStringList{QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"),
                                  QString(), QString(), QString(), QString(), QStringLiteral("100"),
                                  QStringLiteral("10")};
-    const long drawnBefore = w->FramesDrawn();
-    const long shownBefore = w->FramesShown();
+    const long drawnBefore = w->Loop.FramesDrawn();
+    const long shownBefore = w->Loop.FramesShown();
     QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
-    if (!runStart || !s.AnimationRunning)
+    if (!runStart || !s.AnimationRunning())
         return Fail("the run did not start");
     if (!WaitFor([&] { return runEnd.has_value(); }, 120000))
         return Fail("the run did not end within 2 minutes");
     const double wallMs = MsBetween(*runStart, *runEnd);
-    const double nominalMs = double(s.PictureCount) * s.PauseMs;
-    const long drawn = w->FramesDrawn() - drawnBefore;
-    const long shown = w->FramesShown() - shownBefore;
-    std::printf("run: %d pictures, pause %d ms, %ld frames\n", s.PictureCount, s.PauseMs, stepsInRun);
+    const double nominalMs = double(s.PictureCount) * s.PauseMs();
+    const long drawn = w->Loop.FramesDrawn() - drawnBefore;
+    const long shown = w->Loop.FramesShown() - shownBefore;
+    std::printf("run: %d pictures, pause %d ms, %ld frames\n", s.PictureCount, s.PauseMs(), stepsInRun);
     std::printf("run wall time:               %8.1f ms = %.3f x PictureCount*PauseMs (%.0f ms)\n", wallMs,
                 wallMs / nominalMs, nominalMs);
     std::printf("time per frame:              %8.2f ms (pause %d ms): drawing %.2f ms, showing and tick %.2f ms\n",
-                wallMs / double(stepsInRun), s.PauseMs, drawingMs / double(stepsInRun),
+                wallMs / double(stepsInRun), s.PauseMs(), drawingMs / double(stepsInRun),
                 stepsInRun > 1 ? betweenMs / double(stepsInRun - 1) : 0.0);
     std::printf("frames drawn %ld, shown %ld over the run\n", drawn, shown);
 
@@ -225,7 +225,7 @@ int main(int argc, char** argv)
     RunEventsFor(idleSeconds * 1000);
     const double idleCpu = 100.0 * (CpuMs() - cpuBefore) / double(idle.elapsed());
     std::printf("idle CPU over %d s after the run: %.2f %% of a core (%ld ticks, timer %s)\n", idleSeconds,
-                idleCpu, driver.ticks - ticksBefore, w->Resting() ? "resting" : "at 1 ms");
+                idleCpu, driver.ticks - ticksBefore, w->Loop.Resting() ? "resting" : "at 1 ms");
 
     program.reset();
     return 0;

@@ -35,9 +35,17 @@ private:
     PackedColor color_;
 };
 
+// Raised out of a question when the user ends the program from the dialog
+// ("Abbruch"): the event loop has been told to end, and whoever runs the
+// dialogue lets this pass quietly. Not an Error: it is no failure to report.
+struct ProgramEnding {
+    int exitCode = 0;
+};
+
 // The modal question dialog: shows prompt with answer as the default and
 // leaves the user's answer in answer, however the dialog was closed. language
-// chooses the caption. Cancelling ends the program inside the implementation.
+// chooses the caption. Cancelling may end the program: then Ask raises
+// ProgramEnding.
 class QuestionDialog {
 public:
     virtual ~QuestionDialog() = default;

@@ -94,7 +94,7 @@ void ClientArea::paintEvent(QPaintEvent* e)
             p.fillRect(r, windowColour);
         if (!inside.isEmpty())
             p.drawImage(inside.topLeft(), image, inside);
-        w_.ImagePainted(image.cacheKey());
+        w_.Loop.ImagePainted(image.cacheKey());
     } else {
         p.fillRect(r, windowColour);
     }
@@ -140,7 +140,7 @@ void PictureControl::paintEvent(QPaintEvent* e)
         p.fillRect(r, QColor(ToQRgb(w_.WindowColor())));
     if (!inside.isEmpty())
         p.drawImage(inside.topLeft(), image, inside);
-    w_.ImagePainted(image.cacheKey());
+    w_.Loop.ImagePainted(image.cacheKey());
 }
 
 void PictureControl::mousePressEvent(QMouseEvent* e)
@@ -207,9 +207,10 @@ void StatusPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
 // ---- The window ---------------------------------------------------------------
 
-TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel)
+TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel), Loop(kernel)
 {
     setObjectName(QStringLiteral("Grundfenster"));
+    previousHost_ = K.Host;
     K.Host = this;
     EndProgram = [](int code) { QCoreApplication::exit(code); };
     ChooseSaveFile = [this](const QString& proposal) { return FileChosen(this, proposal, true); };
@@ -261,16 +262,18 @@ TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel)
 
     created_ = true;
 
-    Timer.setObjectName(QStringLiteral("Timer"));
-    Timer.setTimerType(Qt::PreciseTimer);
-    Timer.setInterval(1);
-    connect(&Timer, &QTimer::timeout, this, &TGrundfenster::OnTimer);
-    Timer.start();
+    Loop.RefreshStatus = [this] { return RefreshCaptionAndPanels(); };
+    Loop.ShowFrame = [this] { ShowPicture(true); };
+    Loop.ReportError = [this](const QString& message) { ReportError(message); };
+    Loop.Start();
 }
 
 TGrundfenster::~TGrundfenster()
 {
-    Timer.stop();
+    Loop.Stop();
+    // The kernel may outlive the window: it must not ask a destroyed one.
+    if (K.Host == this)
+        K.Host = previousHost_;
     if (windowHandle())
         windowHandle()->removeEventFilter(this);
 }
@@ -285,13 +288,13 @@ void TGrundfenster::CreateMenu()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    GrafikmenuTitel = menuBar()->addMenu(QStringLiteral("Aktion"));
-    GrafikmenuTitel->setObjectName(QStringLiteral("GrafikmenuTitel"));
-    EingabeItem = item(GrafikmenuTitel, "EingabeItem", QStringLiteral("Start"), QKeySequence(Qt::CTRL | Qt::Key_R),
+    AktionMenu = menuBar()->addMenu(QStringLiteral("Aktion"));
+    AktionMenu->setObjectName(QStringLiteral("AktionMenu"));
+    EingabeItem = item(AktionMenu, "EingabeItem", QStringLiteral("Start"), QKeySequence(Qt::CTRL | Qt::Key_R),
                        &TGrundfenster::EingabeItemClick);
-    Information = item(GrafikmenuTitel, "Information", QStringLiteral("Information"),
+    Information = item(AktionMenu, "Information", QStringLiteral("Information"),
                        QKeySequence(Qt::CTRL | Qt::Key_I), &TGrundfenster::InformationClick);
-    EndeItem = item(GrafikmenuTitel, "EndeItem", QStringLiteral("Ende"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    EndeItem = item(AktionMenu, "EndeItem", QStringLiteral("Ende"), QKeySequence(Qt::CTRL | Qt::Key_C),
                     &TGrundfenster::EndeItemClick);
 
     Grafik = menuBar()->addMenu(QStringLiteral("Grafik"));
@@ -351,45 +354,6 @@ bool TGrundfenster::RefreshCaptionAndPanels()
     return changed;
 }
 
-qint64 TGrundfenster::DrawnImageKey() const
-{
-    // Every change of a picture changes its cache key.
-    return K.DrawCanvas ? K.DrawCanvas->image().cacheKey() : 0;
-}
-
-void TGrundfenster::OnTimer()
-{
-    bool active = RefreshCaptionAndPanels();
-    if (StepEnabled && K.StepProcedure) {
-        const Canvas* canvasBefore = K.DrawCanvas;
-        const qint64 keyBefore = DrawnImageKey();
-        const qsizetype keysBefore = K.KeyBuffer.size();
-        try {
-            K.StepProcedure();
-            lastTickError_.clear();
-        } catch (const std::exception& e) {
-            ReportError(QString::fromUtf8(e.what()), true);
-        }
-        if (K.DrawCanvas != canvasBefore || DrawnImageKey() != keyBefore) {
-            ++framesDrawn_;
-            ShowPicture(true);
-            active = true;
-        }
-        active = active || K.KeyBuffer.size() != keysBefore;
-    }
-    if (active)
-        Wake();
-    else if (++idleTicks_ == IdleTicksBeforeRest)
-        Timer.setInterval(RestingInterval);
-}
-
-void TGrundfenster::Wake()
-{
-    idleTicks_ = 0;
-    if (Timer.interval() != 1 && Timer.isActive())
-        Timer.setInterval(1);
-}
-
 void TGrundfenster::ShowPicture(bool now)
 {
     QWidget* shown = surface_->DrawToBitmap ? static_cast<QWidget*>(GrafikBMP) : static_cast<QWidget*>(Client);
@@ -397,27 +361,13 @@ void TGrundfenster::ShowPicture(bool now)
         shown->update();
         return;
     }
-    // The step may wait before its next frame without handling events: paint
-    // this one at once, or it would never be seen.
-    awaitedKey_ = DrawnImageKey();
+    // Painted now, not at the next paint event: the step's next frame may
+    // follow within a millisecond, and every frame drawn is to be seen.
     shown->repaint();
 }
 
-void TGrundfenster::ImagePainted(qint64 cacheKey)
+void TGrundfenster::ReportError(const QString& message)
 {
-    if (awaitedKey_ != 0 && cacheKey == awaitedKey_) {
-        ++framesShown_;
-        awaitedKey_ = 0;
-    }
-}
-
-void TGrundfenster::ReportError(const QString& message, bool fromTick)
-{
-    if (fromTick) {
-        if (message == lastTickError_)
-            return;
-        lastTickError_ = message;
-    }
     if (errorBoxOpen_)
         return;
     errorBoxOpen_ = true;
@@ -432,7 +382,7 @@ void TGrundfenster::Guarded(const std::function<void()>& command)
     try {
         command();
     } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()), false);
+        ReportError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -497,17 +447,21 @@ bool TGrundfenster::eventFilter(QObject* watched, QEvent* e)
 void TGrundfenster::EingabeItemClick()
 {
     Wake();
-    StepEnabled = false;
+    Loop.StepEnabled = false;
     if (!PaintBox->isHidden())
         PaintBox->hide();
     try {
         if (K.InputProcedure)
             K.InputProcedure();
-        StepEnabled = true;
+        Loop.StepEnabled = true;
+    } catch (const ProgramEnding&) {
+        // "Abbruch": the event loop is returning and takes the window with it.
+        Loop.Stop();
+        return;
     } catch (const std::exception& e) {
         // The step stays off until a Start completes.
         ShowPicture(false);
-        ReportError(QString::fromUtf8(e.what()), false);
+        ReportError(QString::fromUtf8(e.what()));
     }
     ShowPicture(false);
 }
@@ -533,7 +487,7 @@ void TGrundfenster::closeEvent(QCloseEvent* e)
     if (ending_)
         return;
     ending_ = true;
-    Timer.stop();
+    Loop.Stop();
     if (EndProgram)
         EndProgram(0);
 }

@@ -6,12 +6,12 @@
 
 #include "kernel/kernel.h"
 #include "shell/pages.h"
+#include "shell/runloop.h"
 #include "shell/surface.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -115,7 +115,6 @@ public:
     Kernel& K;
 
     // Shell state.
-    bool StepEnabled = true;
     int MouseX = 0, MouseY = 0, MouseButtons = 0;
     TextPageState Pages;
 
@@ -126,8 +125,9 @@ public:
     StatusFrame* Panel1;
     StatusPanel* Panel2;
     StatusPanel* Panel3;
-    QTimer Timer;
-    QMenu* GrafikmenuTitel;
+    // The timer, its ticks and the frames they draw and show.
+    RunLoop Loop;
+    QMenu* AktionMenu;   // "Aktion"
     QMenu* Grafik;
     QAction* EingabeItem;
     QAction* Information;
@@ -143,8 +143,7 @@ public:
     DrawingSurface& Surface() { return *surface_; }
 
     // The tick: caption and panels, then the hosted step while StepEnabled.
-    void OnTimer();
-    bool Resting() const { return Timer.interval() != 1; }
+    void OnTimer() { Loop.Tick(); }
     void OnResize();
     // What a paint of the window's own surface does: take the clipboard's picture.
     void OnPaint();
@@ -170,16 +169,10 @@ public:
     void ShowInformation();
     void ShowTextFile(const QString& fileName, int fontSize);
 
-    // Shows an error of a handler in one message box. An error repeated by
-    // consecutive ticks, or one raised while a box is open, is not shown again.
-    void ReportError(const QString& message, bool fromTick);
+    // Shows an error of a handler in one message box; one raised while a box
+    // is open is not shown again.
+    void ReportError(const QString& message);
     int ErrorsShown() const { return errorsShown_; }
-
-    // Frames the hosted step drew, and frames of those that reached the screen.
-    long FramesDrawn() const { return framesDrawn_; }
-    long FramesShown() const { return framesShown_; }
-    // Called by the widgets that show a surface image, after painting it.
-    void ImagePainted(qint64 cacheKey);
 
     // How the program ends ("Ende", closing the window); exits the application
     // with the code by default. Tests put an observer here.
@@ -203,9 +196,7 @@ private:
     void UpdateGrafikMenu();
     // True when something shown had to change.
     bool RefreshCaptionAndPanels();
-    // Back to a tick every millisecond.
-    void Wake();
-    qint64 DrawnImageKey() const;
+    void Wake() { Loop.Wake(); }
     // Brings a changed picture to the screen; synchronously for the frames of the step.
     void ShowPicture(bool now);
     bool IsShortcut(const QKeyEvent* e) const;
@@ -213,23 +204,14 @@ private:
     void Guarded(const std::function<void()>& command);
 
     std::unique_ptr<DrawingSurface> surface_;
+    KernelHost* previousHost_ = nullptr;
     PackedColor windowColor_ = Pack(255, 255, 255);
     QString shownTitle_, shownStatus_;
-    QString lastTickError_;
     bool errorBoxOpen_ = false;
     int errorsShown_ = 0;
-    long framesDrawn_ = 0, framesShown_ = 0;
-    qint64 awaitedKey_ = 0;
     bool exposeFilterInstalled_ = false;
     bool maximizeChecked_ = false;
     bool created_ = false;
-    // A loop that ticks every millisecond costs a few percent of a core even
-    // when nothing happens. After this many ticks that changed nothing (no
-    // drawing, no caption or panel text, no key taken), the timer rests at a
-    // longer interval; any key, mouse press, command or change wakes it.
-    static constexpr int IdleTicksBeforeRest = 500;
-    static constexpr int RestingInterval = 15;
-    int idleTicks_ = 0;
     bool ending_ = false;
 };
 

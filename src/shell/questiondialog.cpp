@@ -2,6 +2,7 @@
 
 #include "kernel/kernel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <cstdlib>
 
 namespace lumorra {
 
@@ -31,7 +31,7 @@ QFont DialogFont(int pixels)
 
 TEingabeDialog::TEingabeDialog(QWidget* clientArea)
     : QDialog(clientArea, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Cancelled([] { std::exit(0); }),
+      Cancelled([this] { EndProgram(); }),
       clientArea_(clientArea)
 {
     setObjectName(QStringLiteral("EingabeDialog"));
@@ -111,6 +111,15 @@ void TEingabeDialog::Ask(const QString& prompt, QString& answer, int language)
     Naechster();
     exec();
     answer = Edit->text();
+    if (ending_)
+        throw ProgramEnding{0};
+}
+
+void TEingabeDialog::EndProgram()
+{
+    // Every event loop, this dialog's included, returns; nothing is asked again.
+    ending_ = true;
+    QCoreApplication::exit(0);
 }
 
 void TEingabeDialog::Naechster()

@@ -25,10 +25,13 @@ public:
     void Ask(const QString& prompt, QString& answer, int language) override;
     bool IsVisible() const override { return isVisible(); }
 
-    // What "Abbruch", Esc and the close box do: end the program at once with
-    // exit code 0. The program may put a gentler ending here, tests an observer;
-    // if the handler returns, the dialog closes and Ask returns the edit text.
+    // What "Abbruch", Esc and the close box do. By default the program ends
+    // with exit code 0 through its event loop: the dialog closes, Ask raises
+    // ProgramEnding, and the windows close as the loop returns. Tests may put
+    // an observer here; then Ask returns the edit text.
     std::function<void()> Cancelled;
+    // The default ending.
+    void EndProgram();
 
     QLabel* Label1;
     QLineEdit* Edit;
@@ -52,6 +55,7 @@ protected:
 private:
     QPointer<QWidget> clientArea_;
     bool shownBefore_ = false;
+    bool ending_ = false;
 };
 
 } // namespace lumorra

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 
 namespace lumorra {
 
@@ -35,16 +34,13 @@ void LumorraProgram::StartUp()
     Grundfenster = std::make_unique<TGrundfenster>(K);
     EingabeDialog = std::make_unique<TEingabeDialog>(Grundfenster->Client);
     K.Dialog = EingabeDialog.get();
-    EingabeDialog->Cancelled = [this] {
-        ReportFrameStats();
-        std::exit(0);
-    };
 
     Grundfenster->GrafikinBitmapClick();
     Grundfenster->SetWindowColor(K.ColorTable[ColorBlack]);
     K.ClearGraphics();
     K.InputProcedure = [this] { S.InputParameters(); };
     K.StepProcedure = [this] { S.AnimationStep(); };
+    Grundfenster->Loop.NextDue = [this] { return S.NextFrameDue(); };
     S.ShowTextFile = [this](const QString& fileName, int fontSize) {
         Grundfenster->ShowTextFile(fileName, fontSize);
     };
@@ -55,7 +51,7 @@ void LumorraProgram::ReportFrameStats() const
 {
     if (!qEnvironmentVariableIsSet("LUMORRA_FRAME_STATS") || !Grundfenster)
         return;
-    std::fprintf(stderr, "frames drawn %ld, shown %ld\n", Grundfenster->FramesDrawn(), Grundfenster->FramesShown());
+    std::fprintf(stderr, "frames drawn %ld, shown %ld\n", Grundfenster->Loop.FramesDrawn(), Grundfenster->Loop.FramesShown());
 }
 
 int RunLumorra(int argc, char** argv)

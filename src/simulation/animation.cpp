@@ -1,5 +1,7 @@
-// One tick of the animation: caption and status, pace, keys, the header, the
-// object at rest and in motion, the camera, then the drawing of the mode.
+// The run's frames: starting a run, one tick of the animation (caption,
+// status, pace, keys), the whole frame for a SimTime (header, the object at
+// rest and in motion, the camera, then the drawing of the mode), and drawing
+// any frame of the run on request.
 
 #include "simulation/simulation.h"
 
@@ -9,51 +11,122 @@
 
 namespace lumorra {
 
-void Simulation::AnimationStep()
+void Simulation::StartRun(const ParameterSet& p)
 {
-    if (!AnimationRunning) {
-        LanguagePrompt();
-        return;
-    }
+    PrepareScene(p);
+    animationRunning_ = true;
+    runShown_ = true;
+}
 
-    K.CaptionStatus = Text(Forward ? 14 : 15);
-    K.CaptionStatus += Text(Relativistic ? 16 : 17);
+void Simulation::GoToFrameIndex(std::int64_t k)
+{
+    frameIndex_ = k;
+    simTime_ = timeline_.FrameTime(k);
+    // The frame after a jump waits its full pause.
+    paceMark_.reset();
+}
 
-    if (!SingleStep) {
-        K.StatusLeft = Text(18);
-        // The previous frame's drawing and showing count as part of this pause;
-        // a frame that took longer than the pause is followed at once.
-        const auto now = K.Time->Now();
-        if (PauseMs >= 0)
-            K.Time->WaitPast(PaceMark.value_or(now) + std::chrono::milliseconds(PauseMs));
-        PaceMark = K.Time->Now();
-    } else if (!K.KeyWaiting()) {
-        return;
-    }
+void Simulation::SetSingleStep(bool on)
+{
+    singleStep_ = on;
+    paceMark_.reset();
+}
 
-    switch (K.ReadKeyCode()) {
+bool Simulation::HandleKey(int key)
+{
+    switch (key) {
     case 'e':
-        SingleStep = !SingleStep;
-        if (SingleStep) {
-            K.StatusLeft = Text(19);
-            PaceMark.reset();
+        SetSingleStep(!singleStep_);
+        if (singleStep_) {
+            K.StatusLeft = Text(Entry::SingleStepStatus);
+            return true;
         }
         break;
     case '+':
-        if (PauseMs >= 2)
-            PauseMs /= 2;
+        if (pauseMs_ >= 2)
+            pauseMs_ /= 2;
         break;
     case '-':
-        // A continuous frame waits without handling any event, so a pause
-        // doubled without end would freeze the window for days; doubling
-        // stops at MaxDoubledPauseMs (and never leaves the 32-bit range).
-        if (PauseMs <= MaxDoubledPauseMs / 2 && PauseMs >= std::numeric_limits<std::int32_t>::min() / 2)
-            PauseMs *= 2;
+        // Doubled without a cap, as long as the 32-bit value holds it.
+        if (pauseMs_ <= std::numeric_limits<std::int32_t>::max() / 2
+            && pauseMs_ >= std::numeric_limits<std::int32_t>::min() / 2)
+            pauseMs_ *= 2;
         break;
     default:
         break;
     }
+    return false;
+}
 
+std::optional<Clock::TimePoint> Simulation::NextFrameDue() const
+{
+    if (!animationRunning_ || singleStep_)
+        return std::nullopt;
+    if (!paceMark_ || pauseMs_ < 0)
+        return K.Time->Now();
+    return *paceMark_ + std::chrono::milliseconds(pauseMs_);
+}
+
+void Simulation::AnimationStep()
+{
+    if (!animationRunning_) {
+        LanguagePrompt();
+        return;
+    }
+
+    K.CaptionStatus = Text(Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption);
+    K.CaptionStatus += Text(Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption);
+
+    if (!singleStep_) {
+        K.StatusLeft = Text(Entry::ContinuousStatus);
+        // Keys pressed during the pause act at once: "+" and "-" change the
+        // pause of the frame that is waiting, "e" stops before it.
+        while (K.KeyWaiting())
+            if (HandleKey(K.ReadKeyCode()))
+                return;
+        const Clock::TimePoint now = K.Time->Now();
+        if (!paceMark_) {
+            // The run's first tick (or the first after single steps): the
+            // pause counts from here.
+            paceMark_ = now;
+            if (pauseMs_ >= 0)
+                return;
+        }
+        const Clock::TimePoint due = *paceMark_ + std::chrono::milliseconds(pauseMs_ < 0 ? 0 : pauseMs_);
+        if (pauseMs_ >= 0 && now <= due)
+            return;
+        // The next pause counts from when this frame fell due, so the pictures
+        // keep their pace although ticks come a little late; a frame that came
+        // later than a whole pause (a dialog was open, say) starts afresh.
+        paceMark_ = (pauseMs_ > 0 && now - due < std::chrono::milliseconds(pauseMs_)) ? due : now;
+    } else {
+        if (!K.KeyWaiting())
+            return;
+        // The key lets this frame through, whatever it does besides.
+        HandleKey(K.ReadKeyCode());
+    }
+
+    ShowFrame(frameIndex_);
+}
+
+bool Simulation::ShowFrame(std::int64_t k)
+{
+    if (k < 0)
+        k = 0;
+    if (const auto last = timeline_.LastFrame(); last && k > *last)
+        k = *last;
+    const bool finished = DrawFrame(timeline_.FrameTime(k));
+    frameIndex_ = k + 1;
+    simTime_ = timeline_.FrameTime(frameIndex_);
+    animationRunning_ = !finished;
+    if (finished)
+        K.StatusLeft.clear();
+    return finished;
+}
+
+bool Simulation::DrawFrame(double simTime)
+{
+    simTime_ = simTime;
     CameraScreenX = ScreenX(0);
     CameraScreenY = ScreenY(0);
     // Clearing empties the caption status; the frame keeps the run's own, or
@@ -65,30 +138,32 @@ void Simulation::AnimationStep()
     // Header: photo time and position left, speed and calculation right.
     const int ch = K.CharHeight;
     K.SetTextAlign(0, 0);
-    K.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + PhotoTimeText + QStringLiteral(", x0 = ") + PositionAnswer,
+    K.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + PhotoTimeText + QStringLiteral(", x0 = ") + parameters_.PositionText,
              ColorWhite);
-    TimeText = Kernel::FormatReal(SimTime, 2.1);
+    TimeText = Kernel::FormatReal(simTime_, 2.1);
     K.TextAt(0, 3 * ch, QStringLiteral(" t  =") + TimeText,
-             SimTime < PointTable[1][1].EmitTime ? ColorWhite : ColorYellow);
+             simTime_ < PointTable[1][1].EmitTime ? ColorWhite : ColorYellow);
     K.SetTextAlign(2, 0);
-    K.TextAt(K.ScreenWidth(), 2 * ch, QStringLiteral("v = ") + VelocityAnswer + QStringLiteral("*c "), ColorWhite);
-    K.TextAt(K.ScreenWidth(), 3 * ch, Text(Relativistic ? 20 : 21), ColorWhite);
+    K.TextAt(K.ScreenWidth(), 2 * ch, QStringLiteral("v = ") + parameters_.VelocityText + QStringLiteral("*c "),
+             ColorWhite);
+    K.TextAt(K.ScreenWidth(), 3 * ch, Text(Relativistic ? Entry::RelativisticHeader : Entry::ClassicalHeader),
+             ColorWhite);
     if (Simultaneous)
-        K.TextAt(K.ScreenWidth(), 4 * ch, Text(22), ColorWhite);
+        K.TextAt(K.ScreenWidth(), 4 * ch, Text(Entry::SimultaneousHeader), ColorWhite);
 
     const int top = ScreenY(CentreZ + ObjectLength / 2);
     const int bottom = ScreenY(CentreZ - ObjectLength / 2);
 
-    // The object at rest where it stands at the photo; its depth is always 20,
-    // the uncontracted one.
+    // The object at rest where it stands at the photo; its depth is always the
+    // uncontracted one.
     K.SetLineWidth(1);
     K.SetLineStyle(4);
     for (int i = 1; i <= RowCount; ++i) {
-        const int x = ScreenX(PhotoPosition - 20.0 * (i - 1));
+        const int x = ScreenX(PhotoPosition - BlockDepth * (i - 1));
         K.DrawLine(x, top, x, bottom, ColorDarkGray);
     }
     {
-        const int xLast = ScreenX(PhotoPosition - 20.0 * (RowCount - 1));
+        const int xLast = ScreenX(PhotoPosition - BlockDepth * (RowCount - 1));
         const int xFront = ScreenX(PhotoPosition);
         K.DrawLine(xLast, top, xFront, top, ColorDarkGray);
         K.DrawLine(xLast, bottom, xFront, bottom, ColorDarkGray);
@@ -97,7 +172,7 @@ void Simulation::AnimationStep()
     DrawCamera();
 
     // The moving object at SimTime, with the camera's solid 3-pixel pen.
-    const double front = (SimTime + PhotoTime) * Velocity;
+    const double front = (simTime_ + PhotoTime) * Velocity;
     for (int i = 1; i <= RowCount; ++i) {
         const int x = ScreenX(front - (i - 1) * RowSpacing);
         K.DrawLine(x, top, x, bottom, ColorWhite);
@@ -112,13 +187,7 @@ void Simulation::AnimationStep()
     K.SetLineWidth(1);
     K.SetFill(255, ColorYellow, ColorYellow);
 
-    if (Forward)
-        GenerationFrame();
-    else
-        ReconstructionFrame();
-
-    if (!AnimationRunning)
-        K.StatusLeft.clear();
+    return Forward ? GenerationFrame() : ReconstructionFrame();
 }
 
 void Simulation::DrawCamera()

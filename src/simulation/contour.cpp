@@ -66,7 +66,7 @@ void Simulation::DrawBlockJoins()
 
 void Simulation::DrawPictureAxes()
 {
-    K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, -200, 40, 25, 2.0);
+    K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, WorldLeft, WorldRight, 25, 2.0);
     K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, SceneBottom, SceneTop, ObjectLength / 8, 1.0);
 }
 

@@ -1,71 +1,40 @@
-// The parameter dialogue: the questions of "Start", then the scene set-up.
+// The parameter dialogue: the questions of "Start", then the run.
 
 #include "simulation/simulation.h"
 
 namespace lumorra {
 
-namespace {
-
-// Upper case for the 26 ASCII letters only; every other character stays.
-char16_t AsciiUpper(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u;
-}
-
-bool IsYes(QChar c)
-{
-    const char16_t u = AsciiUpper(c);
-    return u == u'J' || u == u'Y';
-}
-
-} // namespace
-
 void Simulation::InputParameters()
 {
-    AnimationRunning = false;
-    PaceMark.reset();
+    animationRunning_ = false;
+    runShown_ = false;
+    paceMark_.reset();
     K.ClearGraphics();
-    K.CaptionStatus = Text(2);
+    K.CaptionStatus = Text(Entry::InputCaption);
     K.StatusLeft.clear();
     K.StatusRight.clear();
 
-    K.AskChar(Text(3), ObjectAnswer);
-    RowCount = AsciiUpper(ObjectAnswer) == u'Q' ? 2 : 1;
+    DialogueAnswers& a = Answers;
+    K.AskChar(Text(Entry::AskObject), a.ObjectAnswer);
+    K.AskChar(Text(Entry::AskSimultaneous), a.SimultaneousAnswer);
+    K.AskChar(Text(Entry::AskFlight), a.FlightAnswer);
+    K.AskChar(Text(Entry::AskRelativistic), a.RelativisticAnswer);
+    // Light sent by all points at once is only watched forwards: not asked then.
+    if (!AnswerIsYes(a.SimultaneousAnswer))
+        K.AskChar(Text(Entry::AskForward), a.ForwardAnswer);
 
-    K.AskChar(Text(4), SimultaneousAnswer);
-    Simultaneous = IsYes(SimultaneousAnswer);
+    // The numbers are asked until they read; ReadAnswers then reads them the
+    // same way, as the renderer's options and the form do.
+    double real = 0;
+    K.AskReal(Text(Entry::AskLength), a.LengthAnswer, real);
+    K.AskReal(Text(Entry::AskVelocity), a.VelocityAnswer, real);
+    K.AskReal(Text(Entry::AskPosition), a.PositionAnswer, real);
+    std::int32_t whole = 0;
+    K.AskInteger(Text(Entry::AskRayCount), a.RayCountAnswer, whole);
+    K.AskInteger(Text(Entry::AskPictureCount), a.PictureCountAnswer, whole);
+    K.AskInteger(Text(Entry::AskPause), a.PauseAnswer, whole);
 
-    K.AskChar(Text(5), FlightAnswer);
-    PassBy = AsciiUpper(FlightAnswer) == u'V';
-
-    K.AskChar(Text(6), RelativisticAnswer);
-    Relativistic = IsYes(RelativisticAnswer);
-
-    // Light sent by all points at once only makes sense watched forwards.
-    if (Simultaneous) {
-        Forward = true;
-    } else {
-        K.AskChar(Text(7), ForwardAnswer);
-        Forward = IsYes(ForwardAnswer);
-    }
-
-    K.AskReal(Text(8), LengthAnswer, ObjectLength);
-    K.AskReal(Text(9), VelocityAnswer, Velocity);
-    K.AskReal(Text(10), PositionAnswer, PhotoPosition);
-    std::int32_t value = 0;
-    K.AskInteger(Text(11), RayCountAnswer, value);
-    RayCount = value;
-    K.AskInteger(Text(12), PictureCountAnswer, value);
-    PictureCount = value;
-    // The point table holds 29 points per row; the answer keeps what was typed.
-    if (RayCount > MaxRays)
-        RayCount = MaxRays;
-    K.AskInteger(Text(13), PauseAnswer, value);
-    PauseMs = value;
-
-    PrepareScene();
-    AnimationRunning = true;
+    StartRun(ReadAnswers(a));
 }
 
 } // namespace lumorra

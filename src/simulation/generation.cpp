@@ -5,23 +5,25 @@
 
 namespace lumorra {
 
-void Simulation::GenerationFrame()
+bool Simulation::GenerationFrame()
 {
+    const double t = simTime_;
+    bool finished = false;
     for (int r = 1; r <= RowCount; ++r) {
         for (int k = 1; k <= RayCount; ++k) {
             const RayPoint& p = PointTable[r][k];
-            if (SimTime > p.EmitTime) {
-                const double dt = SimTime - p.EmitTime;
+            if (t > p.EmitTime) {
+                const double dt = t - p.EmitTime;
                 K.DrawEllipse(ScreenX(p.Position.X + dt * p.Direction.X), ScreenY(p.Position.Z + dt * p.Direction.Z),
                               2, 2);
             }
         }
-        if (!Simultaneous && SimTime == 0) {
+        if (!Simultaneous && t == 0) {
             // The photo: every ray complete, the outline, camera and axes.
-            AnimationRunning = false;
+            finished = true;
             for (int k = 1; k <= RayCount; ++k) {
                 const RayPoint& p = PointTable[r][k];
-                const double dt = SimTime - p.EmitTime;
+                const double dt = t - p.EmitTime;
                 K.DrawLine(ScreenX(p.Position.X), ScreenY(p.Position.Z), ScreenX(p.Position.X + dt * p.Direction.X),
                            ScreenY(p.Position.Z + dt * p.Direction.Z), RayColor(p));
             }
@@ -35,10 +37,7 @@ void Simulation::GenerationFrame()
         }
     }
 
-    SimTime = SimTime + TimeDirection * TimeStep;
-    // The last step may overshoot; the photo's moment is shown exactly.
-    if (SimTime > 0)
-        SimTime = 0;
+    return finished;
 }
 
 } // namespace lumorra

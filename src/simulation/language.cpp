@@ -9,7 +9,7 @@ namespace lumorra {
 QString Simulation::BuildInfoText() const
 {
     // Always the German title: the about text is made before a language is chosen.
-    return TextTable[1][1] + QStringLiteral(" & ") + QStringLiteral("(Ausgabe für den Physikunterricht)") +
+    return TextTable[Entry::Title][1] + QStringLiteral(" & ") + QStringLiteral("(Ausgabe für den Physikunterricht)") +
            QStringLiteral(" & & ") + QStringLiteral("Lumorra-Projekt, Arbeitsgruppe Physikdidaktik") +
            QStringLiteral(" & ") + QStringLiteral("Version ") + QStringLiteral("4.0") + QStringLiteral(" vom ") +
            QStringLiteral("28.10.2000");
@@ -33,8 +33,8 @@ void Simulation::LanguagePrompt()
         K.InfoFileName = QStringLiteral("Lumorra.txt");
     } else {
         K.Language = 2;
-        ForwardAnswer = QLatin1Char('y');
-        SimultaneousAnswer = QLatin1Char('y');
+        Answers.ForwardAnswer = QLatin1Char('y');
+        Answers.SimultaneousAnswer = QLatin1Char('y');
         K.InfoFileName = QStringLiteral("eLumorra.txt");
     }
     if (ShowTextFile)

@@ -5,8 +5,9 @@
 
 namespace lumorra {
 
-void Simulation::ReconstructionFrame()
+bool Simulation::ReconstructionFrame()
 {
+    const double t = simTime_;
     for (int r = 1; r <= RowCount; ++r) {
         FirstReached[r] = RayCount;
         LastReached[r] = 1;
@@ -16,9 +17,9 @@ void Simulation::ReconstructionFrame()
         for (int k = 1; k <= RayCount; ++k) {
             const RayPoint& p = PointTable[r][k];
             const int c = RayColor(p);
-            if (SimTime > p.EmitTime) {
+            if (t > p.EmitTime) {
                 // Light still on its way back: the traced part and a dot at its head.
-                const double dt = SimTime - p.EmitTime;
+                const double dt = t - p.EmitTime;
                 const int qx = ScreenX(p.Position.X + dt * p.Direction.X);
                 const int qy = ScreenY(p.Position.Z + dt * p.Direction.Z);
                 K.DrawLine(CameraScreenX, CameraScreenY, qx, qy, c);
@@ -44,7 +45,7 @@ void Simulation::ReconstructionFrame()
         }
         if (r == 2 && FirstReached[1] == 1) {
             // From the moving object's front corners to the ends of the front row.
-            const int frontX = ScreenX((SimTime + PhotoTime) * Velocity);
+            const int frontX = ScreenX((t + PhotoTime) * Velocity);
             const RayPoint& upper = PointTable[1][1];
             const RayPoint& lower = PointTable[1][RayCount];
             SegmentStartX = frontX;
@@ -56,9 +57,9 @@ void Simulation::ReconstructionFrame()
         }
     }
 
-    const double endTime = PointTable[RowCount][1].EmitTime;
-    if (SimTime == endTime) {
-        AnimationRunning = false;
+    // The end: the first point of the last row has been traced back, exactly.
+    const bool finished = t == PointTable[RowCount][1].EmitTime;
+    if (finished) {
         K.SetLineWidth(3);
         for (int r = 1; r <= RowCount; ++r)
             DrawRowContour(r);
@@ -68,10 +69,7 @@ void Simulation::ReconstructionFrame()
         DrawPictureAxes();
     }
 
-    SimTime = SimTime + TimeDirection * TimeStep;
-    // Land exactly on the end so that the next frame's test for equality holds.
-    if (FirstReached[RowCount] == 1)
-        SimTime = endTime;
+    return finished;
 }
 
 } // namespace lumorra

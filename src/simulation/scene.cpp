@@ -1,10 +1,8 @@
-// The scene: derived quantities of the motion, the mapping onto the surface,
-// the start time and time step, and the light-ray table.
-//
-// Units: light travels one world unit per time unit; Velocity is a fraction
-// of the speed of light. The camera stands at the origin, the object moves
-// along +X, time 0 is the moment at which the camera takes the photo.
+// The scene: derived quantities of the motion, the start time and time step,
+// and the light-ray table; and applying a scene to the simulation and the
+// kernel's world window.
 
+#include "simulation/scene.h"
 #include "simulation/simulation.h"
 
 #include <cmath>
@@ -29,9 +27,18 @@ void ScaleVector(Vector& v, double f)
     v.Length = std::fabs(v.Length);
 }
 
+double EmissionXFor(double v, double oneMinusVSquared, double X, double z)
+{
+    const double g2 = 1.0 / oneMinusVSquared;
+    const double g = std::sqrt(g2);
+    return g2 * X - v * g * std::sqrt(g2 * X * X + z * z);
+}
+
 namespace {
 
-using RayTable = std::array<std::array<RayPoint, MaxRays + 1>, 3>;
+// No drawing area is taller than this many pixels; the world window's scale
+// must stay finite for every one.
+constexpr double MaxViewPixels = 1 << 20;
 
 // The values a ray table is built from.
 struct RayInput {
@@ -43,15 +50,6 @@ struct RayInput {
 bool Finite(const Vector& v)
 {
     return std::isfinite(v.Length) && std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
-
-// A point at (X, z) at time 0 moving with speed v left its light at the time
-// t_e < 0 with (X + v t_e)^2 + z^2 = t_e^2; this is the x of that event.
-double EmissionXFor(double v, double oneMinusVSquared, double X, double z)
-{
-    const double g2 = 1.0 / oneMinusVSquared;
-    const double g = std::sqrt(g2);
-    return g2 * X - v * g * std::sqrt(g2 * X * X + z * z);
 }
 
 // Direction towards the camera, or false when the point is the camera itself
@@ -69,8 +67,7 @@ enum class RayFault { None, OnCamera, TooLarge };
 
 // Fills rows 1..rowCount, points 1..rayCount of table; on a fault the table is
 // left partly filled.
-
-RayFault ComputeRays(const RayInput& in, RayTable& table)
+RayFault ComputeRays(const RayInput& in, PointTableType& table)
 {
     auto check = [](RayPoint& p) {
         if (!Finite(p.Position) || !std::isfinite(p.EmitTime))
@@ -112,111 +109,151 @@ RayFault ComputeRays(const RayInput& in, RayTable& table)
     return RayFault::None;
 }
 
+[[noreturn]] void Refuse(Question question, int language, const char* german, const char* english)
+{
+    throw ParameterError({question, QString::fromUtf8(language == 1 ? german : english)});
+}
+
 } // namespace
+
+SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableType& table)
+{
+    // Everything is checked before anything is derived further, so the first
+    // problem named is the one of the earliest answer.
+    if (p.RowCount != 1 && p.RowCount != 2)
+        Refuse(Question::Object, language, "Das Objekt muss ein Stab oder ein Quader sein.",
+               "The object must be a stick or a block.");
+    if (!std::isfinite(p.ObjectLength) || p.ObjectLength <= 0)
+        Refuse(Question::Length, language, "Die Länge des Objektes muss größer als 0 sein.",
+               "The length of the object must be greater than 0.");
+    if (!std::isfinite(p.Velocity) || p.Velocity == 0)
+        Refuse(Question::Velocity, language, "Die Geschwindigkeit darf nicht 0 sein.", "The velocity must not be 0.");
+    if (std::fabs(p.Velocity) >= 1)
+        Refuse(Question::Velocity, language,
+               "Die Geschwindigkeit muss kleiner als die Lichtgeschwindigkeit sein (|v| < 1).",
+               "The velocity must be less than the speed of light (|v| < 1).");
+    if (!std::isfinite(p.PhotoPosition))
+        Refuse(Question::Position, language, "Der Ort des Objektes ist zu groß.",
+               "The position of the object is too large.");
+    if (p.RayCount < 2)
+        Refuse(Question::RayCount, language, "Es müssen mindestens 2 Lichtstrahlen sein.",
+               "There must be at least 2 light rays.");
+    if (p.RayCount > MaxRays)
+        Refuse(Question::RayCount, language, "Es können höchstens 29 Lichtstrahlen gezeichnet werden.",
+               "At most 29 light rays can be drawn.");
+    if (p.PictureCount == 0)
+        Refuse(Question::PictureCount, language, "Die Anzahl der Bilder darf nicht 0 sein.",
+               "The number of pictures must not be 0.");
+
+    // Numbers that overflow on the way name the answer that made them: a
+    // speed so small that times overflow, or the larger of position and length.
+    auto tooLarge = [language](Question question) {
+        Refuse(question, language, "Mit diesen Werten entstehen zu große Zahlen.",
+               "These values lead to numbers too large to compute.");
+    };
+
+    SceneGeometry s;
+    s.TimeDirection = p.Forward ? 1 : -1;
+    s.PhotoTime = p.PhotoPosition / p.Velocity;
+    s.OneMinusVSquared = 1 - p.Velocity * p.Velocity;
+    s.RowSpacing = p.Relativistic ? BlockDepth * std::sqrt(s.OneMinusVSquared) : BlockDepth;
+    s.PhotoPosition = p.Velocity * s.PhotoTime;
+    // A head-on flight moves the centre straight at the camera; a pass flight
+    // keeps it 1.25 lengths to the side.
+    s.CentreZ = p.PassBy ? 1.25 * p.ObjectLength : 0;
+    s.SceneTop = 0.6 * p.ObjectLength + s.CentreZ;
+    s.SceneBottom = p.PassBy ? s.SceneTop - 2.2 * p.ObjectLength : s.SceneTop - 1.7 * p.ObjectLength;
+    // Forward: the rear row enters at the left edge of the world window.
+    s.StartTime = p.Forward ? ((p.RowCount - 1) * s.RowSpacing + WorldLeft) / p.Velocity - s.PhotoTime : 0.0;
+    // From the front row's passage of the left edge to the photo, in PictureCount steps.
+    s.TimeStep = std::fabs((WorldLeft / p.Velocity - s.PhotoTime) / p.PictureCount);
+
+    const Question larger =
+        std::fabs(p.PhotoPosition) >= std::fabs(p.ObjectLength) ? Question::Position : Question::Length;
+    if (!std::isfinite(s.PhotoTime) || !std::isfinite(s.PhotoPosition) || !(s.OneMinusVSquared > 0)
+        || !std::isfinite(s.StartTime) || !std::isfinite(s.TimeStep))
+        tooLarge(std::isfinite(WorldLeft / p.Velocity) ? larger : Question::Velocity);
+    if (!std::isfinite(s.SceneTop) || !std::isfinite(s.SceneBottom) || !(s.SceneTop > s.SceneBottom)
+        || !std::isfinite(MaxViewPixels / (s.SceneTop - s.SceneBottom)))
+        tooLarge(Question::Length);
+
+    s.PointTable = table;
+    const RayInput in{p.RowCount, p.RayCount, s.PhotoPosition, s.RowSpacing, p.ObjectLength, s.CentreZ,
+                      p.Velocity, s.OneMinusVSquared, p.Simultaneous};
+    switch (ComputeRays(in, s.PointTable)) {
+    case RayFault::None:
+        break;
+    case RayFault::OnCamera:
+        Refuse(Question::Position, language, "Ein Punkt des Objektes sendet sein Licht genau am Ort der Kamera aus.",
+               "A point of the object emits its light exactly at the camera.");
+    case RayFault::TooLarge:
+        tooLarge(larger);
+    }
+    s.PhotoTimeText = Kernel::FormatReal(s.PhotoTime, 2.1);
+    return s;
+}
+
+// ---- The simulation's scene ------------------------------------------------------
 
 double Simulation::EmissionX(double X, double z) const
 {
     return EmissionXFor(Velocity, OneMinusVSquared, X, z);
 }
 
+void Simulation::PrepareScene(const ParameterSet& p)
+{
+    // Derived and checked in full first: a refused set leaves the previous
+    // scene, the point table and the kernel as they were.
+    SceneGeometry s = DeriveScene(p, K.Language, PointTable);
+
+    parameters_ = p;
+    RowCount = p.RowCount;
+    RayCount = p.RayCount;
+    PictureCount = p.PictureCount;
+    ObjectLength = p.ObjectLength;
+    Velocity = p.Velocity;
+    Forward = p.Forward;
+    PassBy = p.PassBy;
+    Relativistic = p.Relativistic;
+    Simultaneous = p.Simultaneous;
+    pauseMs_ = p.PauseMs;
+
+    TimeDirection = s.TimeDirection;
+    PhotoTime = s.PhotoTime;
+    OneMinusVSquared = s.OneMinusVSquared;
+    RowSpacing = s.RowSpacing;
+    PhotoPosition = s.PhotoPosition;
+    K.ColorMode = 1;
+    K.InitPalette();
+    ApplyWorldWindow(s.SceneBottom, s.SceneTop);
+    CentreZ = s.CentreZ;
+    SceneTop = s.SceneTop;
+    SceneBottom = s.SceneBottom;
+    PointTable = s.PointTable;
+    PhotoTimeText = s.PhotoTimeText;
+    timeline_ = RunTimeline(Forward, Simultaneous, s.StartTime, s.TimeStep,
+                           Forward ? 0.0 : PointTable[RowCount][1].EmitTime);
+    TimeStep = s.TimeStep;
+    GoToFrameIndex(0);
+    K.SetBackColor(ColorBlack);
+}
+
+void Simulation::ApplyWorldWindow(double bottom, double top)
+{
+    K.SetViewport(ViewMargin, K.ScreenWidth() - ViewMargin, ViewMargin, K.ScreenHeight() - ViewMargin);
+    K.SetWorldWindow(WorldLeft, WorldRight, bottom, top);
+}
+
 void Simulation::BuildRays()
 {
-    RayTable table = PointTable;
     const RayInput in{RowCount, RayCount, PhotoPosition, RowSpacing, ObjectLength, CentreZ,
                       Velocity, OneMinusVSquared, Simultaneous};
     if (RowCount < 1 || RowCount > 2 || RayCount < 2 || RayCount > MaxRays)
         throw Error("BuildRays: row or ray count outside the point table");
+    PointTableType table = PointTable;
     if (ComputeRays(in, table) != RayFault::None)
         throw Error("BuildRays: an emission point cannot be computed");
     PointTable = table;
-}
-
-void Simulation::PrepareScene()
-{
-    const bool english = K.Language == 2;
-    auto fail = [english](const char* german, const char* englishText) {
-        throw Error(english ? englishText : german);
-    };
-
-    // Everything is checked before anything is stored, so a refused parameter
-    // set leaves the previous scene in force.
-    if (RowCount != 1 && RowCount != 2)
-        fail("Das Objekt muss ein Stab oder ein Quader sein.", "The object must be a stick or a block.");
-    if (!std::isfinite(Velocity) || Velocity == 0)
-        fail("Die Geschwindigkeit darf nicht 0 sein.", "The velocity must not be 0.");
-    if (std::fabs(Velocity) >= 1)
-        fail("Die Geschwindigkeit muss kleiner als die Lichtgeschwindigkeit sein (|v| < 1).",
-             "The velocity must be less than the speed of light (|v| < 1).");
-    if (!std::isfinite(ObjectLength) || ObjectLength <= 0)
-        fail("Die Länge des Objektes muss größer als 0 sein.", "The length of the object must be greater than 0.");
-    if (RayCount < 2)
-        fail("Es müssen mindestens 2 Lichtstrahlen sein.", "There must be at least 2 light rays.");
-    if (RayCount > MaxRays)
-        fail("Es können höchstens 29 Lichtstrahlen gezeichnet werden.", "At most 29 light rays can be drawn.");
-    if (PictureCount == 0)
-        fail("Die Anzahl der Bilder darf nicht 0 sein.", "The number of pictures must not be 0.");
-    if (!std::isfinite(PhotoPosition))
-        fail("Der Ort des Objektes ist zu groß.", "The position of the object is too large.");
-
-    auto tooLarge = [&fail] {
-        fail("Mit diesen Werten entstehen zu große Zahlen.", "These values lead to numbers too large to compute.");
-    };
-
-    const double photoTime = PhotoPosition / Velocity;
-    const double oneMinusVSquared = 1 - Velocity * Velocity;
-    const double rowSpacing = Relativistic ? 20 * std::sqrt(oneMinusVSquared) : 20;
-    // The position is derived anew from the time; it may differ from the typed one in its last bit.
-    const double photoPosition = Velocity * photoTime;
-    const double centreZ = PassBy ? 1.25 * ObjectLength : 0;
-    const double sceneTop = 0.6 * ObjectLength + centreZ;
-    const double sceneBottom = PassBy ? sceneTop - 2.2 * ObjectLength : sceneTop - 1.7 * ObjectLength;
-    // The rear row enters at the left edge (x = -200) of the world window.
-    const double startTime =
-        Forward ? ((RowCount - 1) * rowSpacing - 200) / Velocity - photoTime : 0.0;
-    // From the front row's passage of x = -200 to the photo, in PictureCount steps.
-    const double timeStep = std::fabs((-200 / Velocity - photoTime) / PictureCount);
-
-    const double viewHeight = double(K.ScreenHeight() - 50) - 50;
-    if (!std::isfinite(photoTime) || !std::isfinite(photoPosition) || !(oneMinusVSquared > 0) ||
-        !std::isfinite(sceneTop) || !std::isfinite(sceneBottom) || !(sceneTop > sceneBottom) ||
-        !std::isfinite(viewHeight / (sceneTop - sceneBottom)) || !std::isfinite(startTime) ||
-        !std::isfinite(timeStep))
-        tooLarge();
-
-    RayTable table = PointTable;
-    const RayInput in{RowCount, RayCount, photoPosition, rowSpacing, ObjectLength, centreZ,
-                      Velocity, oneMinusVSquared, Simultaneous};
-    switch (ComputeRays(in, table)) {
-    case RayFault::None:
-        break;
-    case RayFault::OnCamera:
-        fail("Ein Punkt des Objektes sendet sein Licht genau am Ort der Kamera aus.",
-             "A point of the object emits its light exactly at the camera.");
-        break;
-    case RayFault::TooLarge:
-        tooLarge();
-        break;
-    }
-
-    TimeDirection = Forward ? 1 : -1;
-    PhotoTime = photoTime;
-    OneMinusVSquared = oneMinusVSquared;
-    RowSpacing = rowSpacing;
-    PhotoPosition = photoPosition;
-    K.ColorMode = 1;
-    K.InitPalette();
-    K.SetViewport(50, K.ScreenWidth() - 50, 50, K.ScreenHeight() - 50);
-    CentreZ = centreZ;
-    SceneTop = sceneTop;
-    SceneBottom = sceneBottom;
-    K.SetWorldWindow(-200, 40, SceneBottom, SceneTop);
-    PointTable = table;
-    PhotoTimeText = Kernel::FormatReal(PhotoTime, 2.1);
-    SimTime = startTime;
-    TimeStep = timeStep;
-    // The new run's first frame waits its full pause.
-    PaceMark.reset();
-    K.SetBackColor(ColorBlack);
 }
 
 } // namespace lumorra

@@ -2,35 +2,55 @@
 // The light-delay simulation: texts and default answers, the parameter
 // dialogue, the scene with its light rays, and the animation step with its two
 // modes. It draws only through the kernel and knows nothing of the window.
+//
+// A run is a parameter set started with StartRun. Its frames are a function of
+// their index (timeline.h): the window's step draws them one after the other
+// at the chosen pace, the time controls and the renderer draw any of them.
 
 #include "kernel/kernel.h"
+#include "simulation/parameters.h"
+#include "simulation/scene.h"
+#include "simulation/timeline.h"
 
 #include <QChar>
 #include <QString>
 #include <array>
-#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 namespace lumorra {
 
-struct Vector {
-    double Length = 0, X = 0, Y = 0, Z = 0;
-};
-void MakeVector(Vector& v, double x, double y, double z);
-void ScaleVector(Vector& v, double f);
-
-// One drawn point of the object and its light ray.
-struct RayPoint {
-    Vector Position;    // where the point emits; Length = distance to the camera
-    Vector Direction;   // unit vector from there towards the camera
-    double EmitTime = 0;
-};
-
-constexpr int MaxRays = 29;
 constexpr int TextCount = 22;
-// The longest pause that "-" doubles to, in milliseconds.
-constexpr int MaxDoubledPauseMs = 10000;
+
+// Entries of the text table.
+namespace Entry {
+constexpr int Title = 1;                 // first line of the about text
+constexpr int InputCaption = 2;          // caption while the dialogue asks
+constexpr int AskObject = 3;
+constexpr int AskSimultaneous = 4;
+constexpr int AskFlight = 5;
+constexpr int AskRelativistic = 6;
+constexpr int AskForward = 7;
+constexpr int AskLength = 8;
+constexpr int AskVelocity = 9;
+constexpr int AskPosition = 10;
+constexpr int AskRayCount = 11;
+constexpr int AskPictureCount = 12;
+constexpr int AskPause = 13;
+constexpr int GenerationCaption = 14;    // caption of a forward run
+constexpr int ReconstructionCaption = 15;
+constexpr int RelativisticCaption = 16;  // appended to the caption
+constexpr int ClassicalCaption = 17;
+constexpr int ContinuousStatus = 18;     // left status panel while running continuously
+constexpr int SingleStepStatus = 19;
+constexpr int RelativisticHeader = 20;   // header line of the picture
+constexpr int ClassicalHeader = 21;
+constexpr int SimultaneousHeader = 22;
+} // namespace Entry
+
+// The prompt entry of each question of the dialogue.
+int QuestionEntry(Question question);
 
 class Simulation {
 public:
@@ -43,11 +63,8 @@ public:
     // TextTable[entry][language]; entries 1..22, language 0 is always empty.
     std::array<std::array<QString, 3>, TextCount + 1> TextTable;
     QString Text(int entry) const;        // entry in the current Language
-    QChar ObjectAnswer, SimultaneousAnswer, FlightAnswer, RelativisticAnswer, ForwardAnswer;
-    QString LengthAnswer, VelocityAnswer, PositionAnswer, RayCountAnswer, PictureCountAnswer, PauseAnswer;
+    DialogueAnswers Answers;              // the next dialogue's defaults
     QString LanguageAnswer;
-    bool SingleStep = false;
-    bool AnimationRunning = false;
     // Fills the text table and the default answers, clears the animation flags,
     // and leaves Language 0 (no language chosen).
     void InitTexts();
@@ -55,41 +72,69 @@ public:
     void ShutDown();
 
     // ---- Parameter dialogue --------------------------------------------------------
-    // "Start": asks the questions, then PrepareScene; sets AnimationRunning only
-    // when the scene was accepted (an Error passes through, the flag stays clear).
+    // "Start": asks the questions, then StartRun. A refused set raises
+    // ParameterError; no run is then shown.
     void InputParameters();
 
-    // ---- Scene -------------------------------------------------------------------
-    int RowCount = 1, RayCount = 13, PictureCount = 100, PauseMs = 10;
-    double ObjectLength = 100, Velocity = 0.8, PhotoPosition = -15;
-    bool Forward = true, PassBy = false, Relativistic = false, Simultaneous = true;
-    double OneMinusVSquared = 0, PhotoTime = 0, RowSpacing = 20, CentreZ = 0;
-    double SceneTop = 0, SceneBottom = 0;
-    int TimeDirection = 1;
-    double SimTime = 0, TimeStep = 0;
-    QString PhotoTimeText, TimeText;
-    // PointTable[row][point], both counted from 1 (index 0 unused).
-    std::array<std::array<RayPoint, MaxRays + 1>, 3> PointTable{};
-
-    // Derives the scene from the dialogue's values; raises Error for a set it
-    // cannot compute. Every check runs before anything is changed, so a refused
-    // set leaves the scene, the point table and the kernel as they were.
-    void PrepareScene();
+    // ---- The run -------------------------------------------------------------------
+    // Starts a run of p: its scene, then frames from the first on. Raises
+    // ParameterError for a set that cannot run, and changes nothing then.
+    void StartRun(const ParameterSet& p);
+    // Derives and applies the scene of p (variables below, palette, colour
+    // mode, world window, back colour) and puts the run at its first frame.
+    // Checks everything before it changes anything.
+    void PrepareScene(const ParameterSet& p);
     // Fills PointTable rows 1..RowCount, points 1..RayCount from the scene variables.
     void BuildRays();
-    // x of the emission point of a point that is at (X, z) at time 0:
-    // x_e = g2*X - v*g*sqrt(g2*X^2 + z^2) with g2 = 1/OneMinusVSquared.
+    // x of the emission point of a point that is at (X, z) at time 0 (scene.h).
     double EmissionX(double X, double z) const;
+
+    // The parameter set of the last run started; whether a run is shown now
+    // (from a successful start until the next "Start").
+    const ParameterSet& RunParameters() const { return parameters_; }
+    bool RunShown() const { return runShown_; }
+    const RunTimeline& Timeline() const { return timeline_; }
+
+    // Scene variables of the run, written only by PrepareScene.
+    int RowCount = 1, RayCount = 13, PictureCount = 100;
+    double ObjectLength = 100, Velocity = 0.8, PhotoPosition = -15;
+    bool Forward = true, PassBy = false, Relativistic = false, Simultaneous = true;
+    double OneMinusVSquared = 0, PhotoTime = 0, RowSpacing = BlockDepth, CentreZ = 0;
+    double SceneTop = 0, SceneBottom = 0;
+    int TimeDirection = 1;
+    double TimeStep = 0;
+    QString PhotoTimeText, TimeText;
+    PointTableType PointTable{};
+
+    // The animation's state; only the simulation changes it.
+    double SimTime() const { return simTime_; }
+    bool AnimationRunning() const { return animationRunning_; }
+    int PauseMs() const { return pauseMs_; }
+    bool SingleStep() const { return singleStep_; }
+    // The frame the next step draws, and the one drawn last (-1: none yet).
+    std::int64_t FrameIndex() const { return frameIndex_; }
+    std::int64_t ShownFrame() const { return frameIndex_ - 1; }
 
     // ---- Animation -----------------------------------------------------------------
     // One tick: a frame of a running animation, else the language prompt.
-    // In continuous mode PauseMs is the time from one picture to the next: the
-    // pause before a frame counts from where the previous frame's pause ended,
-    // so drawing and showing that frame happen inside it.
+    // In continuous mode a frame falls due PauseMs after the previous one (the
+    // first one PauseMs after the run's first tick); until then the tick takes
+    // the keys pressed meanwhile and draws nothing. It never waits.
     void AnimationStep();
-    // Where the last continuous pause ended; empty before the first frame of a
-    // run and after single steps were entered, so that frame waits PauseMs in full.
-    std::optional<std::chrono::steady_clock::time_point> PaceMark;
+    // When the next continuous frame falls due; empty when no frame waits for
+    // time (no run, single steps, or the run has ended).
+    std::optional<Clock::TimePoint> NextFrameDue() const;
+    // Single steps on or off, as the key "e" switches them.
+    void SetSingleStep(bool on);
+    // Draws frame k of the run now (k is kept within the run) and goes on from
+    // there: the next step draws frame k + 1. Returns true when it was the
+    // finished picture, which ends the animation.
+    bool ShowFrame(std::int64_t k);
+
+    // Draws the whole frame for simTime: header, object at rest and in motion,
+    // camera, and the mode's rays and outline. Keeps the caption status through
+    // the clear. Returns true when it drew the finished picture.
+    bool DrawFrame(double simTime);
     // Black box with a light-grey rim at the camera; leaves the pen solid and
     // 3 pixels wide and a black fill.
     void DrawCamera();
@@ -98,9 +143,9 @@ public:
     // Reached points of the reconstruction, per row (index 0 unused); frame values.
     std::array<int, 3> FirstReached{}, LastReached{};
 
-    // Mode drawing of one frame, with the time advance: backward and forward runs.
-    void ReconstructionFrame();
-    void GenerationFrame();
+    // Mode drawing of one frame at SimTime; true when it drew the finished picture.
+    bool ReconstructionFrame();
+    bool GenerationFrame();
     // Yellow, or brown for light from at or beyond the camera plane in a head-on flight.
     int RayColor(const RayPoint& p) const;
     // Screen point of a world point (x, z).
@@ -128,6 +173,25 @@ public:
     void LanguagePrompt();
     // Shows a text file as a page over the surface; the window shell provides it.
     std::function<void(const QString& fileName, int fontSize)> ShowTextFile;
+
+private:
+    // Maps the world window onto the drawing area less its margins.
+    void ApplyWorldWindow(double bottom, double top);
+    void GoToFrameIndex(std::int64_t k);
+    // A pace or mode key; true when it switched to single steps.
+    bool HandleKey(int key);
+
+    ParameterSet parameters_;
+    RunTimeline timeline_;
+    bool runShown_ = false;
+    double simTime_ = 0;
+    bool animationRunning_ = false;
+    int pauseMs_ = 10;
+    bool singleStep_ = false;
+    std::int64_t frameIndex_ = 0;
+    // Where the last continuous frame fell due; empty before a run's first
+    // tick and after single steps, so that frame waits PauseMs in full.
+    std::optional<Clock::TimePoint> paceMark_;
 };
 
 } // namespace lumorra

@@ -6,6 +6,24 @@ namespace lumorra {
 
 Simulation::Simulation(Kernel& kernel) : K(kernel) {}
 
+int QuestionEntry(Question question)
+{
+    switch (question) {
+    case Question::Object: return Entry::AskObject;
+    case Question::Simultaneous: return Entry::AskSimultaneous;
+    case Question::Flight: return Entry::AskFlight;
+    case Question::Relativistic: return Entry::AskRelativistic;
+    case Question::Forward: return Entry::AskForward;
+    case Question::Length: return Entry::AskLength;
+    case Question::Velocity: return Entry::AskVelocity;
+    case Question::Position: return Entry::AskPosition;
+    case Question::RayCount: return Entry::AskRayCount;
+    case Question::PictureCount: return Entry::AskPictureCount;
+    case Question::Pause: return Entry::AskPause;
+    }
+    return 0;
+}
+
 QString Simulation::Text(int entry) const
 {
     // Language 0 (not chosen yet) reads the never filled column: empty texts.
@@ -51,22 +69,12 @@ void Simulation::InitTexts()
         TextTable[k][2] = QString::fromUtf8(texts[k - 1].english);
     }
 
-    RayCountAnswer = QStringLiteral("13");
-    PictureCountAnswer = QStringLiteral("100");
-    LengthAnswer = QStringLiteral("100");
-    VelocityAnswer = QStringLiteral("0.8");
-    PositionAnswer = QStringLiteral("-15");
-    PauseAnswer = QStringLiteral("10");
+    // The answers a first run offers.
+    Answers = DialogueAnswers{};
 
-    ForwardAnswer = QLatin1Char('j');
-    FlightAnswer = QLatin1Char('f');
-    RelativisticAnswer = QLatin1Char('n');
-    ObjectAnswer = QLatin1Char('s');
-    SimultaneousAnswer = QLatin1Char('j');
-
-    SingleStep = false;
-    AnimationRunning = false;
-    PaceMark.reset();
+    singleStep_ = false;
+    animationRunning_ = false;
+    paceMark_.reset();
     // No language yet: the first tick asks for one.
     K.Language = 0;
     LanguageAnswer = QStringLiteral("1");
@@ -77,9 +85,10 @@ void Simulation::ShutDown()
     for (auto& entry : TextTable)
         for (auto& text : entry)
             text.clear();
-    for (QString* answer : {&LengthAnswer, &VelocityAnswer, &PositionAnswer, &RayCountAnswer,
-                            &PictureCountAnswer, &PauseAnswer, &LanguageAnswer, &PhotoTimeText, &TimeText})
-        answer->clear();
+    for (QString* text : {&Answers.LengthAnswer, &Answers.VelocityAnswer, &Answers.PositionAnswer,
+                          &Answers.RayCountAnswer, &Answers.PictureCountAnswer, &Answers.PauseAnswer,
+                          &LanguageAnswer, &PhotoTimeText, &TimeText})
+        text->clear();
 }
 
 } // namespace lumorra

@@ -1,4 +1,4 @@
-// The headless renderer: its options, how it answers the parameter dialogue,
+// The headless renderer: its options, how it reads the dialogue's answers,
 // how runs end, and the files it writes (the program itself is run as a
 // separate process where exit status, messages and left-over files matter).
 
@@ -26,13 +26,21 @@ RenderOptions Small(const QStringList& extra = {})
     return ParseRenderArguments(QStringList{"--size", "320x240"} + extra);
 }
 
+// The renderer's run of the options.
+struct Run : OffscreenRun {
+    explicit Run(const RenderOptions& o)
+        : OffscreenRun(RenderParameters(o), o.language, QSize(o.width, o.height)) {}
+};
+
 // Draws the whole run; returns the SimTime each frame was drawn at.
-QList<double> RunToEnd(FrameRenderer& r)
+QList<double> RunToEnd(OffscreenRun& r)
 {
     QList<double> times;
-    while (!r.Finished()) {
-        times << r.Sim.SimTime;
-        r.DrawFrame();
+    for (std::int64_t k = 0; k < r.FrameCount().value_or(0); ++k) {
+        times << r.Sim.Timeline().FrameTime(k);
+        const bool last = r.Draw(k);
+        if (last != (k + 1 == *r.FrameCount()))
+            return {};
     }
     return times;
 }
@@ -53,7 +61,8 @@ private slots:
     void simultaneousStopsAtPhoto();
     void runsThatEnd_data();
     void runsThatEnd();
-    void runawayRunIsStopped();
+    void runsTheWindowRuns_data();
+    void runsTheWindowRuns();
     void languageChangesHeader();
     void rayTable();
     void bmpFormat();
@@ -63,16 +72,7 @@ private slots:
 void TestRender::parseOptions()
 {
     const RenderOptions d = ParseRenderArguments({});
-    QCOMPARE(d.object, QString("s"));
-    QCOMPARE(d.simultaneous, QString("j"));
-    QCOMPARE(d.flight, QString("f"));
-    QCOMPARE(d.relativistic, QString("n"));
-    QCOMPARE(d.forward, QString("j"));
-    QCOMPARE(d.length, QString("100"));
-    QCOMPARE(d.velocity, QString("0.8"));
-    QCOMPARE(d.position, QString("-15"));
-    QCOMPARE(d.rays, QString("13"));
-    QCOMPARE(d.pictures, QString("100"));
+    QCOMPARE(d.answers, DialogueAnswers{});
     QCOMPARE(d.language, 2);
     QCOMPARE(d.width, 1920);
     QCOMPARE(d.height, 1080);
@@ -83,9 +83,12 @@ void TestRender::parseOptions()
 
     const RenderOptions o = ParseRenderArguments({"--object", "q", "--velocity=0,5", "--lang", "de",
                                                   "--size", "640x480", "--out", "x/y", "--format=bmp",
-                                                  "--only-last", "--table", "t.csv", "--rays", "35"});
-    QCOMPARE(o.object, QString("q"));
-    QCOMPARE(o.velocity, QString("0,5"));  // kept as typed, read by the dialogue
+                                                  "--only-last", "--table", "t.csv", "--rays", "35",
+                                                  "--pause", "250", "--forward", "jN"});
+    QCOMPARE(o.answers.ObjectAnswer, QChar('q'));
+    QCOMPARE(o.answers.VelocityAnswer, QString("0,5"));  // kept as typed, read as the dialogue reads it
+    QCOMPARE(o.answers.ForwardAnswer, QChar('N'));       // the last character typed
+    QCOMPARE(o.answers.PauseAnswer, QString("250"));
     QCOMPARE(o.language, 1);
     QCOMPARE(o.width, 640);
     QCOMPARE(o.height, 480);
@@ -93,7 +96,7 @@ void TestRender::parseOptions()
     QCOMPARE(o.format, QString("bmp"));
     QVERIFY(o.onlyLast);
     QCOMPARE(o.tableFile, QString("t.csv"));
-    QCOMPARE(o.rays, QString("35"));
+    QCOMPARE(o.answers.RayCountAnswer, QString("35"));
 
     QVERIFY(ParseRenderArguments({"--length", "5", "--help"}).help);
 }
@@ -131,7 +134,7 @@ void TestRender::dialogueRules_data()
 void TestRender::dialogueRules()
 {
     QFETCH(QStringList, args);
-    FrameRenderer r(Small(args));
+    Run r(Small(args));
     QTEST(r.Sim.RowCount, "rows");
     QTEST(r.Sim.Simultaneous, "simultaneous");
     QTEST(r.Sim.PassBy, "passBy");
@@ -139,8 +142,8 @@ void TestRender::dialogueRules()
     QTEST(r.Sim.Forward, "forward");
     QTEST(r.Sim.RayCount, "rays");
     QTEST(r.Sim.Velocity, "velocity");
-    QVERIFY(r.Sim.AnimationRunning);
-    QVERIFY(r.Sim.PauseMs < 0);  // the wait returns at once
+    QVERIFY(r.Sim.AnimationRunning());
+    QCOMPARE(r.Sim.PauseMs(), 10);
     QCOMPARE(r.K.DisplayWidth, 320);
     QCOMPARE(r.K.DisplayHeight, 240);
 }
@@ -166,7 +169,9 @@ void TestRender::refused_data()
     QTest::newRow("negative length") << QStringList{"--length", "-3"} << "--length -3";
     QTest::newRow("one ray") << QStringList{"--rays", "1"} << "--rays 1";
     QTest::newRow("no pictures") << QStringList{"--pictures", "0"} << "--pictures 0";
-    QTest::newRow("time step 0") << QStringList{"--position", "-200"} << "--position -200";
+    QTest::newRow("backward with time step 0 never ends")
+        << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-200"} << "--position -200";
+    QTest::newRow("pause abc") << QStringList{"--pause", "abc"} << "--pause abc";
     QTest::newRow("size without x") << QStringList{"--size", "640"} << "--size 640";
     QTest::newRow("size too small") << QStringList{"--size", "50x50"} << "--size 50x50";
     QTest::newRow("size not a number") << QStringList{"--size", "axb"} << "--size axb";
@@ -197,10 +202,12 @@ void TestRender::help()
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith("Usage: lumorra-render"));
     for (const char* option : {"--object", "--simultaneous", "--flight", "--relativistic", "--forward",
-                               "--length", "--velocity", "--position", "--rays", "--pictures", "--lang",
+                               "--length", "--velocity", "--position", "--rays", "--pictures", "--pause", "--lang",
                                "--size", "--out", "--format", "--only-last", "--table"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
     QVERIFY(r.err.isEmpty());
+    // It names the one set it refuses.
+    QVERIFY(r.out.contains("never\nends: a backward run whose time step is 0"));
 }
 
 void TestRender::smallRun()
@@ -246,7 +253,7 @@ void TestRender::onlyLastMatchesFullRun()
 
 void TestRender::simultaneousStopsAtPhoto()
 {
-    FrameRenderer r(Small({"--pictures", "7", "--object", "q"}));
+    Run r(Small({"--pictures", "7", "--object", "q"}));
     const QList<double> times = RunToEnd(r);
     // Every frame before the last is before the photo; the last one is at it,
     // and the animation itself would go on.
@@ -254,8 +261,8 @@ void TestRender::simultaneousStopsAtPhoto()
     QCOMPARE(times.last(), 0.0);
     for (qsizetype i = 0; i + 1 < times.size(); ++i)
         QVERIFY(times[i] < 0);
-    QVERIFY(r.Sim.AnimationRunning);
-    QCOMPARE(r.FramesDrawn(), long(times.size()));
+    QVERIFY(r.Sim.AnimationRunning());
+    QVERIFY(!r.Sim.Timeline().EndsByItself());
 }
 
 void TestRender::runsThatEnd_data()
@@ -272,31 +279,46 @@ void TestRender::runsThatEnd_data()
 void TestRender::runsThatEnd()
 {
     QFETCH(QStringList, args);
-    FrameRenderer r(Small(QStringList{"--pictures", "10"} + args));
+    Run r(Small(QStringList{"--pictures", "10"} + args));
     const QList<double> times = RunToEnd(r);
-    QVERIFY(!r.Sim.AnimationRunning);
-    QVERIFY2(r.FramesDrawn() <= r.ExpectedFrames,
-             qPrintable(QString("%1 frames, %2 expected").arg(r.FramesDrawn()).arg(r.ExpectedFrames)));
+    QVERIFY(!times.isEmpty());
+    QVERIFY(!r.Sim.AnimationRunning());
     // The finished picture is drawn at the run's end value.
     const double end = r.Sim.Forward ? 0.0 : r.Sim.PointTable[r.Sim.RowCount][1].EmitTime;
     QCOMPARE(times.last(), end);
 }
 
-void TestRender::runawayRunIsStopped()
+void TestRender::runsTheWindowRuns_data()
 {
-    FrameRenderer r(Small({"--simultaneous", "n"}));
-    r.FrameLimit = 3;
-    r.DrawFrame();
-    r.DrawFrame();
-    QVERIFY_THROWS_EXCEPTION(UsageError, r.DrawFrame());
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("frames");
+    // A front at x = -200 at the photo gives time step 0: forward, a stick
+    // starts at the photo and a block one frame before it.
+    QTest::newRow("forward stick, time step 0") << QStringList{"--simultaneous", "n", "--position", "-200"} << 1;
+    QTest::newRow("forward block, time step 0")
+        << QStringList{"--simultaneous", "n", "--position", "-200", "--object", "q"} << 2;
+    // A negative picture count runs with the step of its size.
+    QTest::newRow("-5 pictures") << QStringList{"--pictures", "-5"} << 6;
+    QTest::newRow("5 pictures") << QStringList{"--pictures", "5"} << 6;
+}
+
+void TestRender::runsTheWindowRuns()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, frames);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const RenderResult r = RunProgram(QStringList{"--size", "200x150", "--out", dir.path()} + args);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(FilesIn(dir.path()).size(), frames);
 }
 
 void TestRender::languageChangesHeader()
 {
-    FrameRenderer en(Small());
-    FrameRenderer de(Small({"--lang", "de"}));
-    en.DrawFrame();
-    de.DrawFrame();
+    Run en(Small());
+    Run de(Small({"--lang", "de"}));
+    en.Draw(0);
+    de.Draw(0);
     QCOMPARE(en.K.Language, 2);
     QCOMPARE(de.K.Language, 1);
     // Same scene, other header texts.
@@ -379,8 +401,8 @@ void TestRender::pngKeepsPixels()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // A finished picture goes through the colour table unchanged.
-    FrameRenderer r(Small({"--simultaneous", "n", "--object", "q", "--pictures", "3"}));
-    RunToEnd(r);
+    Run r(Small({"--simultaneous", "n", "--object", "q", "--pictures", "3"}));
+    QVERIFY(!RunToEnd(r).isEmpty());
     const QString frame = dir.filePath("frame.png");
     SaveFrame(r.Image(), frame, "png");
     QCOMPARE(QImage(frame).convertToFormat(QImage::Format_RGB32), r.Image().convertToFormat(QImage::Format_RGB32));

@@ -1,13 +1,19 @@
-// Impossible and extreme parameter sets typed into the real question dialog,
-// and the pace keys pressed far beyond any sensible pause: every set either
-// runs with finite times or is refused with one error box, the program stays
+// A few impossible and extreme parameter sets typed into the real question
+// dialog (the whole table goes through the run model in the renderer's tests),
+// a pause of 100 s that must not hold the window, and the pace keys pressed far
+// beyond any sensible pause: every set runs as the renderer runs it or is
+// refused with one error box in the renderer's words, the program stays
 // responsive, and a sane Start afterwards works.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "../extremes.h"
+
+#include "simulation/offscreenrun.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QtTest>
 
@@ -16,6 +22,7 @@
 #include <limits>
 
 using namespace lumorra;
+using namespace lumorra::test;
 
 namespace {
 
@@ -50,48 +57,7 @@ private:
     }
 };
 
-// How a run is set up: simultaneous emission (always forward), forward
-// without it (ends with the finished picture), or backward.
-enum class Mode { Simultaneous, Forward, Backward };
-
-struct Numbers {
-    QString length = QStringLiteral("100");
-    QString velocity = QStringLiteral("0.8");
-    QString position = QStringLiteral("-15");
-    QString rays = QStringLiteral("13");
-    QString pictures = QStringLiteral("100");
-    QString pause = QStringLiteral("0");
-};
-
-// Every answer spelled out, so that no default of an earlier Start matters.
-QStringList Script(Mode mode, const Numbers& n)
-{
-    QStringList a{QStringLiteral("s"), mode == Mode::Simultaneous ? QStringLiteral("y") : QStringLiteral("n"),
-                  QStringLiteral("f"), QStringLiteral("n")};
-    if (mode != Mode::Simultaneous)
-        a << (mode == Mode::Forward ? QStringLiteral("y") : QStringLiteral("n"));
-    a << n.length << n.velocity << n.position << n.rays << n.pictures << n.pause;
-    return a;
-}
-
-bool SceneFinite(const Simulation& s)
-{
-    if (!std::isfinite(s.SimTime) || !std::isfinite(s.TimeStep) || !(s.TimeStep >= 0) ||
-        !std::isfinite(s.PhotoTime) || !std::isfinite(s.PhotoPosition))
-        return false;
-    for (int r = 1; r <= s.RowCount; ++r)
-        for (int k = 1; k <= s.RayCount; ++k) {
-            const RayPoint& p = s.PointTable[r][k];
-            for (double v : {p.Position.X, p.Position.Z, p.Position.Length, p.Direction.X, p.Direction.Z, p.EmitTime})
-                if (!std::isfinite(v))
-                    return false;
-        }
-    return true;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Mode)
 
 class TestExtremes : public QObject {
     Q_OBJECT
@@ -101,6 +67,7 @@ private slots:
 
     void parameterSets_data();
     void parameterSets();
+    void longPauseHoldsNothing();
     void paceKeysHundredTimes();
 
 private:
@@ -156,180 +123,165 @@ void TestExtremes::SaneStartWorks()
 {
     Simulation& s = program->S;
     const int errors = W()->ErrorsShown();
-    QVERIFY(Start(Script(Mode::Simultaneous, Numbers{})));
-    QVERIFY(s.AnimationRunning);
-    QVERIFY(W()->StepEnabled);
+    DialogueAnswers sane;
+    sane.PauseAnswer = QStringLiteral("0");
+    QVERIFY(Start(DialogueScript(sane)));
+    QVERIFY(s.AnimationRunning());
+    QVERIFY(W()->Loop.StepEnabled);
     QCOMPARE(s.RayCount, 13);
     QCOMPARE(s.TimeStep, 2.3125);
-    const long drawn = W()->FramesDrawn();
-    QVERIFY(QTest::qWaitFor([&] { return W()->FramesDrawn() >= drawn + 3; }, 10000));
+    const long drawn = W()->Loop.FramesDrawn();
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 3; }, 10000));
     QCOMPARE(W()->ErrorsShown(), errors);
 }
 
 void TestExtremes::parameterSets_data()
 {
-    QTest::addColumn<Mode>("mode");
-    QTest::addColumn<QString>("length");
-    QTest::addColumn<QString>("velocity");
-    QTest::addColumn<QString>("position");
-    QTest::addColumn<QString>("rays");
-    QTest::addColumn<QString>("pictures");
-    // Empty: the set runs; else a word the one error message must contain.
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("refusal");
-    // The run reaches its finished picture within a few hundred frames.
-    QTest::addColumn<bool>("ends");
-
-    const Mode fwd = Mode::Forward, back = Mode::Backward, sim = Mode::Simultaneous;
-    const QString L = "100", V = "0.8", P = "-15", R = "13", N = "100";
-    auto row = [](const char* name, Mode m, const QString& l, const QString& v, const QString& p, const QString& r,
-                  const QString& n, const QString& refusal, bool ends) {
-        QTest::newRow(name) << m << l << v << p << r << n << refusal << ends;
-    };
-    // The forward run without simultaneous emission ends with the outline and
-    // the axes, so most of the drawing sees each value.
-    row("v=0", fwd, L, "0", P, R, N, "velocity", false);
-    row("v=1", fwd, L, "1", P, R, N, "velocity", false);
-    row("v=-1", fwd, L, "-1", P, R, N, "velocity", false);
-    row("v=1.5", fwd, L, "1.5", P, R, N, "velocity", false);
-    row("v=-0.5", fwd, L, "-0.5", P, R, N, "", true);
-    row("v=1e-300", fwd, L, "1e-300", P, R, N, "", true);
-    row("v=0.999999999", fwd, L, "0.999999999", P, R, N, "", true);
-    row("L=0", fwd, "0", V, P, R, N, "length", false);
-    row("L=-5", fwd, "-5", V, P, R, N, "length", false);
-    row("L=1e12", fwd, "1e12", V, P, R, N, "", true);
-    row("rays=-3", fwd, L, V, P, "-3", N, "rays", false);
-    row("rays=0", fwd, L, V, P, "0", N, "rays", false);
-    row("rays=1", fwd, L, V, P, "1", N, "rays", false);
-    row("rays=2", fwd, L, V, P, "2", N, "", true);
-    row("rays=29", fwd, L, V, P, "29", N, "", true);
-    row("rays=1e9", fwd, L, V, P, "1000000000", N, "", true);
-    row("pictures=0", fwd, L, V, P, R, "0", "pictures", false);
-    // The time step is a magnitude: -5 pictures run as 5.
-    row("pictures=-5", fwd, L, V, P, R, "-5", "", true);
-    row("pictures=1e9", fwd, L, V, P, R, "1000000000", "", false);
-    row("x=1e300", fwd, L, V, "1e300", R, N, "too large", false);
-    row("x=-1e300", fwd, L, V, "-1e300", R, N, "too large", false);
-
-    // The accepted extremes backwards, where the rays are traced to their
-    // emission points, and with simultaneous emission.
-    row("back v=-0.5", back, L, "-0.5", P, R, N, "", true);
-    row("back v=1e-300", back, L, "1e-300", P, R, N, "", true);
-    row("back v=0.999999999", back, L, "0.999999999", P, R, N, "", false);
-    row("back L=1e12", back, "1e12", V, P, R, N, "", false);
-    row("back rays=2", back, L, V, P, "2", N, "", true);
-    row("back pictures=1e9", back, L, V, P, R, "1000000000", "", false);
-    row("back x=1e300", back, L, V, "1e300", R, N, "too large", false);
-    row("sim v=1e-300", sim, L, "1e-300", P, R, N, "", false);
-    row("sim v=0.999999999", sim, L, "0.999999999", P, R, N, "", false);
-    row("sim L=1e12", sim, "1e12", V, P, R, N, "", false);
-    row("sim rays=1e9", sim, L, V, P, "1000000000", N, "", false);
-    row("sim pictures=1e9", sim, L, V, P, R, "1000000000", "", false);
-    row("sim v=0", sim, L, "0", P, R, N, "velocity", false);
+    // A refused set, runs that end after 6, 1 and 2 frames, and a backward
+    // run with time step 0 that the window draws for ever.
+    for (const ExtremeSet& set : ExtremeSets()) {
+        const QString name = QString::fromLatin1(set.name);
+        if (name == QLatin1String("v=0") || name == QLatin1String("pictures=-5") || name == QLatin1String("x=-200")
+            || name == QLatin1String("block x=-200") || name == QLatin1String("back x=-200"))
+            QTest::newRow(set.name) << set.options << set.refusal;
+    }
 }
 
 void TestExtremes::parameterSets()
 {
-    QFETCH(Mode, mode);
-    QFETCH(QString, length);
-    QFETCH(QString, velocity);
-    QFETCH(QString, position);
-    QFETCH(QString, rays);
-    QFETCH(QString, pictures);
+    QFETCH(QStringList, options);
     QFETCH(QString, refusal);
-    QFETCH(bool, ends);
     Simulation& s = program->S;
+    DialogueAnswers answers = AnswersOf(options);
+    answers.PauseAnswer = QStringLiteral("0");
+
+    // What the renderer makes of the same answers, through the same reader and check.
+    QString renderRefusal;
+    std::optional<std::int64_t> renderFrames;
+    try {
+        renderFrames = OffscreenRun(ParametersFromOptions(answers, 2), 2, QSize(200, 150)).FrameCount();
+    } catch (const Error& e) {
+        renderRefusal = QString::fromStdString(e.what());
+    }
 
     const int errors = W()->ErrorsShown();
-    Numbers n;
-    n.length = length;
-    n.velocity = velocity;
-    n.position = position;
-    n.rays = rays;
-    n.pictures = pictures;
-    QVERIFY2(Start(Script(mode, n)), qPrintable(responder->prompts.join(QLatin1Char('|'))));
+    const long drawn = W()->Loop.FramesDrawn();
+    QVERIFY2(Start(DialogueScript(answers)), qPrintable(responder->prompts.join(QLatin1Char('|'))));
 
     if (!refusal.isEmpty()) {
+        // One box, in the words the renderer prints after the option.
         QCOMPARE(responder->messages.size(), 1);
-        QVERIFY2(responder->messages[0].contains(refusal), qPrintable(responder->messages[0]));
+        QVERIFY2(renderRefusal.startsWith(refusal + QLatin1String(": ")), qPrintable(renderRefusal));
+        QCOMPARE(responder->messages[0], renderRefusal.mid(refusal.size() + 2));
         QCOMPARE(W()->ErrorsShown(), errors + 1);
-        QVERIFY(!s.AnimationRunning);
+        QVERIFY(!s.AnimationRunning());
         // Nothing more comes of it: no second box, no frame.
-        const long drawn = W()->FramesDrawn();
         QTest::qWait(50);
         QCOMPARE(responder->messages.size(), 1);
-        QCOMPARE(W()->FramesDrawn(), drawn);
-        QVERIFY(!s.AnimationRunning);
+        QCOMPARE(W()->Loop.FramesDrawn(), drawn);
+        QVERIFY(!s.AnimationRunning());
     } else {
         QCOMPARE(responder->messages, QStringList());
-        QVERIFY(s.AnimationRunning);
-        QVERIFY(W()->StepEnabled);
-        QVERIFY(s.RayCount >= 2 && s.RayCount <= MaxRays);
-        QVERIFY(SceneFinite(s));
-        QVERIFY2(s.TimeStep > 0, qPrintable(QString::number(s.TimeStep)));
-        const long drawn = W()->FramesDrawn();
-        if (ends) {
-            QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning; }, 60000));
-            QVERIFY(W()->FramesDrawn() >= drawn + 1);
-            // The finished picture: the photo (forward) or the last emission (backward).
-            if (mode == Mode::Forward)
-                QCOMPARE(s.SimTime, 0.0);
-            else
-                QCOMPARE(s.SimTime, s.PointTable[s.RowCount][1].EmitTime);
+        QVERIFY(s.AnimationRunning());
+        QVERIFY(W()->Loop.StepEnabled);
+        QCOMPARE(s.Timeline().FrameCount(), renderFrames);
+        if (renderFrames) {
+            // The window draws exactly the renderer's frames, and every one is shown.
+            QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 60000));
+            QCOMPARE(W()->Loop.FramesDrawn() - drawn, long(*renderFrames));
+            QCOMPARE(s.SimTime(), s.Timeline().EndTime());
         } else {
-            QVERIFY(QTest::qWaitFor([&] { return W()->FramesDrawn() >= drawn + 3; }, 20000));
+            // The one set the renderer refuses: it would never finish.
+            QVERIFY(renderRefusal.isEmpty());
+            QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 20; }, 20000));
+            QVERIFY(s.AnimationRunning());
         }
-        QVERIFY(SceneFinite(s));
         QCOMPARE(W()->ErrorsShown(), errors);
-        QCOMPARE(W()->FramesShown(), W()->FramesDrawn());
+        QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
     }
     SaneStartWorks();
+}
+
+void TestExtremes::longPauseHoldsNothing()
+{
+    // A typed pause of 100 s: the frame waits, the window does not. Each
+    // check allows seconds, far below the pause that a blocking wait would take.
+    Simulation& s = program->S;
+    DialogueAnswers answers;
+    answers.PauseAnswer = QStringLiteral("100000");
+    QVERIFY(Start(DialogueScript(answers)));
+    QVERIFY(s.AnimationRunning());
+    const long drawn = W()->Loop.FramesDrawn();
+    QTest::qWait(50);   // the pause has begun
+    QCOMPARE(W()->Loop.FramesDrawn(), drawn);
+
+    // Keys take effect at once: "e" switches to single steps, and then every
+    // key draws the next picture.
+    QTest::keyClick(W(), 'e');
+    QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
+    QTest::keyClick(W(), 'x');
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() == drawn + 1; }, 5000));
+    QTest::keyClick(W(), 'e');
+    QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep(); }, 5000));
+    QTest::qWait(50);
+
+    // Start opens its question dialog during the pause.
+    const long before = W()->Loop.FramesDrawn();
+    QElapsedTimer clock;
+    clock.start();
+    SaneStartWorks();
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(W()->Loop.FramesDrawn() > before);
 }
 
 void TestExtremes::paceKeysHundredTimes()
 {
     Simulation& s = program->S;
     const int errors = W()->ErrorsShown();
-    Numbers n;
-    n.pictures = QStringLiteral("100000");
-    n.pause = QStringLiteral("10");
-    QVERIFY(Start(Script(Mode::Simultaneous, n)));
-    QVERIFY(s.AnimationRunning);
-    QVERIFY(QTest::qWaitFor([&] { return W()->FramesDrawn() > 3; }, 10000));
+    DialogueAnswers answers;
+    answers.PictureCountAnswer = QStringLiteral("100000");
+    QVERIFY(Start(DialogueScript(answers)));
+    QVERIFY(s.AnimationRunning());
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() > 3; }, 10000));
 
-    // Single steps first: a doubled pause is then never waited.
+    // Single steps, so that each key draws one frame.
     QTest::keyClick(W(), 'e');
-    QVERIFY(QTest::qWaitFor([&] { return s.SingleStep; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 5000));
 
-    // Each key lets one frame through; the pause doubles until the next
-    // doubling would pass the longest doubled pause, and never turns negative.
-    const long before = W()->FramesDrawn();
-    const double t0 = s.SimTime;
+    // Each key lets one frame through; the pause doubles as long as a 32-bit
+    // value holds it, and never turns negative.
+    const long before = W()->Loop.FramesDrawn();
+    const double t0 = s.SimTime();
+    const std::int64_t shown0 = s.ShownFrame();
     for (int i = 0; i < 100; ++i)
         QTest::keyClick(W(), '-');
     QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 30000));
-    QTRY_VERIFY(W()->FramesDrawn() >= before + 100);
-    const std::int32_t top = 10 << 9;  // 5120; once more would pass the longest doubled pause
-    QCOMPARE(s.PauseMs, top);
-    QVERIFY(s.PauseMs > 0 && s.PauseMs <= std::numeric_limits<std::int32_t>::max());
-    QVERIFY(s.SimTime > t0);
-    QVERIFY(s.AnimationRunning);
-    QVERIFY(std::isfinite(s.SimTime));
+    QTRY_VERIFY(W()->Loop.FramesDrawn() >= before + 100);
+    const std::int32_t top = 10 << 27;  // 1342177280; once more would pass 2^31 - 1
+    QCOMPARE(s.PauseMs(), top);
+    QVERIFY(s.PauseMs() > 0 && s.PauseMs() <= std::numeric_limits<std::int32_t>::max());
+    QVERIFY(s.SimTime() > t0);
+    QCOMPARE(s.ShownFrame(), shown0 + 100);
+    QVERIFY(s.AnimationRunning());
+    QVERIFY(std::isfinite(s.SimTime()));
 
-    const long middle = W()->FramesDrawn();
+    const long middle = W()->Loop.FramesDrawn();
     for (int i = 0; i < 100; ++i)
         QTest::keyClick(W(), '+');
     QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 30000));
-    QTRY_VERIFY(W()->FramesDrawn() >= middle + 100);
-    QCOMPARE(s.PauseMs, 1);
+    QTRY_VERIFY(W()->Loop.FramesDrawn() >= middle + 100);
+    QCOMPARE(s.PauseMs(), 1);
 
     // Back to continuous running at the shortest pause: frames go on by themselves.
     QTest::keyClick(W(), 'e');
-    QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep; }, 5000));
-    const long resumed = W()->FramesDrawn();
-    QVERIFY(QTest::qWaitFor([&] { return W()->FramesDrawn() >= resumed + 10; }, 10000));
-    QCOMPARE(s.PauseMs, 1);
-    QVERIFY(std::isfinite(s.SimTime) && std::isfinite(s.TimeStep));
+    QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep(); }, 5000));
+    const long resumed = W()->Loop.FramesDrawn();
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= resumed + 10; }, 10000));
+    QCOMPARE(s.PauseMs(), 1);
+    QVERIFY(std::isfinite(s.SimTime()) && std::isfinite(s.TimeStep));
     QCOMPARE(W()->ErrorsShown(), errors);
 }
 

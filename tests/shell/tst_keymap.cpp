@@ -336,17 +336,17 @@ void TestKeys::timerRestsWhileNothingChanges()
     WindowFixture f;
     int steps = 0;
     f.k.StepProcedure = [&] { ++steps; };
-    QTRY_VERIFY_WITH_TIMEOUT(f.w->Resting(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.w->Loop.Resting(), 20000);
     // Resting, the step is still called.
     const int before = steps;
     QTRY_VERIFY(steps > before);
     // A key wakes the loop at once.
     QTest::keyClick(f.w.get(), 'k');
-    QVERIFY(!f.w->Resting());
-    QTRY_VERIFY_WITH_TIMEOUT(f.w->Resting(), 20000);
+    QVERIFY(!f.w->Loop.Resting());
+    QTRY_VERIFY_WITH_TIMEOUT(f.w->Loop.Resting(), 20000);
     // So does a change the step makes.
     f.k.StepProcedure = [&] { f.k.StatusRight = QString::number(++steps); };
-    QTRY_VERIFY(!f.w->Resting());
+    QTRY_VERIFY(!f.w->Loop.Resting());
     const int shown = f.w->Panel3->text().toInt();
     QTRY_VERIFY(f.w->Panel3->text().toInt() > shown);
 }

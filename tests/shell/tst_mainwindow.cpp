@@ -179,11 +179,11 @@ void TestMainWindow::languagePromptAndTextPage()
     QCOMPARE(responder->prompts.size(), 3);
     QCOMPARE(responder->unexpected, 0);
 
-    QCOMPARE(s.SimultaneousAnswer, QChar('y'));
-    QCOMPARE(s.ForwardAnswer, QChar('y'));
-    QCOMPARE(s.ObjectAnswer, QChar('s'));
-    QCOMPARE(s.FlightAnswer, QChar('f'));
-    QCOMPARE(s.RelativisticAnswer, QChar('n'));
+    QCOMPARE(s.Answers.SimultaneousAnswer, QChar('y'));
+    QCOMPARE(s.Answers.ForwardAnswer, QChar('y'));
+    QCOMPARE(s.Answers.ObjectAnswer, QChar('s'));
+    QCOMPARE(s.Answers.FlightAnswer, QChar('f'));
+    QCOMPARE(s.Answers.RelativisticAnswer, QChar('n'));
 
     // The English text page is on the bitmap, the information box does not cover it.
     QCOMPARE(k.InfoFileName, QStringLiteral("eLumorra.txt"));
@@ -229,13 +229,13 @@ void TestMainWindow::defaultRunToTheEnd()
     QCOMPARE(responder->prompts[Pause], s.TextTable[13][2]);
     QCOMPARE(responder->defaults[Simultaneous], QStringLiteral("y"));
     QCOMPARE(responder->defaults[Pictures], QStringLiteral("100"));
-    QVERIFY(W()->StepEnabled);
-    QVERIFY(s.AnimationRunning);
+    QVERIFY(W()->Loop.StepEnabled);
+    QVERIFY(s.AnimationRunning());
 
     // Simultaneous emission: the run reaches the photograph and stays there.
-    QVERIFY(QTest::qWaitFor([&] { return s.SimTime == 0.0; }, 120000));
-    const long drawn = W()->FramesDrawn();
-    QVERIFY(QTest::qWaitFor([&] { return W()->FramesDrawn() >= drawn + 2; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return s.SimTime() == 0.0; }, 120000));
+    const long drawn = W()->Loop.FramesDrawn();
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 2; }, 10000));
 
     // Ticks go on during the questions and show the dialogue's status.
     QCOMPARE(responder->observed.value(Pause), QStringLiteral("Lumorra: ") + s.TextTable[2][2]);
@@ -251,12 +251,12 @@ void TestMainWindow::defaultRunToTheEnd()
     QCOMPARE(picture.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
     QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorYellow])) > 5 * s.RayCount);
     QVERIFY(CountColour(picture, QRect(0, 0, 300, 4 * k.CharHeight), qRgb(255, 255, 255)) > 50);
-    QVERIFY(s.AnimationRunning);
+    QVERIFY(s.AnimationRunning());
 
     // Every frame the step drew reached the screen.
-    qInfo("frames drawn %ld, shown %ld", W()->FramesDrawn(), W()->FramesShown());
-    QVERIFY(W()->FramesDrawn() > 100);
-    QCOMPARE(W()->FramesShown(), W()->FramesDrawn());
+    qInfo("frames drawn %ld, shown %ld", W()->Loop.FramesDrawn(), W()->Loop.FramesShown());
+    QVERIFY(W()->Loop.FramesDrawn() > 100);
+    QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
     // The window shows the bitmap as drawn, down to the status bar.
     QCOMPARE(W()->GrafikBMP->height(), std::max(747, W()->Client->height() - W()->Panel1->height()));
     const QImage shown = W()->GrafikBMP->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -271,36 +271,36 @@ void TestMainWindow::singleStepAndPace()
     Simulation& s = program->S;
     QTest::keyClick(W(), 'x');
     Start(Answers({{Pictures, QStringLiteral("100000")}, {Pause, QStringLiteral("20")}}));
-    QVERIFY(s.AnimationRunning);
-    QVERIFY(QTest::qWaitFor([&] { return W()->FramesDrawn() > 3; }, 10000));
-    QCOMPARE(s.PauseMs, 20);
+    QVERIFY(s.AnimationRunning());
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() > 3; }, 10000));
+    QCOMPARE(s.PauseMs(), 20);
 
     QTest::keyClick(W(), 'e');
-    QVERIFY(QTest::qWaitFor([&] { return s.SingleStep; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
     QTRY_COMPARE(W()->Panel2->text(), s.TextTable[19][2]);
-    const double t0 = s.SimTime;
+    const double t0 = s.SimTime();
     QTest::qWait(150);
-    QCOMPARE(s.SimTime, t0);
+    QCOMPARE(s.SimTime(), t0);
     // Waiting for a key, the step leaves its status in the caption.
     QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
 
     // Each key lets one frame through; "+" and "-" also change the pause.
     QTest::keyClick(W(), Qt::Key_F5);
-    QTRY_COMPARE(s.SimTime, t0 + s.TimeStep);
+    QTRY_COMPARE(s.SimTime(), t0 + s.TimeStep);
     QTest::keyClick(W(), '+');
-    QTRY_COMPARE(s.PauseMs, 10);
+    QTRY_COMPARE(s.PauseMs(), 10);
     QTest::keyClick(W(), '-');
     QTest::keyClick(W(), '-');
-    QTRY_COMPARE(s.PauseMs, 40);
-    QTRY_COMPARE(s.SimTime, t0 + 4 * s.TimeStep);
+    QTRY_COMPARE(s.PauseMs(), 40);
+    QTRY_COMPARE(s.SimTime(), t0 + 4 * s.TimeStep);
     QTest::qWait(100);
-    QCOMPARE(s.SimTime, t0 + 4 * s.TimeStep);
+    QCOMPARE(s.SimTime(), t0 + 4 * s.TimeStep);
 
     QTest::keyClick(W(), 'e');
-    QVERIFY(QTest::qWaitFor([&] { return s.SimTime > t0 + 8 * s.TimeStep; }, 10000));
-    QVERIFY(!s.SingleStep);
+    QVERIFY(QTest::qWaitFor([&] { return s.SimTime() > t0 + 8 * s.TimeStep; }, 10000));
+    QVERIFY(!s.SingleStep());
     QTRY_COMPARE(W()->Panel2->text(), s.TextTable[18][2]);
-    QCOMPARE(W()->FramesShown(), W()->FramesDrawn());
+    QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
 }
 
 void TestMainWindow::badParametersThenGoodStart()
@@ -313,8 +313,8 @@ void TestMainWindow::badParametersThenGoodStart()
     QCOMPARE(responder->messages.size(), 1);
     QVERIFY2(responder->messages[0].contains(QStringLiteral("velocity")), qPrintable(responder->messages[0]));
     QCOMPARE(W()->ErrorsShown(), 1);
-    QVERIFY(!s.AnimationRunning);
-    QVERIFY(!W()->StepEnabled);
+    QVERIFY(!s.AnimationRunning());
+    QVERIFY(!W()->Loop.StepEnabled);
     QTest::qWait(100);
     QCOMPARE(responder->messages.size(), 1);
 
@@ -325,10 +325,10 @@ void TestMainWindow::badParametersThenGoodStart()
            QStringLiteral("0.8"), QString(), QString(), QStringLiteral("20"), QStringLiteral("1")});
     QCOMPARE(responder->prompts.size(), 11);
     QCOMPARE(responder->defaults[6], QStringLiteral("0"));
-    QVERIFY(W()->StepEnabled);
-    QVERIFY(s.AnimationRunning);
-    QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning; }, 30000));
-    QCOMPARE(s.SimTime, 0.0);
+    QVERIFY(W()->Loop.StepEnabled);
+    QVERIFY(s.AnimationRunning());
+    QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 30000));
+    QCOMPARE(s.SimTime(), 0.0);
     const Kernel& k = program->K;
     const QImage& picture = Picture();
     const int outline = CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorLightRed])) +
@@ -339,11 +339,11 @@ void TestMainWindow::badParametersThenGoodStart()
     if (!screenshot.isEmpty())
         QVERIFY(W()->grab().save(QString::fromLocal8Bit(screenshot)));
     // Later ticks draw nothing.
-    const long drawn = W()->FramesDrawn();
+    const long drawn = W()->Loop.FramesDrawn();
     QTest::qWait(100);
-    QCOMPARE(W()->FramesDrawn(), drawn);
+    QCOMPARE(W()->Loop.FramesDrawn(), drawn);
     QCOMPARE(responder->messages.size(), 1);
-    QCOMPARE(W()->FramesShown(), W()->FramesDrawn());
+    QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
 }
 
 void TestMainWindow::informationPage()
@@ -410,9 +410,9 @@ void TestMainWindow::grafikMenu()
     QCOMPARE(k.DrawCanvas, &w->Surface().WindowCanvas());
     Start({QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"), QString(), QString(), QString(),
            QString(), QStringLiteral("10"), QStringLiteral("1")});
-    QVERIFY(QTest::qWaitFor([&] { return !program->S.AnimationRunning; }, 30000));
-    QVERIFY(w->FramesDrawn() >= 10);
-    QCOMPARE(w->FramesShown(), w->FramesDrawn());
+    QVERIFY(QTest::qWaitFor([&] { return !program->S.AnimationRunning(); }, 30000));
+    QVERIFY(w->Loop.FramesDrawn() >= 10);
+    QCOMPARE(w->Loop.FramesShown(), w->Loop.FramesDrawn());
     const QImage shown = w->Client->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
     const int cx = program->S.CameraScreenX, cy = program->S.CameraScreenY;
@@ -444,7 +444,7 @@ void TestMainWindow::saveThroughTheMenuAndEnd()
     QTest::keyClick(W(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(ended, 0);
     QVERIFY(!W()->isVisible());
-    QVERIFY(!W()->Timer.isActive());
+    QVERIFY(!W()->Loop.IsActive());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -145,7 +145,7 @@ void TestMonkey::RandomKey()
         // for ever (the wait handles no events): keep it short, counting the
         // keys still waiting for a frame.
         char c = "e+-"[rng.bounded(3)];
-        if (c == '-' && (program->S.PauseMs > 8 || program->K.KeyBuffer.contains('-')))
+        if (c == '-' && (program->S.PauseMs() > 8 || program->K.KeyBuffer.contains('-')))
             c = '+';
         QTest::keyClick(W(), c);
     } else if (kind < 6) {
@@ -259,9 +259,9 @@ void TestMonkey::randomUse()
         // Let the timer tick between events.
         QCoreApplication::processEvents();
         const QByteArray where = QStringLiteral("event %1: SimTime %2, TimeStep %3")
-                                     .arg(events).arg(s.SimTime).arg(s.TimeStep).toUtf8();
-        QVERIFY2(std::isfinite(s.SimTime) && std::isfinite(s.TimeStep), where.constData());
-        QVERIFY2(s.PauseMs >= 0, where.constData());
+                                     .arg(events).arg(s.SimTime()).arg(s.TimeStep).toUtf8();
+        QVERIFY2(std::isfinite(s.SimTime()) && std::isfinite(s.TimeStep), where.constData());
+        QVERIFY2(s.PauseMs() >= 0, where.constData());
         QVERIFY2(QApplication::activeModalWidget() == nullptr, where.constData());
         QCOMPARE(cancelled, 0);
         QCOMPARE(ended, -1);
@@ -269,7 +269,7 @@ void TestMonkey::randomUse()
     qInfo("%d events in %lld ms: %d keys, %d clicks, %d commands (%d starts, %d questions), %d resizes, "
           "%d error boxes, %ld frames drawn, %ld shown",
           events, clock.elapsed(), keys, clicks, commands, starts, responder->questions, resizes,
-          int(responder->messages.size()), w->FramesDrawn(), w->FramesShown());
+          int(responder->messages.size()), w->Loop.FramesDrawn(), w->Loop.FramesShown());
     QStringList kinds = responder->messages;
     kinds.removeDuplicates();
     for (const QString& m : kinds)
@@ -297,20 +297,20 @@ void TestMonkey::randomUse()
     w->EingabeItem->trigger();
     QVERIFY(responder->script.isEmpty());
     QCOMPARE(w->ErrorsShown(), errors);
-    QVERIFY(s.AnimationRunning);
-    QVERIFY(w->StepEnabled);
+    QVERIFY(s.AnimationRunning());
+    QVERIFY(w->Loop.StepEnabled);
     QCOMPARE(s.TimeStep, 2.3125);
-    if (s.SingleStep)
+    if (s.SingleStep())
         QTest::keyClick(w, 'e');
-    QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep; }, 5000));
-    const long drawn = w->FramesDrawn();
-    const long unshown = drawn - w->FramesShown();
-    QVERIFY2(QTest::qWaitFor([&] { return w->FramesDrawn() >= drawn + 5; }, 20000),
+    QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep(); }, 5000));
+    const long drawn = w->Loop.FramesDrawn();
+    const long unshown = drawn - w->Loop.FramesShown();
+    QVERIFY2(QTest::qWaitFor([&] { return w->Loop.FramesDrawn() >= drawn + 5; }, 20000),
              qPrintable(QStringLiteral("frames %1 -> %2, single step %3, pause %4, keys %5")
-                            .arg(drawn).arg(w->FramesDrawn()).arg(s.SingleStep).arg(s.PauseMs)
+                            .arg(drawn).arg(w->Loop.FramesDrawn()).arg(s.SingleStep()).arg(s.PauseMs())
                             .arg(QString::fromLatin1(k.KeyBuffer.toHex()))));
-    QVERIFY(std::isfinite(s.SimTime) && s.SimTime <= 0 && s.SimTime > -231.25);
-    QCOMPARE(w->FramesDrawn() - w->FramesShown(), unshown);
+    QVERIFY(std::isfinite(s.SimTime()) && s.SimTime() <= 0 && s.SimTime() > -231.25);
+    QCOMPARE(w->Loop.FramesDrawn() - w->Loop.FramesShown(), unshown);
     QCOMPARE(cancelled, 0);
     QCOMPARE(ended, -1);
 

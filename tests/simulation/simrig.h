@@ -42,9 +42,12 @@ struct Rig {
     ScriptedDialog dialog;
     Simulation sim;
 
+    ManualClock clock;
+
     explicit Rig(int width = 800, int height = 600)
         : host(width, height), K(host), canvas(width, height), sim(K)
     {
+        K.Time = &clock;
         K.DrawCanvas = &canvas;
         K.DisplayWidth = width;
         K.DisplayHeight = height;
@@ -58,29 +61,39 @@ struct Rig {
     PackedColor Colour(int index) const { return K.ColorTable[index]; }
     PackedColor Pixel(int x, int y) const { return canvas.pixel(x, y); }
 
-    // A scene with the default answers unless changed by the caller.
+    // A run with the default answers unless changed by the caller.
+    static ParameterSet Set(double length = 100, double velocity = 0.8, double position = -15, int rays = 13,
+                            int rows = 1, bool simultaneous = true, bool forward = true, bool passBy = false,
+                            bool relativistic = false, int pictures = 100)
+    {
+        ParameterSet p;
+        p.ObjectLength = length;
+        p.Velocity = velocity;
+        p.PhotoPosition = position;
+        p.RayCount = rays;
+        p.RowCount = rows;
+        p.Simultaneous = simultaneous;
+        p.Forward = forward;
+        p.PassBy = passBy;
+        p.Relativistic = relativistic;
+        p.PictureCount = pictures;
+        p.VelocityText = QString::number(velocity);
+        p.PositionText = QString::number(position);
+        return p;
+    }
+    void Start(const ParameterSet& p) { sim.StartRun(p); }
     void Scene(double length = 100, double velocity = 0.8, double position = -15, int rays = 13,
                int rows = 1, bool simultaneous = true, bool forward = true, bool passBy = false,
                bool relativistic = false, int pictures = 100)
     {
-        sim.ObjectLength = length;
-        sim.Velocity = velocity;
-        sim.PhotoPosition = position;
-        sim.RayCount = rays;
-        sim.RowCount = rows;
-        sim.Simultaneous = simultaneous;
-        sim.Forward = forward;
-        sim.PassBy = passBy;
-        sim.Relativistic = relativistic;
-        sim.PictureCount = pictures;
-        sim.PrepareScene();
-        sim.AnimationRunning = true;
+        sim.StartRun(Set(length, velocity, position, rays, rows, simultaneous, forward, passBy, relativistic,
+                         pictures));
     }
 
     // One frame in single-step mode, let through by a key without effect.
     void Frame(char key = 'x')
     {
-        sim.SingleStep = true;
+        sim.SetSingleStep(true);
         K.QueueKey(static_cast<unsigned char>(key));
         sim.AnimationStep();
     }

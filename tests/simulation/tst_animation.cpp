@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 using namespace lumorra;
 using namespace lumorra::test;
@@ -16,6 +15,7 @@ using namespace lumorra::test;
 namespace {
 
 constexpr int IntMax = std::numeric_limits<std::int32_t>::max();
+constexpr int IntMin = std::numeric_limits<std::int32_t>::min();
 
 int CountColour(const Rig& rig, const QRect& r, PackedColor c)
 {
@@ -58,10 +58,11 @@ void TestAnimation::paceKeys_data()
     QTest::newRow("+ from 0") << 0 << "+" << QList<int>{0};
     QTest::newRow("- from 5") << 5 << "-" << QList<int>{10};
     QTest::newRow("- from 0") << 0 << "--" << QList<int>{0, 0};
-    QTest::newRow("- up to the limit") << MaxDoubledPauseMs / 2 << "--" << QList<int>{MaxDoubledPauseMs, MaxDoubledPauseMs};
-    QTest::newRow("- past the limit") << MaxDoubledPauseMs / 2 + 1 << "-" << QList<int>{MaxDoubledPauseMs / 2 + 1};
+    QTest::newRow("- without a cap") << 6000 << "---" << QList<int>{12000, 24000, 48000};
+    QTest::newRow("- up to the 32-bit limit") << IntMax / 2 << "--" << QList<int>{IntMax - 1, IntMax - 1};
     QTest::newRow("- from a typed huge pause") << IntMax << "-" << QList<int>{IntMax};
     QTest::newRow("- with a negative pause") << -3 << "-" << QList<int>{-6};
+    QTest::newRow("- down to the 32-bit limit") << IntMin / 2 << "--" << QList<int>{IntMin, IntMin};
     QTest::newRow("other keys") << 10 << "xE=" << QList<int>{10, 10, 10};
 }
 
@@ -71,120 +72,142 @@ void TestAnimation::paceKeys()
     QFETCH(QString, keys);
     QFETCH(QList<int>, after);
     Rig rig;
-    rig.Scene();
-    rig.sim.PauseMs = pause;
+    ParameterSet p = Rig::Set();
+    p.PauseMs = pause;
+    rig.Start(p);
     for (int i = 0; i < keys.size(); ++i) {
-        const double before = rig.sim.SimTime;
+        const std::int64_t before = rig.sim.FrameIndex();
         rig.Frame(keys[i].toLatin1());
-        QCOMPARE(rig.sim.PauseMs, after[i]);
-        QCOMPARE(rig.sim.SimTime, before + rig.sim.TimeStep);   // the key let a frame through
-        QVERIFY(rig.sim.SingleStep);
+        QCOMPARE(rig.sim.PauseMs(), after[i]);
+        QCOMPARE(rig.sim.FrameIndex(), before + 1);   // the key let a frame through
+        QVERIFY(rig.sim.SingleStep());
     }
 }
 
 void TestAnimation::stepModeKeys()
 {
     Rig rig;
-    rig.Scene();
-    rig.sim.PauseMs = 0;
+    ParameterSet p = Rig::Set();
+    p.PauseMs = 0;
+    rig.Start(p);
     Simulation& s = rig.sim;
+    const double start = s.SimTime();
 
-    // Continuous: the pause, then the frame; "e" switches to single steps.
-    QVERIFY(!s.SingleStep);
+    // Continuous: "e" during the pause switches to single steps at once,
+    // before the waiting frame is drawn.
+    QVERIFY(!s.SingleStep());
     rig.K.QueueKey('e');
     s.AnimationStep();
-    QVERIFY(s.SingleStep);
-    QCOMPARE(rig.K.StatusLeft, s.Text(19));
-    // The frame clears the surface but keeps the run's caption status.
-    QCOMPARE(rig.K.CaptionStatus, s.Text(14) + s.Text(17));
-    const double t = s.SimTime;
-    QCOMPARE(t, -231.25 + 2.3125);
+    QVERIFY(s.SingleStep());
+    QCOMPARE(rig.K.StatusLeft, s.Text(Entry::SingleStepStatus));
+    QCOMPARE(s.SimTime(), start);
+    QCOMPARE(s.ShownFrame(), -1);
 
     // Single step without a key: the caption is set, nothing else changes.
-    const QImage picture = rig.canvas.image().copy();
+    const QImage blank = rig.canvas.image().copy();
     rig.K.CaptionStatus.clear();
     s.AnimationStep();
-    QCOMPARE(s.SimTime, t);
-    QVERIFY(rig.canvas.image() == picture);
-    QCOMPARE(rig.K.CaptionStatus, s.Text(14) + s.Text(17));
+    QCOMPARE(s.SimTime(), start);
+    QVERIFY(rig.canvas.image() == blank);
+    QCOMPARE(rig.K.CaptionStatus, s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
 
-    // "E" is not "e": it only lets one frame through.
+    // "E" is not "e": it only lets one frame through. The frame clears the
+    // surface but keeps the run's caption status.
     rig.K.QueueKey('E');
     s.AnimationStep();
-    QVERIFY(s.SingleStep);
-    QCOMPARE(s.SimTime, t + 2.3125);
+    QVERIFY(s.SingleStep());
+    QCOMPARE(s.ShownFrame(), 0);
+    QCOMPARE(s.SimTime(), -231.25 + 2.3125);
+    QVERIFY(rig.canvas.image() != blank);
+    QCOMPARE(rig.K.CaptionStatus, s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
 
-    // "e" again: back to continuous running, and the next frame shows text 18.
+    // "e" again lets its frame through and returns to continuous running;
+    // the next frame (after its pause) shows text 18.
     rig.K.QueueKey('e');
     s.AnimationStep();
-    QVERIFY(!s.SingleStep);
-    QCOMPARE(rig.K.StatusLeft, s.Text(19));
+    QVERIFY(!s.SingleStep());
+    QCOMPARE(s.ShownFrame(), 1);
+    QCOMPARE(rig.K.StatusLeft, s.Text(Entry::SingleStepStatus));
+    s.AnimationStep();   // the pause starts here
+    rig.clock.AdvanceMs(1);
     s.AnimationStep();
-    QCOMPARE(rig.K.StatusLeft, s.Text(18));
-    QCOMPARE(s.SimTime, t + 3 * 2.3125);
+    QCOMPARE(rig.K.StatusLeft, s.Text(Entry::ContinuousStatus));
+    QCOMPARE(s.ShownFrame(), 2);
 }
 
 void TestAnimation::pauseIsTheTimeBetweenPictures()
 {
-    using Clock = std::chrono::steady_clock;
     using std::chrono::milliseconds;
+    using std::chrono::nanoseconds;
     constexpr int pause = 200;
     Rig rig;
-    rig.Scene();
+    ParameterSet p = Rig::Set();
+    p.PauseMs = pause;
+    rig.Start(p);
     Simulation& s = rig.sim;
-    s.PauseMs = pause;
-    QVERIFY(!s.PaceMark);
+    auto step = [&](nanoseconds later) {
+        rig.clock.Advance(later);
+        s.AnimationStep();
+        return s.ShownFrame();
+    };
 
-    // The first frame of a run waits the full pause from its own start.
-    auto before = Clock::now();
-    s.AnimationStep();
-    QVERIFY(Clock::now() - before > milliseconds(pause));
-    QVERIFY(s.PaceMark);
-    QVERIFY(*s.PaceMark - before > milliseconds(pause));
+    // The first frame waits the full pause from the run's first tick; until
+    // then ticks draw nothing and return at once.
+    const auto first = rig.clock.Now();
+    QCOMPARE(step(nanoseconds(0)), -1);
+    QCOMPARE(s.NextFrameDue(), first + milliseconds(pause));
+    QCOMPARE(step(milliseconds(pause)), -1);   // more than the pause must pass
+    QCOMPARE(step(nanoseconds(1)), 0);
 
-    // Slow drawing and showing of that frame (longer than the pause) count as
-    // its pause: the next frame's wait ends at once, not a pause later. Only
-    // a stall of the whole pause between two lines could fail this.
-    std::this_thread::sleep_for(milliseconds(pause + 50));
-    before = Clock::now();
-    s.AnimationStep();
-    QVERIFY(*s.PaceMark - before < milliseconds(pause));
+    // Each next frame falls due a pause after the previous one fell due, so a
+    // tick that comes a little late does not slow the pictures down.
+    QCOMPARE(s.NextFrameDue(), first + milliseconds(2 * pause));
+    QCOMPARE(step(milliseconds(pause + 30)), 1);
+    QCOMPARE(s.NextFrameDue(), first + milliseconds(3 * pause));
+    // A frame later than a whole pause (a dialog was open) starts afresh: no burst.
+    QCOMPARE(step(milliseconds(3 * pause)), 2);
+    const auto mark = rig.clock.Now();
+    QCOMPARE(s.NextFrameDue(), mark + milliseconds(pause));
+    QCOMPARE(step(milliseconds(1)), 2);
 
-    // A quick frame still waits: from one pause's end to the next is the pause.
-    Clock::time_point mark = *s.PaceMark;
-    s.AnimationStep();
-    QVERIFY(*s.PaceMark - mark > milliseconds(pause));
+    // "+" during the pause shortens the waiting frame's pause at once; "-" lengthens it.
+    rig.K.QueueKey('+');
+    QCOMPARE(step(milliseconds(120)), 3);
+    QCOMPARE(s.PauseMs(), pause / 2);
+    rig.K.QueueKey('-');
+    rig.K.QueueKey('-');
+    QCOMPARE(step(milliseconds(150)), 3);
+    QCOMPARE(s.PauseMs(), 2 * pause);
+    QVERIFY(rig.K.KeyBuffer.isEmpty());
 
-    // Single steps forget the mark, so the first continuous frame after them
-    // waits its full pause however long the steps took.
+    // Single steps forget the mark: the first continuous frame after them
+    // waits its full pause, however long the steps took.
     rig.K.QueueKey('e');
-    s.AnimationStep();
-    QVERIFY(s.SingleStep);
-    QVERIFY(!s.PaceMark);
+    QCOMPARE(step(milliseconds(1)), 3);
+    QVERIFY(s.SingleStep());
+    QVERIFY(!s.NextFrameDue());
     rig.K.QueueKey('e');
-    s.AnimationStep();
-    QVERIFY(!s.SingleStep);
-    std::this_thread::sleep_for(milliseconds(pause + 50));
-    before = Clock::now();
-    s.AnimationStep();
-    QVERIFY(Clock::now() - before > milliseconds(pause));
+    QCOMPARE(step(milliseconds(5000)), 4);
+    QVERIFY(!s.SingleStep());
+    QCOMPARE(step(milliseconds(5000)), 4);
+    QCOMPARE(step(milliseconds(2 * pause)), 4);
+    QCOMPARE(step(nanoseconds(1)), 5);
 
-    // A new run starts without a mark as well.
-    QVERIFY(s.PaceMark);
-    rig.Scene();
-    QVERIFY(!s.PaceMark);
+    // A negative pause does not wait at all.
+    p.PauseMs = -1;
+    rig.Start(p);
+    QCOMPARE(step(nanoseconds(0)), 0);
+    QCOMPARE(step(nanoseconds(0)), 1);
 }
 
 void TestAnimation::idleStepOnlyPromptsForLanguage()
 {
     Rig rig;
-    rig.Scene();
-    rig.sim.AnimationRunning = false;
     rig.K.QueueKey('x');
-    const double t = rig.sim.SimTime;
+    const double t = rig.sim.SimTime();
     const QImage picture = rig.canvas.image().copy();
     rig.sim.AnimationStep();
-    QCOMPARE(rig.sim.SimTime, t);
+    QCOMPARE(rig.sim.SimTime(), t);
     QVERIFY(rig.canvas.image() == picture);
     QCOMPARE(rig.K.KeyBuffer.size(), 1);   // keys wait for the next run
     QVERIFY(rig.dialog.prompts.isEmpty());
@@ -203,8 +226,8 @@ void TestAnimation::timeLineTurnsYellow()
     const double firstEmission = rig.sim.PointTable[1][1].EmitTime;
     const PackedColor white = rig.Colour(ColorWhite), yellow = rig.Colour(ColorYellow);
     bool sawWhite = false, sawYellow = false;
-    while (rig.sim.SimTime < 0) {
-        const double t = rig.sim.SimTime;
+    while (rig.sim.SimTime() < 0) {
+        const double t = rig.sim.SimTime();
         rig.Frame();
         const QString line = QStringLiteral(" t  =") + Kernel::FormatReal(t, 2.1);
         QCOMPARE(rig.sim.TimeText, Kernel::FormatReal(t, 2.1));
@@ -267,7 +290,7 @@ void TestAnimation::objectAtRestAndInMotion()
     rig.Scene(100, 0.8, -15, 13, 2, false, true, false, true);
     rig.Frame();   // the first frame: no light sent yet, nothing else on the object
     const Simulation& s = rig.sim;
-    const double t = s.SimTime - s.TimeStep;   // the time of the frame just drawn
+    const double t = s.Timeline().FrameTime(s.ShownFrame());
     const double front = (t + s.PhotoTime) * s.Velocity;
     const int top = rig.K.WorldToScreenY(50), bottom = rig.K.WorldToScreenY(-50);
     auto columnCount = [&](double worldX, int colour) {
@@ -314,31 +337,35 @@ void TestAnimation::runEnds()
     const double end = forward ? 0.0 : s.PointTable[rows][1].EmitTime;
 
     int frames = 0;
-    double lastFrameTime = s.SimTime;
-    while (s.AnimationRunning && frames < 400) {
-        const double t = s.SimTime;
+    double lastFrameTime = s.SimTime();
+    while (s.AnimationRunning() && frames < 400) {
+        const double t = s.SimTime();
         lastFrameTime = t;
         rig.Frame();
         ++frames;
-        QVERIFY(std::isfinite(s.SimTime));
-        if (s.AnimationRunning) {
-            // Time moves by one step in its direction, or lands on the end.
+        QVERIFY(std::isfinite(s.SimTime()));
+        if (s.AnimationRunning()) {
+            // Time moves by one step in its direction (up to rounding), or
+            // lands on the end.
             const double next = t + s.TimeDirection * s.TimeStep;
-            QVERIFY(s.SimTime == next || s.SimTime == end);
+            QVERIFY(std::fabs(s.SimTime() - next) <= 1e-9 * s.TimeStep || s.SimTime() == end);
             // A backward step may pass the end by less than a step; the frame
             // after it lands on the end.
-            QVERIFY(forward ? s.SimTime <= 0 : s.SimTime > end - s.TimeStep);
+            QVERIFY(forward ? s.SimTime() <= 0 : s.SimTime() > end - s.TimeStep);
         }
     }
+    // The timeline knew the number of frames beforehand.
+    if (!simultaneous)
+        QCOMPARE(s.Timeline().FrameCount().value_or(-1), std::int64_t(frames));
 
     if (simultaneous) {
         // Keeps redrawing the moment of the photo.
-        QVERIFY(s.AnimationRunning);
+        QVERIFY(s.AnimationRunning());
         QCOMPARE(frames, 400);
-        QCOMPARE(s.SimTime, 0.0);
+        QCOMPARE(s.SimTime(), 0.0);
         return;
     }
-    QVERIFY(!s.AnimationRunning);
+    QVERIFY(!s.AnimationRunning());
     QVERIFY(frames < 400);
     // The last frame was drawn exactly at the end.
     QCOMPARE(lastFrameTime, end);
@@ -349,7 +376,7 @@ void TestAnimation::runEnds()
     // Afterwards the picture stays: further ticks draw nothing.
     const QImage picture = rig.canvas.image().copy();
     rig.Frame();
-    rig.sim.SingleStep = false;
+    rig.sim.SetSingleStep(false);
     rig.sim.AnimationStep();
     QVERIFY(rig.canvas.image() == picture);
 }
@@ -358,7 +385,7 @@ void TestAnimation::firstBackwardFrameHasDotsAtTheCamera()
 {
     Rig rig;
     rig.Scene(100, 0.8, -15, 13, 1, false, false);
-    QCOMPARE(rig.sim.SimTime, 0.0);
+    QCOMPARE(rig.sim.SimTime(), 0.0);
     rig.Frame();
     const int cx = rig.sim.CameraScreenX, cy = rig.sim.CameraScreenY;
     // Radius-2 dots centred on the camera, drawn over its box.
@@ -371,7 +398,7 @@ void TestAnimation::firstBackwardFrameHasDotsAtTheCamera()
     const RayPoint& p = rig.sim.PointTable[1][1];
     const int mx = (rig.K.WorldToScreenX(p.Position.X) + cx) / 2, my = (rig.K.WorldToScreenY(p.Position.Z) + cy) / 2;
     QCOMPARE(rig.Pixel(mx, my), rig.Colour(ColorBlack));
-    QCOMPARE(rig.sim.SimTime, -rig.sim.TimeStep);
+    QCOMPARE(rig.sim.SimTime(), -rig.sim.TimeStep);
 }
 
 void TestAnimation::pointReachedAtItsEmissionTime()
@@ -380,12 +407,11 @@ void TestAnimation::pointReachedAtItsEmissionTime()
     Rig rig;
     rig.Scene(100, 0.8, -15, 13, 1, false, false);
     const double t7 = rig.sim.PointTable[1][7].EmitTime;
-    rig.sim.SimTime = t7;
-    rig.Frame();
+    QVERIFY(!rig.sim.DrawFrame(t7));
     QCOMPARE(rig.sim.FirstReached[1], 7);
     QCOMPARE(rig.sim.LastReached[1], 7);
-    QCOMPARE(rig.sim.SimTime, t7 - rig.sim.TimeStep);
-    QVERIFY(rig.sim.AnimationRunning);
+    QVERIFY(!rig.sim.DrawFrame(std::nextafter(t7, 0.0)));
+    QCOMPARE(rig.sim.FirstReached[1], 13);
 }
 
 void TestAnimation::zeroTimeStep_data()
@@ -406,15 +432,16 @@ void TestAnimation::zeroTimeStep()
     Rig rig;
     rig.Scene(100, 0.8, -200, 13, rows, false, forward);
     QCOMPARE(rig.sim.TimeStep, 0.0);
-    for (int i = 0; i < 5 && rig.sim.AnimationRunning; ++i) {
+    for (int i = 0; i < 5 && rig.sim.AnimationRunning(); ++i) {
         rig.Frame();
-        QVERIFY(std::isfinite(rig.sim.SimTime));
+        QVERIFY(std::isfinite(rig.sim.SimTime()));
     }
-    QCOMPARE(!rig.sim.AnimationRunning, ends);
+    QCOMPARE(!rig.sim.AnimationRunning(), ends);
+    QCOMPARE(rig.sim.Timeline().FrameCount().has_value(), ends);
     // Every tick returns, and "Start" still begins a new run.
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
     rig.sim.InputParameters();
-    QVERIFY(rig.sim.AnimationRunning);
+    QVERIFY(rig.sim.AnimationRunning());
     QCOMPARE(rig.sim.TimeStep, 2.3125);
 }
 

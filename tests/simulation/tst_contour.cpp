@@ -130,9 +130,9 @@ void TestContour::finishedPicture()
     QFETCH(int, beyond);
     Rig rig(1600, 1000);
     rig.Scene(100, velocity, position, 13, rows, false, forward, passBy);
-    for (int i = 0; i < 1000 && rig.sim.AnimationRunning; ++i)
+    for (int i = 0; i < 1000 && rig.sim.AnimationRunning(); ++i)
         rig.Frame();
-    QVERIFY(!rig.sim.AnimationRunning);
+    QVERIFY(!rig.sim.AnimationRunning());
     const Simulation& s = rig.sim;
     const int cx = s.CameraScreenX, cy = s.CameraScreenY;
     auto at = [&](int r, int k) {
@@ -199,9 +199,9 @@ void TestContour::axesOfTheFinishedPicture()
 {
     Rig rig(1000, 700);
     rig.Scene(100, 0.8, -15, 13, 1, false, true);
-    for (int i = 0; i < 1000 && rig.sim.AnimationRunning; ++i)
+    for (int i = 0; i < 1000 && rig.sim.AnimationRunning(); ++i)
         rig.Frame();
-    QVERIFY(!rig.sim.AnimationRunning);
+    QVERIFY(!rig.sim.AnimationRunning());
     const int cx = rig.sim.CameraScreenX, cy = rig.sim.CameraScreenY;
     const PackedColor grey = rig.Colour(ColorDarkGray);
     // Horizontal axis across the world window, ticks every 25 below it.

@@ -3,6 +3,8 @@
 
 #include "simrig.h"
 
+#include "simulation/answeroptions.h"
+
 #include <QtTest>
 #include <cmath>
 
@@ -26,8 +28,7 @@ private slots:
 void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
 {
     Rig rig;
-    rig.sim.ForwardAnswer = QLatin1Char('n');
-    rig.sim.Forward = false;
+    rig.sim.Answers.ForwardAnswer = QLatin1Char('n');
     rig.K.StatusLeft = QStringLiteral("old");
     rig.K.StatusRight = QStringLiteral("old");
     rig.sim.InputParameters();
@@ -50,9 +51,9 @@ void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
     QVERIFY(std::fabs(s.PhotoPosition - -15) < 1e-12);
     QCOMPARE(s.RayCount, 13);
     QCOMPARE(s.PictureCount, 100);
-    QCOMPARE(s.PauseMs, 10);
-    QVERIFY(s.AnimationRunning);
-    QCOMPARE(s.SimTime, -231.25);
+    QCOMPARE(s.PauseMs(), 10);
+    QVERIFY(s.AnimationRunning());
+    QCOMPARE(s.SimTime(), -231.25);
     QCOMPARE(rig.K.CaptionStatus, QStringLiteral(" Eingabe der Parameter "));
     QVERIFY(rig.K.StatusLeft.isEmpty());
     QVERIFY(rig.K.StatusRight.isEmpty());
@@ -104,9 +105,9 @@ void TestDialogue::letters()
     QCOMPARE(rig.sim.PassBy, passBy);
     QCOMPARE(rig.sim.Relativistic, relativistic);
     QCOMPARE(rig.sim.Forward, forward);
-    QVERIFY(rig.sim.AnimationRunning);
+    QVERIFY(rig.sim.AnimationRunning());
     // The answer keeps the last character typed.
-    QCOMPARE(QString(rig.sim.ObjectAnswer), typed[0].right(1));
+    QCOMPARE(QString(rig.sim.Answers.ObjectAnswer), typed[0].right(1));
 }
 
 void TestDialogue::rayCountLimit_data()
@@ -127,7 +128,7 @@ void TestDialogue::rayCountLimit()
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "n", "100", "0.8", "-15", typed, "100", "0"};
     rig.sim.InputParameters();
     QCOMPARE(rig.sim.RayCount, rays);
-    QCOMPARE(rig.sim.RayCountAnswer, typed);
+    QCOMPARE(rig.sim.Answers.RayCountAnswer, typed);
     // The next dialogue offers the typed text again and limits it again.
     rig.dialog.prompts.clear();
     rig.dialog.defaults.clear();
@@ -143,7 +144,7 @@ void TestDialogue::secondStartOffersTheTypedAnswers()
     rig.dialog.answers = typed;
     rig.sim.InputParameters();
     QCOMPARE(rig.sim.Velocity, 0.6);   // a comma is a decimal point
-    QCOMPARE(rig.sim.PauseMs, 3);
+    QCOMPARE(rig.sim.PauseMs(), 3);
     QCOMPARE(rig.sim.PictureCount, 50);
     rig.dialog.defaults.clear();
     rig.sim.InputParameters();
@@ -152,45 +153,60 @@ void TestDialogue::secondStartOffersTheTypedAnswers()
 
 void TestDialogue::refusedParameterSets_data()
 {
-    // length, velocity, position, rays, pictures; front flight, stick, not simultaneous
+    // length, velocity, position, rays, pictures; front flight, stick, not
+    // simultaneous; the answer the refusal names
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QString>("flight");
-    QTest::newRow("velocity 0") << QStringList{"100", "0", "-15", "13", "100"} << "f";
-    QTest::newRow("velocity 1") << QStringList{"100", "1", "-15", "13", "100"} << "f";
-    QTest::newRow("velocity -1") << QStringList{"100", "-1", "-15", "13", "100"} << "f";
-    QTest::newRow("velocity 1.5") << QStringList{"100", "1.5", "-15", "13", "100"} << "f";
-    QTest::newRow("velocity rounding to 1") << QStringList{"100", "0.99999999999999999", "-15", "13", "100"} << "f";
-    QTest::newRow("length 0") << QStringList{"0", "0.8", "-15", "13", "100"} << "f";
-    QTest::newRow("negative length") << QStringList{"-100", "0.8", "-15", "13", "100"} << "v";
-    QTest::newRow("1 ray") << QStringList{"100", "0.8", "-15", "1", "100"} << "f";
-    QTest::newRow("0 rays") << QStringList{"100", "0.8", "-15", "0", "100"} << "f";
-    QTest::newRow("negative ray count") << QStringList{"100", "0.8", "-15", "-3", "100"} << "f";
-    QTest::newRow("0 pictures") << QStringList{"100", "0.8", "-15", "13", "0"} << "f";
-    QTest::newRow("emission point on the camera") << QStringList{"100", "0.8", "0", "3", "100"} << "f";
-    QTest::newRow("photo time overflows") << QStringList{"100", "1e-320", "-15", "13", "100"} << "f";
-    QTest::newRow("position too large") << QStringList{"100", "0.8", "1e300", "13", "100"} << "f";
-    QTest::newRow("length too large") << QStringList{"1e308", "0.8", "-15", "13", "100"} << "f";
-    QTest::newRow("length too small to map") << QStringList{"1e-320", "0.8", "-15", "13", "100"} << "f";
+    QTest::addColumn<QString>("names");
+    QTest::newRow("velocity 0") << QStringList{"100", "0", "-15", "13", "100"} << "f" << "velocity";
+    QTest::newRow("velocity 1") << QStringList{"100", "1", "-15", "13", "100"} << "f" << "velocity";
+    QTest::newRow("velocity -1") << QStringList{"100", "-1", "-15", "13", "100"} << "f" << "velocity";
+    QTest::newRow("velocity 1.5") << QStringList{"100", "1.5", "-15", "13", "100"} << "f" << "velocity";
+    QTest::newRow("velocity rounding to 1") << QStringList{"100", "0.99999999999999999", "-15", "13", "100"} << "f" << "velocity";
+    QTest::newRow("length 0") << QStringList{"0", "0.8", "-15", "13", "100"} << "f" << "length";
+    QTest::newRow("negative length") << QStringList{"-100", "0.8", "-15", "13", "100"} << "v" << "length";
+    QTest::newRow("1 ray") << QStringList{"100", "0.8", "-15", "1", "100"} << "f" << "rays";
+    QTest::newRow("0 rays") << QStringList{"100", "0.8", "-15", "0", "100"} << "f" << "rays";
+    QTest::newRow("negative ray count") << QStringList{"100", "0.8", "-15", "-3", "100"} << "f" << "rays";
+    QTest::newRow("0 pictures") << QStringList{"100", "0.8", "-15", "13", "0"} << "f" << "pictures";
+    QTest::newRow("emission point on the camera") << QStringList{"100", "0.8", "0", "3", "100"} << "f" << "position";
+    QTest::newRow("photo time overflows") << QStringList{"100", "1e-320", "-15", "13", "100"} << "f" << "velocity";
+    QTest::newRow("position too large") << QStringList{"100", "0.8", "1e300", "13", "100"} << "f" << "position";
+    QTest::newRow("length too large") << QStringList{"1e308", "0.8", "-15", "13", "100"} << "f" << "length";
+    QTest::newRow("length too small to map") << QStringList{"1e-320", "0.8", "-15", "13", "100"} << "f" << "length";
 }
 
 void TestDialogue::refusedParameterSets()
 {
     QFETCH(QStringList, numbers);
     QFETCH(QString, flight);
+    QFETCH(QString, names);
     Rig rig;
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
     rig.sim.InputParameters();
-    QVERIFY(rig.sim.AnimationRunning);
+    QVERIFY(rig.sim.AnimationRunning());
     const Simulation before = rig.sim;   // copies the scene (K is shared)
     rig.K.ColorMode = 0;
     const double scaleY = rig.K.ScaleY;
 
     rig.dialog.answers = QStringList{"s", "n", flight, "n", "j"} + numbers + QStringList{"0"};
-    QVERIFY_THROWS_EXCEPTION(Error, rig.sim.InputParameters());
-    QVERIFY(!rig.sim.AnimationRunning);
+    try {
+        rig.sim.InputParameters();
+        QFAIL("the set was not refused");
+    } catch (const ParameterError& e) {
+        QCOMPARE(OptionName(e.problem.question), names);
+        QVERIFY(!e.problem.message.isEmpty());
+        // The same check, with the same words, as every other front end uses.
+        const auto problem = CheckParameters(ReadAnswers(rig.sim.Answers), rig.K.Language);
+        QVERIFY(problem);
+        QCOMPARE(problem->message, e.problem.message);
+        QCOMPARE(QString::fromStdString(e.what()), e.problem.message);
+    }
+    QVERIFY(!rig.sim.AnimationRunning());
+    QVERIFY(!rig.sim.RunShown());
     // Nothing derived from the refused set was stored.
     const Simulation& s = rig.sim;
-    QCOMPARE(s.SimTime, before.SimTime);
+    QCOMPARE(s.SimTime(), before.SimTime());
     QCOMPARE(s.TimeStep, before.TimeStep);
     QCOMPARE(s.PhotoTime, before.PhotoTime);
     QCOMPARE(s.SceneTop, before.SceneTop);
@@ -207,8 +223,8 @@ void TestDialogue::refusedParameterSets()
     // "Start" again works with corrected answers.
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
     rig.sim.InputParameters();
-    QVERIFY(rig.sim.AnimationRunning);
-    QVERIFY(std::isfinite(rig.sim.SimTime));
+    QVERIFY(rig.sim.AnimationRunning());
+    QVERIFY(std::isfinite(rig.sim.SimTime()));
 }
 
 QTEST_MAIN(TestDialogue)

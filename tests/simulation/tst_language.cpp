@@ -53,11 +53,11 @@ void TestLanguage::choice()
     QCOMPARE(rig.K.InfoFileName, file);
     QCOMPARE(shown, QStringList{file});
     // English switches the two yes/no defaults that show "j" in German; the others stay.
-    QCOMPARE(rig.sim.ForwardAnswer, yes);
-    QCOMPARE(rig.sim.SimultaneousAnswer, yes);
-    QCOMPARE(rig.sim.ObjectAnswer, QChar('s'));
-    QCOMPARE(rig.sim.FlightAnswer, QChar('f'));
-    QCOMPARE(rig.sim.RelativisticAnswer, QChar('n'));
+    QCOMPARE(rig.sim.Answers.ForwardAnswer, yes);
+    QCOMPARE(rig.sim.Answers.SimultaneousAnswer, yes);
+    QCOMPARE(rig.sim.Answers.ObjectAnswer, QChar('s'));
+    QCOMPARE(rig.sim.Answers.FlightAnswer, QChar('f'));
+    QCOMPARE(rig.sim.Answers.RelativisticAnswer, QChar('n'));
 }
 
 void TestLanguage::ticksDuringThePromptReturnAtOnce()
@@ -91,11 +91,12 @@ void TestLanguage::askedOnlyOnce()
     // Later ticks, also after a run, leave the language alone.
     rig.sim.AnimationStep();
     rig.sim.LanguagePrompt();
-    rig.dialog.answers = QStringList{"s", "j", "f", "n", "100", "0.8", "-15", "13", "100", "0"};
+    rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
     rig.sim.InputParameters();
-    rig.sim.AnimationRunning = false;
+    QVERIFY(rig.sim.ShowFrame(*rig.sim.Timeline().LastFrame()));
+    QVERIFY(!rig.sim.AnimationRunning());
     rig.sim.AnimationStep();
-    QCOMPARE(rig.dialog.prompts.size(), 11);
+    QCOMPARE(rig.dialog.prompts.size(), 12);
     QVERIFY(!rig.dialog.prompts.mid(1).contains(QStringLiteral("deutsch (1) /  english (2) ?")));
     QCOMPARE(rig.K.Language, 1);
 }

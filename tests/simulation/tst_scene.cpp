@@ -63,7 +63,7 @@ void TestScene::defaultAnswers()
     QCOMPARE(s.CentreZ, 0.0);
     QCOMPARE(s.SceneTop, 60.0);
     QCOMPARE(s.SceneBottom, -110.0);
-    QCOMPARE(s.SimTime, -231.25);
+    QCOMPARE(s.SimTime(), -231.25);
     QCOMPARE(s.TimeStep, 2.3125);
     QCOMPARE(s.TimeDirection, 1);
     QCOMPARE(s.PhotoTimeText, QStringLiteral("-18.8"));
@@ -99,7 +99,7 @@ void TestScene::relativisticBlock()
     Rig rig;
     rig.Scene(100, 0.8, -15, 13, 2, false, true, false, true);
     QVERIFY(std::fabs(rig.sim.RowSpacing - 12) < 1e-12);
-    QVERIFY(std::fabs(rig.sim.SimTime - -216.25) < 1e-12);
+    QVERIFY(std::fabs(rig.sim.SimTime() - -216.25) < 1e-12);
     // Row 2 stands RowSpacing behind row 1.
     const double X2 = rig.sim.PhotoPosition - rig.sim.RowSpacing;
     const double t = SolveEmitTime(X2, 50, 0.8);
@@ -261,10 +261,10 @@ void TestScene::startAndStep()
     const double rearAtLeftEdge = (-200 + (rows - 1) * s.RowSpacing - position) / velocity;
     const double frontAtLeftEdge = (-200 - position) / velocity;
     if (forward) {
-        QVERIFY(Near(s.SimTime, rearAtLeftEdge, 1e-12));
-        QVERIFY(Near(position + velocity * s.SimTime - (rows - 1) * s.RowSpacing, -200, 1e-12));
+        QVERIFY(Near(s.SimTime(), rearAtLeftEdge, 1e-12));
+        QVERIFY(Near(position + velocity * s.SimTime() - (rows - 1) * s.RowSpacing, -200, 1e-12));
     } else {
-        QCOMPARE(s.SimTime, 0.0);
+        QCOMPARE(s.SimTime(), 0.0);
     }
     QVERIFY(s.TimeStep >= 0);
     QVERIFY(Near(s.TimeStep, std::fabs(frontAtLeftEdge) / std::abs(pictures), 1e-12));

@@ -20,29 +20,30 @@ private slots:
 void TestTexts::initTexts()
 {
     Rig rig;
-    rig.sim.SingleStep = true;
-    rig.sim.AnimationRunning = true;
-    rig.sim.LengthAnswer = QStringLiteral("7");
+    rig.sim.SetSingleStep(true);
+    rig.Scene();
+    QVERIFY(rig.sim.AnimationRunning());
+    rig.sim.Answers.LengthAnswer = QStringLiteral("7");
     rig.K.Language = 2;
     rig.sim.InitTexts();
     const Simulation& s = rig.sim;
     QCOMPARE(rig.K.Language, 0);
-    QVERIFY(!s.SingleStep);
-    QVERIFY(!s.AnimationRunning);
+    QVERIFY(!s.SingleStep());
+    QVERIFY(!s.AnimationRunning());
     // No language yet: every text is empty.
     for (int k = 1; k <= TextCount; ++k)
         QVERIFY(s.Text(k).isEmpty());
-    QCOMPARE(s.ObjectAnswer, QChar('s'));
-    QCOMPARE(s.SimultaneousAnswer, QChar('j'));
-    QCOMPARE(s.FlightAnswer, QChar('f'));
-    QCOMPARE(s.RelativisticAnswer, QChar('n'));
-    QCOMPARE(s.ForwardAnswer, QChar('j'));
-    QCOMPARE(s.LengthAnswer, QStringLiteral("100"));
-    QCOMPARE(s.VelocityAnswer, QStringLiteral("0.8"));
-    QCOMPARE(s.PositionAnswer, QStringLiteral("-15"));
-    QCOMPARE(s.RayCountAnswer, QStringLiteral("13"));
-    QCOMPARE(s.PictureCountAnswer, QStringLiteral("100"));
-    QCOMPARE(s.PauseAnswer, QStringLiteral("10"));
+    QCOMPARE(s.Answers.ObjectAnswer, QChar('s'));
+    QCOMPARE(s.Answers.SimultaneousAnswer, QChar('j'));
+    QCOMPARE(s.Answers.FlightAnswer, QChar('f'));
+    QCOMPARE(s.Answers.RelativisticAnswer, QChar('n'));
+    QCOMPARE(s.Answers.ForwardAnswer, QChar('j'));
+    QCOMPARE(s.Answers.LengthAnswer, QStringLiteral("100"));
+    QCOMPARE(s.Answers.VelocityAnswer, QStringLiteral("0.8"));
+    QCOMPARE(s.Answers.PositionAnswer, QStringLiteral("-15"));
+    QCOMPARE(s.Answers.RayCountAnswer, QStringLiteral("13"));
+    QCOMPARE(s.Answers.PictureCountAnswer, QStringLiteral("100"));
+    QCOMPARE(s.Answers.PauseAnswer, QStringLiteral("10"));
     QCOMPARE(s.LanguageAnswer, QStringLiteral("1"));
 }
 

@@ -1,0 +1,93 @@
+#include "shell/runloop.h"
+
+#include <algorithm>
+
+namespace lumorra {
+
+RunLoop::RunLoop(Kernel& kernel) : k_(kernel)
+{
+    timer_.setObjectName(QStringLiteral("Timer"));
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(TickInterval);
+    connect(&timer_, &QTimer::timeout, this, &RunLoop::Tick);
+}
+
+qint64 RunLoop::DrawnImageKey() const
+{
+    // Every change of a picture changes its cache key.
+    return k_.DrawCanvas ? k_.DrawCanvas->image().cacheKey() : 0;
+}
+
+void RunLoop::Tick()
+{
+    bool active = RefreshStatus ? RefreshStatus() : false;
+    if (StepEnabled && k_.StepProcedure) {
+        const Canvas* canvasBefore = k_.DrawCanvas;
+        const qint64 keyBefore = DrawnImageKey();
+        const qsizetype keysBefore = k_.KeyBuffer.size();
+        try {
+            k_.StepProcedure();
+            lastTickError_.clear();
+        } catch (const ProgramEnding&) {
+            // Ended from a question the step asked; the event loop is returning.
+            Stop();
+        } catch (const std::exception& e) {
+            const QString message = QString::fromUtf8(e.what());
+            if (message != lastTickError_) {
+                lastTickError_ = message;
+                if (ReportError)
+                    ReportError(message);
+            }
+        }
+        if (k_.DrawCanvas != canvasBefore || DrawnImageKey() != keyBefore) {
+            ++framesDrawn_;
+            // Painted at once: the next frame may follow within a millisecond.
+            awaitedKey_ = DrawnImageKey();
+            if (ShowFrame)
+                ShowFrame();
+            active = true;
+        }
+        active = active || k_.KeyBuffer.size() != keysBefore;
+    }
+    Schedule(active);
+}
+
+void RunLoop::Schedule(bool active)
+{
+    const Clock::TimePoint now = k_.Time->Now();
+    if (active || !idleSince_)
+        idleSince_ = now;
+    if (active) {
+        Wake();
+        return;
+    }
+    if (now - *idleSince_ < IdleBeforeRest)
+        return;
+    // Resting, but not past the moment the next frame falls due.
+    int interval = RestingInterval;
+    if (NextDue) {
+        if (const auto due = NextDue()) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - now).count();
+            interval = int(std::clamp<long long>(wait, TickInterval, RestingInterval));
+        }
+    }
+    if (timer_.interval() != interval)
+        timer_.setInterval(interval);
+}
+
+void RunLoop::Wake()
+{
+    idleSince_ = k_.Time->Now();
+    if (timer_.interval() != TickInterval)
+        timer_.setInterval(TickInterval);
+}
+
+void RunLoop::ImagePainted(qint64 cacheKey)
+{
+    if (awaitedKey_ != 0 && cacheKey == awaitedKey_) {
+        ++framesShown_;
+        awaitedKey_ = 0;
+    }
+}
+
+} // namespace lumorra

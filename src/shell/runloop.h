@@ -1,0 +1,76 @@
+#pragma once
+// The run loop: a timer whose ticks bring the caption and the status panels up
+// to date and call the hosted step. It never waits inside a tick: a step that
+// is not due draws nothing and returns, so keys, menus, resizing and closing
+// are handled between ticks at once.
+//
+// A loop that ticks every millisecond costs a few percent of a core even when
+// nothing happens, so after half a second in which no tick changed anything
+// (no frame, no caption or panel text, no key taken) it rests at a longer
+// interval; any key, click, command or change wakes it. Resting, it still
+// wakes in time for the next frame the step has fallen due.
+
+#include "kernel/kernel.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace lumorra {
+
+class RunLoop : public QObject {
+public:
+    static constexpr int TickInterval = 1;       // ms
+    static constexpr int RestingInterval = 15;   // ms
+    static constexpr std::chrono::milliseconds IdleBeforeRest{500};
+
+    explicit RunLoop(Kernel& kernel);
+
+    // Set by the window: brings caption and panels up to date and says whether
+    // anything shown changed; shows a frame the step drew, at once; shows an
+    // error the step raised.
+    std::function<bool()> RefreshStatus;
+    std::function<void()> ShowFrame;
+    std::function<void(const QString&)> ReportError;
+    // When the hosted step next falls due (empty: it waits for nothing but keys).
+    std::function<std::optional<Clock::TimePoint>()> NextDue;
+
+    // Called while set; cleared while "Start" runs its dialogue.
+    bool StepEnabled = true;
+
+    // One tick: caption and panels, then the step while StepEnabled. An error
+    // of the step is reported once, not again on the ticks that repeat it.
+    void Tick();
+    // Back to a tick every millisecond.
+    void Wake();
+    bool Resting() const { return timer_.interval() != TickInterval; }
+    int Interval() const { return timer_.interval(); }
+    void Start() { timer_.start(); }
+    void Stop() { timer_.stop(); }
+    bool IsActive() const { return timer_.isActive(); }
+    const QTimer& Timer() const { return timer_; }
+
+    // Frames the step drew, and frames of those that reached the screen.
+    long FramesDrawn() const { return framesDrawn_; }
+    long FramesShown() const { return framesShown_; }
+    // The image key the next paint must show for a drawn frame to count as shown.
+    qint64 AwaitedImage() const { return awaitedKey_; }
+    // Called by the widgets that show a surface image, after painting it.
+    void ImagePainted(qint64 cacheKey);
+
+private:
+    qint64 DrawnImageKey() const;
+    void Schedule(bool active);
+
+    Kernel& k_;
+    QTimer timer_;
+    std::optional<Clock::TimePoint> idleSince_;
+    QString lastTickError_;
+    long framesDrawn_ = 0, framesShown_ = 0;
+    qint64 awaitedKey_ = 0;
+};
+
+} // namespace lumorra

@@ -1,0 +1,36 @@
+#include "simulation/offscreenrun.h"
+
+namespace lumorra {
+
+OffscreenRun::OffscreenRun(const ParameterSet& p, int language, QSize area)
+    : Host(area.width(), area.height(), 0, Pack(0, 0, 0)),
+      K(Host),
+      Surface(area.width(), area.height()),
+      Sim(K)
+{
+    // What the window's creation leaves: screen size, font and character
+    // cell, colours, text cursor.
+    K.DrawCanvas = &Surface;
+    K.DisplayWidth = area.width();
+    K.DisplayHeight = area.height();
+    Surface.font = CanvasFont{QStringLiteral("Courier New"), 10, false, Pack(0, 0, 0)};
+    K.CharWidth = Surface.textWidth(QStringLiteral("T"));
+    K.CharHeight = Surface.textHeight(QStringLiteral("T"));
+    K.ResetColorTable();
+    K.SetTextCursor(K.CharWidth, K.CharHeight);
+
+    // What the start-up and the language prompt leave.
+    Sim.InitTexts();
+    K.Language = language;
+    K.ClearGraphics();
+    Sim.StartRun(p);
+}
+
+bool OffscreenRun::Draw(std::int64_t k)
+{
+    Sim.ShowFrame(k);
+    const auto last = Sim.Timeline().LastFrame();
+    return last && k >= *last;
+}
+
+} // namespace lumorra

@@ -1,0 +1,40 @@
+#pragma once
+// One run drawn off-screen: a kernel and a surface of its own, set up as the
+// window's start-up leaves them (window font, colour table, black window
+// colour, a language chosen), and a simulation started on one parameter set.
+// The renderer, the animation exporters and the benchmarks draw frames
+// through it; the window's export runs one in a worker thread, apart from the
+// run on screen.
+
+#include "kernel/canvas.h"
+#include "kernel/host.h"
+#include "kernel/kernel.h"
+#include "simulation/simulation.h"
+
+#include <QImage>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+
+namespace lumorra {
+
+class OffscreenRun {
+public:
+    // Raises ParameterError (in language) when p cannot run.
+    OffscreenRun(const ParameterSet& p, int language, QSize area);
+    OffscreenRun(const OffscreenRun&) = delete;
+    OffscreenRun& operator=(const OffscreenRun&) = delete;
+
+    // Frames up to the last one (timeline.h); empty when the run never gets there.
+    std::optional<std::int64_t> FrameCount() const { return Sim.Timeline().FrameCount(); }
+    // Draws frame k as the window draws it; true when it is the run's last frame.
+    bool Draw(std::int64_t k);
+    const QImage& Image() const { return Surface.image(); }
+
+    FixedHost Host;
+    Kernel K;
+    Canvas Surface;
+    Simulation Sim;
+};
+
+} // namespace lumorra

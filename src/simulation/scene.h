@@ -1,0 +1,67 @@
+#pragma once
+// The scene of a run, derived from its parameter set alone: the quantities of
+// the motion, the world window, the start time and time step, and the light
+// rays. Pure computation: no surface, no window.
+//
+// Units: light travels one world unit per time unit; a velocity is a fraction
+// of the speed of light. The camera stands at the origin, the object moves
+// along +X, time 0 is the moment at which the camera takes the photo.
+
+#include "simulation/parameters.h"
+
+#include <QString>
+#include <array>
+
+namespace lumorra {
+
+// The world window: x from WorldLeft to WorldRight, drawn inside a margin of
+// ViewMargin pixels on every side of the drawing area.
+constexpr double WorldLeft = -200;
+constexpr double WorldRight = 40;
+constexpr int ViewMargin = 50;
+// The depth of a block at rest (the distance between its rows), world units.
+constexpr double BlockDepth = 20;
+
+struct Vector {
+    double Length = 0, X = 0, Y = 0, Z = 0;
+};
+// v := (x, y, z) with its length.
+void MakeVector(Vector& v, double x, double y, double z);
+// All four fields times f; the length stays positive.
+void ScaleVector(Vector& v, double f);
+
+// One drawn point of the object and its light ray.
+struct RayPoint {
+    Vector Position;    // where the point emits; Length = distance to the camera
+    Vector Direction;   // unit vector from there towards the camera
+    double EmitTime = 0;
+};
+
+// PointTable[row][point], both counted from 1 (index 0 unused).
+using PointTableType = std::array<std::array<RayPoint, MaxRays + 1>, 3>;
+
+// x of the emission point of a point that is at (X, z) at time 0 and moves
+// with speed v: the light leaves at t_e < 0 with (X + v t_e)^2 + z^2 = t_e^2,
+// so x_e = g2 X - v g sqrt(g2 X^2 + z^2) with g2 = 1/(1 - v^2) = g^2.
+double EmissionXFor(double velocity, double oneMinusVSquared, double X, double z);
+
+struct SceneGeometry {
+    double OneMinusVSquared = 0;
+    double PhotoTime = 0;      // PhotoPosition / Velocity
+    double PhotoPosition = 0;  // Velocity * PhotoTime: may differ from the typed value in its last bit
+    double RowSpacing = BlockDepth;
+    double CentreZ = 0;
+    double SceneTop = 0, SceneBottom = 0;
+    int TimeDirection = 1;
+    double StartTime = 0;      // SimTime of the first frame
+    double TimeStep = 0;       // always >= 0
+    PointTableType PointTable{};
+    QString PhotoTimeText;
+};
+
+// The scene of p. Raises ParameterError (texts in language) for a set that
+// CheckParameters refuses. Rows 1..RowCount and points 1..RayCount of the
+// point table are filled; the rest stay as in table.
+SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableType& table = {});
+
+} // namespace lumorra
