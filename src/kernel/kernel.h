@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace lumorra {
 
@@ -78,6 +79,9 @@ public:
     void SetLineStyle(int code);
     void SetLineWidth(int width);
     void DrawLine(int x1, int y1, int x2, int y2, int colour);   // leaves the pen colour set
+    // One line through all points, its dash pattern running on across the
+    // corners; the last point is not painted. Leaves the pen colour set.
+    void DrawPolyline(const std::vector<QPoint>& points, int colour);
     void DrawEllipse(int cx, int cy, int rx, int ry);
     void SetFill(int intensity, int colour, int border);
     void FillBar(int x, int y, int w, int h);

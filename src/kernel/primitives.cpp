@@ -84,6 +84,14 @@ void Kernel::DrawLine(int x1, int y1, int x2, int y2, int colour)
     DrawCanvas->polyline({QPoint(x1, y1), QPoint(x2, y2)});
 }
 
+void Kernel::DrawPolyline(const std::vector<QPoint>& points, int colour)
+{
+    if (!DrawCanvas)
+        return;
+    DrawCanvas->penColor = TableColor(colour);
+    DrawCanvas->polyline(points);
+}
+
 void Kernel::DrawEllipse(int cx, int cy, int rx, int ry)
 {
     if (!DrawCanvas)

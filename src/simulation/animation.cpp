@@ -187,7 +187,10 @@ bool Simulation::DrawFrame(double simTime)
     K.SetLineWidth(1);
     K.SetFill(255, ColorYellow, ColorYellow);
 
-    return Forward ? GenerationFrame() : ReconstructionFrame();
+    const bool finished = Forward ? GenerationFrame() : ReconstructionFrame();
+    if (finished && compare_)
+        DrawComparison();
+    return finished;
 }
 
 void Simulation::DrawCamera()

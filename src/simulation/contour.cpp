@@ -66,8 +66,43 @@ void Simulation::DrawBlockJoins()
 
 void Simulation::DrawPictureAxes()
 {
-    K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, WorldLeft, WorldRight, 25, 2.0);
-    K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, SceneBottom, SceneTop, ObjectLength / 8, 1.0);
+    const WorldWindow& w = ShownWindow();
+    K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Left, w.Right, w.XStep, 2.0);
+    K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Bottom, w.Top, ObjectLength / 8, 1.0);
+}
+
+void Simulation::DrawComparison()
+{
+    // Light cyan stands apart from both outline colours, and on a black and
+    // white surface it turns white where they turn black; dashed, it is told
+    // apart from them in either. Drawn as one line per row, so the dashes run
+    // on across its many short pieces, three pixels thick like the outline.
+    const int colour = ColorLightCyan;
+    const int style = 2;   // dashed
+    K.SetLineStyle(style);
+    K.SetLineWidth(1);
+    auto screen = [this](const RayPoint& p) { return QPoint(ScreenX(p.Position.X), ScreenY(p.Position.Z)); };
+    for (const QPoint offset : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+        for (int r = 1; r <= RowCount; ++r) {
+            std::vector<QPoint> line;
+            for (int k = 1; k <= RayCount; ++k)
+                line.push_back(screen(OtherPointTable[r][k]) + offset);
+            K.DrawPolyline(line, colour);
+        }
+        if (RowCount == 2)
+            for (int k : {1, RayCount})
+                K.DrawLine(screen(OtherPointTable[1][k]).x() + offset.x(), screen(OtherPointTable[1][k]).y() + offset.y(),
+                           screen(OtherPointTable[2][k]).x() + offset.x(), screen(OtherPointTable[2][k]).y() + offset.y(),
+                           colour);
+    }
+    K.SetLineStyle(1);
+
+    // Its name, right-aligned below the header lines, in its own colour.
+    const bool english = K.Language != 1;
+    const QString name = Relativistic ? (english ? QStringLiteral(" classical ") : QStringLiteral(" klassisch "))
+                                      : (english ? QStringLiteral(" relativistic ") : QStringLiteral(" relativistisch "));
+    K.SetTextAlign(2, 0);
+    K.TextAt(K.ScreenWidth(), 4 * K.CharHeight, name, colour);
 }
 
 } // namespace lumorra

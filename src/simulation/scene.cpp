@@ -190,7 +190,68 @@ SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableT
         tooLarge(larger);
     }
     s.PhotoTimeText = Kernel::FormatReal(s.PhotoTime, 2.1);
+    s.EndTime = p.Forward ? 0.0 : s.PointTable[p.RowCount][1].EmitTime;
     return s;
+}
+
+WorldWindow StandardWindow(const SceneGeometry& scene)
+{
+    WorldWindow w;
+    w.Bottom = scene.SceneBottom;
+    w.Top = scene.SceneTop;
+    return w;
+}
+
+namespace {
+
+// 1, 2, 2.5 or 5 times a power of ten, the nearest at or above x.
+double RoundStep(double x)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(x)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * power >= x * (1 - 1e-12))
+            return m * power;
+    return 10 * power;
+}
+
+} // namespace
+
+WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime)
+{
+    const WorldWindow standard = StandardWindow(scene);
+    double left = 0, right = 0, bottom = 0, top = 0;   // the camera
+    const auto take = [&](double x, double z) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, z);
+        top = std::max(top, z);
+    };
+    const double upper = scene.CentreZ + p.ObjectLength / 2, lower = scene.CentreZ - p.ObjectLength / 2;
+    // At rest at the photo, and moving: its front at the run's first and last time.
+    for (double front : {scene.PhotoPosition, (startTime + scene.PhotoTime) * p.Velocity,
+                         (endTime + scene.PhotoTime) * p.Velocity}) {
+        const double depth = front == scene.PhotoPosition ? BlockDepth : scene.RowSpacing;
+        for (double x : {front, front - (p.RowCount - 1) * depth}) {
+            take(x, upper);
+            take(x, lower);
+        }
+    }
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int k = 1; k <= p.RayCount; ++k)
+            take(scene.PointTable[r][k].Position.X, scene.PointTable[r][k].Position.Z);
+
+    if (left >= standard.Left && right <= standard.Right && bottom >= standard.Bottom && top <= standard.Top)
+        return standard;
+    // A margin of a twentieth of the span on each side that had to grow.
+    const double mx = (right - left) / 20, mz = (top - bottom) / 20;
+    WorldWindow w = standard;
+    w.Left = std::min(standard.Left, left - mx);
+    w.Right = std::max(standard.Right, right + mx);
+    w.Bottom = std::min(standard.Bottom, bottom - mz);
+    w.Top = std::max(standard.Top, top + mz);
+    // As many ticks as the standard 240 wide window has with its step of 25.
+    w.XStep = RoundStep((w.Right - w.Left) / (240.0 / 25.0));
+    return w;
 }
 
 // ---- The simulation's scene ------------------------------------------------------
@@ -225,23 +286,40 @@ void Simulation::PrepareScene(const ParameterSet& p)
     PhotoPosition = s.PhotoPosition;
     K.ColorMode = 1;
     K.InitPalette();
-    ApplyWorldWindow(s.SceneBottom, s.SceneTop);
+    timeline_ = RunTimeline(Forward, Simultaneous, s.StartTime, s.TimeStep, s.EndTime);
+    standardWindow_ = StandardWindow(s);
+    fittedWindow_ = FittedWindow(p, s, s.StartTime, timeline_.FrameTime(timeline_.LastFrame().value_or(0)));
+    ApplyWorldWindow();
     CentreZ = s.CentreZ;
     SceneTop = s.SceneTop;
     SceneBottom = s.SceneBottom;
     PointTable = s.PointTable;
     PhotoTimeText = s.PhotoTimeText;
-    timeline_ = RunTimeline(Forward, Simultaneous, s.StartTime, s.TimeStep,
-                           Forward ? 0.0 : PointTable[RowCount][1].EmitTime);
     TimeStep = s.TimeStep;
+    // The other calculation's emission points, for the comparison outline. It
+    // differs only in the block's depth; should that set fail where this one
+    // runs, the comparison shows this outline again rather than refuse the run.
+    ParameterSet other = p;
+    other.Relativistic = !p.Relativistic;
+    try {
+        OtherPointTable = DeriveScene(other, K.Language, PointTable).PointTable;
+    } catch (const ParameterError&) {
+        OtherPointTable = PointTable;
+    }
     GoToFrameIndex(0);
     K.SetBackColor(ColorBlack);
 }
 
-void Simulation::ApplyWorldWindow(double bottom, double top)
+void Simulation::ApplyWorldWindow()
 {
+    const WorldWindow& w = fitView_ ? fittedWindow_ : standardWindow_;
     K.SetViewport(ViewMargin, K.ScreenWidth() - ViewMargin, ViewMargin, K.ScreenHeight() - ViewMargin);
-    K.SetWorldWindow(WorldLeft, WorldRight, bottom, top);
+    K.SetWorldWindow(w.Left, w.Right, w.Bottom, w.Top);
+}
+
+const WorldWindow& Simulation::ShownWindow() const
+{
+    return fitView_ ? fittedWindow_ : standardWindow_;
 }
 
 void Simulation::BuildRays()

@@ -57,7 +57,25 @@ struct SceneGeometry {
     double TimeStep = 0;       // always >= 0
     PointTableType PointTable{};
     QString PhotoTimeText;
+    // When the finished picture stands: 0 forward, the emission of the last
+    // row's first point backward.
+    double EndTime = 0;
 };
+
+// The part of the world shown on the drawing area, and the tick step of the
+// finished picture's horizontal axis.
+struct WorldWindow {
+    double Left = WorldLeft, Right = WorldRight, Bottom = 0, Top = 0;
+    double XStep = 25;
+};
+
+// The fixed window of a scene: x from WorldLeft to WorldRight, z over the scene.
+WorldWindow StandardWindow(const SceneGeometry& scene);
+// The standard window widened, where needed, so that the object (at rest at
+// the photo and moving over the whole run, from startTime to endTime), the
+// camera and every emission point fit inside it with a margin; its axis step
+// is a round number giving about as many ticks as the standard one.
+WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime);
 
 // The scene of p. Raises ParameterError (texts in language) for a set that
 // CheckParameters refuses. Rows 1..RowCount and points 1..RayCount of the

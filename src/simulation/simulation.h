@@ -105,6 +105,9 @@ public:
     double TimeStep = 0;
     QString PhotoTimeText, TimeText;
     PointTableType PointTable{};
+    // The emission points of the other calculation (relativistic for a
+    // classical run and the other way round), for the comparison outline.
+    PointTableType OtherPointTable{};
 
     // The animation's state; only the simulation changes it.
     double SimTime() const { return simTime_; }
@@ -130,6 +133,28 @@ public:
     // there: the next step draws frame k + 1. Returns true when it was the
     // finished picture, which ends the animation.
     bool ShowFrame(std::int64_t k);
+
+    // ---- Time controls and views ------------------------------------------------------
+    // They act while a run is shown (running, in single steps or finished) and
+    // draw at once the very frame the run draws at that time; elsewhere they do
+    // nothing. Back and forward switch to single steps.
+    void StepBack();
+    void StepForward();
+    void GoToFirstFrame();
+    void GoToLastFrame();       // nothing for a run without a last frame
+    // A frame chosen on the time slider; switches to single steps.
+    void ScrubTo(std::int64_t k);
+    // The frame on the surface drawn again (after a change of view).
+    void RedrawShownFrame();
+
+    // The finished picture also shows the other calculation's outline, dashed.
+    bool CompareOutline() const { return compare_; }
+    void SetCompareOutline(bool on);
+    // The world window widened to fit the whole run (FittedWindow); off: the
+    // standard window. A shown frame is drawn again in the new window.
+    bool FitView() const { return fitView_; }
+    void SetFitView(bool on);
+    const WorldWindow& ShownWindow() const;
 
     // Draws the whole frame for simTime: header, object at rest and in motion,
     // camera, and the mode's rays and outline. Keeps the caption status through
@@ -161,8 +186,12 @@ public:
     void DrawRowContour(int row);
     // The two edges between the rows of a block's picture.
     void DrawBlockJoins();
-    // The axes of the finished picture through the camera; needs ObjectLength > 0.
+    // The axes of the finished picture through the camera, across the shown
+    // world window; needs ObjectLength > 0.
     void DrawPictureAxes();
+    // The other calculation's outline through its emission points, dashed, and
+    // its name in the header (when CompareOutline is on).
+    void DrawComparison();
 
     // ---- Start-up and language ---------------------------------------------------------
     // The about text: five lines joined by " & ", the first the German title.
@@ -175,14 +204,17 @@ public:
     std::function<void(const QString& fileName, int fontSize)> ShowTextFile;
 
 private:
-    // Maps the world window onto the drawing area less its margins.
-    void ApplyWorldWindow(double bottom, double top);
+    // Maps the shown world window onto the drawing area less its margins.
+    void ApplyWorldWindow();
     void GoToFrameIndex(std::int64_t k);
     // A pace or mode key; true when it switched to single steps.
     bool HandleKey(int key);
 
     ParameterSet parameters_;
     RunTimeline timeline_;
+    WorldWindow standardWindow_, fittedWindow_;
+    bool fitView_ = false;
+    bool compare_ = false;
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;
