@@ -190,12 +190,13 @@ void TestKeys::fileReadableRefusesUnreadableFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // A file nobody may read (root may read anything, so only check as a user).
     const QString locked = dir.filePath(QStringLiteral("gesperrt.txt"));
     { QFile f(locked); QVERIFY(f.open(QIODevice::WriteOnly)); }
     QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
-    if (::geteuid() != 0)
-        QVERIFY(!Kernel::FileReadable(locked));
+    // Root (and anyone allowed to override permissions) may open it all the same.
+    if (QFile probe(locked); probe.open(QIODevice::ReadOnly))
+        QSKIP("this user may read files without read permission, so the refusal cannot be seen");
+    QVERIFY(!Kernel::FileReadable(locked));
 }
 
 void TestKeys::fileReadableLeavesFileAlone()
