@@ -204,15 +204,16 @@ void TestKeys::fileReadableLeavesFileAlone()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("bild.bmp"));
-    {
-        QFile f(name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("BM-contents");
-    }
-    const QDateTime modified = QFileInfo(name).lastModified();
-    QTest::qWait(20);
-    QVERIFY(Kernel::FileReadable(name));
     QFile f(name);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.write("BM-contents");
+    QVERIFY(f.flush());
+    // A time in the past that any write would replace, so no waiting is needed.
+    const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-3);
+    QVERIFY(f.setFileTime(past, QFileDevice::FileModificationTime));
+    f.close();
+    const QDateTime modified = QFileInfo(name).lastModified();
+    QVERIFY(Kernel::FileReadable(name));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("BM-contents"));
     QCOMPARE(QFileInfo(name).lastModified(), modified);
