@@ -199,8 +199,7 @@ void Kernel::DrawYAxis(const QString& title, int axisColour, int textColour, dou
     const int tick = TickLength();
     const double d = fromY >= toY ? -1 : 1;
     // Width and decimals of the labels, to keep the title clear of them.
-    const double labelWidth = std::trunc(labelFormat);
-    const double labelDecimals = std::nearbyint((labelFormat - labelWidth) * 10);
+    const WidthDecimals label = DecodeWidthDecimals(labelFormat);
     const int axisColumn = WorldToScreenX(axisX);
 
     DrawLine(axisColumn, WorldToScreenY(fromY), axisColumn, WorldToScreenY(toY), axisColour);
@@ -220,7 +219,7 @@ void Kernel::DrawYAxis(const QString& title, int axisColour, int textColour, dou
     }
 
     SetTextAlign(2, 2);
-    const double titleOffset = 2.0 * tick + (labelWidth + labelDecimals + 3) * CharWidth;
+    const double titleOffset = 2.0 * tick + (label.width + label.decimals + 3) * CharWidth;
     TextUpAt(SaturatedInt(double(axisColumn) - titleOffset), WorldToScreenY(toY), title, textColour);
 }
 
