@@ -163,14 +163,19 @@ PackedColor Canvas::pixel(int x, int y) const
     return FromQRgb(image_.pixel(x, y));
 }
 
-QFont Canvas::qtFont(const CanvasFont& f)
+QFont Canvas::exactFont(const QString& face, bool bold, int pixelSize)
 {
-    QFont font(f.name);
-    font.setPixelSize(std::max(1, int(std::lround(f.size * 96.0 / 72.0))));
-    font.setBold(f.bold);
+    QFont font(face);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
+}
+
+QFont Canvas::qtFont(const CanvasFont& f)
+{
+    return exactFont(f.name, f.bold, std::max(1, int(std::lround(f.size * 96.0 / 72.0))));
 }
 
 int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
@@ -181,10 +186,7 @@ int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return it.value();
 
-    QFont font(face);
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
+    QFont font = exactFont(face, bold, 1);
     const int target = std::max(1, cellHeight);
     int best = 1, bestDiff = -1;
     for (int px = 1; px <= 2 * target + 4; ++px) {
@@ -234,11 +236,7 @@ void Canvas::textOutRotated(int x, int y, int angleDeg, const QString& text, con
 {
     if (image_.isNull() || FarAway(x, y))
         return;
-    QFont f(face);
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::NoAntialias);
-    f.setHintingPreference(QFont::PreferFullHinting);
-    f.setPixelSize(pixelSizeForCell(face, bold, cellHeight));
+    const QFont f = exactFont(face, bold, pixelSizeForCell(face, bold, cellHeight));
     const QFontMetrics fm(f);
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -76,8 +76,10 @@ public:
     // Draws a picture unscaled with its top-left corner at (x, y); what does not fit is dropped.
     void drawImage(int x, int y, const QImage& picture);
 
-    // The Qt font that draws CanvasFont f: pixel size round(points * 96 / 72),
-    // no antialiasing, full hinting.
+    // Every font the canvas draws or measures with: no antialiasing and full
+    // hinting, so that a text covers the same pixels on every run.
+    static QFont exactFont(const QString& face, bool bold, int pixelSize);
+    // The font that draws CanvasFont f: pixel size round(points * 96 / 72).
     static QFont qtFont(const CanvasFont& f);
     // The pixel size of face/bold whose cell (ascent + descent) comes nearest
     // to cellHeight.

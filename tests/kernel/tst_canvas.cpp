@@ -420,12 +420,7 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(int, cell);
         auto cellOf = [&](int px) {
-            QFont f(face);
-            f.setBold(bold);
-            f.setStyleStrategy(QFont::NoAntialias);
-            f.setHintingPreference(QFont::PreferFullHinting);
-            f.setPixelSize(px);
-            const QFontMetrics fm(f);
+            const QFontMetrics fm(Canvas::exactFont(face, bold, px));
             return fm.ascent() + fm.descent();
         };
         const int px = Canvas::pixelSizeForCell(face, bold, cell);
@@ -439,14 +434,8 @@ private slots:
         Canvas c(300, 300);
         c.brushColor = Pack(0, 255, 0);
         const QString text = QStringLiteral("Axis 12");
-        const QFont f = [&] {
-            QFont q(QStringLiteral("Courier New"));
-            q.setStyleStrategy(QFont::NoAntialias);
-            q.setHintingPreference(QFont::PreferFullHinting);
-            q.setPixelSize(Canvas::pixelSizeForCell(QStringLiteral("Courier New"), false, 16));
-            return q;
-        }();
-        const QFontMetrics fm(f);
+        const QFontMetrics fm(Canvas::exactFont(QStringLiteral("Courier New"), false,
+                                                Canvas::pixelSizeForCell(QStringLiteral("Courier New"), false, 16)));
         const int w = fm.horizontalAdvance(text), h = fm.ascent() + fm.descent();
         c.textOutRotated(100, 200, 90, text, QStringLiteral("Courier New"), 16, false, Pack(0, 0, 0));
         // At 90 degrees the cell rises from (100, 200): x 100..100+h-1, y 200-w..199.

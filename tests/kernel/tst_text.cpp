@@ -54,12 +54,7 @@ int HalfToEven(int v)
 
 QFontMetrics RotatedMetrics(const CanvasFont& f, int cell)
 {
-    QFont q(f.name);
-    q.setBold(f.bold);
-    q.setStyleStrategy(QFont::NoAntialias);
-    q.setHintingPreference(QFont::PreferFullHinting);
-    q.setPixelSize(Canvas::pixelSizeForCell(f.name, f.bold, cell));
-    return QFontMetrics(q);
+    return QFontMetrics(Canvas::exactFont(f.name, f.bold, Canvas::pixelSizeForCell(f.name, f.bold, cell)));
 }
 
 } // namespace
@@ -334,11 +329,7 @@ private slots:
         Fixture f;
         f.k.SetFontSize(size);
         QCOMPARE(f.canvas.font.size, size);
-        QFont q(f.canvas.font.name);
-        q.setStyleStrategy(QFont::NoAntialias);
-        q.setHintingPreference(QFont::PreferFullHinting);
-        q.setPixelSize(pixels);
-        const QFontMetrics fm(q);
+        const QFontMetrics fm(Canvas::exactFont(f.canvas.font.name, false, pixels));
         QCOMPARE(f.k.CharWidth, fm.horizontalAdvance(QStringLiteral("T")));
         QCOMPARE(f.k.CharHeight, fm.ascent() + fm.descent());
     }
