@@ -90,6 +90,9 @@ public:
     void WriteText(const QString& text);
     void WriteTextLine(const QString& text);
     void SetFontSize(int size);
+    // Gives DrawCanvas the window's font, Courier New 10 pt in black, and
+    // measures CharWidth and CharHeight in it, as the window's creation does.
+    void UseWindowFont();
     // value as text; spec packs width.decimals (2.1: width 2, one decimal).
     static QString FormatReal(double value, double spec);
 
@@ -140,6 +143,7 @@ public:
 
 private:
     int TickLength() const;
+    void MeasureCharCell();  // CharWidth, CharHeight := size of "T" in DrawCanvas's font
 };
 
 } // namespace lumorra

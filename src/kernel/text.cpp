@@ -118,6 +118,19 @@ void Kernel::SetFontSize(int size)
     if (!DrawCanvas)
         return;
     DrawCanvas->font.size = size;
+    MeasureCharCell();
+}
+
+void Kernel::UseWindowFont()
+{
+    if (!DrawCanvas)
+        return;
+    DrawCanvas->font = CanvasFont{QStringLiteral("Courier New"), 10, false, Pack(0, 0, 0)};
+    MeasureCharCell();
+}
+
+void Kernel::MeasureCharCell()
+{
     CharHeight = DrawCanvas->textHeight(QStringLiteral("T"));
     CharWidth = DrawCanvas->textWidth(QStringLiteral("T"));
 }

@@ -334,6 +334,24 @@ private slots:
         QCOMPARE(f.k.CharHeight, fm.ascent() + fm.descent());
     }
 
+    void useWindowFont()
+    {
+        // Whatever font the canvas had, it gets the window's, and the cell is measured anew.
+        Fixture f;
+        f.canvas.font = CanvasFont{QStringLiteral("Times New Roman"), 24, true, Pack(255, 0, 0)};
+        f.k.SetFontSize(24);
+        const int bigHeight = f.k.CharHeight;
+        f.k.UseWindowFont();
+        QCOMPARE(f.canvas.font.name, QStringLiteral("Courier New"));
+        QCOMPARE(f.canvas.font.size, 10);
+        QVERIFY(!f.canvas.font.bold);
+        QCOMPARE(f.canvas.font.color, Pack(0, 0, 0));
+        const QFontMetrics fm(Canvas::exactFont(QStringLiteral("Courier New"), false, 13));
+        QCOMPARE(f.k.CharWidth, fm.horizontalAdvance(QStringLiteral("T")));
+        QCOMPARE(f.k.CharHeight, fm.ascent() + fm.descent());
+        QVERIFY(f.k.CharHeight < bigHeight);
+    }
+
     void textWithoutASurfaceDoesNothing()
     {
         FixedHost host(100, 100);
@@ -344,6 +362,7 @@ private slots:
         k.TextAt(1, 1, QStringLiteral("x"), ColorRed);
         k.TextUpAt(1, 1, QStringLiteral("x"), ColorRed);
         k.SetFontSize(20);
+        k.UseWindowFont();
         k.WriteTextLine(QStringLiteral("x"));
         QCOMPARE(k.TextCursorY, 13);
         QCOMPARE(k.CharHeight, 13);
