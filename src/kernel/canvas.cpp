@@ -151,7 +151,7 @@ void Canvas::setPixel(int x, int y, PackedColor color)
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
     if (isMonochrome())
-        image_.setPixel(x, y, NearerWhite(ToQRgb(color)) ? 1 : 0);
+        SetMonoBit(image_.scanLine(y), x, NearerWhite(ToQRgb(color)));
     else
         image_.setPixel(x, y, ToQRgb(color));
 }
@@ -263,15 +263,10 @@ void Canvas::polyline(const std::vector<QPoint>& points)
         if (x < 0 || y < 0 || x >= w || y >= h)
             return;
         uchar* line = bits + y * bpl;
-        if (mono) {
-            const uchar mask = uchar(0x80 >> (x & 7));
-            if (white)
-                line[x >> 3] |= mask;
-            else
-                line[x >> 3] &= uchar(~mask);
-        } else {
+        if (mono)
+            SetMonoBit(line, int(x), white);
+        else
             reinterpret_cast<QRgb*>(line)[x] = colour;
-        }
     };
 
     const bool wide = penWidth > 1;
@@ -435,13 +430,8 @@ void Canvas::fillRect(int left, int top, int right, int bottom)
     for (int y = t; y < b; ++y) {
         uchar* line = image_.scanLine(y);
         if (isMonochrome()) {
-            for (int x = l; x < r; ++x) {
-                const uchar mask = uchar(0x80 >> (x & 7));
-                if (colour == White)
-                    line[x >> 3] |= mask;
-                else
-                    line[x >> 3] &= uchar(~mask);
-            }
+            for (int x = l; x < r; ++x)
+                SetMonoBit(line, x, colour == White);
         } else {
             std::fill(reinterpret_cast<QRgb*>(line) + l, reinterpret_cast<QRgb*>(line) + r, colour);
         }
