@@ -114,6 +114,120 @@ std::vector<QPoint> Disc(int diameter)
     return offsets;
 }
 
+// Writes one colour into a picture, dropping what falls outside it. The
+// colour is one the picture can hold (black or white on a monochrome one).
+class PixelWriter {
+public:
+    PixelWriter(QImage& image, QRgb colour)
+        : bits_(image.bits()), bpl_(image.bytesPerLine()), width_(image.width()), height_(image.height()),
+          mono_(image.format() == QImage::Format_Mono), colour_(colour)
+    {
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool mono() const { return mono_; }
+    QRgb colour() const { return colour_; }
+
+    void put(std::int64_t x, std::int64_t y) const
+    {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_)
+            return;
+        uchar* line = bits_ + y * bpl_;
+        if (mono_)
+            SetMonoBit(line, int(x), colour_ == White);
+        else
+            reinterpret_cast<QRgb*>(line)[x] = colour_;
+    }
+
+    // Pixels from..to of row y, both included.
+    void run(std::int64_t y, std::int64_t from, std::int64_t to) const
+    {
+        if (y < 0 || y >= height_)
+            return;
+        from = std::max<std::int64_t>(from, 0);
+        to = std::min<std::int64_t>(to, width_ - 1);
+        uchar* line = bits_ + y * bpl_;
+        if (mono_) {
+            for (std::int64_t x = from; x <= to; ++x)
+                SetMonoBit(line, int(x), colour_ == White);
+        } else if (from <= to) {
+            std::fill(reinterpret_cast<QRgb*>(line) + from, reinterpret_cast<QRgb*>(line) + to + 1, colour_);
+        }
+    }
+
+    // The pixel (x, y) of a colour picture, unchecked.
+    QRgb* rgbAt(std::int64_t x, std::int64_t y) const { return reinterpret_cast<QRgb*>(bits_ + y * bpl_) + x; }
+    qsizetype rgbStride() const { return bpl_ / qsizetype(sizeof(QRgb)); }
+
+private:
+    uchar* bits_;
+    qsizetype bpl_;
+    int width_, height_;
+    bool mono_;
+    QRgb colour_;
+};
+
+// A round pen wider than one pixel: its disc (see Disc) centred on a pixel.
+class RoundPen {
+public:
+    RoundPen(const PixelWriter& out, int diameter)
+        : out_(out), disc_(Disc(diameter)), half_(diameter / 2 + 1)
+    {
+        // The disc as offsets in the picture, for centres whose whole disc lies
+        // on a colour picture (the common case), painted unchecked.
+        if (!out.mono())
+            for (const QPoint& d : disc_)
+                offsets_.push_back(d.y() * out.rgbStride() + d.x());
+    }
+
+    void stamp(std::int64_t x, std::int64_t y) const
+    {
+        if (!out_.mono() && x >= half_ && y >= half_ && x < out_.width() - half_ && y < out_.height() - half_) {
+            QRgb* centre = out_.rgbAt(x, y);
+            for (qsizetype off : offsets_)
+                centre[off] = out_.colour();
+            return;
+        }
+        for (const QPoint& d : disc_)
+            out_.put(x + d.x(), y + d.y());
+    }
+
+private:
+    const PixelWriter& out_;
+    std::vector<QPoint> disc_;
+    std::vector<qsizetype> offsets_;
+    int half_;  // the disc stays within this distance of its centre
+};
+
+// Whether the pixel at a position along a thin pen's path is painted.
+class DashPattern {
+public:
+    explicit DashPattern(PenStyle style) : runs_(Pattern(style))
+    {
+        for (int run : runs_)
+            period_ += run;
+    }
+    // 0 for a solid pen.
+    int period() const { return period_; }
+    bool on(std::int64_t index) const  // index >= 0
+    {
+        if (period_ == 0)
+            return true;
+        int pos = int(index % period_);
+        for (size_t i = 0; i < runs_.size(); ++i) {
+            if (pos < runs_[i])
+                return i % 2 == 0;
+            pos -= runs_[i];
+        }
+        return true;
+    }
+
+private:
+    const std::vector<int>& runs_;
+    int period_ = 0;
+};
+
 } // namespace
 
 Canvas::Canvas(int width, int height, bool monochrome)
@@ -254,60 +368,16 @@ void Canvas::polyline(const std::vector<QPoint>& points)
     if (points.size() < 2 || penStyle == PenStyle::Clear || image_.isNull())
         return;
     const int w = width(), h = height();
-    const bool mono = isMonochrome();
-    const QRgb colour = shown(penColor);
-    const bool white = colour == White;
-    uchar* bits = image_.bits();
-    const qsizetype bpl = image_.bytesPerLine();
-    auto plot = [&](std::int64_t x, std::int64_t y) {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        uchar* line = bits + y * bpl;
-        if (mono)
-            SetMonoBit(line, int(x), white);
-        else
-            reinterpret_cast<QRgb*>(line)[x] = colour;
-    };
-
+    const PixelWriter out(image_, shown(penColor));
     const bool wide = penWidth > 1;
-    const std::vector<QPoint> disc = wide ? Disc(penWidth) : std::vector<QPoint>{};
+    const RoundPen pen(out, wide ? penWidth : 1);
     const int reach = wide ? penWidth : 0;  // how far outside a pixel of the path may paint
-    const std::vector<int>& pattern = wide ? Pattern(PenStyle::Solid) : Pattern(penStyle);
-    int period = 0;
-    for (int run : pattern)
-        period += run;
-    auto patternOn = [&](std::int64_t index) {
-        if (period == 0)
-            return true;
-        int pos = int(index % period);
-        for (size_t i = 0; i < pattern.size(); ++i) {
-            if (pos < pattern[i])
-                return i % 2 == 0;
-            pos -= pattern[i];
-        }
-        return true;
-    };
-    // The disc as offsets in pixels from its centre, for pen points whose
-    // whole disc lies on a colour surface (the common case), painted unchecked.
-    std::vector<qsizetype> discOffsets;
-    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
-    if (wide && !mono)
-        for (const QPoint& d : disc)
-            discOffsets.push_back(d.y() * stride + d.x());
-    const int half = penWidth / 2 + 1;  // the disc stays within this distance of its centre
+    const DashPattern pattern(wide ? PenStyle::Solid : penStyle);
     auto paint = [&](std::int64_t x, std::int64_t y) {
-        if (wide) {
-            if (!mono && x >= half && y >= half && x < w - half && y < h - half) {
-                QRgb* centre = reinterpret_cast<QRgb*>(bits + y * bpl) + x;
-                for (qsizetype off : discOffsets)
-                    centre[off] = colour;
-                return;
-            }
-            for (const QPoint& d : disc)
-                plot(x + d.x(), y + d.y());
-        } else {
-            plot(x, y);
-        }
+        if (wide)
+            pen.stamp(x, y);
+        else
+            out.put(x, y);
     };
 
     // Pattern position of the first pixel of each segment; it runs on across segments.
@@ -359,7 +429,7 @@ void Canvas::polyline(const std::vector<QPoint>& points)
                 --quot;
             }
             const std::int64_t index = start + (a - a0) * step;
-            if (!patternOn(index))
+            if (!pattern.on(index))
                 continue;
             if (b < -reach || b > minorLimit)
                 continue;
@@ -369,8 +439,8 @@ void Canvas::polyline(const std::vector<QPoint>& points)
                 paint(b, a);
         }
         start += length;
-        if (period)
-            start %= period;
+        if (pattern.period())
+            start %= pattern.period();
     }
 }
 
@@ -426,16 +496,9 @@ void Canvas::fillRect(int left, int top, int right, int bottom)
     const int t = std::clamp(top, 0, height()), b = std::clamp(bottom, 0, height());
     if (l >= r || t >= b)
         return;
-    const QRgb colour = shown(brushColor);
-    for (int y = t; y < b; ++y) {
-        uchar* line = image_.scanLine(y);
-        if (isMonochrome()) {
-            for (int x = l; x < r; ++x)
-                SetMonoBit(line, x, colour == White);
-        } else {
-            std::fill(reinterpret_cast<QRgb*>(line) + l, reinterpret_cast<QRgb*>(line) + r, colour);
-        }
-    }
+    const PixelWriter out(image_, shown(brushColor));
+    for (int y = t; y < b; ++y)
+        out.run(y, l, r - 1);
 }
 
 void Canvas::copyRect(const QRect& dst, const Canvas& source, const QRect& src)
