@@ -6,9 +6,11 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace lumorra {
 
@@ -226,6 +228,59 @@ public:
 private:
     const std::vector<int>& runs_;
     int period_ = 0;
+};
+
+// Pixels first..last of one row, both included; empty when first > last.
+struct Run {
+    std::int64_t first = 1, last = 0;
+    bool empty() const { return first > last; }
+    std::int64_t length() const { return empty() ? 0 : last - first + 1; }
+};
+
+// The pixels of the ellipse in the box [left, right) x [top, bottom): those
+// whose centre lies inside it. Its outline, the ring, is those of its pixels
+// with a neighbour above, below, left or right that is not one of them.
+class EllipsePixels {
+public:
+    EllipsePixels(int left, int top, int right, int bottom)
+        : top_(top), bottom_(bottom),
+          cx_((double(left) + double(right)) / 2), cy_((double(top) + double(bottom)) / 2),
+          rx_((double(right) - double(left)) / 2), ry_((double(bottom) - double(top)) / 2)
+    {
+    }
+
+    Run row(std::int64_t y) const
+    {
+        if (y < top_ || y >= bottom_)
+            return {};
+        const double t = (y + 0.5 - cy_) / ry_;
+        if (t * t > 1)
+            return {};
+        const double half = rx_ * std::sqrt(1 - t * t);
+        return {std::int64_t(std::ceil(cx_ - half - 0.5)), std::int64_t(std::floor(cx_ + half - 0.5))};
+    }
+
+    // The ring's pixels of row y: its left part and its right part, which are
+    // one run (in parts[0]) where they meet.
+    std::array<Run, 2> ring(std::int64_t y) const
+    {
+        const Run r = row(y);
+        if (r.empty())
+            return {};
+        const Run above = row(y - 1), below = row(y + 1);
+        if (above.empty() || below.empty())
+            return {r, Run{}};
+        // Left of the first pixel of either neighbour row, right of the last of either.
+        const std::int64_t leftEnd = std::clamp(std::max(above.first, below.first) - 1, r.first, r.last);
+        const std::int64_t rightStart = std::clamp(std::min(above.last, below.last) + 1, r.first, r.last);
+        if (leftEnd + 1 >= rightStart)
+            return {r, Run{}};
+        return {Run{r.first, leftEnd}, Run{rightStart, r.last}};
+    }
+
+private:
+    std::int64_t top_, bottom_;
+    double cx_, cy_, rx_, ry_;
 };
 
 } // namespace
@@ -452,38 +507,86 @@ void Canvas::ellipse(int left, int top, int right, int bottom)
         std::swap(top, bottom);
     if (left == right || top == bottom || image_.isNull())
         return;
-    const double cx = (double(left) + double(right)) / 2, cy = (double(top) + double(bottom)) / 2;
-    const double rx = (double(right) - double(left)) / 2, ry = (double(bottom) - double(top)) / 2;
-    // Pixels whose centre lies inside the ellipse; span of row y, empty when first > last.
-    auto span = [&](std::int64_t y, std::int64_t& first, std::int64_t& last) {
-        first = 1;
-        last = 0;
-        if (y < top || y >= bottom)
-            return;
-        const double t = (y + 0.5 - cy) / ry;
-        if (t * t > 1)
-            return;
-        const double half = rx * std::sqrt(1 - t * t);
-        first = std::int64_t(std::ceil(cx - half - 0.5));
-        last = std::int64_t(std::floor(cx + half - 0.5));
-    };
-    const bool outline = penStyle != PenStyle::Clear;
-    const PackedColor fill = FromQRgb(shown(brushColor));
-    const PackedColor edge = FromQRgb(shown(penColor));
-    const std::int64_t yFrom = std::max<std::int64_t>(top, 0), yTo = std::min<std::int64_t>(bottom, height());
-    for (std::int64_t y = yFrom; y < yTo; ++y) {
-        std::int64_t f, l, fa, la, fb, lb;
-        span(y, f, l);
-        if (f > l)
-            continue;
-        span(y - 1, fa, la);
-        span(y + 1, fb, lb);
-        const std::int64_t xFrom = std::max<std::int64_t>(f, 0), xTo = std::min<std::int64_t>(l, width() - 1);
-        for (std::int64_t x = xFrom; x <= xTo; ++x) {
-            const bool border = x == f || x == l || x < fa || x > la || x < fb || x > lb;
-            setPixel(int(x), int(y), outline && border ? edge : fill);
-        }
+    const EllipsePixels shape(left, top, right, bottom);
+    const int w = width(), h = height();
+
+    const PixelWriter inside(image_, shown(brushColor));
+    for (std::int64_t y = std::max(top, 0); y < std::min(bottom, h); ++y) {
+        const Run r = shape.row(y);
+        inside.run(y, r.first, r.last);
     }
+
+    if (penStyle == PenStyle::Clear)
+        return;
+    const PixelWriter out(image_, shown(penColor));
+    const bool wide = penWidth > 1;
+    // Where a dash falls depends on every ring pixel before it; an ellipse too
+    // tall to walk in a moment is outlined solid instead.
+    constexpr std::int64_t MaxDashedRows = std::int64_t(1) << 18;
+    const bool dashed = !wide && penStyle != PenStyle::Solid && std::int64_t(bottom) - top <= MaxDashedRows;
+
+    if (!dashed) {
+        // Solid: the ring pixels near the surface, each a pixel or a disc of the pen.
+        const RoundPen pen(out, wide ? penWidth : 1);
+        const std::int64_t reach = wide ? penWidth : 0;
+        const std::int64_t yTo = std::min<std::int64_t>(bottom, h + reach);
+        for (std::int64_t y = std::max<std::int64_t>(top, -reach); y < yTo; ++y)
+            for (const Run& part : shape.ring(y)) {
+                const std::int64_t from = std::max(part.first, -reach), to = std::min(part.last, w - 1 + reach);
+                for (std::int64_t x = from; x <= to; ++x) {
+                    if (wide)
+                        pen.stamp(x, y);
+                    else
+                        out.put(x, y);
+                }
+            }
+        return;
+    }
+
+    // Dashed: the pattern runs once round the ring, counter-clockwise on the
+    // screen from its rightmost pixel in the middle: up the right side, along
+    // the top to the left, down the left side and back along the bottom (in
+    // the order of the pixels' angles seen from the centre). The walk goes
+    // quadrant by quadrant; within one, rows follow each other and a row's
+    // pixels go towards the next quadrant. Quadrants are told apart by the
+    // doubled offsets from the centre, U = 2x + 1 - (left + right) and
+    // V = (top + bottom) - 2y - 1 (upwards), which stay whole numbers.
+    const DashPattern pattern(penStyle);
+    const std::int64_t sumX = std::int64_t(left) + right, sumY = std::int64_t(top) + bottom;
+    const std::int64_t lastLeftColumn = FloorDiv(sumX - 1, 2);    // U <= 0 up to here
+    const std::int64_t firstRightColumn = -FloorDiv(1 - sumX, 2);  // U >= 0 from here
+    const std::int64_t lastUpperRow = FloorDiv(sumY - 1, 2);       // V >= 0 down to here
+    const std::int64_t lastAboveRow = -FloorDiv(1 - sumY, 2) - 1;  // V > 0 down to here
+    constexpr std::int64_t far = std::numeric_limits<std::int64_t>::max();
+    std::int64_t index = 0;
+    // The ring pixels of row y within columns lo..hi, leftwards or rightwards.
+    auto walk = [&](std::int64_t y, std::int64_t lo, std::int64_t hi, bool leftwards) {
+        std::array<Run, 2> parts = shape.ring(y);
+        if (leftwards)
+            std::swap(parts[0], parts[1]);
+        for (Run part : parts) {
+            part.first = std::max(part.first, lo);
+            part.last = std::min(part.last, hi);
+            if (part.empty())
+                continue;
+            if (y >= 0 && y < h) {
+                const std::int64_t from = std::max<std::int64_t>(part.first, 0);
+                const std::int64_t to = std::min<std::int64_t>(part.last, w - 1);
+                for (std::int64_t x = from; x <= to; ++x)
+                    if (pattern.on(index + (leftwards ? part.last - x : x - part.first)))
+                        out.put(x, y);
+            }
+            index += part.length();
+        }
+    };
+    for (std::int64_t y = lastUpperRow; y >= top; --y)  // right side, upwards
+        walk(y, 2 * y + 1 == sumY ? firstRightColumn : lastLeftColumn + 1, far, true);
+    for (std::int64_t y = top; y <= lastAboveRow; ++y)  // top left, downwards
+        walk(y, -far, lastLeftColumn, true);
+    for (std::int64_t y = lastAboveRow + 1; y < bottom; ++y)  // left side, downwards
+        walk(y, -far, firstRightColumn - 1, false);
+    for (std::int64_t y = std::int64_t(bottom) - 1; y > lastUpperRow; --y)  // bottom right, upwards
+        walk(y, firstRightColumn, far, false);
 }
 
 void Canvas::fillRect(int left, int top, int right, int bottom)

@@ -65,8 +65,12 @@ public:
     // A polyline with the pen; its last point is not painted. Thin pens follow
     // the style's dash pattern; wider pens are solid, with round ends.
     void polyline(const std::vector<QPoint>& points);
-    // An ellipse inside the box [left, right) x [top, bottom): outline with the
-    // pen, inside with the brush.
+    // An ellipse in the box [left, right) x [top, bottom): its pixels are those
+    // whose centre lies inside it, filled with the brush; its outline is those
+    // of them with a neighbour outside, drawn with the pen as a line would be:
+    // thin pens stay inside the box and follow the style's dash pattern once
+    // round, counter-clockwise from the rightmost pixel; wider pens are solid
+    // discs centred on the outline, reaching beyond the box.
     void ellipse(int left, int top, int right, int bottom);
     // Fills [left, right) x [top, bottom) with the brush: the left and top edges
     // are covered, the right and bottom ones are not.
