@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace lumorra {
 
@@ -350,10 +351,17 @@ QFont Canvas::qtFont(const CanvasFont& f)
 int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
 {
     // Measuring a font takes a while and rotated labels are drawn every frame.
+    // Canvases drawn in other threads (animation export) share the cache, so
+    // it is locked; the measuring itself is not: two threads measuring the
+    // same font find the same size.
+    static std::mutex cacheLock;
     static QHash<QString, int> cache;
     const QString key = face + QChar(bold ? '1' : '0') + QString::number(cellHeight);
-    if (auto it = cache.constFind(key); it != cache.constEnd())
-        return it.value();
+    {
+        const std::lock_guard<std::mutex> locker(cacheLock);
+        if (auto it = cache.constFind(key); it != cache.constEnd())
+            return it.value();
+    }
 
     QFont font = exactFont(face, bold, 1);
     const int target = std::max(1, cellHeight);
@@ -370,6 +378,7 @@ int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
         if (h > target + 2)
             break;
     }
+    const std::lock_guard<std::mutex> locker(cacheLock);
     cache.insert(key, best);
     return best;
 }

@@ -2,6 +2,8 @@
 // The drawing surface the kernel draws on: a QImage with the pen, brush and
 // font state that the kernel's operations rely on, and pixel rules that are
 // exact (no antialiasing) so that drawings can be checked pixel by pixel.
+// One canvas belongs to one thread at a time; different canvases may be drawn
+// in different threads at once.
 
 #include "kernel/color.h"
 

@@ -3,6 +3,9 @@
 // state, drawing on the current drawing surface (DrawCanvas). Colours are
 // always indices into ColorTable. The kernel never knows the window: what it
 // needs of it comes through KernelHost, the questions through QuestionDialog.
+// A Kernel and its canvases belong to one thread at a time; a second Kernel
+// may draw on canvases of its own in another thread (frames rendered off
+// screen) while the first draws for the window.
 
 #include "kernel/canvas.h"
 #include "kernel/clock.h"
