@@ -6,9 +6,12 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <mutex>
 
 namespace lumorra {
 
@@ -114,6 +117,173 @@ std::vector<QPoint> Disc(int diameter)
     return offsets;
 }
 
+// Writes one colour into a picture, dropping what falls outside it. The
+// colour is one the picture can hold (black or white on a monochrome one).
+class PixelWriter {
+public:
+    PixelWriter(QImage& image, QRgb colour)
+        : bits_(image.bits()), bpl_(image.bytesPerLine()), width_(image.width()), height_(image.height()),
+          mono_(image.format() == QImage::Format_Mono), colour_(colour)
+    {
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool mono() const { return mono_; }
+    QRgb colour() const { return colour_; }
+
+    void put(std::int64_t x, std::int64_t y) const
+    {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_)
+            return;
+        uchar* line = bits_ + y * bpl_;
+        if (mono_)
+            SetMonoBit(line, int(x), colour_ == White);
+        else
+            reinterpret_cast<QRgb*>(line)[x] = colour_;
+    }
+
+    // Pixels from..to of row y, both included.
+    void run(std::int64_t y, std::int64_t from, std::int64_t to) const
+    {
+        if (y < 0 || y >= height_)
+            return;
+        from = std::max<std::int64_t>(from, 0);
+        to = std::min<std::int64_t>(to, width_ - 1);
+        uchar* line = bits_ + y * bpl_;
+        if (mono_) {
+            for (std::int64_t x = from; x <= to; ++x)
+                SetMonoBit(line, int(x), colour_ == White);
+        } else if (from <= to) {
+            std::fill(reinterpret_cast<QRgb*>(line) + from, reinterpret_cast<QRgb*>(line) + to + 1, colour_);
+        }
+    }
+
+    // The pixel (x, y) of a colour picture, unchecked.
+    QRgb* rgbAt(std::int64_t x, std::int64_t y) const { return reinterpret_cast<QRgb*>(bits_ + y * bpl_) + x; }
+    qsizetype rgbStride() const { return bpl_ / qsizetype(sizeof(QRgb)); }
+
+private:
+    uchar* bits_;
+    qsizetype bpl_;
+    int width_, height_;
+    bool mono_;
+    QRgb colour_;
+};
+
+// A round pen wider than one pixel: its disc (see Disc) centred on a pixel.
+class RoundPen {
+public:
+    RoundPen(const PixelWriter& out, int diameter)
+        : out_(out), disc_(Disc(diameter)), half_(diameter / 2 + 1)
+    {
+        // The disc as offsets in the picture, for centres whose whole disc lies
+        // on a colour picture (the common case), painted unchecked.
+        if (!out.mono())
+            for (const QPoint& d : disc_)
+                offsets_.push_back(d.y() * out.rgbStride() + d.x());
+    }
+
+    void stamp(std::int64_t x, std::int64_t y) const
+    {
+        if (!out_.mono() && x >= half_ && y >= half_ && x < out_.width() - half_ && y < out_.height() - half_) {
+            QRgb* centre = out_.rgbAt(x, y);
+            for (qsizetype off : offsets_)
+                centre[off] = out_.colour();
+            return;
+        }
+        for (const QPoint& d : disc_)
+            out_.put(x + d.x(), y + d.y());
+    }
+
+private:
+    const PixelWriter& out_;
+    std::vector<QPoint> disc_;
+    std::vector<qsizetype> offsets_;
+    int half_;  // the disc stays within this distance of its centre
+};
+
+// Whether the pixel at a position along a thin pen's path is painted.
+class DashPattern {
+public:
+    explicit DashPattern(PenStyle style) : runs_(Pattern(style))
+    {
+        for (int run : runs_)
+            period_ += run;
+    }
+    // 0 for a solid pen.
+    int period() const { return period_; }
+    bool on(std::int64_t index) const  // index >= 0
+    {
+        if (period_ == 0)
+            return true;
+        int pos = int(index % period_);
+        for (size_t i = 0; i < runs_.size(); ++i) {
+            if (pos < runs_[i])
+                return i % 2 == 0;
+            pos -= runs_[i];
+        }
+        return true;
+    }
+
+private:
+    const std::vector<int>& runs_;
+    int period_ = 0;
+};
+
+// Pixels first..last of one row, both included; empty when first > last.
+struct Run {
+    std::int64_t first = 1, last = 0;
+    bool empty() const { return first > last; }
+    std::int64_t length() const { return empty() ? 0 : last - first + 1; }
+};
+
+// The pixels of the ellipse in the box [left, right) x [top, bottom): those
+// whose centre lies inside it. Its outline, the ring, is those of its pixels
+// with a neighbour above, below, left or right that is not one of them.
+class EllipsePixels {
+public:
+    EllipsePixels(int left, int top, int right, int bottom)
+        : top_(top), bottom_(bottom),
+          cx_((double(left) + double(right)) / 2), cy_((double(top) + double(bottom)) / 2),
+          rx_((double(right) - double(left)) / 2), ry_((double(bottom) - double(top)) / 2)
+    {
+    }
+
+    Run row(std::int64_t y) const
+    {
+        if (y < top_ || y >= bottom_)
+            return {};
+        const double t = (y + 0.5 - cy_) / ry_;
+        if (t * t > 1)
+            return {};
+        const double half = rx_ * std::sqrt(1 - t * t);
+        return {std::int64_t(std::ceil(cx_ - half - 0.5)), std::int64_t(std::floor(cx_ + half - 0.5))};
+    }
+
+    // The ring's pixels of row y: its left part and its right part, which are
+    // one run (in parts[0]) where they meet.
+    std::array<Run, 2> ring(std::int64_t y) const
+    {
+        const Run r = row(y);
+        if (r.empty())
+            return {};
+        const Run above = row(y - 1), below = row(y + 1);
+        if (above.empty() || below.empty())
+            return {r, Run{}};
+        // Left of the first pixel of either neighbour row, right of the last of either.
+        const std::int64_t leftEnd = std::clamp(std::max(above.first, below.first) - 1, r.first, r.last);
+        const std::int64_t rightStart = std::clamp(std::min(above.last, below.last) + 1, r.first, r.last);
+        if (leftEnd + 1 >= rightStart)
+            return {r, Run{}};
+        return {Run{r.first, leftEnd}, Run{rightStart, r.last}};
+    }
+
+private:
+    std::int64_t top_, bottom_;
+    double cx_, cy_, rx_, ry_;
+};
+
 } // namespace
 
 Canvas::Canvas(int width, int height, bool monochrome)
@@ -151,7 +321,7 @@ void Canvas::setPixel(int x, int y, PackedColor color)
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
     if (isMonochrome())
-        image_.setPixel(x, y, NearerWhite(ToQRgb(color)) ? 1 : 0);
+        SetMonoBit(image_.scanLine(y), x, NearerWhite(ToQRgb(color)));
     else
         image_.setPixel(x, y, ToQRgb(color));
 }
@@ -163,28 +333,37 @@ PackedColor Canvas::pixel(int x, int y) const
     return FromQRgb(image_.pixel(x, y));
 }
 
-QFont Canvas::qtFont(const CanvasFont& f)
+QFont Canvas::exactFont(const QString& face, bool bold, int pixelSize)
 {
-    QFont font(f.name);
-    font.setPixelSize(std::max(1, int(std::lround(f.size * 96.0 / 72.0))));
-    font.setBold(f.bold);
+    QFont font(face);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
+QFont Canvas::qtFont(const CanvasFont& f)
+{
+    return exactFont(f.name, f.bold, std::max(1, int(std::lround(f.size * 96.0 / 72.0))));
+}
+
 int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
 {
     // Measuring a font takes a while and rotated labels are drawn every frame.
+    // Canvases drawn in other threads (animation export) share the cache, so
+    // it is locked; the measuring itself is not: two threads measuring the
+    // same font find the same size.
+    static std::mutex cacheLock;
     static QHash<QString, int> cache;
     const QString key = face + QChar(bold ? '1' : '0') + QString::number(cellHeight);
-    if (auto it = cache.constFind(key); it != cache.constEnd())
-        return it.value();
+    {
+        const std::lock_guard<std::mutex> locker(cacheLock);
+        if (auto it = cache.constFind(key); it != cache.constEnd())
+            return it.value();
+    }
 
-    QFont font(face);
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
+    QFont font = exactFont(face, bold, 1);
     const int target = std::max(1, cellHeight);
     int best = 1, bestDiff = -1;
     for (int px = 1; px <= 2 * target + 4; ++px) {
@@ -199,6 +378,7 @@ int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
         if (h > target + 2)
             break;
     }
+    const std::lock_guard<std::mutex> locker(cacheLock);
     cache.insert(key, best);
     return best;
 }
@@ -234,11 +414,7 @@ void Canvas::textOutRotated(int x, int y, int angleDeg, const QString& text, con
 {
     if (image_.isNull() || FarAway(x, y))
         return;
-    QFont f(face);
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::NoAntialias);
-    f.setHintingPreference(QFont::PreferFullHinting);
-    f.setPixelSize(pixelSizeForCell(face, bold, cellHeight));
+    const QFont f = exactFont(face, bold, pixelSizeForCell(face, bold, cellHeight));
     const QFontMetrics fm(f);
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -256,65 +432,16 @@ void Canvas::polyline(const std::vector<QPoint>& points)
     if (points.size() < 2 || penStyle == PenStyle::Clear || image_.isNull())
         return;
     const int w = width(), h = height();
-    const bool mono = isMonochrome();
-    const QRgb colour = shown(penColor);
-    const bool white = colour == White;
-    uchar* bits = image_.bits();
-    const qsizetype bpl = image_.bytesPerLine();
-    auto plot = [&](std::int64_t x, std::int64_t y) {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        uchar* line = bits + y * bpl;
-        if (mono) {
-            const uchar mask = uchar(0x80 >> (x & 7));
-            if (white)
-                line[x >> 3] |= mask;
-            else
-                line[x >> 3] &= uchar(~mask);
-        } else {
-            reinterpret_cast<QRgb*>(line)[x] = colour;
-        }
-    };
-
+    const PixelWriter out(image_, shown(penColor));
     const bool wide = penWidth > 1;
-    const std::vector<QPoint> disc = wide ? Disc(penWidth) : std::vector<QPoint>{};
+    const RoundPen pen(out, wide ? penWidth : 1);
     const int reach = wide ? penWidth : 0;  // how far outside a pixel of the path may paint
-    const std::vector<int>& pattern = wide ? Pattern(PenStyle::Solid) : Pattern(penStyle);
-    int period = 0;
-    for (int run : pattern)
-        period += run;
-    auto patternOn = [&](std::int64_t index) {
-        if (period == 0)
-            return true;
-        int pos = int(index % period);
-        for (size_t i = 0; i < pattern.size(); ++i) {
-            if (pos < pattern[i])
-                return i % 2 == 0;
-            pos -= pattern[i];
-        }
-        return true;
-    };
-    // The disc as offsets in pixels from its centre, for pen points whose
-    // whole disc lies on a colour surface (the common case), painted unchecked.
-    std::vector<qsizetype> discOffsets;
-    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
-    if (wide && !mono)
-        for (const QPoint& d : disc)
-            discOffsets.push_back(d.y() * stride + d.x());
-    const int half = penWidth / 2 + 1;  // the disc stays within this distance of its centre
+    const DashPattern pattern(wide ? PenStyle::Solid : penStyle);
     auto paint = [&](std::int64_t x, std::int64_t y) {
-        if (wide) {
-            if (!mono && x >= half && y >= half && x < w - half && y < h - half) {
-                QRgb* centre = reinterpret_cast<QRgb*>(bits + y * bpl) + x;
-                for (qsizetype off : discOffsets)
-                    centre[off] = colour;
-                return;
-            }
-            for (const QPoint& d : disc)
-                plot(x + d.x(), y + d.y());
-        } else {
-            plot(x, y);
-        }
+        if (wide)
+            pen.stamp(x, y);
+        else
+            out.put(x, y);
     };
 
     // Pattern position of the first pixel of each segment; it runs on across segments.
@@ -366,7 +493,7 @@ void Canvas::polyline(const std::vector<QPoint>& points)
                 --quot;
             }
             const std::int64_t index = start + (a - a0) * step;
-            if (!patternOn(index))
+            if (!pattern.on(index))
                 continue;
             if (b < -reach || b > minorLimit)
                 continue;
@@ -376,8 +503,8 @@ void Canvas::polyline(const std::vector<QPoint>& points)
                 paint(b, a);
         }
         start += length;
-        if (period)
-            start %= period;
+        if (pattern.period())
+            start %= pattern.period();
     }
 }
 
@@ -389,38 +516,86 @@ void Canvas::ellipse(int left, int top, int right, int bottom)
         std::swap(top, bottom);
     if (left == right || top == bottom || image_.isNull())
         return;
-    const double cx = (double(left) + double(right)) / 2, cy = (double(top) + double(bottom)) / 2;
-    const double rx = (double(right) - double(left)) / 2, ry = (double(bottom) - double(top)) / 2;
-    // Pixels whose centre lies inside the ellipse; span of row y, empty when first > last.
-    auto span = [&](std::int64_t y, std::int64_t& first, std::int64_t& last) {
-        first = 1;
-        last = 0;
-        if (y < top || y >= bottom)
-            return;
-        const double t = (y + 0.5 - cy) / ry;
-        if (t * t > 1)
-            return;
-        const double half = rx * std::sqrt(1 - t * t);
-        first = std::int64_t(std::ceil(cx - half - 0.5));
-        last = std::int64_t(std::floor(cx + half - 0.5));
-    };
-    const bool outline = penStyle != PenStyle::Clear;
-    const PackedColor fill = FromQRgb(shown(brushColor));
-    const PackedColor edge = FromQRgb(shown(penColor));
-    const std::int64_t yFrom = std::max<std::int64_t>(top, 0), yTo = std::min<std::int64_t>(bottom, height());
-    for (std::int64_t y = yFrom; y < yTo; ++y) {
-        std::int64_t f, l, fa, la, fb, lb;
-        span(y, f, l);
-        if (f > l)
-            continue;
-        span(y - 1, fa, la);
-        span(y + 1, fb, lb);
-        const std::int64_t xFrom = std::max<std::int64_t>(f, 0), xTo = std::min<std::int64_t>(l, width() - 1);
-        for (std::int64_t x = xFrom; x <= xTo; ++x) {
-            const bool border = x == f || x == l || x < fa || x > la || x < fb || x > lb;
-            setPixel(int(x), int(y), outline && border ? edge : fill);
-        }
+    const EllipsePixels shape(left, top, right, bottom);
+    const int w = width(), h = height();
+
+    const PixelWriter inside(image_, shown(brushColor));
+    for (std::int64_t y = std::max(top, 0); y < std::min(bottom, h); ++y) {
+        const Run r = shape.row(y);
+        inside.run(y, r.first, r.last);
     }
+
+    if (penStyle == PenStyle::Clear)
+        return;
+    const PixelWriter out(image_, shown(penColor));
+    const bool wide = penWidth > 1;
+    // Where a dash falls depends on every ring pixel before it; an ellipse too
+    // tall to walk in a moment is outlined solid instead.
+    constexpr std::int64_t MaxDashedRows = std::int64_t(1) << 18;
+    const bool dashed = !wide && penStyle != PenStyle::Solid && std::int64_t(bottom) - top <= MaxDashedRows;
+
+    if (!dashed) {
+        // Solid: the ring pixels near the surface, each a pixel or a disc of the pen.
+        const RoundPen pen(out, wide ? penWidth : 1);
+        const std::int64_t reach = wide ? penWidth : 0;
+        const std::int64_t yTo = std::min<std::int64_t>(bottom, h + reach);
+        for (std::int64_t y = std::max<std::int64_t>(top, -reach); y < yTo; ++y)
+            for (const Run& part : shape.ring(y)) {
+                const std::int64_t from = std::max(part.first, -reach), to = std::min(part.last, w - 1 + reach);
+                for (std::int64_t x = from; x <= to; ++x) {
+                    if (wide)
+                        pen.stamp(x, y);
+                    else
+                        out.put(x, y);
+                }
+            }
+        return;
+    }
+
+    // Dashed: the pattern runs once round the ring, counter-clockwise on the
+    // screen from its rightmost pixel in the middle: up the right side, along
+    // the top to the left, down the left side and back along the bottom (in
+    // the order of the pixels' angles seen from the centre). The walk goes
+    // quadrant by quadrant; within one, rows follow each other and a row's
+    // pixels go towards the next quadrant. Quadrants are told apart by the
+    // doubled offsets from the centre, U = 2x + 1 - (left + right) and
+    // V = (top + bottom) - 2y - 1 (upwards), which stay whole numbers.
+    const DashPattern pattern(penStyle);
+    const std::int64_t sumX = std::int64_t(left) + right, sumY = std::int64_t(top) + bottom;
+    const std::int64_t lastLeftColumn = FloorDiv(sumX - 1, 2);    // U <= 0 up to here
+    const std::int64_t firstRightColumn = -FloorDiv(1 - sumX, 2);  // U >= 0 from here
+    const std::int64_t lastUpperRow = FloorDiv(sumY - 1, 2);       // V >= 0 down to here
+    const std::int64_t lastAboveRow = -FloorDiv(1 - sumY, 2) - 1;  // V > 0 down to here
+    constexpr std::int64_t far = std::numeric_limits<std::int64_t>::max();
+    std::int64_t index = 0;
+    // The ring pixels of row y within columns lo..hi, leftwards or rightwards.
+    auto walk = [&](std::int64_t y, std::int64_t lo, std::int64_t hi, bool leftwards) {
+        std::array<Run, 2> parts = shape.ring(y);
+        if (leftwards)
+            std::swap(parts[0], parts[1]);
+        for (Run part : parts) {
+            part.first = std::max(part.first, lo);
+            part.last = std::min(part.last, hi);
+            if (part.empty())
+                continue;
+            if (y >= 0 && y < h) {
+                const std::int64_t from = std::max<std::int64_t>(part.first, 0);
+                const std::int64_t to = std::min<std::int64_t>(part.last, w - 1);
+                for (std::int64_t x = from; x <= to; ++x)
+                    if (pattern.on(index + (leftwards ? part.last - x : x - part.first)))
+                        out.put(x, y);
+            }
+            index += part.length();
+        }
+    };
+    for (std::int64_t y = lastUpperRow; y >= top; --y)  // right side, upwards
+        walk(y, 2 * y + 1 == sumY ? firstRightColumn : lastLeftColumn + 1, far, true);
+    for (std::int64_t y = top; y <= lastAboveRow; ++y)  // top left, downwards
+        walk(y, -far, lastLeftColumn, true);
+    for (std::int64_t y = lastAboveRow + 1; y < bottom; ++y)  // left side, downwards
+        walk(y, -far, firstRightColumn - 1, false);
+    for (std::int64_t y = std::int64_t(bottom) - 1; y > lastUpperRow; --y)  // bottom right, upwards
+        walk(y, firstRightColumn, far, false);
 }
 
 void Canvas::fillRect(int left, int top, int right, int bottom)
@@ -433,21 +608,9 @@ void Canvas::fillRect(int left, int top, int right, int bottom)
     const int t = std::clamp(top, 0, height()), b = std::clamp(bottom, 0, height());
     if (l >= r || t >= b)
         return;
-    const QRgb colour = shown(brushColor);
-    for (int y = t; y < b; ++y) {
-        uchar* line = image_.scanLine(y);
-        if (isMonochrome()) {
-            for (int x = l; x < r; ++x) {
-                const uchar mask = uchar(0x80 >> (x & 7));
-                if (colour == White)
-                    line[x >> 3] |= mask;
-                else
-                    line[x >> 3] &= uchar(~mask);
-            }
-        } else {
-            std::fill(reinterpret_cast<QRgb*>(line) + l, reinterpret_cast<QRgb*>(line) + r, colour);
-        }
-    }
+    const PixelWriter out(image_, shown(brushColor));
+    for (int y = t; y < b; ++y)
+        out.run(y, l, r - 1);
 }
 
 void Canvas::copyRect(const QRect& dst, const Canvas& source, const QRect& src)

@@ -2,6 +2,8 @@
 // The drawing surface the kernel draws on: a QImage with the pen, brush and
 // font state that the kernel's operations rely on, and pixel rules that are
 // exact (no antialiasing) so that drawings can be checked pixel by pixel.
+// One canvas belongs to one thread at a time; different canvases may be drawn
+// in different threads at once.
 
 #include "kernel/color.h"
 
@@ -65,8 +67,12 @@ public:
     // A polyline with the pen; its last point is not painted. Thin pens follow
     // the style's dash pattern; wider pens are solid, with round ends.
     void polyline(const std::vector<QPoint>& points);
-    // An ellipse inside the box [left, right) x [top, bottom): outline with the
-    // pen, inside with the brush.
+    // An ellipse in the box [left, right) x [top, bottom): its pixels are those
+    // whose centre lies inside it, filled with the brush; its outline is those
+    // of them with a neighbour outside, drawn with the pen as a line would be:
+    // thin pens stay inside the box and follow the style's dash pattern once
+    // round, counter-clockwise from the rightmost pixel; wider pens are solid
+    // discs centred on the outline, reaching beyond the box.
     void ellipse(int left, int top, int right, int bottom);
     // Fills [left, right) x [top, bottom) with the brush: the left and top edges
     // are covered, the right and bottom ones are not.
@@ -76,8 +82,10 @@ public:
     // Draws a picture unscaled with its top-left corner at (x, y); what does not fit is dropped.
     void drawImage(int x, int y, const QImage& picture);
 
-    // The Qt font that draws CanvasFont f: pixel size round(points * 96 / 72),
-    // no antialiasing, full hinting.
+    // Every font the canvas draws or measures with: no antialiasing and full
+    // hinting, so that a text covers the same pixels on every run.
+    static QFont exactFont(const QString& face, bool bold, int pixelSize);
+    // The font that draws CanvasFont f: pixel size round(points * 96 / 72).
     static QFont qtFont(const CanvasFont& f);
     // The pixel size of face/bold whose cell (ascent + descent) comes nearest
     // to cellHeight.

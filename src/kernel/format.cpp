@@ -1,6 +1,7 @@
 // Number formatting: FormatReal turns a real into text with a width.decimals code.
 
 #include "kernel/kernel.h"
+#include "kernel/numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,12 +73,10 @@ QString Kernel::FormatReal(double value, double spec)
 {
     if (!std::isfinite(spec))
         return QStringLiteral("?");
-    // spec packs width.decimals; the fraction is read in floating point,
-    // so 2.1 gives one decimal and 3.25 two (2.5 rounds to even).
-    const double whole = std::trunc(spec);
-    const long long width = static_cast<long long>(std::clamp(whole, -double(MaxFieldWidth), double(MaxFieldWidth)));
-    const double decimalsReal = std::nearbyint((spec - whole) * 10.0);
-    const int decimals = static_cast<int>(decimalsReal);
+    const WidthDecimals code = DecodeWidthDecimals(spec);
+    const long long width =
+        static_cast<long long>(std::clamp(code.width, -double(MaxFieldWidth), double(MaxFieldWidth)));
+    const int decimals = code.decimals;
 
     if (decimals >= 1) {
         const long long field = width + decimals + 2;

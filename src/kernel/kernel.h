@@ -3,6 +3,9 @@
 // state, drawing on the current drawing surface (DrawCanvas). Colours are
 // always indices into ColorTable. The kernel never knows the window: what it
 // needs of it comes through KernelHost, the questions through QuestionDialog.
+// A Kernel and its canvases belong to one thread at a time; a second Kernel
+// may draw on canvases of its own in another thread (frames rendered off
+// screen) while the first draws for the window.
 
 #include "kernel/canvas.h"
 #include "kernel/clock.h"
@@ -94,6 +97,9 @@ public:
     void WriteText(const QString& text);
     void WriteTextLine(const QString& text);
     void SetFontSize(int size);
+    // Gives DrawCanvas the window's font, Courier New 10 pt in black, and
+    // measures CharWidth and CharHeight in it, as the window's creation does.
+    void UseWindowFont();
     // value as text; spec packs width.decimals (2.1: width 2, one decimal).
     static QString FormatReal(double value, double spec);
 
@@ -144,6 +150,7 @@ public:
 
 private:
     int TickLength() const;
+    void MeasureCharCell();  // CharWidth, CharHeight := size of "T" in DrawCanvas's font
 };
 
 } // namespace lumorra

@@ -43,14 +43,15 @@ void Kernel::WaitMs(int ms)
     Time->WaitPast(start + std::chrono::milliseconds(ms));
 }
 
-// True for an existing file that can be opened for reading; never creates or
-// changes anything. A folder is not a readable file.
+// True for an existing regular file (or a link to one) that can be opened for
+// reading; never creates or changes anything. The type is decided before the
+// open: opening a FIFO for reading waits for a writer, and a device or socket
+// is no file to show, so only regular files get that far.
 bool Kernel::FileReadable(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    const QFileInfo info(name);
-    if (!info.exists() || info.isDir())
+    if (!QFileInfo(name).isFile())
         return false;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))

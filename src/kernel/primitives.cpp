@@ -1,23 +1,12 @@
 #include "kernel/kernel.h"
+#include "kernel/numeric.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace lumorra {
 
 namespace {
-
-int ClampedSum(int a, int b)
-{
-    const std::int64_t s = std::int64_t(a) + b;
-    return int(std::clamp<std::int64_t>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int ClampedDifference(int a, int b)
-{
-    return ClampedSum(a, b == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -b);
-}
 
 // n / d rounded to the nearest integer, an exact half to the even neighbour (d > 0).
 std::int64_t DivideHalfEven(std::int64_t n, std::int64_t d)
@@ -98,8 +87,8 @@ void Kernel::DrawEllipse(int cx, int cy, int rx, int ry)
         return;
     const PackedColor pen = DrawCanvas->penColor;
     DrawCanvas->penColor = TableColor(BorderColor);
-    DrawCanvas->ellipse(ClampedDifference(cx, rx), ClampedDifference(cy, ry), ClampedSum(cx, rx),
-                        ClampedSum(cy, ry));
+    DrawCanvas->ellipse(SaturatedInt(std::int64_t(cx) - rx), SaturatedInt(std::int64_t(cy) - ry),
+                        SaturatedInt(std::int64_t(cx) + rx), SaturatedInt(std::int64_t(cy) + ry));
     DrawCanvas->penColor = pen;
 }
 
@@ -124,7 +113,7 @@ void Kernel::FillBar(int x, int y, int w, int h)
 {
     if (!DrawCanvas)
         return;
-    const int right = ClampedSum(x, w), bottom = ClampedSum(y, h);
+    const int right = SaturatedInt(std::int64_t(x) + w), bottom = SaturatedInt(std::int64_t(y) + h);
     const PenStyle style = DrawCanvas->penStyle;
     const PackedColor brush = DrawCanvas->brushColor;
     DrawCanvas->brushColor = FillColor;

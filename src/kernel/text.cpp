@@ -1,25 +1,21 @@
 #include "kernel/kernel.h"
+#include "kernel/numeric.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace lumorra {
 
 namespace {
 
-// Nearest integer, an exact half to the even neighbour; clamped to the int range.
+// Nearest integer, an exact half to the even neighbour; held far inside the
+// 64-bit range so that a few of them add up without overflow.
 std::int64_t Nearest(double v)
 {
     if (!std::isfinite(v))
         return 0;
     return std::int64_t(std::nearbyint(std::clamp(v, -4e18, 4e18)));
-}
-
-int ToInt(std::int64_t v)
-{
-    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Rotated texts are cut to this many characters.
@@ -50,7 +46,7 @@ void Kernel::TextAt(int x, int y, const QString& text, int colour)
         Y -= h;
     else if (TextAlignV == 1)
         Y -= h / 2;
-    DrawCanvas->textOut(ToInt(X), ToInt(Y), text);
+    DrawCanvas->textOut(SaturatedInt(X), SaturatedInt(Y), text);
     DrawCanvas->brushColor = brush;
 }
 
@@ -65,7 +61,7 @@ void Kernel::TextRotatedAt(int x, int y, int angle, const QString& text, int col
     DrawCanvas->brushColor = TableColor(BackColor);
     // Anchoring uses the upright font's measurements.
     const double w = DrawCanvas->textWidth(buffer), h = DrawCanvas->textHeight(buffer);
-    const int height = ToInt(Nearest(DrawCanvas->font.size * 1.6));
+    const int height = SaturatedInt(Nearest(DrawCanvas->font.size * 1.6));
     std::int64_t X = x, Y = y;
     // Along the base line...
     if (TextAlignH == 1) {
@@ -83,7 +79,7 @@ void Kernel::TextRotatedAt(int x, int y, int angle, const QString& text, int col
         Y -= Nearest(h * 0.5 * c);
         X -= Nearest(h * 0.5 * s);
     }
-    DrawCanvas->textOutRotated(ToInt(X), ToInt(Y), angle, buffer, DrawCanvas->font.name, height,
+    DrawCanvas->textOutRotated(SaturatedInt(X), SaturatedInt(Y), angle, buffer, DrawCanvas->font.name, height,
                                DrawCanvas->font.bold, TableColor(colour));
     DrawCanvas->brushColor = brush;
 }
@@ -103,10 +99,10 @@ void Kernel::WriteText(const QString& text)
     const int w = DrawCanvas ? DrawCanvas->textWidth(text) : 0;
     if (std::int64_t(ScreenWidth()) < std::int64_t(TextCursorX) + w) {
         TextCursorX = CharWidth;
-        TextCursorY = ToInt(std::int64_t(TextCursorY) + CharHeight);
+        TextCursorY = SaturatedInt(std::int64_t(TextCursorY) + CharHeight);
     }
-    TextAt(TextCursorX, ToInt(std::int64_t(TextCursorY) + CharHeight), text, ColorBlack);
-    TextCursorX = ToInt(std::int64_t(TextCursorX) + w);
+    TextAt(TextCursorX, SaturatedInt(std::int64_t(TextCursorY) + CharHeight), text, ColorBlack);
+    TextCursorX = SaturatedInt(std::int64_t(TextCursorX) + w);
 }
 
 void Kernel::WriteTextLine(const QString& text)
@@ -114,7 +110,7 @@ void Kernel::WriteTextLine(const QString& text)
     TextAt(TextCursorX, TextCursorY, text, ColorBlack);
     TextCursorX = CharWidth;
     if (TextCursorY < DisplayHeight)
-        TextCursorY = ToInt(std::int64_t(TextCursorY) + CharHeight);
+        TextCursorY = SaturatedInt(std::int64_t(TextCursorY) + CharHeight);
 }
 
 void Kernel::SetFontSize(int size)
@@ -122,6 +118,19 @@ void Kernel::SetFontSize(int size)
     if (!DrawCanvas)
         return;
     DrawCanvas->font.size = size;
+    MeasureCharCell();
+}
+
+void Kernel::UseWindowFont()
+{
+    if (!DrawCanvas)
+        return;
+    DrawCanvas->font = CanvasFont{QStringLiteral("Courier New"), 10, false, Pack(0, 0, 0)};
+    MeasureCharCell();
+}
+
+void Kernel::MeasureCharCell()
+{
     CharHeight = DrawCanvas->textHeight(QStringLiteral("T"));
     CharWidth = DrawCanvas->textWidth(QStringLiteral("T"));
 }

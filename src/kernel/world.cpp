@@ -2,12 +2,11 @@
 // between them, the pen point of MoveTo/LineTo, and the two axis routines.
 
 #include "kernel/kernel.h"
+#include "kernel/numeric.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace lumorra {
@@ -28,17 +27,6 @@ int ToPixel(long double position)
     if (std::fabs(v) < 2147483647.0)
         return static_cast<int>(std::nearbyint(v));  // default rounding: half to even
     return FarAway;
-}
-
-// a + b for pixel offsets, held at the int range instead of wrapping.
-int AddPixels(int a, std::int64_t b)
-{
-    const std::int64_t sum = std::int64_t(a) + b;
-    if (sum > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
 }
 
 std::string Num(double v)
@@ -185,20 +173,20 @@ void Kernel::DrawXAxis(const QString& title, int axisColour, int textColour, dou
     int n = 0;
     double t = FirstTick("DrawXAxis", originX, fromX, step, d, n);
 
-    const int ty = AddPixels(axisRow, tick);
+    const int ty = SaturatedInt(std::int64_t(axisRow) + tick);
     SetTextAlign(1, 2);
     while (d * t < d * toX) {
         const int x = WorldToScreenX(t);
         DrawLine(x, axisRow, x, ty, axisColour);
         if (labelFormat != 0 && n % 2 == 0 && n != 0)
-            TextAt(x, AddPixels(ty, CharHeight), FormatReal(t, labelFormat), textColour);
+            TextAt(x, SaturatedInt(std::int64_t(ty) + CharHeight), FormatReal(t, labelFormat), textColour);
         t = Advance("DrawXAxis", t, d * step);
         ++n;
     }
 
     SetTextAlign(2, 2);
-    TextAt(WorldToScreenX(toX), AddPixels(axisRow, 2 * std::int64_t(tick) + 2 * std::int64_t(CharHeight)), title,
-           textColour);
+    TextAt(WorldToScreenX(toX), SaturatedInt(std::int64_t(axisRow) + 2 * std::int64_t(tick) + 2 * std::int64_t(CharHeight)),
+           title, textColour);
 }
 
 // As DrawXAxis, upright: ticks to the left of the axis, labels right-aligned
@@ -211,8 +199,7 @@ void Kernel::DrawYAxis(const QString& title, int axisColour, int textColour, dou
     const int tick = TickLength();
     const double d = fromY >= toY ? -1 : 1;
     // Width and decimals of the labels, to keep the title clear of them.
-    const double labelWidth = std::trunc(labelFormat);
-    const double labelDecimals = std::nearbyint((labelFormat - labelWidth) * 10);
+    const WidthDecimals label = DecodeWidthDecimals(labelFormat);
     const int axisColumn = WorldToScreenX(axisX);
 
     DrawLine(axisColumn, WorldToScreenY(fromY), axisColumn, WorldToScreenY(toY), axisColour);
@@ -220,22 +207,20 @@ void Kernel::DrawYAxis(const QString& title, int axisColour, int textColour, dou
     int n = 0;
     double t = FirstTick("DrawYAxis", originY, fromY, step, d, n);
 
-    const int tx = AddPixels(axisColumn, -tick);
+    const int tx = SaturatedInt(std::int64_t(axisColumn) - tick);
     SetTextAlign(2, 1);
     while (d * t < d * toY) {
         const int y = WorldToScreenY(t);
         DrawLine(tx, y, axisColumn, y, axisColour);
         if (labelFormat != 0 && n % 2 == 0 && n != 0)
-            TextAt(AddPixels(tx, -tick), y, FormatReal(t, labelFormat), textColour);
+            TextAt(SaturatedInt(std::int64_t(tx) - tick), y, FormatReal(t, labelFormat), textColour);
         t = Advance("DrawYAxis", t, d * step);
         ++n;
     }
 
     SetTextAlign(2, 2);
-    const double titleOffset = 2.0 * tick + (labelWidth + labelDecimals + 3) * CharWidth;
-    const double titleX = std::clamp(double(axisColumn) - titleOffset, double(std::numeric_limits<int>::min()),
-                                     double(std::numeric_limits<int>::max()));
-    TextUpAt(static_cast<int>(titleX), WorldToScreenY(toY), title, textColour);
+    const double titleOffset = 2.0 * tick + (label.width + label.decimals + 3) * CharWidth;
+    TextUpAt(SaturatedInt(double(axisColumn) - titleOffset), WorldToScreenY(toY), title, textColour);
 }
 
 } // namespace lumorra

@@ -3,7 +3,8 @@
 
 #include "simulation/simulation.h"
 
-#include <climits>
+#include "kernel/numeric.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -29,7 +30,7 @@ void Simulation::DrawContourSegment(int x, int y, int colour)
         const double dc = double(std::int64_t(CameraScreenX) - SegmentStartX);
         // Rounded to nearest, a half to the even neighbour (the default rounding mode).
         const double ycReal = SegmentStartY + std::nearbyint(dy / dx * dc);
-        const int yc = ycReal >= INT_MAX ? INT_MAX : ycReal <= INT_MIN ? INT_MIN : int(ycReal);
+        const int yc = SaturatedInt(ycReal);
         if (a < 0) {
             K.DrawLine(SegmentStartX, SegmentStartY, CameraScreenX, yc, colour);
             K.DrawLine(CameraScreenX, yc, x, y, far);

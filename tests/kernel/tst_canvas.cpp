@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace lumorra;
@@ -13,6 +15,7 @@ namespace {
 
 const PackedColor White = Pack(255, 255, 255);
 const PackedColor Red = Pack(255, 0, 0);
+const PackedColor Blue = Pack(0, 0, 255);
 
 QString Show(const PixelSet& s)
 {
@@ -20,6 +23,40 @@ QString Show(const PixelSet& s)
     for (auto [x, y] : s)
         parts << QStringLiteral("(%1,%2)").arg(x).arg(y);
     return parts.join(' ');
+}
+
+// An ellipse drawn with a thin solid pen, in red on blue, on a surface with
+// room around the box, so that the parts of the outline off a smaller
+// surface can be seen: its pixels (fill) and its outline (ring), in the
+// coordinates of the box as given.
+struct ThinEllipse {
+    PixelSet fill, ring;
+    explicit ThinEllipse(const QRect& box)
+    {
+        constexpr int Pad = 64;
+        Canvas c(box.right() - box.left() + 2 * Pad, box.bottom() - box.top() + 2 * Pad);
+        c.penColor = Red;
+        c.brushColor = Blue;
+        c.ellipse(Pad, Pad, box.right() - box.left() + Pad, box.bottom() - box.top() + Pad);
+        for (auto [x, y] : Painted(c)) {
+            const std::pair<int, int> p{x - Pad + box.left(), y - Pad + box.top()};
+            fill.insert(p);
+            if (c.pixel(x, y) == Red)
+                ring.insert(p);
+        }
+    }
+};
+
+// The pixels a round pen of this width covers around (0, 0), as a wide line paints them.
+PixelSet PenDisc(int width)
+{
+    Canvas c(40, 40);
+    c.penWidth = width;
+    c.polyline({QPoint(20, 20), QPoint(21, 20)});
+    PixelSet disc;
+    for (auto [x, y] : Painted(c))
+        disc.insert({x - 20, y - 20});
+    return disc;
 }
 
 } // namespace
@@ -155,6 +192,7 @@ private slots:
         QTest::newRow("wide") << QRect(QPoint(10, 40), QPoint(70, 60));
         QTest::newRow("tall") << QRect(QPoint(20, 5), QPoint(31, 150));
         QTest::newRow("one pixel") << QRect(QPoint(50, 50), QPoint(51, 51));
+        QTest::newRow("odd width and height") << QRect(QPoint(10, 10), QPoint(27, 21));
     }
     void ellipseStaysInsideItsBox()
     {
@@ -186,6 +224,142 @@ private slots:
         // Corners of the box stay free unless the box is a single pixel.
         if (right - left > 2)
             QVERIFY(!got.count({left, top}));
+        // The outline is exactly the pixels with a neighbour (up, down, left, right) outside.
+        for (auto [x, y] : got) {
+            const bool edge = !got.count({x - 1, y}) || !got.count({x + 1, y}) || !got.count({x, y - 1}) ||
+                              !got.count({x, y + 1});
+            QVERIFY2((c.pixel(x, y) == Red) == edge, qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+        }
+    }
+
+    // A wide pen is a disc, the one a wide line uses, centred on each pixel of
+    // the thin outline; solid whatever the style; the brush fills the rest.
+    void wideEllipseOutline_data()
+    {
+        QTest::addColumn<QRect>("box");  // as ellipse() takes it: right and bottom exclusive
+        QTest::addColumn<int>("width");
+        QTest::addColumn<PenStyle>("style");
+        auto box = [](int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r, b)); };
+        QTest::newRow("3 px, circle") << box(20, 20, 40, 40) << 3 << PenStyle::Solid;
+        QTest::newRow("5 px, wide ellipse") << box(15, 30, 75, 50) << 5 << PenStyle::Solid;
+        QTest::newRow("2 px, odd box") << box(20, 20, 37, 33) << 2 << PenStyle::Solid;
+        QTest::newRow("3 px, dotted style ignored") << box(20, 20, 40, 40) << 3 << PenStyle::Dot;
+        QTest::newRow("4 px, a 2-pixel dot") << box(50, 50, 54, 54) << 4 << PenStyle::Dash;
+        QTest::newRow("3 px, cut by the edges") << box(-10, -5, 40, 30) << 3 << PenStyle::Solid;
+    }
+    void wideEllipseOutline()
+    {
+        QFETCH(QRect, box);
+        QFETCH(int, width);
+        QFETCH(PenStyle, style);
+        const ThinEllipse thin(box);
+        const PixelSet disc = PenDisc(width);
+        Canvas c(90, 70);
+        PixelSet pen;
+        for (auto [x, y] : thin.ring)
+            for (auto [dx, dy] : disc)
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < c.width() && y + dy < c.height())
+                    pen.insert({x + dx, y + dy});
+        c.penColor = Red;
+        c.brushColor = Blue;
+        c.penWidth = width;
+        c.penStyle = style;
+        c.ellipse(box.left(), box.top(), box.right(), box.bottom());
+        PixelSet expected = pen;
+        for (auto [x, y] : thin.fill)
+            if (x >= 0 && y >= 0 && x < c.width() && y < c.height())
+                expected.insert({x, y});
+        QCOMPARE(Painted(c), expected);
+        for (auto [x, y] : expected)
+            QVERIFY2(c.pixel(x, y) == (pen.count({x, y}) ? Red : Blue),
+                     qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+    }
+
+    // A thin styled pen runs its dash pattern once round the outline,
+    // counter-clockwise from the rightmost pixel of the middle (pixels seen at
+    // the same angle from the centre: the farther first); the gaps show the brush.
+    void dashedEllipseOutline_data()
+    {
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<PenStyle>("style");
+        QTest::addColumn<QList<int>>("runs");  // on, off, on, off...
+        auto box = [](int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r, b)); };
+        QTest::newRow("dash, circle") << box(10, 10, 70, 70) << PenStyle::Dash << QList<int>{18, 6};
+        QTest::newRow("dot, wide ellipse") << box(5, 20, 85, 50) << PenStyle::Dot << QList<int>{3, 3};
+        QTest::newRow("dash-dot, tall, odd width") << box(30, 2, 51, 68) << PenStyle::DashDot << QList<int>{9, 6, 3, 6};
+        QTest::newRow("dash-dot-dot, odd box") << box(20, 20, 61, 47) << PenStyle::DashDotDot
+                                               << QList<int>{9, 3, 3, 3, 3, 3};
+        QTest::newRow("dot, a 2-pixel dot") << box(50, 50, 54, 54) << PenStyle::Dot << QList<int>{3, 3};
+        QTest::newRow("dot, 3 x 1") << box(50, 50, 53, 51) << PenStyle::Dot << QList<int>{3, 3};
+        // The pattern counts the outline off the surface too.
+        QTest::newRow("dash, cut by the edges") << box(-30, -12, 50, 60) << PenStyle::Dash << QList<int>{18, 6};
+    }
+    void dashedEllipseOutline()
+    {
+        QFETCH(QRect, box);
+        QFETCH(PenStyle, style);
+        QFETCH(QList<int>, runs);
+        std::vector<bool> on;
+        for (int i = 0; i < runs.size(); ++i)
+            on.insert(on.end(), size_t(runs[i]), i % 2 == 0);
+
+        const ThinEllipse thin(box);
+        // The outline in order: by angle from the centre (doubled offsets keep it in integers).
+        struct Place { double angle; long long distance; std::pair<int, int> pixel; };
+        std::vector<Place> order;
+        for (auto [x, y] : thin.ring) {
+            const long long u = 2LL * x + 1 - box.left() - box.right();
+            const long long v = 1LL * box.top() + box.bottom() - 2LL * y - 1;
+            double angle = std::atan2(double(v), double(u));
+            if (angle < 0)
+                angle += 2 * M_PI;
+            order.push_back({angle, u * u + v * v, {x, y}});
+        }
+        std::sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
+            return a.angle != b.angle ? a.angle < b.angle : a.distance > b.distance;
+        });
+
+        Canvas c(90, 70);
+        c.penColor = Red;
+        c.brushColor = Blue;
+        c.penStyle = style;
+        c.ellipse(box.left(), box.top(), box.right(), box.bottom());
+        int seen = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const auto [x, y] = order[i].pixel;
+            if (x < 0 || y < 0 || x >= c.width() || y >= c.height())
+                continue;
+            ++seen;
+            QVERIFY2(c.pixel(x, y) == (on[i % on.size()] ? Red : Blue),
+                     qPrintable(QStringLiteral("outline pixel %1 at %2,%3").arg(i).arg(x).arg(y)));
+        }
+        QVERIFY(seen > 0);
+        PixelSet inside;
+        for (auto [x, y] : thin.fill)
+            if (x >= 0 && y >= 0 && x < c.width() && y < c.height())
+                inside.insert({x, y});
+        QCOMPARE(Painted(c), inside);
+    }
+
+    void enormousEllipsesFinish()
+    {
+        // Its outline crosses the surface near (10, 0). Dashes need the ring
+        // counted from its start, billions of pixels away: such an outline is
+        // drawn solid, and a wide one is drawn near the surface only.
+        const int box[4] = {10, -(1 << 30), 2147483647, 1 << 30};
+        Canvas solid(60, 40), dashed(60, 40), wide(60, 40);
+        dashed.penStyle = PenStyle::Dash;
+        wide.penWidth = 3;
+        for (Canvas* c : {&solid, &dashed, &wide}) {
+            c->brushColor = Blue;
+            c->ellipse(box[0], box[1], box[2], box[3]);
+        }
+        QCOMPARE(solid.pixel(10, 0), Pack(0, 0, 0));
+        QCOMPARE(solid.pixel(11, 0), Blue);
+        QCOMPARE(Painted(dashed), Painted(solid));
+        QCOMPARE(dashed.pixel(10, 0), Pack(0, 0, 0));
+        QCOMPARE(wide.pixel(9, 0), Pack(0, 0, 0));  // one pixel outside the box
+        QCOMPARE(wide.pixel(11, 0), Pack(0, 0, 0));
     }
 
     void ellipseOutlineAndFill()
@@ -420,12 +594,7 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(int, cell);
         auto cellOf = [&](int px) {
-            QFont f(face);
-            f.setBold(bold);
-            f.setStyleStrategy(QFont::NoAntialias);
-            f.setHintingPreference(QFont::PreferFullHinting);
-            f.setPixelSize(px);
-            const QFontMetrics fm(f);
+            const QFontMetrics fm(Canvas::exactFont(face, bold, px));
             return fm.ascent() + fm.descent();
         };
         const int px = Canvas::pixelSizeForCell(face, bold, cell);
@@ -439,14 +608,8 @@ private slots:
         Canvas c(300, 300);
         c.brushColor = Pack(0, 255, 0);
         const QString text = QStringLiteral("Axis 12");
-        const QFont f = [&] {
-            QFont q(QStringLiteral("Courier New"));
-            q.setStyleStrategy(QFont::NoAntialias);
-            q.setHintingPreference(QFont::PreferFullHinting);
-            q.setPixelSize(Canvas::pixelSizeForCell(QStringLiteral("Courier New"), false, 16));
-            return q;
-        }();
-        const QFontMetrics fm(f);
+        const QFontMetrics fm(Canvas::exactFont(QStringLiteral("Courier New"), false,
+                                                Canvas::pixelSizeForCell(QStringLiteral("Courier New"), false, 16)));
         const int w = fm.horizontalAdvance(text), h = fm.ascent() + fm.descent();
         c.textOutRotated(100, 200, 90, text, QStringLiteral("Courier New"), 16, false, Pack(0, 0, 0));
         // At 90 degrees the cell rises from (100, 200): x 100..100+h-1, y 200-w..199.

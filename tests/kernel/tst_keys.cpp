@@ -5,6 +5,9 @@
 #include <QtTest>
 #include <QTemporaryDir>
 #include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lumorra;
@@ -21,8 +24,14 @@ private slots:
     void waitMsLasts();
     void waitMsNegativeReturns();
 
+    void initTestCase();
+    void fileReadable_data();
     void fileReadable();
+    void fileReadableRefusesUnreadableFile();
     void fileReadableLeavesFileAlone();
+
+private:
+    QTemporaryDir files_;  // one of each kind of directory entry
 };
 
 void TestKeys::readKeyCodeInOrder()
@@ -120,35 +129,74 @@ void TestKeys::waitMsNegativeReturns()
     QCOMPARE(clock.Now(), start);
 }
 
+void TestKeys::initTestCase()
+{
+    QVERIFY(files_.isValid());
+    auto write = [this](const char* name, const QByteArray& contents) {
+        QFile f(files_.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    };
+    write("Lumorra.txt", "Zeile 1\nZeile 2\n");
+    write("leer.txt", "");
+    write("eLumorra.txt", "Zeile 1\n");
+    QVERIFY(QFile::setPermissions(files_.filePath(QStringLiteral("eLumorra.txt")),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QDir(files_.path()).mkdir(QStringLiteral("Ordner.txt")));
+    // A FIFO named like the information file: opening it for reading would wait for a writer.
+    QCOMPARE(::mkfifo(QFile::encodeName(files_.filePath(QStringLiteral("fifo.txt"))).constData(), 0644), 0);
+    QVERIFY(QFile::link(files_.filePath(QStringLiteral("Lumorra.txt")), files_.filePath(QStringLiteral("link.txt"))));
+    QVERIFY(QFile::link(files_.filePath(QStringLiteral("fifo.txt")), files_.filePath(QStringLiteral("link-fifo.txt"))));
+    QVERIFY(QFile::link(files_.filePath(QStringLiteral("fehlt.txt")), files_.filePath(QStringLiteral("link-fehlt.txt"))));
+}
+
+void TestKeys::fileReadable_data()
+{
+    QTest::addColumn<QString>("name");  // relative to the fixture folder unless absolute
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("file") << "Lumorra.txt" << true;
+    QTest::newRow("empty file") << "leer.txt" << true;
+    QTest::newRow("read-only file") << "eLumorra.txt" << true;
+    QTest::newRow("link to a file") << "link.txt" << true;
+    QTest::newRow("empty name") << "" << false;
+    QTest::newRow("missing file") << "fehlt.txt" << false;
+    QTest::newRow("folder") << "Ordner.txt" << false;
+    QTest::newRow("FIFO") << "fifo.txt" << false;
+    QTest::newRow("link to a FIFO") << "link-fifo.txt" << false;
+    QTest::newRow("dangling link") << "link-fehlt.txt" << false;
+    QTest::newRow("character device") << "/dev/null" << false;
+}
+
 void TestKeys::fileReadable()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, readable);
+    const QString path = name.isEmpty() || QDir::isAbsolutePath(name) ? name : files_.filePath(name);
+    // A probe that opens a FIFO blocks until someone writes; if it does, a
+    // writer set free it so the test reports the fault instead of hanging.
+    auto probe = std::async(std::launch::async, [path] { return Kernel::FileReadable(path); });
+    if (probe.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        probe.wait();
+        if (fd >= 0)
+            ::close(fd);
+        QFAIL("FileReadable blocked on opening the file");
+    }
+    QCOMPARE(probe.get(), readable);
+    QVERIFY(!QFile::exists(files_.filePath(QStringLiteral("fehlt.txt"))));  // nothing created
+}
+
+void TestKeys::fileReadableRefusesUnreadableFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString plain = dir.filePath(QStringLiteral("Lumorra.txt"));
-    const QString readOnly = dir.filePath(QStringLiteral("eLumorra.txt"));
-    const QString empty = dir.filePath(QStringLiteral("leer.txt"));
-    for (const QString& name : {plain, readOnly}) {
-        QFile f(name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("Zeile 1\nZeile 2\n");
-    }
-    { QFile f(empty); QVERIFY(f.open(QIODevice::WriteOnly)); }
-    QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-
-    QVERIFY(Kernel::FileReadable(plain));
-    QVERIFY(Kernel::FileReadable(readOnly));
-    QVERIFY(Kernel::FileReadable(empty));
-    QVERIFY(!Kernel::FileReadable(QString()));
-    QVERIFY(!Kernel::FileReadable(dir.path()));
-    QVERIFY(!Kernel::FileReadable(dir.filePath(QStringLiteral("fehlt.txt"))));
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("fehlt.txt"))));  // not created
-
-    // A file nobody may read (root may read anything, so only check as a user).
     const QString locked = dir.filePath(QStringLiteral("gesperrt.txt"));
     { QFile f(locked); QVERIFY(f.open(QIODevice::WriteOnly)); }
     QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
-    if (::geteuid() != 0)
-        QVERIFY(!Kernel::FileReadable(locked));
+    // Root (and anyone allowed to override permissions) may open it all the same.
+    if (QFile probe(locked); probe.open(QIODevice::ReadOnly))
+        QSKIP("this user may read files without read permission, so the refusal cannot be seen");
+    QVERIFY(!Kernel::FileReadable(locked));
 }
 
 void TestKeys::fileReadableLeavesFileAlone()
@@ -156,15 +204,16 @@ void TestKeys::fileReadableLeavesFileAlone()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("bild.bmp"));
-    {
-        QFile f(name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("BM-contents");
-    }
-    const QDateTime modified = QFileInfo(name).lastModified();
-    QTest::qWait(20);
-    QVERIFY(Kernel::FileReadable(name));
     QFile f(name);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.write("BM-contents");
+    QVERIFY(f.flush());
+    // A time in the past that any write would replace, so no waiting is needed.
+    const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-3);
+    QVERIFY(f.setFileTime(past, QFileDevice::FileModificationTime));
+    f.close();
+    const QDateTime modified = QFileInfo(name).lastModified();
+    QVERIFY(Kernel::FileReadable(name));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("BM-contents"));
     QCOMPARE(QFileInfo(name).lastModified(), modified);

@@ -138,23 +138,53 @@ private slots:
         QCOMPARE(Painted(f.canvas), Rect(49, 19, 51, 30));
     }
 
+    // The program's dots: radius 2 with a 1-pixel solid pen stay inside the
+    // box 98..102 (right and bottom excluded), 8 outline pixels round 4 inside;
+    // a wider pen reaches beyond the box and a dotted one leaves 3 gaps.
+    void drawEllipse_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("styleCode");
+        QTest::addColumn<QRect>("extent");  // bounding box of the painted pixels
+        QTest::addColumn<int>("outline");   // pixels in the border colour
+        QTest::addColumn<int>("inside");    // pixels in the fill colour
+        const QRect box(QPoint(98, 98), QPoint(101, 101));
+        const QRect wider(QPoint(97, 97), QPoint(102, 102));
+        QTest::newRow("1 px solid") << 1 << 1 << box << 8 << 4;
+        QTest::newRow("1 px dotted") << 1 << 3 << box << 5 << 7;
+        QTest::newRow("3 px solid") << 3 << 1 << wider << 32 << 0;  // 6 x 6 less the corners
+        QTest::newRow("3 px dotted is solid") << 3 << 3 << wider << 32 << 0;
+    }
     void drawEllipse()
     {
+        QFETCH(int, width);
+        QFETCH(int, styleCode);
+        QFETCH(QRect, extent);
+        QFETCH(int, outline);
+        QFETCH(int, inside);
         Fixture f;
+        f.k.SetLineWidth(width);
+        f.k.SetLineStyle(styleCode);
         f.k.SetFill(255, ColorRed, ColorBlue);
         f.canvas.penColor = Pack(1, 2, 3);
         f.k.DrawEllipse(100, 100, 2, 2);
         const PixelSet got = Painted(f.canvas);
-        QVERIFY(!got.empty());
+        QRect painted;
+        int border = 0, fill = 0;
         for (auto [x, y] : got) {
-            QVERIFY(x >= 98 && x <= 101 && y >= 98 && y <= 101);
+            painted |= QRect(x, y, 1, 1);
             const PackedColor p = f.canvas.pixel(x, y);
             QVERIFY(p == f.k.ColorTable[ColorBlue] || p == f.k.ColorTable[ColorRed]);
+            (p == f.k.ColorTable[ColorBlue] ? border : fill) += 1;
         }
+        QCOMPARE(painted, extent);
+        QCOMPARE(border, outline);
+        QCOMPARE(fill, inside);
         QVERIFY(got.count({98, 100}) && got.count({101, 100}) && got.count({100, 98}) && got.count({100, 101}));
-        QCOMPARE(f.canvas.pixel(98, 100), f.k.ColorTable[ColorBlue]);  // outline in the border colour
+        QCOMPARE(f.canvas.pixel(101, 100), f.k.ColorTable[ColorBlue]);  // outline in the border colour
         QCOMPARE(f.canvas.penColor, Pack(1, 2, 3));
         QCOMPARE(f.canvas.brushColor, f.k.ColorTable[ColorRed]);
+        QCOMPARE(f.canvas.penWidth, width);
     }
 
     void fillBar_data()

@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 #include <QtTest>
+#include <latch>
+#include <thread>
 
 using namespace lumorra;
 
@@ -54,12 +56,24 @@ int HalfToEven(int v)
 
 QFontMetrics RotatedMetrics(const CanvasFont& f, int cell)
 {
-    QFont q(f.name);
-    q.setBold(f.bold);
-    q.setStyleStrategy(QFont::NoAntialias);
-    q.setHintingPreference(QFont::PreferFullHinting);
-    q.setPixelSize(Canvas::pixelSizeForCell(f.name, f.bold, cell));
-    return QFontMetrics(q);
+    return QFontMetrics(Canvas::exactFont(f.name, f.bold, Canvas::pixelSizeForCell(f.name, f.bold, cell)));
+}
+
+// A page of every kind of text, in sizes and angles that no other test draws,
+// so that fonts are measured afresh the first time it is drawn.
+QImage TextPage()
+{
+    Fixture f(420, 320);
+    for (int size = 31; size <= 46; ++size) {
+        f.canvas.font.bold = size % 2 != 0;
+        f.k.SetFontSize(size);
+        f.k.SetTextAlign(size % 3, (size + 1) % 3);
+        f.k.TextAt(10 + 7 * (size - 31), 20 + 15 * (size - 31), QStringLiteral("Licht %1").arg(size), ColorRed);
+        f.k.TextRotatedAt(210, 160, 23 * size, QStringLiteral("Kamera"), ColorBlue);
+        f.k.TextUpAt(400, 300, QStringLiteral("Bild"), ColorBlack);
+        f.k.WriteText(QStringLiteral("Stab "));
+    }
+    return f.canvas.image();
 }
 
 } // namespace
@@ -334,13 +348,43 @@ private slots:
         Fixture f;
         f.k.SetFontSize(size);
         QCOMPARE(f.canvas.font.size, size);
-        QFont q(f.canvas.font.name);
-        q.setStyleStrategy(QFont::NoAntialias);
-        q.setHintingPreference(QFont::PreferFullHinting);
-        q.setPixelSize(pixels);
-        const QFontMetrics fm(q);
+        const QFontMetrics fm(Canvas::exactFont(f.canvas.font.name, false, pixels));
         QCOMPARE(f.k.CharWidth, fm.horizontalAdvance(QStringLiteral("T")));
         QCOMPARE(f.k.CharHeight, fm.ascent() + fm.descent());
+    }
+
+    void useWindowFont()
+    {
+        // Whatever font the canvas had, it gets the window's, and the cell is measured anew.
+        Fixture f;
+        f.canvas.font = CanvasFont{QStringLiteral("Times New Roman"), 24, true, Pack(255, 0, 0)};
+        f.k.SetFontSize(24);
+        const int bigHeight = f.k.CharHeight;
+        f.k.UseWindowFont();
+        QCOMPARE(f.canvas.font.name, QStringLiteral("Courier New"));
+        QCOMPARE(f.canvas.font.size, 10);
+        QVERIFY(!f.canvas.font.bold);
+        QCOMPARE(f.canvas.font.color, Pack(0, 0, 0));
+        const QFontMetrics fm(Canvas::exactFont(QStringLiteral("Courier New"), false, 13));
+        QCOMPARE(f.k.CharWidth, fm.horizontalAdvance(QStringLiteral("T")));
+        QCOMPARE(f.k.CharHeight, fm.ascent() + fm.descent());
+        QVERIFY(f.k.CharHeight < bigHeight);
+    }
+
+    void twoThreadsDrawTextAtOnce()
+    {
+        // Frames are rendered off screen in a worker thread while the window
+        // draws: two kernels drawing text at once draw what one alone does.
+        QImage pages[2];
+        std::latch start(2);
+        std::thread first([&] { start.arrive_and_wait(); pages[0] = TextPage(); });
+        std::thread second([&] { start.arrive_and_wait(); pages[1] = TextPage(); });
+        first.join();
+        second.join();
+        const QImage alone = TextPage();
+        QVERIFY(PaintedBox(Canvas(alone)).width() > 200);
+        QCOMPARE(pages[0], alone);
+        QCOMPARE(pages[1], alone);
     }
 
     void textWithoutASurfaceDoesNothing()
@@ -353,6 +397,7 @@ private slots:
         k.TextAt(1, 1, QStringLiteral("x"), ColorRed);
         k.TextUpAt(1, 1, QStringLiteral("x"), ColorRed);
         k.SetFontSize(20);
+        k.UseWindowFont();
         k.WriteTextLine(QStringLiteral("x"));
         QCOMPARE(k.TextCursorY, 13);
         QCOMPARE(k.CharHeight, 13);
