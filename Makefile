@@ -76,10 +76,10 @@ test-fuzz: fuzz-deps
 	    test $${PIPESTATUS[0]} -eq 0; \
 	done
 
-# The frame benchmarks, then the real window on a 1920x1080 X server.
+# The frame benchmarks, then the real window on a 1920x1080 X server of its own.
 bench: build
 	$(BUILD)/bench/lumorra-bench
-	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bench/lumorra-window-bench
+	QT_QPA_PLATFORM=xcb tests/run-on-xvfb.sh $(BUILD)/bench/lumorra-window-bench
 
 # 20,000 frames of one run; prints resident memory near the start and at the end.
 soak: build
