@@ -8,7 +8,9 @@ FUZZ_SECONDS ?= 60
 WERROR     ?= OFF
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
-PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev
+PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev \
+              libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config \
+              qt6-translations-l10n
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps fuzz-deps build run test test-asan test-fuzz bench soak install clean
