@@ -4,8 +4,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-# WERROR=ON makes compiler warnings errors (CI does); off by default, as other compilers warn anew.
-WERROR     ?= OFF
+# WERROR=ON makes compiler warnings errors (CI does), WERROR=OFF stops it. Off at first, as other
+# compilers warn anew; a build folder keeps the last choice, since every change rebuilds it all.
+WERROR     ?=
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
 PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev \
@@ -44,7 +45,7 @@ define configure
 	    echo "$(1) was never configured completely: starting it over"; \
 	    rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
 	fi
-	$(3) cmake -S . -B $(1) -DLUMORRA_WERROR=$(WERROR) $(2)
+	$(3) cmake -S . -B $(1) $(if $(WERROR),-DLUMORRA_WERROR=$(WERROR)) $(2)
 endef
 
 build: deps
