@@ -4,9 +4,14 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# WERROR=ON makes compiler warnings errors (CI does), WERROR=OFF stops it. Off at first, as other
+# compilers warn anew; a build folder keeps the last choice, since every change rebuilds it all.
+WERROR     ?=
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
-PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev
+PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev \
+              libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config \
+              qt6-translations-l10n
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps fuzz-deps build run test test-asan test-fuzz bench soak install clean
@@ -31,21 +36,31 @@ deps:
 fuzz-deps: deps
 	$(call install_missing,$(FUZZ_PACKAGES))
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configures the build folder $(1) with the settings $(2) (and the environment $(3)) every time:
+# cheap when nothing changed, and it picks up new settings and a fix after a failed configure.
+# A folder whose first configure failed has a cache but no build system, and that cache may hold
+# what made it fail, so such a folder starts over.
+define configure
+	@if [ -f $(1)/CMakeCache.txt ] && [ ! -f $(1)/Makefile ] && [ ! -f $(1)/build.ninja ]; then \
+	    echo "$(1) was never configured completely: starting it over"; \
+	    rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
+	fi
+	$(3) cmake -S . -B $(1) $(if $(WERROR),-DLUMORRA_WERROR=$(WERROR)) $(2)
+endef
 
-build: deps $(BUILD)/CMakeCache.txt
+build: deps
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Started in data/, so the program finds its information texts in its working folder.
 run: build
-	cd data && ../$(BUILD)/Lumorra
+	cd data && $(abspath $(BUILD))/Lumorra
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMORRA_SANITIZE=ON -DLUMORRA_BENCH=OFF
+	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DLUMORRA_SANITIZE=ON -DLUMORRA_BENCH=OFF)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
@@ -53,7 +68,7 @@ test-asan: deps
 # Each fuzz target runs for FUZZ_SECONDS on a copy of its corpus (new finds stay out of the repo),
 # with limits on memory and on the time one input may take.
 test-fuzz: fuzz-deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORRA_FUZZ=ON -DLUMORRA_BENCH=OFF
+	$(call configure,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORRA_FUZZ=ON -DLUMORRA_BENCH=OFF,CC=clang CXX=clang++)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_numbers fuzz_render_args fuzz_load_bmp
 	@set -e; for t in numbers render_args load_bmp; do \
 	    work=$(FUZZ_BUILD)/corpus/$$t; mkdir -p $$work; \
@@ -64,10 +79,10 @@ test-fuzz: fuzz-deps
 	    test $${PIPESTATUS[0]} -eq 0; \
 	done
 
-# The frame benchmarks, then the real window on a 1920x1080 X server.
+# The frame benchmarks, then the real window on a 1920x1080 X server of its own.
 bench: build
 	$(BUILD)/bench/lumorra-bench
-	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bench/lumorra-window-bench
+	QT_QPA_PLATFORM=xcb tests/run-on-xvfb.sh $(BUILD)/bench/lumorra-window-bench
 
 # 20,000 frames of one run; prints resident memory near the start and at the end.
 soak: build
@@ -77,4 +92,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the lumorra-render program as a separate process, where its exit
-// status, its messages and the files it leaves matter.
+// status, its messages and the files it leaves matter. LUMORRA_RENDER_PATH is
+// where this build puts the program; building a test builds the program first.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ struct RenderResult {
 inline RenderResult RunProgram(const QStringList& args, int timeoutMs = 300000)
 {
     QProcess p;
-    p.start(QStringLiteral(LUMORRA_BINARY_DIR "/lumorra-render"), args);
+    p.start(QStringLiteral(LUMORRA_RENDER_PATH), args);
     RenderResult r;
     if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
