@@ -248,10 +248,8 @@ TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel), Loop(kernel)
         UpdateGrafikMenu();
         ShowPicture(false);
     };
-    // The window's font: Courier New, 13 pixels.
-    surface_->WindowCanvas().font = CanvasFont{QStringLiteral("Courier New"), 10, false, Pack(0, 0, 0)};
-    K.CharHeight = K.DrawCanvas->textHeight(QStringLiteral("T"));
-    K.CharWidth = K.DrawCanvas->textWidth(QStringLiteral("T"));
+    // The window's font (Courier New, 13 pixels) and its character cell.
+    K.UseWindowFont();
     Information->setEnabled(!K.InfoText.isEmpty());
     shownTitle_ = K.ProgramTitle;
     shownStatus_.clear();

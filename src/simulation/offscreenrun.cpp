@@ -13,9 +13,7 @@ OffscreenRun::OffscreenRun(const ParameterSet& p, int language, QSize area)
     K.DrawCanvas = &Surface;
     K.DisplayWidth = area.width();
     K.DisplayHeight = area.height();
-    Surface.font = CanvasFont{QStringLiteral("Courier New"), 10, false, Pack(0, 0, 0)};
-    K.CharWidth = Surface.textWidth(QStringLiteral("T"));
-    K.CharHeight = Surface.textHeight(QStringLiteral("T"));
+    K.UseWindowFont();
     K.ResetColorTable();
     K.SetTextCursor(K.CharWidth, K.CharHeight);
 
