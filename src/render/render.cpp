@@ -64,10 +64,11 @@ RenderOptions ParseRenderArguments(const QStringList& args)
             hasValue = true;
         }
 
-        if (name == QLatin1String("only-last")) {
+        if (name == QLatin1String("only-last") || name == QLatin1String("compare") || name == QLatin1String("fit")) {
             if (hasValue)
-                Refuse(QStringLiteral("--only-last takes no value"));
-            o.onlyLast = true;
+                Refuse(QStringLiteral("--%1 takes no value").arg(name));
+            (name == QLatin1String("only-last") ? o.onlyLast : name == QLatin1String("compare") ? o.compare : o.fit) =
+                true;
             continue;
         }
 
@@ -153,6 +154,10 @@ QString RenderUsage()
                "  --out DIR              folder for the frames                       [.]\n"
                "  --format png|bmp       picture format                              [png]\n"
                "  --only-last            write only the finished picture\n"
+               "  --compare              show the other calculation's outline (dashed) on the\n"
+               "                         finished picture: relativistic for a classical run\n"
+               "  --fit                  widen the view so the whole run, the camera and every\n"
+               "                         emission point fit inside it\n"
                "  --table FILE.csv       also write the light-ray table\n"
                "  --help                 show this text\n"
                "\n"
@@ -291,6 +296,8 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
             return 0;
         }
         OffscreenRun run(RenderParameters(o), o.language, QSize(o.width, o.height));
+        run.Sim.SetCompareOutline(o.compare);
+        run.Sim.SetFitView(o.fit);
         const std::int64_t frames = *run.FrameCount();
 
         if (!QDir().mkpath(o.outDir))

@@ -42,6 +42,8 @@ struct RenderOptions {
     QString format = QStringLiteral("png");
     bool onlyLast = false;
     QString tableFile;                // empty: no light-ray table
+    bool compare = false;             // the other calculation's outline on the finished picture
+    bool fit = false;                 // the world window widened to fit the whole run
     bool help = false;
 };
 

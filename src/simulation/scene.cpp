@@ -216,7 +216,8 @@ double RoundStep(double x)
 
 } // namespace
 
-WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime)
+WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime,
+                         const PointTableType& other)
 {
     const WorldWindow standard = StandardWindow(scene);
     double left = 0, right = 0, bottom = 0, top = 0;   // the camera
@@ -236,9 +237,10 @@ WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, doub
             take(x, lower);
         }
     }
-    for (int r = 1; r <= p.RowCount; ++r)
-        for (int k = 1; k <= p.RayCount; ++k)
-            take(scene.PointTable[r][k].Position.X, scene.PointTable[r][k].Position.Z);
+    for (const PointTableType* table : {&scene.PointTable, &other})
+        for (int r = 1; r <= p.RowCount; ++r)
+            for (int k = 1; k <= p.RayCount; ++k)
+                take((*table)[r][k].Position.X, (*table)[r][k].Position.Z);
 
     if (left >= standard.Left && right <= standard.Right && bottom >= standard.Bottom && top <= standard.Top)
         return standard;
@@ -286,9 +288,20 @@ void Simulation::PrepareScene(const ParameterSet& p)
     PhotoPosition = s.PhotoPosition;
     K.ColorMode = 1;
     K.InitPalette();
+    // The other calculation's emission points, for the comparison outline. It
+    // differs only in the block's depth; should that set fail where this one
+    // runs, the comparison shows this outline again rather than refuse the run.
+    ParameterSet other = p;
+    other.Relativistic = !p.Relativistic;
+    try {
+        OtherPointTable = DeriveScene(other, K.Language, s.PointTable).PointTable;
+    } catch (const ParameterError&) {
+        OtherPointTable = s.PointTable;
+    }
     timeline_ = RunTimeline(Forward, Simultaneous, s.StartTime, s.TimeStep, s.EndTime);
     standardWindow_ = StandardWindow(s);
-    fittedWindow_ = FittedWindow(p, s, s.StartTime, timeline_.FrameTime(timeline_.LastFrame().value_or(0)));
+    fittedWindow_ = FittedWindow(p, s, s.StartTime, timeline_.FrameTime(timeline_.LastFrame().value_or(0)),
+                                 OtherPointTable);
     ApplyWorldWindow();
     CentreZ = s.CentreZ;
     SceneTop = s.SceneTop;
@@ -296,16 +309,6 @@ void Simulation::PrepareScene(const ParameterSet& p)
     PointTable = s.PointTable;
     PhotoTimeText = s.PhotoTimeText;
     TimeStep = s.TimeStep;
-    // The other calculation's emission points, for the comparison outline. It
-    // differs only in the block's depth; should that set fail where this one
-    // runs, the comparison shows this outline again rather than refuse the run.
-    ParameterSet other = p;
-    other.Relativistic = !p.Relativistic;
-    try {
-        OtherPointTable = DeriveScene(other, K.Language, PointTable).PointTable;
-    } catch (const ParameterError&) {
-        OtherPointTable = PointTable;
-    }
     GoToFrameIndex(0);
     K.SetBackColor(ColorBlack);
 }

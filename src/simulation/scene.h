@@ -74,8 +74,11 @@ WorldWindow StandardWindow(const SceneGeometry& scene);
 // The standard window widened, where needed, so that the object (at rest at
 // the photo and moving over the whole run, from startTime to endTime), the
 // camera and every emission point fit inside it with a margin; its axis step
-// is a round number giving about as many ticks as the standard one.
-WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime);
+// is a round number giving about as many ticks as the standard one. The
+// emission points of other (the other calculation's) count too, so that
+// showing its outline does not move the view.
+WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime,
+                         const PointTableType& other);
 
 // The scene of p. Raises ParameterError (texts in language) for a set that
 // CheckParameters refuses. Rows 1..RowCount and points 1..RayCount of the

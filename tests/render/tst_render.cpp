@@ -67,6 +67,7 @@ private slots:
     void rayTable();
     void bmpFormat();
     void pngKeepsPixels();
+    void compareAndFit();
 };
 
 void TestRender::parseOptions()
@@ -203,7 +204,7 @@ void TestRender::help()
     QVERIFY(r.out.startsWith("Usage: lumorra-render"));
     for (const char* option : {"--object", "--simultaneous", "--flight", "--relativistic", "--forward",
                                "--length", "--velocity", "--position", "--rays", "--pictures", "--pause", "--lang",
-                               "--size", "--out", "--format", "--only-last", "--table"})
+                               "--size", "--out", "--format", "--only-last", "--table", "--compare", "--fit"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
     QVERIFY(r.err.isEmpty());
     // It names the one set it refuses.
@@ -418,6 +419,35 @@ void TestRender::pngKeepsPixels()
     SaveFrame(many, rich, "png");
     QCOMPARE(QImage(rich).convertToFormat(QImage::Format_RGB32), many);
     QCOMPARE(FilesIn(dir.path()), (QStringList{"frame.png", "rich.png"}));
+}
+
+void TestRender::compareAndFit()
+{
+    // The finished picture with the other calculation's outline and in the
+    // fitted window: as the window's menu commands draw it.
+    const QStringList set{"--simultaneous", "n", "--object", "q", "--flight", "v", "--velocity", "0.9",
+                          "--pictures", "5"};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* extra : {"plain", "compare", "fit"}) {
+        QStringList args = QStringList{"--size", "320x240", "--only-last", "--out", dir.filePath(extra)} + set;
+        if (QLatin1String(extra) != QLatin1String("plain"))
+            args << QStringLiteral("--%1").arg(QLatin1String(extra));
+        QCOMPARE(RunProgram(args).status, 0);
+    }
+    const auto last = [&](const char* folder) {
+        return QImage(QDir(dir.filePath(folder)).filePath("frame-0006.png")).convertToFormat(QImage::Format_RGB32);
+    };
+    Run reference(Small(set));
+    reference.Sim.SetCompareOutline(true);
+    reference.Draw(*reference.FrameCount() - 1);
+    QCOMPARE(last("compare"), reference.Image().convertToFormat(QImage::Format_RGB32));
+    reference.Sim.SetCompareOutline(false);
+    reference.Sim.SetFitView(true);
+    QCOMPARE(last("fit"), reference.Image().convertToFormat(QImage::Format_RGB32));
+    QVERIFY(last("plain") != last("fit"));
+    QVERIFY(last("plain") != last("compare"));
+    QCOMPARE(RunProgram({"--fit=yes"}).status, 2);
 }
 
 QTEST_MAIN(TestRender)
