@@ -40,7 +40,7 @@ struct PresetList {
 // presets; a readable file with unusable presets (a number answer that does
 // not read, an empty character answer, an unknown key) adds one line naming
 // the file and those presets, and its good presets stay. A missing user file
-// is no error; an empty path is skipped. Messages in language (1 German, else
+// is no error, and an empty user path is skipped. Messages in language (1 German, else
 // English).
 PresetList LoadPresets(const QString& builtInFile, const QString& userFile, int language = 0);
 
