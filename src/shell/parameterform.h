@@ -1,0 +1,111 @@
+#pragma once
+// All answers of the parameter dialogue in one modal form, with the named
+// demonstrations (presets) and a velocity slider for a live preview. It reads
+// and checks the answers exactly as the question dialogue does, and knows
+// nothing of the main window: whoever opens it reads Answers() once exec()
+// returns Accepted.
+
+#include "simulation/presets.h"
+#include "simulation/simulation.h"
+
+#include <QDialog>
+#include <QMap>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace lumorra {
+
+class ParameterForm : public QDialog {
+    Q_OBJECT
+public:
+    // Texts come from sim's text table in sim.K.Language (0, not chosen yet,
+    // reads as English); the fields start from answers. The presets are read
+    // from both files (see LoadPresets); userPresets is where "Save as..."
+    // writes, and an empty path disables it. sim must outlive the form.
+    ParameterForm(const Simulation& sim, const DialogueAnswers& answers, const QString& builtInPresets,
+                  const QString& userPresets, QWidget* parent = nullptr);
+
+    // The form's answers, numbers as typed; choices as the dialogue reads them
+    // (s/q, f/v, j or y by the language, n). With simultaneous emission the
+    // forward answer is the one the form was given (or the last one chosen).
+    DialogueAnswers Answers() const;
+    // Why the answers cannot run (a number that does not read, or the check's
+    // problem), the first in question order; empty exactly while Start is enabled.
+    std::optional<ParameterProblem> Problem() const { return problem_; }
+
+    // Fills every field from answers, as choosing a preset does.
+    void SetAnswers(const DialogueAnswers& answers);
+
+    // The presets as the combo box lists them, and the message about broken
+    // preset files that the form shows once when it first opens (empty: none).
+    const QList<Preset>& Presets() const { return presets_; }
+    QString PresetError() const { return presetError_; }
+
+    // The slider's range: 0 to 0.99 c in steps of 0.01.
+    static constexpr int SliderSteps = 99;
+
+signals:
+    // The velocity the user moved the slider to (0 to 0.99; 0 cannot run, so
+    // the receiver checks before it draws). Not sent for typed velocities.
+    void velocityPreview(double velocity);
+
+public slots:
+    // Only while the answers can run.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString Say(const char* german, const char* english) const;
+    QChar Yes() const;   // the yes letter of the language
+    QString Prompt(Question question) const;
+    void BuildPresetRow(QGridLayout* grid, int row);
+    QLineEdit* AddNumberRow(QGridLayout* grid, int row, Question question);
+    void Revalidate();
+    void ChoosePreset(int index);
+    void FillPresetBox();
+    void SaveAs();
+    void ShowMessage(const QString& text);
+    void SliderMoved(int value);
+    void VelocityTyped(const QString& text);
+
+    const Simulation& sim_;
+    int language_;
+    QString builtInFile_, userFile_;
+    QList<Preset> presets_;
+    QString presetError_;
+    bool presetErrorShown_ = false;
+
+    QComboBox* presetBox_;
+    QPushButton* saveAsButton_;
+    QRadioButton* stick_;
+    QRadioButton* block_;
+    QCheckBox* simultaneous_;
+    QRadioButton* frontFlight_;
+    QRadioButton* passFlight_;
+    QCheckBox* relativistic_;
+    QCheckBox* forward_;
+    QSlider* velocitySlider_;
+    QMap<Question, QLineEdit*> numbers_;
+    QMap<Question, QLabel*> problemLabels_;
+    QLabel* generalProblem_;
+    QPushButton* startButton_;
+    QPushButton* cancelButton_;
+
+    // The forward answer as given: it is kept while simultaneous emission hides the question.
+    QChar forwardAnswer_;
+    bool filling_ = false;   // fields set by the form itself, not by the user
+    std::optional<ParameterProblem> problem_;
+};
+
+} // namespace lumorra

@@ -1,0 +1,611 @@
+// The parameter form on real widgets: it starts from the answers it is given,
+// reads and checks them as the question dialogue does, shows each problem at
+// its field, drives the velocity preview, and loads and saves presets.
+
+#include "shell/parameterform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumorra;
+
+namespace {
+
+QString ShippedPresets()
+{
+    return QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini");
+}
+
+// The text table in one language, as the window holds it.
+struct Texts {
+    FixedHost host{800, 600};
+    Kernel K{host};
+    Simulation sim{K};
+    explicit Texts(int language)
+    {
+        sim.InitTexts();
+        K.Language = language;
+    }
+};
+
+template <class T>
+T* Widget(const QWidget& form, const QString& name)
+{
+    T* w = form.findChild<T*>(name);
+    if (!w)
+        qFatal("no widget %s", qPrintable(name));
+    return w;
+}
+
+QLineEdit* Field(const QWidget& form, const QString& name)
+{
+    return Widget<QLineEdit>(form, name);
+}
+
+// Replaces a field's text the way a user does: select all, type.
+void Type(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+QString ProblemText(const QWidget& form, const QString& field)
+{
+    return Widget<QLabel>(form, field + QStringLiteral("Problem"))->text();
+}
+
+// The problem labels, of the fields and the general one, that say something;
+// one that is hidden with a text, or shown without, is named as such.
+QStringList ShownProblems(const QWidget& form)
+{
+    QStringList shown;
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        if (!label->objectName().endsWith(QLatin1String("Problem")))
+            continue;
+        if (label->isHidden() != label->text().isEmpty())
+            shown << label->objectName() + QStringLiteral(" (hidden: %1)").arg(label->isHidden());
+        else if (!label->text().isEmpty())
+            shown << label->objectName();
+    }
+    return shown;
+}
+
+QList<QMessageBox*> OpenMessages(const QWidget& form)
+{
+    QList<QMessageBox*> open;
+    for (QMessageBox* box : form.findChildren<QMessageBox*>())
+        if (box->isVisible())
+            open << box;
+    return open;
+}
+
+// Chooses a preset as a user does, with the arrow keys on the combo box.
+bool ChoosePreset(QComboBox* box, const QString& name)
+{
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i <= box->count(); ++i) {
+        if (box->currentText() == name)
+            return true;
+        QTest::keyClick(box, Qt::Key_Down);
+    }
+    return false;
+}
+
+// Answers the name question of "Save as..." while it is open.
+class NameAnswerer : public QObject {
+public:
+    explicit NameAnswerer(QString name) : name_(std::move(name)) { qApp->installEventFilter(this); }
+    ~NameAnswerer() override { qApp->removeEventFilter(this); }
+    int asked = 0;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* d = qobject_cast<QInputDialog*>(o)) {
+                ++asked;
+                QPointer<QInputDialog> dialog(d);
+                QTimer::singleShot(0, this, [this, dialog] {
+                    if (!dialog)
+                        return;
+                    dialog->setTextValue(name_);
+                    dialog->accept();
+                });
+            }
+        return false;
+    }
+
+private:
+    QString name_;
+};
+
+DialogueAnswers Typed()
+{
+    DialogueAnswers a;
+    a.ObjectAnswer = u'Q';
+    a.SimultaneousAnswer = u'n';
+    a.FlightAnswer = u'V';
+    a.RelativisticAnswer = u'j';
+    a.ForwardAnswer = u'n';
+    a.LengthAnswer = QStringLiteral("50");
+    a.VelocityAnswer = QStringLiteral("0,3");
+    a.PositionAnswer = QStringLiteral("-20");
+    a.RayCountAnswer = QStringLiteral("35");
+    a.PictureCountAnswer = QStringLiteral("7");
+    a.PauseAnswer = QStringLiteral("0");
+    return a;
+}
+
+} // namespace
+
+class TestParameterForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldsStartFromTheAnswers_data();
+    void fieldsStartFromTheAnswers();
+    void numbersReadAsTheDialogueReadsThem();
+    void problemShownAtItsField_data();
+    void problemShownAtItsField();
+    void forwardOnlyWithoutSimultaneousEmission();
+    void sliderWritesTheFieldAndPreviews();
+    void typedVelocityMovesTheSlider_data();
+    void typedVelocityMovesTheSlider();
+    void choosingAPresetFillsTheForm();
+    void labelsFollowTheLanguage_data();
+    void labelsFollowTheLanguage();
+    void saveAsAddsAUserPreset();
+    void saveAsRefused_data();
+    void saveAsRefused();
+    void brokenPresetFileToldOnce();
+    void keyboard_data();
+    void keyboard();
+    void tabOrderFollowsTheLayout();
+};
+
+void TestParameterForm::fieldsStartFromTheAnswers_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QChar>("yes");
+    QTest::newRow("German") << 1 << QChar(u'j');
+    QTest::newRow("English") << 2 << QChar(u'y');
+    QTest::newRow("not chosen yet") << 0 << QChar(u'y');
+}
+
+void TestParameterForm::fieldsStartFromTheAnswers()
+{
+    QFETCH(int, language);
+    QFETCH(QChar, yes);
+    Texts t(language);
+    ParameterForm form(t.sim, Typed(), ShippedPresets(), QString());
+
+    QVERIFY(Widget<QRadioButton>(form, "objectBlock")->isChecked());
+    QVERIFY(!Widget<QCheckBox>(form, "simultaneous")->isChecked());
+    QVERIFY(Widget<QRadioButton>(form, "flightPass")->isChecked());
+    QVERIFY(Widget<QCheckBox>(form, "relativistic")->isChecked());
+    QVERIFY(!Widget<QCheckBox>(form, "forward")->isChecked());
+    QCOMPARE(Field(form, "velocity")->text(), QStringLiteral("0,3"));
+    QCOMPARE(Widget<QSlider>(form, "velocitySlider")->value(), 30);
+
+    // Choices come back as the dialogue writes them, numbers as typed.
+    DialogueAnswers expected = Typed();
+    expected.ObjectAnswer = u'q';
+    expected.FlightAnswer = u'v';
+    expected.RelativisticAnswer = yes;
+    QCOMPARE(form.Answers(), expected);
+    QVERIFY(!form.Problem());
+    QVERIFY(Widget<QPushButton>(form, "start")->isEnabled());
+
+    // And the other way round.
+    form.SetAnswers(DialogueAnswers{});
+    QVERIFY(Widget<QRadioButton>(form, "objectStick")->isChecked());
+    QVERIFY(Widget<QRadioButton>(form, "flightFront")->isChecked());
+    DialogueAnswers defaults;
+    defaults.SimultaneousAnswer = yes;
+    QCOMPARE(form.Answers(), defaults);
+}
+
+void TestParameterForm::numbersReadAsTheDialogueReadsThem()
+{
+    Texts t(2);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    Type(Field(form, "velocity"), QStringLiteral("0,5"));
+    Type(Field(form, "rays"), QStringLiteral("35"));
+
+    QVERIFY(!form.Problem());
+    QVERIFY(Widget<QPushButton>(form, "start")->isEnabled());
+    QCOMPARE(ShownProblems(form), QStringList());
+    const ParameterSet p = ReadAnswers(form.Answers());
+    QCOMPARE(p.Velocity, 0.5);
+    QCOMPARE(p.RayCount, 29);
+    QCOMPARE(form.Answers().VelocityAnswer, QStringLiteral("0,5"));
+    QCOMPARE(form.Answers().RayCountAnswer, QStringLiteral("35"));
+    QCOMPARE(Widget<QSlider>(form, "velocitySlider")->value(), 50);
+}
+
+void TestParameterForm::problemShownAtItsField_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");   // empty: the check's own message
+    QTest::addColumn<int>("question");
+
+    QTest::newRow("velocity not a number") << 2 << "velocity" << "fast" << "not a number" << int(Question::Velocity);
+    QTest::newRow("German: keine Zahl") << 1 << "length" << "lang" << "keine Zahl" << int(Question::Length);
+    QTest::newRow("empty position") << 2 << "position" << "" << "not a number" << int(Question::Position);
+    QTest::newRow("rays not whole") << 2 << "rays" << "3.5" << "not a whole number" << int(Question::RayCount);
+    QTest::newRow("pause not whole") << 1 << "pause" << "1,5" << "keine ganze Zahl" << int(Question::Pause);
+    QTest::newRow("velocity 1") << 2 << "velocity" << "1" << "" << int(Question::Velocity);
+    QTest::newRow("velocity 1, German") << 1 << "velocity" << "1" << "" << int(Question::Velocity);
+    QTest::newRow("velocity 0") << 2 << "velocity" << "0" << "" << int(Question::Velocity);
+    QTest::newRow("length 0") << 2 << "length" << "0" << "" << int(Question::Length);
+    QTest::newRow("one ray") << 2 << "rays" << "1" << "" << int(Question::RayCount);
+    QTest::newRow("no pictures") << 2 << "pictures" << "0" << "" << int(Question::PictureCount);
+}
+
+void TestParameterForm::problemShownAtItsField()
+{
+    QFETCH(int, language);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(int, question);
+
+    Texts t(language);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    QLineEdit* edit = Field(form, field);
+    const QString before = edit->text();
+    Type(edit, text);
+
+    if (message.isEmpty()) {
+        const auto checked = CheckParameters(ReadAnswers(form.Answers()), language);
+        QVERIFY(checked);
+        message = checked->message;
+    }
+    QCOMPARE(ProblemText(form, field), message);
+    QCOMPARE(ShownProblems(form), QStringList{field + QStringLiteral("Problem")});
+    QVERIFY(form.Problem());
+    QCOMPARE(int(form.Problem()->question), question);
+    QVERIFY(!Widget<QPushButton>(form, "start")->isEnabled());
+    form.accept();   // nor by any other way
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+
+    Type(edit, before);
+    QCOMPARE(ShownProblems(form), QStringList());
+    QVERIFY(Widget<QPushButton>(form, "start")->isEnabled());
+}
+
+void TestParameterForm::forwardOnlyWithoutSimultaneousEmission()
+{
+    Texts t(2);
+    DialogueAnswers given;
+    given.ForwardAnswer = u'X';   // kept as it is while the question is not asked
+    ParameterForm form(t.sim, given, ShippedPresets(), QString());
+    auto* simultaneous = Widget<QCheckBox>(form, "simultaneous");
+    auto* forward = Widget<QCheckBox>(form, "forward");
+
+    QVERIFY(simultaneous->isChecked());
+    QVERIFY(!forward->isEnabled());
+    QCOMPARE(form.Answers().ForwardAnswer, QChar(u'X'));
+
+    simultaneous->click();
+    QVERIFY(forward->isEnabled());
+    QCOMPARE(form.Answers().ForwardAnswer, QChar(u'n'));
+    QVERIFY(!ReadAnswers(form.Answers()).Forward);
+    forward->click();
+    QCOMPARE(form.Answers().ForwardAnswer, QChar(u'y'));
+
+    // Hidden again, the last choice stays; the run is a forward one either way.
+    simultaneous->click();
+    QVERIFY(!forward->isEnabled());
+    forward->click();
+    QVERIFY(forward->isChecked());
+    QCOMPARE(form.Answers().ForwardAnswer, QChar(u'y'));
+    QVERIFY(ReadAnswers(form.Answers()).Forward);
+}
+
+void TestParameterForm::sliderWritesTheFieldAndPreviews()
+{
+    Texts t(1);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    QSignalSpy preview(&form, &ParameterForm::velocityPreview);
+    auto* slider = Widget<QSlider>(form, "velocitySlider");
+    QLineEdit* velocity = Field(form, "velocity");
+    QCOMPARE(slider->value(), 80);
+
+    slider->setValue(85);   // as a drag does
+    QCOMPARE(velocity->text(), QStringLiteral("0.85"));
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(velocity->text(), QStringLiteral("0.86"));
+    QTest::keyClick(slider, Qt::Key_End);
+    QCOMPARE(velocity->text(), QStringLiteral("0.99"));
+    QVERIFY(!form.Problem());
+    QTest::keyClick(slider, Qt::Key_Home);
+    QCOMPARE(velocity->text(), QStringLiteral("0"));
+    QCOMPARE(ProblemText(form, "velocity"), QStringLiteral("Die Geschwindigkeit darf nicht 0 sein."));
+
+    QCOMPARE(preview.size(), 4);
+    QCOMPARE(preview.at(0).at(0).toDouble(), 0.85);
+    QCOMPARE(preview.at(1).at(0).toDouble(), 0.86);
+    QCOMPARE(preview.at(2).at(0).toDouble(), 0.99);
+    QCOMPARE(preview.at(3).at(0).toDouble(), 0.0);
+}
+
+void TestParameterForm::typedVelocityMovesTheSlider_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("slider");
+    QTest::newRow("in range") << "0.3" << 30;
+    QTest::newRow("decimal comma") << "0,45" << 45;
+    QTest::newRow("top of the range") << "0.99" << 99;
+    QTest::newRow("between steps") << "0.456" << 46;
+    QTest::newRow("negative: stays") << "-0.5" << 80;
+    QTest::newRow("above the range: stays") << "0.995" << 80;
+    QTest::newRow("not a number: stays") << "0.5x" << 80;
+}
+
+void TestParameterForm::typedVelocityMovesTheSlider()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, slider);
+    Texts t(2);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    QSignalSpy preview(&form, &ParameterForm::velocityPreview);
+    // Pasted in one piece: typed key by key, "0.995" passes "0.99" on its way.
+    QLineEdit* edit = Field(form, "velocity");
+    edit->selectAll();
+    edit->insert(typed);
+    QCOMPARE(Widget<QSlider>(form, "velocitySlider")->value(), slider);
+    // The field keeps what was typed, and typing is no slider move.
+    QCOMPARE(Field(form, "velocity")->text(), typed);
+    QCOMPARE(preview.size(), 0);
+}
+
+void TestParameterForm::choosingAPresetFillsTheForm()
+{
+    for (int language : {1, 2}) {
+        Texts t(language);
+        ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+        const QList<Preset> presets = LoadPresets(ShippedPresets(), QString()).presets;
+        auto* box = Widget<QComboBox>(form, "presets");
+        QStringList listed, names;
+        for (int i = 0; i < box->count(); ++i)
+            listed << box->itemText(i);
+        for (const Preset& p : presets)
+            names << p.Name(language);
+        QCOMPARE(listed, names);
+        QCOMPARE(box->currentIndex(), -1);
+
+        const Preset& rotation = *FindPreset(presets, QStringLiteral("rotation"));
+        QVERIFY(ChoosePreset(box, rotation.Name(language)));
+        QCOMPARE(ReadAnswers(form.Answers()), ReadAnswers(rotation.answers));
+        QCOMPARE(Field(form, "position")->text(), rotation.answers.PositionAnswer);
+        QCOMPARE(Widget<QSlider>(form, "velocitySlider")->value(), 90);
+        QVERIFY(Widget<QCheckBox>(form, "forward")->isEnabled());
+
+        const Preset& standard = *FindPreset(presets, QStringLiteral("standard"));
+        QVERIFY(ChoosePreset(box, standard.Name(language)));
+        QCOMPARE(ReadAnswers(form.Answers()), ReadAnswers(DialogueAnswers{}));
+        QVERIFY(!Widget<QCheckBox>(form, "forward")->isEnabled());
+    }
+}
+
+void TestParameterForm::labelsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("texts");   // title, object, simultaneous, length, pause, start, cancel, save as
+    const QStringList english{"Parameters",
+                              "Shall a stick or a block be moved?",
+                              "Simultaneous emittation of light?",
+                              "Length of the object",
+                              "Break between two pictures in ms",
+                              "Start",
+                              "Cancel",
+                              "Save as..."};
+    QTest::newRow("German") << 1
+                            << QStringList{"Parameter",
+                                           "Soll sich ein Stab oder ein Quader bewegen?",
+                                           "Soll das Licht gleichzeitig ausgesendet werden?",
+                                           "Länge des Objektes",
+                                           "Pause zwischen zwei Bildern in ms",
+                                           "Start",
+                                           "Abbrechen",
+                                           "Speichern als..."};
+    QTest::newRow("English") << 2 << english;
+    QTest::newRow("not chosen yet: English") << 0 << english;
+}
+
+void TestParameterForm::labelsFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, texts);
+    Texts t(language);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    const QStringList shown{form.windowTitle(),
+                            Widget<QLabel>(form, "objectLabel")->text(),
+                            Widget<QCheckBox>(form, "simultaneous")->text(),
+                            Widget<QLabel>(form, "lengthLabel")->text(),
+                            Widget<QLabel>(form, "pauseLabel")->text(),
+                            Widget<QPushButton>(form, "start")->text(),
+                            Widget<QPushButton>(form, "cancel")->text(),
+                            Widget<QPushButton>(form, "saveAs")->text()};
+    QCOMPARE(shown, texts);
+}
+
+void TestParameterForm::saveAsAddsAUserPreset()
+{
+    QTemporaryDir dir;
+    const QString userFile = dir.filePath(QStringLiteral("presets.ini"));
+    Texts t(2);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), userFile);
+    auto* box = Widget<QComboBox>(form, "presets");
+    const int builtIns = box->count();
+    Type(Field(form, "velocity"), QStringLiteral("0,7"));
+    Type(Field(form, "rays"), QStringLiteral("35"));
+    const DialogueAnswers saved = form.Answers();
+    {
+        NameAnswerer answer(QStringLiteral("My demo"));
+        Widget<QPushButton>(form, "saveAs")->click();
+        QCOMPARE(answer.asked, 1);
+    }
+    QCOMPARE(OpenMessages(form).size(), 0);
+    QCOMPARE(box->count(), builtIns + 1);
+    QCOMPARE(box->currentText(), QStringLiteral("My demo"));
+
+    const PresetList onDisk = LoadPresets(QString(), userFile);
+    QCOMPARE(onDisk.presets.size(), 1);
+    QCOMPARE(onDisk.presets.first().answers, saved);
+
+    // It is a preset like the others: away and back again.
+    QVERIFY(ChoosePreset(box, QStringLiteral("Default run")));
+    QCOMPARE(Field(form, "velocity")->text(), QStringLiteral("0.8"));
+    QVERIFY(ChoosePreset(box, QStringLiteral("My demo")));
+    QCOMPARE(form.Answers(), saved);
+}
+
+void TestParameterForm::saveAsRefused_data()
+{
+    QTest::addColumn<QString>("userFile");   // under the temporary folder
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");    // a part of the one message shown
+    QTest::newRow("folder is a file") << "file/presets.ini" << "My demo" << "file/presets.ini";
+    QTest::newRow("name of a built-in") << "presets.ini" << " default RUN " << "default RUN";
+    QTest::newRow("no name") << "presets.ini" << "" << "needs a name";
+}
+
+void TestParameterForm::saveAsRefused()
+{
+    QFETCH(QString, userFile);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString path = dir.filePath(userFile);
+    Texts t(2);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), path);
+    auto* box = Widget<QComboBox>(form, "presets");
+    const int count = box->count();
+    form.show();
+    {
+        NameAnswerer answer(name);
+        Widget<QPushButton>(form, "saveAs")->click();
+    }
+    const QList<QMessageBox*> shown = OpenMessages(form);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first()->text().contains(message), qPrintable(shown.first()->text()));
+    shown.first()->accept();
+    QCOMPARE(box->count(), count);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestParameterForm::brokenPresetFileToldOnce()
+{
+    QTemporaryDir dir;
+    const QString userFile = dir.filePath(QStringLiteral("presets.ini"));
+    {
+        QFile file(userFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[mine\nvelocity=\"0.5\n");
+    }
+    Texts t(1);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), userFile);
+    QCOMPARE(OpenMessages(form).size(), 0);
+    form.show();
+    QTRY_COMPARE(OpenMessages(form).size(), 1);
+    QMessageBox* message = OpenMessages(form).first();
+    QVERIFY(message->text().contains(userFile));
+    QCOMPARE(message->text(), form.PresetError());
+    message->accept();
+    // The shipped presets are all there.
+    QCOMPARE(Widget<QComboBox>(form, "presets")->count(), LoadPresets(ShippedPresets(), QString()).presets.size());
+
+    form.hide();
+    form.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(OpenMessages(form).size(), 0);
+}
+
+void TestParameterForm::keyboard_data()
+{
+    QTest::addColumn<QString>("velocity");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter starts") << "0,5" << int(Qt::Key_Return) << false << int(QDialog::Accepted);
+    QTest::newRow("keypad Enter starts") << "0.5" << int(Qt::Key_Enter) << false << int(QDialog::Accepted);
+    QTest::newRow("Enter does nothing while Start is off") << "1" << int(Qt::Key_Return) << true
+                                                           << int(QDialog::Rejected);
+    QTest::newRow("Esc cancels") << "0.5" << int(Qt::Key_Escape) << false << int(QDialog::Rejected);
+    QTest::newRow("Esc cancels a bad set") << "x" << int(Qt::Key_Escape) << false << int(QDialog::Rejected);
+}
+
+void TestParameterForm::keyboard()
+{
+    QFETCH(QString, velocity);
+    QFETCH(int, key);
+    QFETCH(bool, open);
+    QFETCH(int, result);
+    Texts t(2);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QLineEdit* edit = Field(form, "velocity");
+    edit->setFocus();
+    Type(edit, velocity);
+    QTest::keyClick(edit, Qt::Key(key));
+    QCOMPARE(form.isVisible(), open);
+    QCOMPARE(form.result(), result);
+    QCOMPARE(accepted.size(), result == QDialog::Accepted ? 1 : 0);
+}
+
+void TestParameterForm::tabOrderFollowsTheLayout()
+{
+    Texts t(2);
+    DialogueAnswers a;
+    a.SimultaneousAnswer = u'n';   // so that the forward question takes part
+    ParameterForm form(t.sim, a, ShippedPresets(), QStringLiteral("/nowhere/presets.ini"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Widget<QComboBox>(form, "presets")->setFocus();
+
+    QStringList visited{form.focusWidget()->objectName()};
+    for (int i = 0; i < 25 && visited.last() != QLatin1String("cancel"); ++i) {
+        QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+        visited << form.focusWidget()->objectName();
+    }
+    // A radio group is one stop or two, as the style likes it.
+    QStringList stops;
+    for (const QString& name : visited) {
+        QString stop = name.startsWith(QLatin1String("object")) ? QStringLiteral("object")
+                       : name.startsWith(QLatin1String("flight")) ? QStringLiteral("flight")
+                                                                   : name;
+        if (stops.isEmpty() || stops.last() != stop)
+            stops << stop;
+    }
+    QCOMPARE(stops, QStringList({"presets", "saveAs", "object", "simultaneous", "flight", "relativistic", "forward",
+                                 "length", "velocity", "velocitySlider", "position", "rays", "pictures", "pause",
+                                 "start", "cancel"}));
+}
+
+QTEST_MAIN(TestParameterForm)
+#include "tst_parameterform.moc"
