@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QSlider>
+#include <QTranslator>
 #include <QWindow>
 
 namespace lumorra {
@@ -260,8 +262,14 @@ TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel), Loop(kernel)
 
     created_ = true;
 
-    Loop.RefreshStatus = [this] { return RefreshCaptionAndPanels(); };
-    Loop.ShowFrame = [this] { ShowPicture(true); };
+    Loop.RefreshStatus = [this] {
+        ApplyLanguage(K.Language);
+        return RefreshCaptionAndPanels();
+    };
+    Loop.ShowFrame = [this] {
+        ShowPicture(true);
+        UpdateRunControls();
+    };
     Loop.ReportError = [this](const QString& message) { ReportError(message); };
     Loop.Start();
 }
@@ -313,6 +321,7 @@ void TGrundfenster::CreateMenu()
                        &TGrundfenster::GrafikladenClick);
     BMP2Clpbrd->setEnabled(false);
     ClpBrd2BMP->setEnabled(false);
+    CreateRunControls();
 }
 
 int TGrundfenster::ClientWidth() const { return Client->width(); }
@@ -388,12 +397,14 @@ void TGrundfenster::Guarded(const std::function<void()>& command)
 
 void TGrundfenster::OnResize()
 {
+    lastResize_ = K.Time->Now();
     const int width = Client->width();
     const int height = Client->height();
     Panel1->setGeometry(Panel1->x(), height - StatusBarRows, width, StatusBarRows);
     const int inner = StatusBarRows - 2 * PanelInset;
     Panel2->setGeometry(PanelInset, PanelInset, width / 2, inner);
     Panel3->setGeometry(PanelInset + width / 2, PanelInset, std::max(0, width - 2 * PanelInset - width / 2), inner);
+    LayoutStatusRight();
     GrafikBMP->setGeometry(0, 0, width, PictureRows(height));
     // The information page stands in the middle of the window; it is first
     // drawn when the window is shown, with the colours in place.
@@ -462,6 +473,7 @@ void TGrundfenster::EingabeItemClick()
         ReportError(QString::fromUtf8(e.what()));
     }
     ShowPicture(false);
+    UpdateRunControls();
 }
 
 void TGrundfenster::InformationClick()
@@ -567,11 +579,10 @@ void TGrundfenster::ShowTextFile(const QString& fileName, int fontSize)
 bool TGrundfenster::IsShortcut(const QKeyEvent* e) const
 {
     const QKeySequence pressed(e->keyCombination());
-    for (const QAction* action : {EingabeItem, Information, EndeItem, farbigItem, Grafikloeschen, GrafikinBitmap,
-                                  BMP2Clpbrd, ClpBrd2BMP, Grafikspeichern, Grafikladen}) {
-        if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
-            return true;
-    }
+    for (const QMenu* menu : {AktionMenu, Grafik})
+        for (const QAction* action : menu->actions())
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
+                return true;
     return false;
 }
 
@@ -599,6 +610,9 @@ void TGrundfenster::OnKeyDown(int qtKey)
 {
     if (!PaintBox->isHidden())
         PaintBox->hide();
+    // The time controls: these keys move through the run and are not queued.
+    if (TimeKey(qtKey))
+        return;
     const int code = KeyDownCode(qtKey);
     if (code != 0)
         K.QueueKey(static_cast<unsigned char>(code));

@@ -16,10 +16,14 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
+class QSlider;
+class QTranslator;
 
 namespace lumorra {
 
+class Simulation;
 class TGrundfenster;
 
 // The caption: the title alone, or "title: status".
@@ -139,6 +143,20 @@ public:
     QAction* ClpBrd2BMP;
     QAction* Grafikspeichern;
     QAction* Grafikladen;
+    // Beyond the original menus: every parameter in one form, the other
+    // calculation's outline, and a view fitted to the run.
+    QAction* ParameterItem;
+    QAction* VergleichItem;
+    QAction* AnsichtItem;
+    // The time slider in the status bar and the SimTime it stands at.
+    QSlider* TimeSlider;
+    QLabel* TimeLabel;
+
+    // The simulation the window's own commands act on (the parameter form, the
+    // time controls, the views); null where a window hosts something else.
+    Simulation* Sim = nullptr;
+    // Where the built-in and the user's presets are read.
+    QString BuiltInPresets, UserPresets;
 
     DrawingSurface& Surface() { return *surface_; }
 
@@ -164,6 +182,23 @@ public:
     void OnKeyPressed(unsigned char code);
     void OnMouseMove(int x, int y, Qt::MouseButtons buttons);
     void OnMouseDown(int x, int y, Qt::MouseButtons buttons);
+
+    // "Parameter...": the form; its Start starts the run.
+    void ParameterClick();
+    void VergleichClick();
+    void AnsichtClick();
+    // Left, Right, Home and End step through a shown run; true when qtKey is one of them.
+    bool TimeKey(int qtKey);
+    // The slider and the commands follow the run: after every tick and control.
+    void UpdateRunControls();
+    // Menu texts of the new commands and Qt's own dialog texts in the chosen language.
+    void ApplyLanguage(int language);
+    // The slider's frame, chosen by the user.
+    void TimeSliderMoved(int frame);
+    // Shown, and its size unchanged for a moment: a scene laid out now fits
+    // the window the user sees (a window manager maximizes a new window a
+    // little after showing it).
+    bool LayoutSettled() const;
 
     // The information page and text pages.
     void ShowInformation();
@@ -193,6 +228,9 @@ protected:
 
 private:
     void CreateMenu();
+    void CreateRunControls();
+    // Panel3 and the time slider share the right half of the status bar.
+    void LayoutStatusRight();
     void UpdateGrafikMenu();
     // True when something shown had to change.
     bool RefreshCaptionAndPanels();
@@ -213,6 +251,10 @@ private:
     bool maximizeChecked_ = false;
     bool created_ = false;
     bool ending_ = false;
+    int appliedLanguage_ = -1;
+    Clock::TimePoint lastResize_{};
+    bool updatingSlider_ = false;
+    std::unique_ptr<QTranslator> qtTranslator_;
 };
 
 } // namespace lumorra

@@ -3,6 +3,7 @@
 // sequence, and the run.
 
 #include "kernel/kernel.h"
+#include "shell/commandline.h"
 #include "shell/mainwindow.h"
 #include "shell/questiondialog.h"
 #include "simulation/simulation.h"
@@ -25,7 +26,10 @@ public:
     // Everything the entry does before the message loop: texts, about text,
     // main window and question dialog, bitmap mode, window colour black,
     // cleared surface, the two procedures in their slots; shows the window.
-    void StartUp();
+    // The command line's answers become the dialogue's defaults; a language
+    // given there skips the prompt and the information page, and a start
+    // runs the answers as soon as a language is chosen.
+    void StartUp(const LaunchOptions& launch = {}, const DialogueAnswers& answers = {});
 
     // "frames drawn N, shown M" on standard error when LUMORRA_FRAME_STATS is set.
     void ReportFrameStats() const;
@@ -35,6 +39,19 @@ public:
     Simulation S;
     std::unique_ptr<TGrundfenster> Grundfenster;
     std::unique_ptr<TEingabeDialog> EingabeDialog;
+
+private:
+    // Once a language is chosen: the command line's answers over the prompt's
+    // English defaults, and its start.
+    void LanguageChosen();
+
+    // The command line's run, once the window is laid out.
+    void StartLaunchRun();
+
+    LaunchOptions launch_;
+    DialogueAnswers launchAnswers_;
+    bool languageHandled_ = false;
+    bool startPending_ = false;
 };
 
 // The program: start-up, message loop, shut-down. Returns the exit code.

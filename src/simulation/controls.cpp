@@ -54,6 +54,22 @@ void Simulation::RedrawShownFrame()
         ShowFrame(ShownFrame());
 }
 
+bool Simulation::PreviewVelocity(double velocity)
+{
+    if (!runShown_ || animationRunning_ || !timeline_.LastFrame())
+        return false;
+    ParameterSet p = parameters_;
+    p.Velocity = velocity;
+    p.VelocityText = QString::number(velocity, 'g', 15);
+    if (CheckParameters(p, K.Language))
+        return false;
+    StartRun(p);
+    if (!timeline_.LastFrame())
+        return true;
+    ShowFrame(*timeline_.LastFrame());
+    return true;
+}
+
 void Simulation::SetCompareOutline(bool on)
 {
     compare_ = on;

@@ -146,6 +146,10 @@ public:
     void ScrubTo(std::int64_t k);
     // The frame on the surface drawn again (after a change of view).
     void RedrawShownFrame();
+    // Once the run has ended: the same run at another velocity, drawn at once
+    // as its finished picture (the live preview of the parameter form). False,
+    // changing nothing, while a run animates or when that set cannot run.
+    bool PreviewVelocity(double velocity);
 
     // The finished picture also shows the other calculation's outline, dashed.
     bool CompareOutline() const { return compare_; }

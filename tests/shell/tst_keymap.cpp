@@ -168,7 +168,7 @@ void TestKeys::windowQueuesKeysInOrder()
     WindowFixture f;
     QTest::keyClick(f.w.get(), Qt::Key_F1, Qt::ShiftModifier);
     QTest::keyClick(f.w.get(), Qt::Key_F12, Qt::AltModifier);
-    QTest::keyClick(f.w.get(), Qt::Key_Left);
+    QTest::keyClick(f.w.get(), Qt::Key_Up);
     QTest::keyClick(f.w.get(), Qt::Key_Return);
     QTest::keyClick(f.w.get(), 'e');
     QTest::keyClick(f.w.get(), Qt::Key_Escape);
@@ -176,7 +176,10 @@ void TestKeys::windowQueuesKeysInOrder()
     QTest::keyClick(f.w.get(), Qt::Key_Tab);
     QTest::keyClick(f.w.get(), Qt::Key_F13);
     QTest::keyClick(f.w.get(), Qt::Key_Delete);
-    QCOMPARE(f.Keys(), QByteArray("\x01\x0c\x0d\x17" "e\x1b\x08\x09\x16"));
+    // Left, Right, Home and End are the time controls: they queue nothing.
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
+        QTest::keyClick(f.w.get(), key);
+    QCOMPARE(f.Keys(), QByteArray("\x01\x0c\x0f\x17" "e\x1b\x08\x09\x16"));
 }
 
 void TestKeys::bufferHoldsAtMost255()

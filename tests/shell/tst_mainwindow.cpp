@@ -199,15 +199,15 @@ void TestMainWindow::languagePromptAndTextPage()
     QCOMPARE(CountColour(shown, W()->PaintBox->geometry(), qRgb(255, 0, 0)), 0);
 
     // A cursor key is queued but leaves the page; a letter clears it.
-    QTest::keyClick(W(), Qt::Key_Left);
+    QTest::keyClick(W(), Qt::Key_Up);
     QVERIFY(W()->Pages.TextPageShown);
     QVERIFY(W()->PaintBox->isHidden());
-    QCOMPARE(k.KeyBuffer, QByteArray(1, 13));
+    QCOMPARE(k.KeyBuffer, QByteArray(1, 15));
     QTest::keyClick(W(), 'q');
     QVERIFY(!W()->Pages.TextPageShown);
     QCOMPARE(k.InfoText, s.BuildInfoText());
     QVERIFY(k.InfoText.startsWith(QStringLiteral(" Lumorra  & ")));
-    QCOMPARE(k.KeyBuffer, QByteArray("\x0dq"));
+    QCOMPARE(k.KeyBuffer, QByteArray("\x0fq"));
     QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0u);
     QCOMPARE(cancelled, 0);
 }
@@ -352,7 +352,7 @@ void TestMainWindow::informationPage()
     Kernel& k = program->K;
     QVERIFY(W()->Information->isEnabled());
     // While the text page is up, "Information" has nothing to show.
-    QTest::keyClick(W(), Qt::Key_Home);
+    QTest::keyClick(W(), Qt::Key_PageUp);
     QVERIFY(W()->PaintBox->isHidden());
     QTest::keyClick(W(), Qt::Key_I, Qt::ControlModifier);
     QVERIFY(W()->PaintBox->isHidden());
@@ -374,7 +374,7 @@ void TestMainWindow::informationPage()
     QVERIFY(W()->PaintBox->isVisible());
     QTest::keyClick(W(), 'a');
     QVERIFY(W()->PaintBox->isHidden());
-    QCOMPARE(k.KeyBuffer, QByteArray("\x11xa"));
+    QCOMPARE(k.KeyBuffer, QByteArray("\x13xa"));
 }
 
 void TestMainWindow::grafikMenu()
