@@ -112,6 +112,24 @@ void BM_FinishedPicture(benchmark::State& state, const char* name, bool block)
 BENCHMARK_CAPTURE(BM_FinishedPicture, stick_29, "finished picture stick_29", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FinishedPicture, block_29, "finished picture block_29", true)->Unit(benchmark::kMicrosecond);
 
+// One live redraw while the parameter form's velocity slider is dragged: the
+// ended run at another velocity, scene and finished picture (goal: within 3x).
+void BM_VelocityPreview(benchmark::State& state, const char* name, bool block)
+{
+    FullHd r({"--simultaneous", "n", "--object", block ? "q" : "s", "--rays", "29"});
+    r.DrawLast();
+    double v = 0.5;
+    const double start = CpuNs();
+    for (auto _ : state) {
+        v = v < 0.98 ? v + 0.01 : 0.5;
+        if (!r.Sim.PreviewVelocity(v))
+            state.SkipWithError("no preview");
+    }
+    RecordRatio(state, name, start);
+}
+BENCHMARK_CAPTURE(BM_VelocityPreview, stick_29, "live velocity stick_29", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VelocityPreview, block_29, "live velocity block_29", true)->Unit(benchmark::kMicrosecond);
+
 // What writing a frame costs on top of drawing it (not part of the 2x goal):
 // as the renderer writes it (with a colour table) and as plain RGB.
 void BM_EncodePng(benchmark::State& state, bool indexed)
@@ -145,8 +163,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nclear of 1920x1080: %.1f us; goal: a frame within 2x\n", g_clearNs / 1000);
-    for (const auto& [name, ratio] : g_ratios)
-        std::printf("  %-32s frame/clear = %5.2f %s\n", name.c_str(), ratio, ratio <= 2 ? "" : "(over 2x)");
+    std::printf("\nclear of 1920x1080: %.1f us; goals: a frame within 2x, a live redraw within 3x\n",
+                g_clearNs / 1000);
+    for (const auto& [name, ratio] : g_ratios) {
+        const double goal = name.rfind("live", 0) == 0 ? 3 : 2;
+        std::printf("  %-32s time/clear = %5.2f %s\n", name.c_str(), ratio, ratio <= goal ? "" : "(over the goal)");
+    }
     return 0;
 }

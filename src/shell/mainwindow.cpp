@@ -264,6 +264,7 @@ TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel), Loop(kernel)
 
     Loop.RefreshStatus = [this] {
         ApplyLanguage(K.Language);
+        UpdateRunControls();
         return RefreshCaptionAndPanels();
     };
     Loop.ShowFrame = [this] {
@@ -459,6 +460,10 @@ void TGrundfenster::EingabeItemClick()
     Loop.StepEnabled = false;
     if (!PaintBox->isHidden())
         PaintBox->hide();
+    // The questions clear the picture: no run is shown while they are asked.
+    TimeSlider->hide();
+    TimeLabel->hide();
+    LayoutStatusRight();
     try {
         if (K.InputProcedure)
             K.InputProcedure();
