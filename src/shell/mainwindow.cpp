@@ -403,24 +403,11 @@ void TGrundfenster::OnResize()
         ShowInformation();
 }
 
-void TGrundfenster::OnPaint()
-{
-    if (!surface_->ClipboardFilled)
-        return;
-    try {
-        surface_->PastePictureFromClipboard(true);
-    } catch (const std::exception&) {
-        // A paint says nothing: it would say it again at every paint.
-    }
-    UpdateGrafikMenu();
-    ShowPicture(false);
-}
-
 void TGrundfenster::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     if (!exposeFilterInstalled_ && windowHandle()) {
-        // An expose is what makes the window paint its own surface.
+        // The first expose tells whether a window manager placed the window.
         windowHandle()->installEventFilter(this);
         exposeFilterInstalled_ = true;
     }
@@ -437,7 +424,6 @@ bool TGrundfenster::eventFilter(QObject* watched, QEvent* e)
             if (isMaximized() && s && frameGeometry() == geometry() && geometry() != s->availableGeometry())
                 setGeometry(s->availableGeometry());
         }
-        OnPaint();
     }
     return QMainWindow::eventFilter(watched, e);
 }

@@ -145,8 +145,6 @@ public:
     // The tick: caption and panels, then the hosted step while StepEnabled.
     void OnTimer() { Loop.Tick(); }
     void OnResize();
-    // What a paint of the window's own surface does: take the clipboard's picture.
-    void OnPaint();
     void EingabeItemClick();
     void InformationClick();
     void PaintBoxClick();

@@ -212,19 +212,16 @@ void DrawingSurface::BMP2ClpbrdClick()
 
 void DrawingSurface::ClpBrd2BMPClick()
 {
-    PastePictureFromClipboard(false);
+    PastePictureFromClipboard();
 }
 
-void DrawingSurface::PastePictureFromClipboard(bool fromPaint)
+void DrawingSurface::PastePictureFromClipboard()
 {
     if (!ClipboardFilled)
         return;
     const QImage picture = QGuiApplication::clipboard()->image();
-    if (picture.isNull()) {
-        if (fromPaint)
-            return;
+    if (picture.isNull())
         throw Error("The clipboard holds no picture.");
-    }
     Kernel& k = d->k;
     if (DrawToBitmap) {
         const Canvas* current = k.DrawCanvas;
@@ -250,7 +247,7 @@ void DrawingSurface::PastePictureFromClipboard(bool fromPaint)
         const QRect area(0, 0, client.width(), client.height());
         d->window->copyRect(area, *d->bitmap, area);
     }
-    if (!fromPaint && Changed)
+    if (Changed)
         Changed();
 }
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +103,7 @@ private slots:
     void informationPage();
     void grafikMenu();
     void saveThroughTheMenuAndEnd();
+    void paintsKeepTheNewerPicture();
 
 private:
     // Starts the program and answers the language prompt with the given answers.
@@ -445,6 +447,46 @@ void TestMainWindow::saveThroughTheMenuAndEnd()
     QCOMPARE(ended, 0);
     QVERIFY(!W()->isVisible());
     QVERIFY(!W()->Loop.IsActive());
+}
+
+void TestMainWindow::paintsKeepTheNewerPicture()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    Kernel& k = program->K;
+    TGrundfenster* w = W();
+    // The text page (white at the top left) goes to the clipboard; the cleared
+    // surface after it (the window colour, black) is the newer picture.
+    QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    w->BMP2Clpbrd->trigger();
+    QVERIFY(w->ClpBrd2BMP->isEnabled());
+    QTest::keyClick(w, 'x');
+    w->Grafikloeschen->trigger();
+    const Canvas* surface = k.DrawCanvas;
+    const QImage newer = Picture().copy();
+    QCOMPARE(newer.pixel(5, 5) & 0xFFFFFF, 0u);
+
+    // Exposes and repaints of every kind: hidden and shown again, an expose
+    // of the window itself, a menu opened and closed over the picture.
+    w->hide();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QExposeEvent expose{QRegion(QRect(QPoint(0, 0), w->windowHandle()->size()))};
+    QCoreApplication::sendEvent(w->windowHandle(), &expose);
+    w->Grafik->popup(w->mapToGlobal(QPoint(60, 60)));
+    QVERIFY(QTest::qWaitForWindowExposed(w->Grafik));
+    w->Grafik->close();
+    w->repaint();
+    QTest::qWait(50);  // the exposes the closed menu leaves behind
+    QCOMPARE(k.DrawCanvas, surface);
+    QVERIFY(Picture() == newer);
+    QCOMPARE(w->GrafikBMP->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0u);
+
+    // "Clipboard -> Bitmap" brings the copy in, and shows it.
+    w->ClpBrd2BMP->trigger();
+    QCOMPARE(k.DrawCanvas, surface);
+    QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(w->GrafikBMP->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(w->ErrorsShown(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -240,11 +240,11 @@ private slots:
         QImage small(40, 30, QImage::Format_RGB32);
         small.fill(Qt::blue);
         clipboard->setImage(small);
-        f.s->PastePictureFromClipboard(true);
+        f.s->ClpBrd2BMPClick();
         QCOMPARE(f.k.DrawCanvas->width(), 40);
         QCOMPARE(f.k.DrawCanvas->height(), 30);
         QCOMPARE(f.k.DrawCanvas->pixel(0, 0), Blue);
-        QCOMPARE(f.changes, before + 1);  // the paint path asks for no further paint
+        QCOMPARE(f.changes, before + 2);
 
         // In window mode the picture goes onto the window's surface.
         f.s->GrafikinBitmapClick();
@@ -267,8 +267,6 @@ private slots:
         f.k.DrawCanvas->setPixel(1, 1, Red);
         const QImage before = f.k.DrawCanvas->image();
         QVERIFY_THROWS_EXCEPTION(Error, f.s->ClpBrd2BMPClick());
-        f.s->PastePictureFromClipboard(true);
-        f.s->PastePictureFromClipboard(true);
         QCOMPARE(f.k.DrawCanvas->image(), before);
         QCOMPARE(f.k.DrawCanvas, f.s->OffscreenBitmap());
     }
