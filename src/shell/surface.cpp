@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
@@ -255,7 +257,10 @@ void DrawingSurface::GrafikspeichernClick(const std::function<QString(const QStr
                                           int scrollX, int scrollY)
 {
     Kernel& k = d->k;
-    const QString proposal = ProposeSaveName(SaveFileName, k.ProgramTitle, SaveCounter);
+    // A new proposal is a bare name: it goes into the folder last saved to, or
+    // the working folder before the first save.
+    const QString proposal = QDir(QFileInfo(SaveFileName).absolutePath())
+                                 .filePath(ProposeSaveName(SaveFileName, k.ProgramTitle, SaveCounter));
     const QString chosen = chooseFile(proposal);
     if (chosen.isEmpty())
         return;
@@ -279,7 +284,9 @@ void DrawingSurface::GrafikspeichernClick(const std::function<QString(const QStr
                         .arg(chosen, writer.errorString())
                         .toStdString());
 
-    if (chosen == proposal)
+    // The dialog gives back the folder it saved in, so only the names can be
+    // compared: the proposal taken, wherever, moves the counter on.
+    if (QFileInfo(chosen).fileName() == QFileInfo(proposal).fileName())
         ++SaveCounter;
     SaveFileName = chosen;
     LoadFileName = chosen;

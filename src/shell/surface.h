@@ -62,10 +62,12 @@ public:
     // Does nothing before the program has put a picture there; raises Error
     // when the clipboard holds none.
     void PastePictureFromClipboard();
-    // chooseFile gets the proposed name and returns the chosen one, or an empty
-    // string when the user cancels (asking before overwriting is its business).
-    // Errors raise Error and change nothing; so does cancelling. scrollX/Y: the
-    // window's scroll position, the top-left corner of what is saved.
+    // chooseFile gets the proposed file with its folder and returns the chosen
+    // one, or an empty string when the user cancels (asking before overwriting
+    // is its business). Taking the proposed name, in any folder, moves
+    // SaveCounter on. Errors raise Error and change nothing; so does
+    // cancelling. scrollX/Y: the window's scroll position, the top-left corner
+    // of what is saved.
     void GrafikspeichernClick(const std::function<QString(const QString&)>& chooseFile,
                               int scrollX = 0, int scrollY = 0);
     void GrafikladenClick(const std::function<QString(const QString&)>& chooseFile);

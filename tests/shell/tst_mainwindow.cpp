@@ -38,6 +38,9 @@ public:
         }
         dialog.selectFile(fileToChoose);
         static_cast<QDialog&>(dialog).accept();
+        // Still open when it asked whether to replace the file and got "no".
+        if (dialog.isVisible())
+            dialog.reject();
     }
 
 private:
@@ -103,6 +106,7 @@ private slots:
     void informationPage();
     void grafikMenu();
     void saveThroughTheMenuAndEnd();
+    void saveProposalsCountUp();
     void paintsKeepTheNewerPicture();
 
 private:
@@ -443,10 +447,54 @@ void TestMainWindow::saveThroughTheMenuAndEnd()
     QCOMPARE(saved.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(W()->Surface().LoadFileName, responder->fileToChoose);
 
+    // Saving a changed picture over it: the dialog asks first, and "no"
+    // leaves the file as it was.
+    QVERIFY(Activate());
+    QTest::keyClick(W(), 'x');
+    QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0u);
+    QTest::keyClick(W(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responder->messages.size(), 1);
+    QVERIFY2(responder->messages[0].contains(QStringLiteral("picture.BMP")), qPrintable(responder->messages[0]));
+    QCOMPARE(QImage(responder->fileToChoose).pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+
+    QVERIFY(Activate());
     QTest::keyClick(W(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(ended, 0);
     QVERIFY(!W()->isVisible());
     QVERIFY(!W()->Loop.IsActive());
+}
+
+void TestMainWindow::saveProposalsCountUp()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QStringList proposals;
+    QString choice;  // empty: take the proposal
+    W()->ChooseSaveFile = [&](const QString& proposal) {
+        proposals << proposal;
+        return choice.isEmpty() ? proposal : choice;
+    };
+    for (int i = 0; i < 3; ++i)
+        W()->GrafikspeichernClick();
+    // A file of another name is proposed again as it is.
+    choice = dir.filePath(QStringLiteral("Bild.bmp"));
+    W()->GrafikspeichernClick();
+    W()->GrafikspeichernClick();
+    QDir::setCurrent(home);
+
+    QCOMPARE(responder->messages, QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             QStringList({"Bild.bmp", "Lumorra1.BMP", "Lumorra2.BMP", "Lumorra3.BMP"}));
+    QStringList names;
+    for (const QString& proposal : proposals) {
+        names << QFileInfo(proposal).fileName();
+        // Offered in the working folder, then in the folder saved to: the same here.
+        QCOMPARE(QFileInfo(proposal).absoluteDir().canonicalPath(), QDir(dir.path()).canonicalPath());
+    }
+    QCOMPARE(names, QStringList({"Lumorra1.BMP", "Lumorra2.BMP", "Lumorra3.BMP", "Lumorra4.BMP", "Bild.bmp"}));
 }
 
 void TestMainWindow::paintsKeepTheNewerPicture()
