@@ -324,6 +324,14 @@ int TGrundfenster::StatusBarHeight() const { return Panel1->height(); }
 void TGrundfenster::SetWindowColor(PackedColor color)
 {
     windowColor_ = color;
+    // Where nothing is drawn a window shows its colour: its own surface takes
+    // the new one (the start-up sets it before anything is drawn there). The
+    // off-screen bitmap keeps its picture.
+    Canvas& own = surface_->WindowCanvas();
+    const PackedColor brush = own.brushColor;
+    own.brushColor = color;
+    own.fillRect(0, 0, own.width(), own.height());
+    own.brushColor = brush;
     Client->update();
 }
 

@@ -110,6 +110,7 @@ public:
     int ClientHeight() const override;
     int StatusBarHeight() const override;
     PackedColor WindowColor() const override { return windowColor_; }
+    // The client colour; the window's own surface is painted over in it.
     void SetWindowColor(PackedColor color);
 
     Kernel& K;

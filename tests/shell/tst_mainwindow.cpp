@@ -108,6 +108,7 @@ private slots:
     void saveThroughTheMenuAndEnd();
     void saveProposalsCountUp();
     void paintsKeepTheNewerPicture();
+    void windowModeInTheWindowColour();
 
 private:
     // Starts the program and answers the language prompt with the given answers.
@@ -535,6 +536,24 @@ void TestMainWindow::paintsKeepTheNewerPicture()
     QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(w->GrafikBMP->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(w->ErrorsShown(), 0);
+}
+
+void TestMainWindow::windowModeInTheWindowColour()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    const Kernel& k = program->K;
+    TGrundfenster* w = W();
+    QTest::keyClick(w, 'x');
+    QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(w->GrafikBMP->isHidden());
+    QCOMPARE(k.DrawCanvas, &w->Surface().WindowCanvas());
+    QCOMPARE(w->WindowColor(), k.ColorTable[ColorBlack]);
+    // Nothing was drawn on the window's own surface: all of it is black, and
+    // so is what the window shows above the status bar.
+    const QRect area(0, 0, k.ScreenWidth(), k.ScreenHeight());
+    QCOMPARE(CountColour(Picture(), area, qRgb(0, 0, 0)), area.width() * area.height());
+    const QImage shown = w->Client->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(CountColour(shown, shown.rect(), qRgb(0, 0, 0)), shown.width() * shown.height());
 }
 
 QTEST_MAIN(TestMainWindow)
