@@ -30,6 +30,9 @@ public:
     std::function<QString()> observe;
     QStringList observed;
 
+    // Esc in the question dialog instead of an answer.
+    bool cancel = false;
+
     void File(QFileDialog& dialog) override
     {
         if (fileToChoose.isEmpty()) {
@@ -53,6 +56,10 @@ private:
         captions << d->windowTitle();
         if (observe)
             observed << observe();
+        if (cancel) {
+            QTest::keyClick(d->Edit, Qt::Key_Escape);
+            return;
+        }
         QString answer;
         if (answers.isEmpty())
             ++unexpected;  // keep the default, so the test goes on and fails on the count
@@ -109,6 +116,8 @@ private slots:
     void saveProposalsCountUp();
     void paintsKeepTheNewerPicture();
     void windowModeInTheWindowColour();
+    void abbruchEndsTheEventLoop();
+    void windowGivesTheHostBack();
 
 private:
     // Starts the program and answers the language prompt with the given answers.
@@ -554,6 +563,51 @@ void TestMainWindow::windowModeInTheWindowColour()
     QCOMPARE(CountColour(Picture(), area, qRgb(0, 0, 0)), area.width() * area.height());
     const QImage shown = w->Client->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(CountColour(shown, shown.rect(), qRgb(0, 0, 0)), shown.width() * shown.height());
+}
+
+void TestMainWindow::abbruchEndsTheEventLoop()
+{
+    // The program as it really runs: the dialog's own "Abbruch" and the
+    // application's event loop. Esc at the language prompt ends it.
+    responder = std::make_unique<Responder>();
+    responder->cancel = true;
+    ended = -1;
+    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
+    program->StartUp();
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    connect(&failsafe, &QTimer::timeout, &failsafe, [] { QCoreApplication::exit(99); });
+    failsafe.start(60000);
+    const int code = QApplication::exec();
+    failsafe.stop();
+
+    QCOMPARE(code, 0);
+    QCOMPARE(responder->prompts, QStringList{QStringLiteral("deutsch (1) /  english (2) ?")});
+    QCOMPARE(responder->messages, QStringList());
+    QCOMPARE(W()->ErrorsShown(), 0);
+    QCOMPARE(program->K.Language, 0);  // nothing was taken as an answer
+    QVERIFY(!program->EingabeDialog->isVisible());
+    QVERIFY(!W()->Loop.IsActive());
+
+    // Closed afterwards, the window goes cleanly.
+    W()->EndProgram = [this](int c) { ended = c; };
+    QVERIFY(W()->close());
+    QCOMPARE(ended, 0);
+    QVERIFY(!W()->isVisible());
+}
+
+void TestMainWindow::windowGivesTheHostBack()
+{
+    // The kernel may outlive its window: afterwards it asks its first host again.
+    FixedHost boot{320, 200, 10};
+    Kernel k{boot, QStringLiteral("/opt/demo/Demo")};
+    auto w = std::make_unique<TGrundfenster>(k);
+    QCOMPARE(k.Host, static_cast<KernelHost*>(w.get()));
+    QVERIFY(k.DrawCanvas);
+    w.reset();
+    QCOMPARE(k.Host, static_cast<KernelHost*>(&boot));
+    QCOMPARE(k.DrawCanvas, nullptr);
+    QCOMPARE(k.ScreenHeight(), 190);
 }
 
 QTEST_MAIN(TestMainWindow)
