@@ -1,8 +1,11 @@
 // The information page (splitting, box size and place, drawing) and text
 // pages (file lookup and decoding, drawing, parking InfoText).
 #include "shell/pages.h"
+#include "shell/startup.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,6 +67,11 @@ private slots:
     void readTextLines_data();
     void readTextLines();
     void locateTextFile();
+    void dataFolderBesideTheProgram_data();
+    void dataFolderBesideTheProgram();
+    void defaultInfoFileName_data();
+    void defaultInfoFileName();
+    void installedAnywhere();
     void showTextFile();
     void showTextFileMissing();
     void shippedTextsFitThePage_data();
@@ -188,17 +196,99 @@ void TestPages::readTextLines()
 
 void TestPages::locateTextFile()
 {
-    QTemporaryDir dir;
-    WriteFile(dir, QStringLiteral("here.txt"), "x\n");
+    // A program installed at <prefix>/bin, started in a folder of its own.
+    QTemporaryDir prefix, work;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/lumorra")));
+    const QString data = prefix.filePath(QStringLiteral("share/lumorra"));
+    WriteFile(prefix, QStringLiteral("share/lumorra/info.txt"), "installed\n");
+    WriteFile(prefix, QStringLiteral("share/lumorra/only-installed.txt"), "installed\n");
+    WriteFile(work, QStringLiteral("info.txt"), "here\n");
+    const QString folder = DataFolderOf(prefix.filePath(QStringLiteral("bin/Lumorra")));
+
     const QString saved = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
-    const QString found = LocateTextFile(QStringLiteral("here.txt"));
-    const QString missing = LocateTextFile(QStringLiteral("nowhere-at-all.txt"));
+    QVERIFY(QDir::setCurrent(work.path()));
+    const QString here = LocateTextFile(QStringLiteral("info.txt"), folder);
+    const QString installed = LocateTextFile(QStringLiteral("only-installed.txt"), folder);
+    const QString missing = LocateTextFile(QStringLiteral("nowhere-at-all.txt"), folder);
+    const QString withoutFolder = LocateTextFile(QStringLiteral("only-installed.txt"), QString());
     QDir::setCurrent(saved);
-    QCOMPARE(found, QStringLiteral("here.txt"));
+
+    // The working folder first, then the data folder.
+    QCOMPARE(here, QStringLiteral("info.txt"));
+    QCOMPARE(installed, QDir(data).filePath(QStringLiteral("only-installed.txt")));
     QVERIFY(missing.isEmpty());
-    QVERIFY(LocateTextFile(QString()).isEmpty());
-    QVERIFY(LocateTextFile(dir.filePath(QStringLiteral("missing.txt"))).isEmpty());
+    QVERIFY(withoutFolder.isEmpty());
+    QVERIFY(LocateTextFile(QString(), folder).isEmpty());
+    // A full path is taken as it is, never looked up elsewhere.
+    QVERIFY(LocateTextFile(work.filePath(QStringLiteral("only-installed.txt")), folder).isEmpty());
+}
+
+void TestPages::dataFolderBesideTheProgram_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("system") << "/usr/bin/Lumorra" << "/usr/share/lumorra";
+    QTest::newRow("any prefix") << "/home/kim/apps/lumorra-4/bin/Lumorra" << "/home/kim/apps/lumorra-4/share/lumorra";
+    QTest::newRow("path with dots") << "/opt/x/bin/../bin/./Lumorra" << "/opt/x/share/lumorra";
+    QTest::newRow("none") << "" << "";
+}
+
+void TestPages::dataFolderBesideTheProgram()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, folder);
+    QCOMPARE(DataFolderOf(executable), folder);
+}
+
+void TestPages::defaultInfoFileName_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("infoFile");
+    QTest::newRow("installed") << "/usr/bin/Lumorra" << "Lumorra.txt";
+    QTest::newRow("with extension") << "C:/Prog/Demo.exe" << "Demo.txt";
+    QTest::newRow("dotted folder") << "/opt/v4.0/Lumorra" << "Lumorra.txt";
+    QTest::newRow("no path") << "" << "";
+}
+
+void TestPages::defaultInfoFileName()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, infoFile);
+    FixedHost host{10, 10};
+    Kernel k{host, executable};
+    ShellInit(k, executable);
+    QCOMPARE(k.InfoFileName, infoFile);
+    QVERIFY(k.StepProcedure && k.InputProcedure);
+}
+
+void TestPages::installedAnywhere()
+{
+    // The build's own install rules, into a prefix no build knew of.
+    const QString build = QStringLiteral(LUMORRA_BINARY_DIR);
+    if (!QFile::exists(build + QStringLiteral("/Lumorra")) || !QFile::exists(build + QStringLiteral("/lumorra-render")))
+        QSKIP("the programs are not built in this build folder");
+    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    if (cmake.isEmpty())
+        QSKIP("no cmake to install with");
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(cmake, {QStringLiteral("--install"), build, QStringLiteral("--prefix"), prefix.path()});
+    QVERIFY(install.waitForFinished(120000));
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll().constData());
+
+    const QString program = prefix.filePath(QStringLiteral("bin/Lumorra"));
+    QVERIFY(QFileInfo(program).isExecutable());
+    const QString folder = DataFolderOf(program);
+    QCOMPARE(folder, QDir::cleanPath(prefix.filePath(QStringLiteral("share/lumorra"))));
+    for (const QString& name : {QStringLiteral("Lumorra.txt"), QStringLiteral("eLumorra.txt")}) {
+        QCOMPARE(LocateTextFile(name, folder), QDir(folder).filePath(name));
+        QCOMPARE(ReadTextLines(QDir(folder).filePath(name)),
+                 ReadTextLines(QStringLiteral(LUMORRA_SOURCE_DIR "/data/") + name));
+    }
+    QCOMPARE(QFile::exists(QDir(folder).filePath(QStringLiteral("presets.ini"))),
+             QFile::exists(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini")));
 }
 
 void TestPages::showTextFile()
