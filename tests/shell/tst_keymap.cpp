@@ -61,6 +61,7 @@ private slots:
     void windowQueuesKeysInOrder();
     void bufferHoldsAtMost255();
     void shortcutsQueueNothing();
+    void textPageDismissedByCharacterNotCursorKey_data();
     void textPageDismissedByCharacterNotCursorKey();
     void mousePressDismissesTextPageAndQueuesNothing();
     void mouseStateOverPictureAndClient();
@@ -224,8 +225,21 @@ void TestKeys::shortcutsQueueNothing()
     QCOMPARE(f.Keys(), QByteArray(1, 1));
 }
 
+void TestKeys::textPageDismissedByCharacterNotCursorKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<char>("code");
+    QTest::newRow("letter") << int(Qt::Key_X) << 'x';
+    QTest::newRow("digit") << int(Qt::Key_7) << '7';
+    QTest::newRow("space") << int(Qt::Key_Space) << ' ';
+    QTest::newRow("punctuation") << int(Qt::Key_Period) << '.';
+    QTest::newRow("enter") << int(Qt::Key_Return) << char(23);
+}
+
 void TestKeys::textPageDismissedByCharacterNotCursorKey()
 {
+    QFETCH(int, key);
+    QFETCH(char, code);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("page.txt"));
@@ -243,15 +257,16 @@ void TestKeys::textPageDismissedByCharacterNotCursorKey()
     QCOMPARE(f.k.DrawCanvas->pixel(5, 5), white);
 
     QTest::keyClick(f.w.get(), Qt::Key_Down);
+    QTest::keyClick(f.w.get(), Qt::Key_F3);
     QVERIFY(f.w->Pages.TextPageShown);
     QCOMPARE(f.k.DrawCanvas->pixel(5, 5), white);
-    QCOMPARE(f.Keys(), QByteArray(1, 16));
+    QCOMPARE(f.Keys(), QByteArray("\x10\x03"));
 
-    QTest::keyClick(f.w.get(), 'x');
+    QTest::keyClick(f.w.get(), Qt::Key(key));
     QVERIFY(!f.w->Pages.TextPageShown);
     QCOMPARE(f.k.InfoText, info);
     QCOMPARE(f.k.DrawCanvas->pixel(5, 5), f.w->WindowColor());
-    QCOMPARE(f.Keys(), QByteArray("\x10x"));
+    QCOMPARE(f.Keys(), QByteArray("\x10\x03") + code);
 }
 
 void TestKeys::mousePressDismissesTextPageAndQueuesNothing()
