@@ -98,6 +98,21 @@ int CountColour(const QImage& image, const QRect& area, QRgb colour)
     return n;
 }
 
+// Rows of the frame that differ from the same rows of the reference.
+int DifferingRows(const QImage& frame, const QImage& reference, int rows)
+{
+    int n = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if ((frame.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF)) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -116,6 +131,8 @@ private slots:
     void saveProposalsCountUp();
     void paintsKeepTheNewerPicture();
     void windowModeInTheWindowColour();
+    void statusBar();
+    void stepErrorShownOncePerText();
     void abbruchEndsTheEventLoop();
     void windowGivesTheHostBack();
 
@@ -206,7 +223,8 @@ void TestMainWindow::languagePromptAndTextPage()
     QVERIFY(W()->Pages.TextPageShown);
     QVERIFY(k.InfoText.isEmpty());
     QVERIFY(W()->GrafikinBitmap->isChecked());
-    QCOMPARE(k.DrawCanvas, program->EingabeDialog ? W()->Surface().OffscreenBitmap() : nullptr);
+    QVERIFY(W()->Surface().OffscreenBitmap());
+    QCOMPARE(k.DrawCanvas, W()->Surface().OffscreenBitmap());
     const QImage& picture = Picture();
     QCOMPARE(picture.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QVERIFY(CountColour(picture, QRect(0, 0, 600, 200), qRgb(0, 0, 0)) > 200);
@@ -249,7 +267,10 @@ void TestMainWindow::defaultRunToTheEnd()
     QVERIFY(s.AnimationRunning());
 
     // Simultaneous emission: the run reaches the photograph and stays there.
-    QVERIFY(QTest::qWaitFor([&] { return s.SimTime() == 0.0; }, 120000));
+    const std::optional<std::int64_t> photo = s.Timeline().LastFrame();
+    QVERIFY(photo);
+    QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() >= *photo; }, 120000));
+    QCOMPARE(s.SimTime(), 0.0);
     const long drawn = W()->Loop.FramesDrawn();
     QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 2; }, 10000));
 
@@ -266,8 +287,36 @@ void TestMainWindow::defaultRunToTheEnd()
     const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
     QCOMPARE(picture.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
     QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorYellow])) > 5 * s.RayCount);
-    QVERIFY(CountColour(picture, QRect(0, 0, 300, 4 * k.CharHeight), qRgb(255, 255, 255)) > 50);
     QVERIFY(s.AnimationRunning());
+
+    // The header, word for word: the same lines drawn on a blank surface of
+    // the same size in the frame's font by a kernel of its own. Nothing else
+    // is drawn in those rows.
+    {
+        FixedHost host(k.ScreenWidth(), k.Host->ClientHeight(), k.Host->StatusBarHeight(), k.Host->WindowColor());
+        Kernel ref(host);
+        Canvas blank(picture.width(), picture.height());
+        blank.font = k.DrawCanvas->font;
+        ref.DrawCanvas = &blank;
+        ref.ColorTable = k.ColorTable;
+        ref.DisplayWidth = k.DisplayWidth;
+        ref.DisplayHeight = k.DisplayHeight;
+        ref.BackColor = k.BackColor;
+        ref.ClearGraphics();
+        const int ch = k.CharHeight;
+        ref.SetTextAlign(0, 0);
+        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.PhotoTime, 2.1) + QStringLiteral(", x0 = -15"),
+                   ColorWhite);
+        // At the photo the light has left every point: the time turns yellow.
+        ref.TextAt(0, 3 * ch, QStringLiteral(" t  =  0.0"), ColorYellow);
+        ref.SetTextAlign(2, 0);
+        ref.TextAt(ref.ScreenWidth(), 2 * ch, QStringLiteral("v = 0.8*c "), ColorWhite);
+        ref.TextAt(ref.ScreenWidth(), 3 * ch, s.TextTable[21][2], ColorWhite);
+        ref.TextAt(ref.ScreenWidth(), 4 * ch, s.TextTable[22][2], ColorWhite);
+        const QImage expected = blank.image();
+        QVERIFY(CountColour(expected, QRect(0, 0, expected.width(), 4 * ch), ToQRgb(k.ColorTable[ColorWhite])) > 200);
+        QCOMPARE(DifferingRows(picture, expected, 4 * ch), 0);
+    }
 
     // Every frame the step drew reached the screen.
     qInfo("frames drawn %ld, shown %ld", W()->Loop.FramesDrawn(), W()->Loop.FramesShown());
@@ -294,26 +343,26 @@ void TestMainWindow::singleStepAndPace()
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
     QTRY_COMPARE(W()->Panel2->text(), s.TextTable[19][2]);
-    const double t0 = s.SimTime();
+    const std::int64_t f0 = s.ShownFrame();
     QTest::qWait(150);
-    QCOMPARE(s.SimTime(), t0);
+    QCOMPARE(s.ShownFrame(), f0);
     // Waiting for a key, the step leaves its status in the caption.
     QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
 
     // Each key lets one frame through; "+" and "-" also change the pause.
     QTest::keyClick(W(), Qt::Key_F5);
-    QTRY_COMPARE(s.SimTime(), t0 + s.TimeStep);
+    QTRY_COMPARE(s.ShownFrame(), f0 + 1);
     QTest::keyClick(W(), '+');
     QTRY_COMPARE(s.PauseMs(), 10);
     QTest::keyClick(W(), '-');
     QTest::keyClick(W(), '-');
     QTRY_COMPARE(s.PauseMs(), 40);
-    QTRY_COMPARE(s.SimTime(), t0 + 4 * s.TimeStep);
+    QTRY_COMPARE(s.ShownFrame(), f0 + 4);
     QTest::qWait(100);
-    QCOMPARE(s.SimTime(), t0 + 4 * s.TimeStep);
+    QCOMPARE(s.ShownFrame(), f0 + 4);
 
     QTest::keyClick(W(), 'e');
-    QVERIFY(QTest::qWaitFor([&] { return s.SimTime() > t0 + 8 * s.TimeStep; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() > f0 + 8; }, 10000));
     QVERIFY(!s.SingleStep());
     QTRY_COMPARE(W()->Panel2->text(), s.TextTable[18][2]);
     QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
@@ -563,6 +612,65 @@ void TestMainWindow::windowModeInTheWindowColour()
     QCOMPARE(CountColour(Picture(), area, qRgb(0, 0, 0)), area.width() * area.height());
     const QImage shown = w->Client->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(CountColour(shown, shown.rect(), qRgb(0, 0, 0)), shown.width() * shown.height());
+}
+
+void TestMainWindow::statusBar()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    TGrundfenster* w = W();
+    const Kernel& k = program->K;
+    // 22 rows at the bottom of the client area, over its whole width; the
+    // left panel takes half of it; the drawing area ends above it.
+    const auto laidOut = [&] {
+        const QSize client = w->Client->size();
+        QCOMPARE(w->Panel1->geometry(), QRect(0, client.height() - 22, client.width(), 22));
+        QVERIFY(w->Panel1->isVisible());
+        QCOMPARE(w->Panel2->width(), client.width() / 2);
+        QCOMPARE(w->StatusBarHeight(), 22);
+        QCOMPARE(k.ScreenHeight(), client.height() - 22);
+        QCOMPARE(k.ScreenWidth(), client.width());
+    };
+    laidOut();
+    if (QTest::currentTestFailed())
+        return;
+
+    w->showNormal();
+    w->resize(640, 480);
+    QTRY_COMPARE(w->Client->width(), 640);
+    laidOut();
+    if (QTest::currentTestFailed())
+        return;
+    // Moved sideways, it stands at the left edge again after a tick.
+    w->Panel1->move(-40, w->Panel1->y());
+    QTRY_COMPARE(w->Panel1->x(), 0);
+}
+
+void TestMainWindow::stepErrorShownOncePerText()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    QTest::keyClick(W(), 'x');
+    // Shared with the step, which may still be called after a failed check.
+    struct Failing {
+        int calls = 0;
+        QString text = QStringLiteral("first failure");
+    };
+    const auto failing = std::make_shared<Failing>();
+    program->K.StepProcedure = [failing] {
+        ++failing->calls;
+        throw Error(failing->text.toStdString());
+    };
+    QVERIFY(QTest::qWaitFor([&] { return failing->calls >= 200; }, 60000));
+    QCOMPARE(responder->messages, QStringList{QStringLiteral("first failure")});
+    QCOMPARE(W()->ErrorsShown(), 1);
+
+    // Another text is shown once more, and then no more.
+    failing->text = QStringLiteral("second failure");
+    const int before = failing->calls;
+    QVERIFY(QTest::qWaitFor([&] { return failing->calls >= before + 200; }, 60000));
+    QCOMPARE(responder->messages, QStringList({"first failure", "second failure"}));
+    QCOMPARE(W()->ErrorsShown(), 2);
+    QVERIFY(W()->Loop.IsActive());
+    program->K.StepProcedure = [] {};
 }
 
 void TestMainWindow::abbruchEndsTheEventLoop()
