@@ -120,41 +120,82 @@ void TestPages::lineHeight()
 
 void TestPages::informationPageBox()
 {
+    // Lines of capital H only: every line's ink starts at the same height in
+    // its cell and at the same distance from the left of its text, so the
+    // ink shows where each line was written.
     Fixture f;
-    f.k.InfoText = QStringLiteral(" Title  & (note) & & Somebody & Version 4.0");
+    f.k.InfoText = QStringLiteral("HHH & HHH & & HHHHHHHH & HH");
     Canvas* before = f.k.DrawCanvas;
     const InfoPage page = DrawInformationPage(f.k, QSize(640, 480));
     QCOMPARE(f.k.DrawCanvas, before);
     QVERIFY(page.canvas);
-    QCOMPARE(page.lines.size(), 5);
 
     Canvas measure(1, 1);
     measure.font = InfoPageFont();
-    int maxWidth = 0, maxHeight = 0;
-    for (const QString& line : page.lines) {
-        maxWidth = std::max(maxWidth, measure.textWidth(line));
-        maxHeight = std::max(maxHeight, measure.textHeight(line));
-    }
-    const int lineHeight = InfoLineHeight(maxHeight);
-    QCOMPARE(page.lineHeight, lineHeight);
-    QCOMPARE(page.geometry.width(), maxWidth + 100);
-    QCOMPARE(page.geometry.height(), 7 * lineHeight);
-    QCOMPARE(page.geometry.left(), (640 - (maxWidth + 100)) / 2);
-    QCOMPARE(page.geometry.top(), (480 - 7 * lineHeight) / 2);
+    const int cell = measure.textHeight(QStringLiteral("H"));
+    const int pitch = InfoLineHeight(cell);
+    const int width = measure.textWidth(QStringLiteral("HHHHHHHH")) + 100;
+    QCOMPARE(page.geometry, QRect((640 - width) / 2, (480 - 7 * pitch) / 2, width, 7 * pitch));
 
-    // White box, red rim on its first row and column, red text inside.
+    // White box, red rim on its outer rows and columns.
     const Canvas& c = *page.canvas;
-    const PackedColor red = f.k.ColorTable[ColorRed];
-    const PackedColor white = f.k.ColorTable[ColorWhite];
-    QCOMPARE(c.pixel(0, 0), red);
-    QCOMPARE(c.pixel(0, 10), red);
-    QCOMPARE(c.pixel(c.width() - 1, 10), red);
-    QCOMPARE(c.pixel(3, 3), white);
-    // Line 1 starts at y 15, centred; line 3 is empty.
-    const int w1 = measure.textWidth(page.lines[0]);
-    QVERIFY(CountPixels(c, QRect((c.width() - w1) / 2, 15, w1, lineHeight), Pack(255, 0, 0)) > 20);
-    QCOMPARE(CountPixels(c, QRect(1, 15 + 2 * lineHeight, c.width() - 2, lineHeight), Pack(255, 0, 0)), 0);
+    QCOMPARE(c.width(), width);
+    QCOMPARE(c.height(), 7 * pitch);
+    const PackedColor rim = f.k.ColorTable[ColorRed];
+    QCOMPARE(c.pixel(0, 0), rim);
+    QCOMPARE(c.pixel(0, 10), rim);
+    QCOMPARE(c.pixel(width - 1, 10), rim);
+    QCOMPARE(c.pixel(10, 7 * pitch - 1), rim);
+    QCOMPARE(c.pixel(3, 3), f.k.ColorTable[ColorWhite]);
     QCOMPARE(f.k.BorderColor, ColorRed);
+
+    // The runs of rows with red text inside the rim, and each run's leftmost ink.
+    struct Run {
+        int top, bottom, left;
+    };
+    QList<Run> runs;
+    for (int y = 1; y < c.height() - 1; ++y) {
+        int left = -1;
+        for (int x = 1; x < c.width() - 1 && left < 0; ++x)
+            if (c.pixel(x, y) == Pack(255, 0, 0))
+                left = x;
+        if (left < 0)
+            continue;
+        if (!runs.isEmpty() && runs.last().bottom == y - 1) {
+            runs.last().bottom = y;
+            runs.last().left = std::min(runs.last().left, left);
+        } else {
+            runs.append({y, y, left});
+        }
+    }
+    // Where the ink of "H" lies in its text cell, drawn alone in the same font.
+    Canvas alone(200, 2 * cell);
+    alone.font = InfoPageFont();
+    alone.textOut(0, 0, QStringLiteral("H"));
+    int inkLeft = -1, inkTop = -1;
+    for (int y = 0; y < alone.height() && inkTop < 0; ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (alone.pixel(x, y) == Pack(255, 0, 0)) {
+                inkTop = y;
+                break;
+            }
+    for (int x = 0; x < alone.width() && inkLeft < 0; ++x)
+        for (int y = 0; y < alone.height(); ++y)
+            if (alone.pixel(x, y) == Pack(255, 0, 0)) {
+                inkLeft = x;
+                break;
+            }
+    QVERIFY(inkLeft >= 0 && inkTop >= 0);
+
+    // Four lines of text, the third line empty: line i is centred and its
+    // cell begins 15 + (i - 1) pitches down.
+    QCOMPARE(runs.size(), 4);
+    const int lineOf[] = {1, 2, 4, 5};
+    const QString text[] = {QStringLiteral("HHH"), QStringLiteral("HHH"), QStringLiteral("HHHHHHHH"), QStringLiteral("HH")};
+    for (int r = 0; r < 4; ++r) {
+        QCOMPARE(runs[r].top, 15 + (lineOf[r] - 1) * pitch + inkTop);
+        QCOMPARE(runs[r].left, (width - measure.textWidth(text[r])) / 2 + inkLeft);
+    }
 }
 
 void TestPages::informationPageWiderThanWindow()
