@@ -332,6 +332,14 @@ int TGrundfenster::StatusBarHeight() const { return Panel1->height(); }
 void TGrundfenster::SetWindowColor(PackedColor color)
 {
     windowColor_ = color;
+    // Where nothing is drawn a window shows its colour: its own surface takes
+    // the new one (the start-up sets it before anything is drawn there). The
+    // off-screen bitmap keeps its picture.
+    Canvas& own = surface_->WindowCanvas();
+    const PackedColor brush = own.brushColor;
+    own.brushColor = color;
+    own.fillRect(0, 0, own.width(), own.height());
+    own.brushColor = brush;
     Client->update();
 }
 
@@ -413,24 +421,11 @@ void TGrundfenster::OnResize()
         ShowInformation();
 }
 
-void TGrundfenster::OnPaint()
-{
-    if (!surface_->ClipboardFilled)
-        return;
-    try {
-        surface_->PastePictureFromClipboard(true);
-    } catch (const std::exception&) {
-        // A paint says nothing: it would say it again at every paint.
-    }
-    UpdateGrafikMenu();
-    ShowPicture(false);
-}
-
 void TGrundfenster::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     if (!exposeFilterInstalled_ && windowHandle()) {
-        // An expose is what makes the window paint its own surface.
+        // The first expose tells whether a window manager placed the window.
         windowHandle()->installEventFilter(this);
         exposeFilterInstalled_ = true;
     }
@@ -447,7 +442,6 @@ bool TGrundfenster::eventFilter(QObject* watched, QEvent* e)
             if (isMaximized() && s && frameGeometry() == geometry() && geometry() != s->availableGeometry())
                 setGeometry(s->availableGeometry());
         }
-        OnPaint();
     }
     return QMainWindow::eventFilter(watched, e);
 }

@@ -114,6 +114,7 @@ public:
     int ClientHeight() const override;
     int StatusBarHeight() const override;
     PackedColor WindowColor() const override { return windowColor_; }
+    // The client colour; the window's own surface is painted over in it.
     void SetWindowColor(PackedColor color);
 
     Kernel& K;
@@ -163,8 +164,6 @@ public:
     // The tick: caption and panels, then the hosted step while StepEnabled.
     void OnTimer() { Loop.Tick(); }
     void OnResize();
-    // What a paint of the window's own surface does: take the clipboard's picture.
-    void OnPaint();
     void EingabeItemClick();
     void InformationClick();
     void PaintBoxClick();

@@ -1,15 +1,10 @@
 #include "shell/pages.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cmath>
-
-#ifndef LUMORRA_DATA_DIR
-#define LUMORRA_DATA_DIR ""
-#endif
 
 namespace lumorra {
 
@@ -78,25 +73,16 @@ InfoPage DrawInformationPage(Kernel& k, QSize client)
     return page;
 }
 
-QString LocateTextFile(const QString& fileName)
+QString LocateTextFile(const QString& fileName, const QString& dataFolder)
 {
     if (fileName.isEmpty())
         return QString();
     if (Kernel::FileReadable(fileName))
         return fileName;
-    if (QFileInfo(fileName).isAbsolute())
+    if (QFileInfo(fileName).isAbsolute() || dataFolder.isEmpty())
         return QString();
-    QStringList folders;
-    if (!QStringLiteral(LUMORRA_DATA_DIR).isEmpty())
-        folders << QStringLiteral(LUMORRA_DATA_DIR);
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lumorra");
-    for (const QString& folder : folders) {
-        const QString path = QDir(folder).filePath(fileName);
-        if (Kernel::FileReadable(path))
-            return QDir::cleanPath(path);
-    }
-    return QString();
+    const QString path = QDir(dataFolder).filePath(fileName);
+    return Kernel::FileReadable(path) ? QDir::cleanPath(path) : QString();
 }
 
 QStringList ReadTextLines(const QString& path)

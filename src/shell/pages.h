@@ -4,6 +4,7 @@
 // (a text file written over the whole drawing surface).
 
 #include "kernel/kernel.h"
+#include "shell/datafolder.h"
 
 #include <QRect>
 #include <QSize>
@@ -43,10 +44,10 @@ struct TextPageState {
     QString SavedInfoText;
 };
 
-// Where a text file of that name is read: as given (the working folder for a
-// bare name), else in the installed data folder, else in ../share/lumorra next
-// to the executable's folder. Empty when none is readable.
-QString LocateTextFile(const QString& fileName);
+// Where a file of that name is read: as given (the working folder for a bare
+// name), else in the data folder (by default the running program's). Empty
+// when none is readable.
+QString LocateTextFile(const QString& fileName, const QString& dataFolder = DataFolder());
 
 // The file's lines, without line ends; UTF-8 when the file is valid UTF-8,
 // else Latin-1. Raises Error when the file cannot be read.

@@ -66,7 +66,9 @@ TEingabeDialog::TEingabeDialog(QWidget* clientArea)
                              QStringLiteral("Abbruch"), this);
     EscBtn->setObjectName(QStringLiteral("EscBtn"));
     EscBtn->setGeometry(208, 108, 89, 29);
-    EscBtn->setAutoDefault(false);
+    // Enter on a focused button presses that button; with the edit box
+    // focused it presses OK, the default.
+    EscBtn->setAutoDefault(true);
     EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
     connect(EscBtn, &QPushButton::clicked, this, &TEingabeDialog::EscBtnClick);
 

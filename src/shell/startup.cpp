@@ -15,7 +15,9 @@ void ShellInit(Kernel& k, const QString& executablePath)
 {
     k.InputProcedure = [] {};
     k.StepProcedure = [] {};
-    k.InfoFileName = executablePath.chopped(std::min<qsizetype>(3, executablePath.size())) + QStringLiteral("txt");
+    // A bare name: it is looked for in the working folder, then in the data folder.
+    const QString name = Kernel::ProgramTitleFromPath(executablePath);
+    k.InfoFileName = name.isEmpty() ? QString() : name + QStringLiteral(".txt");
 }
 
 LumorraProgram::LumorraProgram(const QString& executablePath) : K(BootHost, executablePath), S(K)

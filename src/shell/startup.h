@@ -13,8 +13,7 @@
 namespace lumorra {
 
 // The shell's start-up defaults: empty procedure slots and the information
-// file named after the executable (its path less the last three characters,
-// then "txt").
+// file named after the program (/usr/bin/Lumorra gives Lumorra.txt).
 void ShellInit(Kernel& k, const QString& executablePath);
 
 class LumorraProgram {

@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
@@ -212,19 +214,16 @@ void DrawingSurface::BMP2ClpbrdClick()
 
 void DrawingSurface::ClpBrd2BMPClick()
 {
-    PastePictureFromClipboard(false);
+    PastePictureFromClipboard();
 }
 
-void DrawingSurface::PastePictureFromClipboard(bool fromPaint)
+void DrawingSurface::PastePictureFromClipboard()
 {
     if (!ClipboardFilled)
         return;
     const QImage picture = QGuiApplication::clipboard()->image();
-    if (picture.isNull()) {
-        if (fromPaint)
-            return;
+    if (picture.isNull())
         throw Error("The clipboard holds no picture.");
-    }
     Kernel& k = d->k;
     if (DrawToBitmap) {
         const Canvas* current = k.DrawCanvas;
@@ -250,7 +249,7 @@ void DrawingSurface::PastePictureFromClipboard(bool fromPaint)
         const QRect area(0, 0, client.width(), client.height());
         d->window->copyRect(area, *d->bitmap, area);
     }
-    if (!fromPaint && Changed)
+    if (Changed)
         Changed();
 }
 
@@ -258,7 +257,10 @@ void DrawingSurface::GrafikspeichernClick(const std::function<QString(const QStr
                                           int scrollX, int scrollY)
 {
     Kernel& k = d->k;
-    const QString proposal = ProposeSaveName(SaveFileName, k.ProgramTitle, SaveCounter);
+    // A new proposal is a bare name: it goes into the folder last saved to, or
+    // the working folder before the first save.
+    const QString proposal = QDir(QFileInfo(SaveFileName).absolutePath())
+                                 .filePath(ProposeSaveName(SaveFileName, k.ProgramTitle, SaveCounter));
     const QString chosen = chooseFile(proposal);
     if (chosen.isEmpty())
         return;
@@ -282,7 +284,9 @@ void DrawingSurface::GrafikspeichernClick(const std::function<QString(const QStr
                         .arg(chosen, writer.errorString())
                         .toStdString());
 
-    if (chosen == proposal)
+    // The dialog gives back the folder it saved in, so only the names can be
+    // compared: the proposal taken, wherever, moves the counter on.
+    if (QFileInfo(chosen).fileName() == QFileInfo(proposal).fileName())
         ++SaveCounter;
     SaveFileName = chosen;
     LoadFileName = chosen;

@@ -57,21 +57,23 @@ public:
     // Raises Error when the clipboard holds no picture (once the program has put one there).
     void ClpBrd2BMPClick();
     void CopyPictureToClipboard();
-    // fromPaint: the paint path. It says nothing when the clipboard holds no
-    // picture (so paints cannot repeat an error) and does not call Changed (so
-    // the paste cannot ask for another paint): the caller paints ShownImage()
-    // after it. Otherwise a clipboard without a picture raises Error.
-    void PastePictureFromClipboard(bool fromPaint = false);
-    // chooseFile gets the proposed name and returns the chosen one, or an empty
-    // string when the user cancels (asking before overwriting is its business).
-    // Errors raise Error and change nothing; so does cancelling. scrollX/Y: the
-    // window's scroll position, the top-left corner of what is saved.
+    // The clipboard's picture becomes the picture; only "Clipboard -> Bitmap"
+    // brings it in (a paint shows the current picture, never an older copy).
+    // Does nothing before the program has put a picture there; raises Error
+    // when the clipboard holds none.
+    void PastePictureFromClipboard();
+    // chooseFile gets the proposed file with its folder and returns the chosen
+    // one, or an empty string when the user cancels (asking before overwriting
+    // is its business). Taking the proposed name, in any folder, moves
+    // SaveCounter on. Errors raise Error and change nothing; so does
+    // cancelling. scrollX/Y: the window's scroll position, the top-left corner
+    // of what is saved.
     void GrafikspeichernClick(const std::function<QString(const QString&)>& chooseFile,
                               int scrollX = 0, int scrollY = 0);
     void GrafikladenClick(const std::function<QString(const QString&)>& chooseFile);
 
     // Called after anything that changes the image the window must show (mode
-    // switch, new bitmap, clearing, paste from the menu, loading).
+    // switch, new bitmap, clearing, paste, loading).
     std::function<void()> Changed;
 
 private:

@@ -61,11 +61,12 @@ private slots:
     void windowQueuesKeysInOrder();
     void bufferHoldsAtMost255();
     void shortcutsQueueNothing();
+    void textPageDismissedByCharacterNotCursorKey_data();
     void textPageDismissedByCharacterNotCursorKey();
     void mousePressDismissesTextPageAndQueuesNothing();
     void mouseStateOverPictureAndClient();
     void infoPageHiddenByAnyKeyAndByClick();
-    void timerRestsWhileNothingChanges();
+    void keysClicksAndCommandsWakeTheLoop();
 };
 
 void TestKeys::keyDownCodes_data()
@@ -227,8 +228,21 @@ void TestKeys::shortcutsQueueNothing()
     QCOMPARE(f.Keys(), QByteArray(1, 1));
 }
 
+void TestKeys::textPageDismissedByCharacterNotCursorKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<char>("code");
+    QTest::newRow("letter") << int(Qt::Key_X) << 'x';
+    QTest::newRow("digit") << int(Qt::Key_7) << '7';
+    QTest::newRow("space") << int(Qt::Key_Space) << ' ';
+    QTest::newRow("punctuation") << int(Qt::Key_Period) << '.';
+    QTest::newRow("enter") << int(Qt::Key_Return) << char(23);
+}
+
 void TestKeys::textPageDismissedByCharacterNotCursorKey()
 {
+    QFETCH(int, key);
+    QFETCH(char, code);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("page.txt"));
@@ -246,15 +260,16 @@ void TestKeys::textPageDismissedByCharacterNotCursorKey()
     QCOMPARE(f.k.DrawCanvas->pixel(5, 5), white);
 
     QTest::keyClick(f.w.get(), Qt::Key_Down);
+    QTest::keyClick(f.w.get(), Qt::Key_F3);
     QVERIFY(f.w->Pages.TextPageShown);
     QCOMPARE(f.k.DrawCanvas->pixel(5, 5), white);
-    QCOMPARE(f.Keys(), QByteArray(1, 16));
+    QCOMPARE(f.Keys(), QByteArray("\x10\x03"));
 
-    QTest::keyClick(f.w.get(), 'x');
+    QTest::keyClick(f.w.get(), Qt::Key(key));
     QVERIFY(!f.w->Pages.TextPageShown);
     QCOMPARE(f.k.InfoText, info);
     QCOMPARE(f.k.DrawCanvas->pixel(5, 5), f.w->WindowColor());
-    QCOMPARE(f.Keys(), QByteArray("\x10x"));
+    QCOMPARE(f.Keys(), QByteArray("\x10\x03") + code);
 }
 
 void TestKeys::mousePressDismissesTextPageAndQueuesNothing()
@@ -334,24 +349,43 @@ void TestKeys::infoPageHiddenByAnyKeyAndByClick()
     QVERIFY(f.w->PaintBox->isHidden());
 }
 
-void TestKeys::timerRestsWhileNothingChanges()
+void TestKeys::keysClicksAndCommandsWakeTheLoop()
 {
+    // The rest itself is tested on the run loop alone; here: what the window
+    // does wakes it. Time moves only when told, ticks are called by hand.
     WindowFixture f;
-    int steps = 0;
-    f.k.StepProcedure = [&] { ++steps; };
-    QTRY_VERIFY_WITH_TIMEOUT(f.w->Loop.Resting(), 20000);
-    // Resting, the step is still called.
-    const int before = steps;
-    QTRY_VERIFY(steps > before);
-    // A key wakes the loop at once.
-    QTest::keyClick(f.w.get(), 'k');
-    QVERIFY(!f.w->Loop.Resting());
-    QTRY_VERIFY_WITH_TIMEOUT(f.w->Loop.Resting(), 20000);
-    // So does a change the step makes.
-    f.k.StepProcedure = [&] { f.k.StatusRight = QString::number(++steps); };
-    QTRY_VERIFY(!f.w->Loop.Resting());
-    const int shown = f.w->Panel3->text().toInt();
-    QTRY_VERIFY(f.w->Panel3->text().toInt() > shown);
+    ManualClock clock;
+    f.k.Time = &clock;
+    RunLoop& loop = f.w->Loop;
+    const auto restNow = [&] {
+        loop.Wake();
+        for (int i = 0; i < 10; ++i) {
+            clock.AdvanceMs(RunLoop::IdleBeforeRest.count() / 10);
+            f.w->OnTimer();
+        }
+        return loop.Resting();
+    };
+
+    QVERIFY(restNow());
+    QTest::keyClick(f.w.get(), Qt::Key_Shift);
+    QVERIFY(!loop.Resting());
+
+    QVERIFY(restNow());
+    QTest::mouseClick(f.w->GrafikBMP, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(!loop.Resting());
+
+    QVERIFY(restNow());
+    QTest::keyClick(f.w.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!loop.Resting());
+
+    // A panel text the step changes wakes it when the next tick shows it.
+    QVERIFY(restNow());
+    f.k.StepProcedure = [&] { f.k.StatusRight = QStringLiteral("changed"); };
+    f.w->OnTimer();
+    f.w->OnTimer();
+    QVERIFY(!loop.Resting());
+    QCOMPARE(f.w->Panel3->text(), QStringLiteral("changed"));
+    f.k.Time = &SteadyClock::Shared();
 }
 
 QTEST_MAIN(TestKeys)

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +30,9 @@ public:
     std::function<QString()> observe;
     QStringList observed;
 
+    // Esc in the question dialog instead of an answer.
+    bool cancel = false;
+
     void File(QFileDialog& dialog) override
     {
         if (fileToChoose.isEmpty()) {
@@ -37,6 +41,9 @@ public:
         }
         dialog.selectFile(fileToChoose);
         static_cast<QDialog&>(dialog).accept();
+        // Still open when it asked whether to replace the file and got "no".
+        if (dialog.isVisible())
+            dialog.reject();
     }
 
 private:
@@ -49,6 +56,10 @@ private:
         captions << d->windowTitle();
         if (observe)
             observed << observe();
+        if (cancel) {
+            QTest::keyClick(d->Edit, Qt::Key_Escape);
+            return;
+        }
         QString answer;
         if (answers.isEmpty())
             ++unexpected;  // keep the default, so the test goes on and fails on the count
@@ -87,6 +98,21 @@ int CountColour(const QImage& image, const QRect& area, QRgb colour)
     return n;
 }
 
+// Rows of the frame that differ from the same rows of the reference.
+int DifferingRows(const QImage& frame, const QImage& reference, int rows)
+{
+    int n = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if ((frame.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF)) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -102,6 +128,13 @@ private slots:
     void informationPage();
     void grafikMenu();
     void saveThroughTheMenuAndEnd();
+    void saveProposalsCountUp();
+    void paintsKeepTheNewerPicture();
+    void windowModeInTheWindowColour();
+    void statusBar();
+    void stepErrorShownOncePerText();
+    void abbruchEndsTheEventLoop();
+    void windowGivesTheHostBack();
 
 private:
     // Starts the program and answers the language prompt with the given answers.
@@ -190,7 +223,8 @@ void TestMainWindow::languagePromptAndTextPage()
     QVERIFY(W()->Pages.TextPageShown);
     QVERIFY(k.InfoText.isEmpty());
     QVERIFY(W()->GrafikinBitmap->isChecked());
-    QCOMPARE(k.DrawCanvas, program->EingabeDialog ? W()->Surface().OffscreenBitmap() : nullptr);
+    QVERIFY(W()->Surface().OffscreenBitmap());
+    QCOMPARE(k.DrawCanvas, W()->Surface().OffscreenBitmap());
     const QImage& picture = Picture();
     QCOMPARE(picture.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QVERIFY(CountColour(picture, QRect(0, 0, 600, 200), qRgb(0, 0, 0)) > 200);
@@ -233,7 +267,10 @@ void TestMainWindow::defaultRunToTheEnd()
     QVERIFY(s.AnimationRunning());
 
     // Simultaneous emission: the run reaches the photograph and stays there.
-    QVERIFY(QTest::qWaitFor([&] { return s.SimTime() == 0.0; }, 120000));
+    const std::optional<std::int64_t> photo = s.Timeline().LastFrame();
+    QVERIFY(photo);
+    QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() >= *photo; }, 120000));
+    QCOMPARE(s.SimTime(), 0.0);
     const long drawn = W()->Loop.FramesDrawn();
     QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 2; }, 10000));
 
@@ -250,8 +287,36 @@ void TestMainWindow::defaultRunToTheEnd()
     const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
     QCOMPARE(picture.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
     QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorYellow])) > 5 * s.RayCount);
-    QVERIFY(CountColour(picture, QRect(0, 0, 300, 4 * k.CharHeight), qRgb(255, 255, 255)) > 50);
     QVERIFY(s.AnimationRunning());
+
+    // The header, word for word: the same lines drawn on a blank surface of
+    // the same size in the frame's font by a kernel of its own. Nothing else
+    // is drawn in those rows.
+    {
+        FixedHost host(k.ScreenWidth(), k.Host->ClientHeight(), k.Host->StatusBarHeight(), k.Host->WindowColor());
+        Kernel ref(host);
+        Canvas blank(picture.width(), picture.height());
+        blank.font = k.DrawCanvas->font;
+        ref.DrawCanvas = &blank;
+        ref.ColorTable = k.ColorTable;
+        ref.DisplayWidth = k.DisplayWidth;
+        ref.DisplayHeight = k.DisplayHeight;
+        ref.BackColor = k.BackColor;
+        ref.ClearGraphics();
+        const int ch = k.CharHeight;
+        ref.SetTextAlign(0, 0);
+        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.PhotoTime, 2.1) + QStringLiteral(", x0 = -15"),
+                   ColorWhite);
+        // At the photo the light has left every point: the time turns yellow.
+        ref.TextAt(0, 3 * ch, QStringLiteral(" t  =  0.0"), ColorYellow);
+        ref.SetTextAlign(2, 0);
+        ref.TextAt(ref.ScreenWidth(), 2 * ch, QStringLiteral("v = 0.8*c "), ColorWhite);
+        ref.TextAt(ref.ScreenWidth(), 3 * ch, s.TextTable[21][2], ColorWhite);
+        ref.TextAt(ref.ScreenWidth(), 4 * ch, s.TextTable[22][2], ColorWhite);
+        const QImage expected = blank.image();
+        QVERIFY(CountColour(expected, QRect(0, 0, expected.width(), 4 * ch), ToQRgb(k.ColorTable[ColorWhite])) > 200);
+        QCOMPARE(DifferingRows(picture, expected, 4 * ch), 0);
+    }
 
     // Every frame the step drew reached the screen.
     qInfo("frames drawn %ld, shown %ld", W()->Loop.FramesDrawn(), W()->Loop.FramesShown());
@@ -278,26 +343,26 @@ void TestMainWindow::singleStepAndPace()
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
     QTRY_COMPARE(W()->Panel2->text(), s.TextTable[19][2]);
-    const double t0 = s.SimTime();
+    const std::int64_t f0 = s.ShownFrame();
     QTest::qWait(150);
-    QCOMPARE(s.SimTime(), t0);
+    QCOMPARE(s.ShownFrame(), f0);
     // Waiting for a key, the step leaves its status in the caption.
     QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
 
     // Each key lets one frame through; "+" and "-" also change the pause.
     QTest::keyClick(W(), Qt::Key_F5);
-    QTRY_COMPARE(s.SimTime(), t0 + s.TimeStep);
+    QTRY_COMPARE(s.ShownFrame(), f0 + 1);
     QTest::keyClick(W(), '+');
     QTRY_COMPARE(s.PauseMs(), 10);
     QTest::keyClick(W(), '-');
     QTest::keyClick(W(), '-');
     QTRY_COMPARE(s.PauseMs(), 40);
-    QTRY_COMPARE(s.SimTime(), t0 + 4 * s.TimeStep);
+    QTRY_COMPARE(s.ShownFrame(), f0 + 4);
     QTest::qWait(100);
-    QCOMPARE(s.SimTime(), t0 + 4 * s.TimeStep);
+    QCOMPARE(s.ShownFrame(), f0 + 4);
 
     QTest::keyClick(W(), 'e');
-    QVERIFY(QTest::qWaitFor([&] { return s.SimTime() > t0 + 8 * s.TimeStep; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() > f0 + 8; }, 10000));
     QVERIFY(!s.SingleStep());
     QTRY_COMPARE(W()->Panel2->text(), s.TextTable[18][2]);
     QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
@@ -441,10 +506,216 @@ void TestMainWindow::saveThroughTheMenuAndEnd()
     QCOMPARE(saved.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(W()->Surface().LoadFileName, responder->fileToChoose);
 
+    // Saving a changed picture over it: the dialog asks first, and "no"
+    // leaves the file as it was.
+    QVERIFY(Activate());
+    QTest::keyClick(W(), 'x');
+    QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0u);
+    QTest::keyClick(W(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responder->messages.size(), 1);
+    QVERIFY2(responder->messages[0].contains(QStringLiteral("picture.BMP")), qPrintable(responder->messages[0]));
+    QCOMPARE(QImage(responder->fileToChoose).pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+
+    QVERIFY(Activate());
     QTest::keyClick(W(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(ended, 0);
     QVERIFY(!W()->isVisible());
     QVERIFY(!W()->Loop.IsActive());
+}
+
+void TestMainWindow::saveProposalsCountUp()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QStringList proposals;
+    QString choice;  // empty: take the proposal
+    W()->ChooseSaveFile = [&](const QString& proposal) {
+        proposals << proposal;
+        return choice.isEmpty() ? proposal : choice;
+    };
+    for (int i = 0; i < 3; ++i)
+        W()->GrafikspeichernClick();
+    // A file of another name is proposed again as it is.
+    choice = dir.filePath(QStringLiteral("Bild.bmp"));
+    W()->GrafikspeichernClick();
+    W()->GrafikspeichernClick();
+    QDir::setCurrent(home);
+
+    QCOMPARE(responder->messages, QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             QStringList({"Bild.bmp", "Lumorra1.BMP", "Lumorra2.BMP", "Lumorra3.BMP"}));
+    QStringList names;
+    for (const QString& proposal : proposals) {
+        names << QFileInfo(proposal).fileName();
+        // Offered in the working folder, then in the folder saved to: the same here.
+        QCOMPARE(QFileInfo(proposal).absoluteDir().canonicalPath(), QDir(dir.path()).canonicalPath());
+    }
+    QCOMPARE(names, QStringList({"Lumorra1.BMP", "Lumorra2.BMP", "Lumorra3.BMP", "Lumorra4.BMP", "Bild.bmp"}));
+}
+
+void TestMainWindow::paintsKeepTheNewerPicture()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    Kernel& k = program->K;
+    TGrundfenster* w = W();
+    // The text page (white at the top left) goes to the clipboard; the cleared
+    // surface after it (the window colour, black) is the newer picture.
+    QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    w->BMP2Clpbrd->trigger();
+    QVERIFY(w->ClpBrd2BMP->isEnabled());
+    QTest::keyClick(w, 'x');
+    w->Grafikloeschen->trigger();
+    const Canvas* surface = k.DrawCanvas;
+    const QImage newer = Picture().copy();
+    QCOMPARE(newer.pixel(5, 5) & 0xFFFFFF, 0u);
+
+    // Exposes and repaints of every kind: hidden and shown again, an expose
+    // of the window itself, a menu opened and closed over the picture.
+    w->hide();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QExposeEvent expose{QRegion(QRect(QPoint(0, 0), w->windowHandle()->size()))};
+    QCoreApplication::sendEvent(w->windowHandle(), &expose);
+    w->Grafik->popup(w->mapToGlobal(QPoint(60, 60)));
+    QVERIFY(QTest::qWaitForWindowExposed(w->Grafik));
+    w->Grafik->close();
+    w->repaint();
+    QTest::qWait(50);  // the exposes the closed menu leaves behind
+    QCOMPARE(k.DrawCanvas, surface);
+    QVERIFY(Picture() == newer);
+    QCOMPARE(w->GrafikBMP->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0u);
+
+    // "Clipboard -> Bitmap" brings the copy in, and shows it.
+    w->ClpBrd2BMP->trigger();
+    QCOMPARE(k.DrawCanvas, surface);
+    QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(w->GrafikBMP->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(w->ErrorsShown(), 0);
+}
+
+void TestMainWindow::windowModeInTheWindowColour()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    const Kernel& k = program->K;
+    TGrundfenster* w = W();
+    QTest::keyClick(w, 'x');
+    QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(w->GrafikBMP->isHidden());
+    QCOMPARE(k.DrawCanvas, &w->Surface().WindowCanvas());
+    QCOMPARE(w->WindowColor(), k.ColorTable[ColorBlack]);
+    // Nothing was drawn on the window's own surface: all of it is black, and
+    // so is what the window shows above the status bar.
+    const QRect area(0, 0, k.ScreenWidth(), k.ScreenHeight());
+    QCOMPARE(CountColour(Picture(), area, qRgb(0, 0, 0)), area.width() * area.height());
+    const QImage shown = w->Client->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(CountColour(shown, shown.rect(), qRgb(0, 0, 0)), shown.width() * shown.height());
+}
+
+void TestMainWindow::statusBar()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    TGrundfenster* w = W();
+    const Kernel& k = program->K;
+    // 22 rows at the bottom of the client area, over its whole width; the
+    // left panel takes half of it; the drawing area ends above it.
+    const auto laidOut = [&] {
+        const QSize client = w->Client->size();
+        QCOMPARE(w->Panel1->geometry(), QRect(0, client.height() - 22, client.width(), 22));
+        QVERIFY(w->Panel1->isVisible());
+        QCOMPARE(w->Panel2->width(), client.width() / 2);
+        QCOMPARE(w->StatusBarHeight(), 22);
+        QCOMPARE(k.ScreenHeight(), client.height() - 22);
+        QCOMPARE(k.ScreenWidth(), client.width());
+    };
+    laidOut();
+    if (QTest::currentTestFailed())
+        return;
+
+    w->showNormal();
+    w->resize(640, 480);
+    QTRY_COMPARE(w->Client->width(), 640);
+    laidOut();
+    if (QTest::currentTestFailed())
+        return;
+    // Moved sideways, it stands at the left edge again after a tick.
+    w->Panel1->move(-40, w->Panel1->y());
+    QTRY_COMPARE(w->Panel1->x(), 0);
+}
+
+void TestMainWindow::stepErrorShownOncePerText()
+{
+    QVERIFY(Launch({QStringLiteral("1")}));
+    QTest::keyClick(W(), 'x');
+    // Shared with the step, which may still be called after a failed check.
+    struct Failing {
+        int calls = 0;
+        QString text = QStringLiteral("first failure");
+    };
+    const auto failing = std::make_shared<Failing>();
+    program->K.StepProcedure = [failing] {
+        ++failing->calls;
+        throw Error(failing->text.toStdString());
+    };
+    QVERIFY(QTest::qWaitFor([&] { return failing->calls >= 200; }, 60000));
+    QCOMPARE(responder->messages, QStringList{QStringLiteral("first failure")});
+    QCOMPARE(W()->ErrorsShown(), 1);
+
+    // Another text is shown once more, and then no more.
+    failing->text = QStringLiteral("second failure");
+    const int before = failing->calls;
+    QVERIFY(QTest::qWaitFor([&] { return failing->calls >= before + 200; }, 60000));
+    QCOMPARE(responder->messages, QStringList({"first failure", "second failure"}));
+    QCOMPARE(W()->ErrorsShown(), 2);
+    QVERIFY(W()->Loop.IsActive());
+    program->K.StepProcedure = [] {};
+}
+
+void TestMainWindow::abbruchEndsTheEventLoop()
+{
+    // The program as it really runs: the dialog's own "Abbruch" and the
+    // application's event loop. Esc at the language prompt ends it.
+    responder = std::make_unique<Responder>();
+    responder->cancel = true;
+    ended = -1;
+    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
+    program->StartUp();
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    connect(&failsafe, &QTimer::timeout, &failsafe, [] { QCoreApplication::exit(99); });
+    failsafe.start(60000);
+    const int code = QApplication::exec();
+    failsafe.stop();
+
+    QCOMPARE(code, 0);
+    QCOMPARE(responder->prompts, QStringList{QStringLiteral("deutsch (1) /  english (2) ?")});
+    QCOMPARE(responder->messages, QStringList());
+    QCOMPARE(W()->ErrorsShown(), 0);
+    QCOMPARE(program->K.Language, 0);  // nothing was taken as an answer
+    QVERIFY(!program->EingabeDialog->isVisible());
+    QVERIFY(!W()->Loop.IsActive());
+
+    // Closed afterwards, the window goes cleanly.
+    W()->EndProgram = [this](int c) { ended = c; };
+    QVERIFY(W()->close());
+    QCOMPARE(ended, 0);
+    QVERIFY(!W()->isVisible());
+}
+
+void TestMainWindow::windowGivesTheHostBack()
+{
+    // The kernel may outlive its window: afterwards it asks its first host again.
+    FixedHost boot{320, 200, 10};
+    Kernel k{boot, QStringLiteral("/opt/demo/Demo")};
+    auto w = std::make_unique<TGrundfenster>(k);
+    QCOMPARE(k.Host, static_cast<KernelHost*>(w.get()));
+    QVERIFY(k.DrawCanvas);
+    w.reset();
+    QCOMPARE(k.Host, static_cast<KernelHost*>(&boot));
+    QCOMPARE(k.DrawCanvas, nullptr);
+    QCOMPARE(k.ScreenHeight(), 190);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,8 +1,11 @@
 // The information page (splitting, box size and place, drawing) and text
 // pages (file lookup and decoding, drawing, parking InfoText).
 #include "shell/pages.h"
+#include "shell/startup.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,6 +67,11 @@ private slots:
     void readTextLines_data();
     void readTextLines();
     void locateTextFile();
+    void dataFolderBesideTheProgram_data();
+    void dataFolderBesideTheProgram();
+    void defaultInfoFileName_data();
+    void defaultInfoFileName();
+    void installedAnywhere();
     void showTextFile();
     void showTextFileMissing();
     void shippedTextsFitThePage_data();
@@ -112,41 +120,82 @@ void TestPages::lineHeight()
 
 void TestPages::informationPageBox()
 {
+    // Lines of capital H only: every line's ink starts at the same height in
+    // its cell and at the same distance from the left of its text, so the
+    // ink shows where each line was written.
     Fixture f;
-    f.k.InfoText = QStringLiteral(" Title  & (note) & & Somebody & Version 4.0");
+    f.k.InfoText = QStringLiteral("HHH & HHH & & HHHHHHHH & HH");
     Canvas* before = f.k.DrawCanvas;
     const InfoPage page = DrawInformationPage(f.k, QSize(640, 480));
     QCOMPARE(f.k.DrawCanvas, before);
     QVERIFY(page.canvas);
-    QCOMPARE(page.lines.size(), 5);
 
     Canvas measure(1, 1);
     measure.font = InfoPageFont();
-    int maxWidth = 0, maxHeight = 0;
-    for (const QString& line : page.lines) {
-        maxWidth = std::max(maxWidth, measure.textWidth(line));
-        maxHeight = std::max(maxHeight, measure.textHeight(line));
-    }
-    const int lineHeight = InfoLineHeight(maxHeight);
-    QCOMPARE(page.lineHeight, lineHeight);
-    QCOMPARE(page.geometry.width(), maxWidth + 100);
-    QCOMPARE(page.geometry.height(), 7 * lineHeight);
-    QCOMPARE(page.geometry.left(), (640 - (maxWidth + 100)) / 2);
-    QCOMPARE(page.geometry.top(), (480 - 7 * lineHeight) / 2);
+    const int cell = measure.textHeight(QStringLiteral("H"));
+    const int pitch = InfoLineHeight(cell);
+    const int width = measure.textWidth(QStringLiteral("HHHHHHHH")) + 100;
+    QCOMPARE(page.geometry, QRect((640 - width) / 2, (480 - 7 * pitch) / 2, width, 7 * pitch));
 
-    // White box, red rim on its first row and column, red text inside.
+    // White box, red rim on its outer rows and columns.
     const Canvas& c = *page.canvas;
-    const PackedColor red = f.k.ColorTable[ColorRed];
-    const PackedColor white = f.k.ColorTable[ColorWhite];
-    QCOMPARE(c.pixel(0, 0), red);
-    QCOMPARE(c.pixel(0, 10), red);
-    QCOMPARE(c.pixel(c.width() - 1, 10), red);
-    QCOMPARE(c.pixel(3, 3), white);
-    // Line 1 starts at y 15, centred; line 3 is empty.
-    const int w1 = measure.textWidth(page.lines[0]);
-    QVERIFY(CountPixels(c, QRect((c.width() - w1) / 2, 15, w1, lineHeight), Pack(255, 0, 0)) > 20);
-    QCOMPARE(CountPixels(c, QRect(1, 15 + 2 * lineHeight, c.width() - 2, lineHeight), Pack(255, 0, 0)), 0);
+    QCOMPARE(c.width(), width);
+    QCOMPARE(c.height(), 7 * pitch);
+    const PackedColor rim = f.k.ColorTable[ColorRed];
+    QCOMPARE(c.pixel(0, 0), rim);
+    QCOMPARE(c.pixel(0, 10), rim);
+    QCOMPARE(c.pixel(width - 1, 10), rim);
+    QCOMPARE(c.pixel(10, 7 * pitch - 1), rim);
+    QCOMPARE(c.pixel(3, 3), f.k.ColorTable[ColorWhite]);
     QCOMPARE(f.k.BorderColor, ColorRed);
+
+    // The runs of rows with red text inside the rim, and each run's leftmost ink.
+    struct Run {
+        int top, bottom, left;
+    };
+    QList<Run> runs;
+    for (int y = 1; y < c.height() - 1; ++y) {
+        int left = -1;
+        for (int x = 1; x < c.width() - 1 && left < 0; ++x)
+            if (c.pixel(x, y) == Pack(255, 0, 0))
+                left = x;
+        if (left < 0)
+            continue;
+        if (!runs.isEmpty() && runs.last().bottom == y - 1) {
+            runs.last().bottom = y;
+            runs.last().left = std::min(runs.last().left, left);
+        } else {
+            runs.append({y, y, left});
+        }
+    }
+    // Where the ink of "H" lies in its text cell, drawn alone in the same font.
+    Canvas alone(200, 2 * cell);
+    alone.font = InfoPageFont();
+    alone.textOut(0, 0, QStringLiteral("H"));
+    int inkLeft = -1, inkTop = -1;
+    for (int y = 0; y < alone.height() && inkTop < 0; ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (alone.pixel(x, y) == Pack(255, 0, 0)) {
+                inkTop = y;
+                break;
+            }
+    for (int x = 0; x < alone.width() && inkLeft < 0; ++x)
+        for (int y = 0; y < alone.height(); ++y)
+            if (alone.pixel(x, y) == Pack(255, 0, 0)) {
+                inkLeft = x;
+                break;
+            }
+    QVERIFY(inkLeft >= 0 && inkTop >= 0);
+
+    // Four lines of text, the third line empty: line i is centred and its
+    // cell begins 15 + (i - 1) pitches down.
+    QCOMPARE(runs.size(), 4);
+    const int lineOf[] = {1, 2, 4, 5};
+    const QString text[] = {QStringLiteral("HHH"), QStringLiteral("HHH"), QStringLiteral("HHHHHHHH"), QStringLiteral("HH")};
+    for (int r = 0; r < 4; ++r) {
+        QCOMPARE(runs[r].top, 15 + (lineOf[r] - 1) * pitch + inkTop);
+        QCOMPARE(runs[r].left, (width - measure.textWidth(text[r])) / 2 + inkLeft);
+    }
 }
 
 void TestPages::informationPageWiderThanWindow()
@@ -188,17 +237,99 @@ void TestPages::readTextLines()
 
 void TestPages::locateTextFile()
 {
-    QTemporaryDir dir;
-    WriteFile(dir, QStringLiteral("here.txt"), "x\n");
+    // A program installed at <prefix>/bin, started in a folder of its own.
+    QTemporaryDir prefix, work;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/lumorra")));
+    const QString data = prefix.filePath(QStringLiteral("share/lumorra"));
+    WriteFile(prefix, QStringLiteral("share/lumorra/info.txt"), "installed\n");
+    WriteFile(prefix, QStringLiteral("share/lumorra/only-installed.txt"), "installed\n");
+    WriteFile(work, QStringLiteral("info.txt"), "here\n");
+    const QString folder = DataFolderOf(prefix.filePath(QStringLiteral("bin/Lumorra")));
+
     const QString saved = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
-    const QString found = LocateTextFile(QStringLiteral("here.txt"));
-    const QString missing = LocateTextFile(QStringLiteral("nowhere-at-all.txt"));
+    QVERIFY(QDir::setCurrent(work.path()));
+    const QString here = LocateTextFile(QStringLiteral("info.txt"), folder);
+    const QString installed = LocateTextFile(QStringLiteral("only-installed.txt"), folder);
+    const QString missing = LocateTextFile(QStringLiteral("nowhere-at-all.txt"), folder);
+    const QString withoutFolder = LocateTextFile(QStringLiteral("only-installed.txt"), QString());
     QDir::setCurrent(saved);
-    QCOMPARE(found, QStringLiteral("here.txt"));
+
+    // The working folder first, then the data folder.
+    QCOMPARE(here, QStringLiteral("info.txt"));
+    QCOMPARE(installed, QDir(data).filePath(QStringLiteral("only-installed.txt")));
     QVERIFY(missing.isEmpty());
-    QVERIFY(LocateTextFile(QString()).isEmpty());
-    QVERIFY(LocateTextFile(dir.filePath(QStringLiteral("missing.txt"))).isEmpty());
+    QVERIFY(withoutFolder.isEmpty());
+    QVERIFY(LocateTextFile(QString(), folder).isEmpty());
+    // A full path is taken as it is, never looked up elsewhere.
+    QVERIFY(LocateTextFile(work.filePath(QStringLiteral("only-installed.txt")), folder).isEmpty());
+}
+
+void TestPages::dataFolderBesideTheProgram_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("system") << "/usr/bin/Lumorra" << "/usr/share/lumorra";
+    QTest::newRow("any prefix") << "/home/kim/apps/lumorra-4/bin/Lumorra" << "/home/kim/apps/lumorra-4/share/lumorra";
+    QTest::newRow("path with dots") << "/opt/x/bin/../bin/./Lumorra" << "/opt/x/share/lumorra";
+    QTest::newRow("none") << "" << "";
+}
+
+void TestPages::dataFolderBesideTheProgram()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, folder);
+    QCOMPARE(DataFolderOf(executable), folder);
+}
+
+void TestPages::defaultInfoFileName_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("infoFile");
+    QTest::newRow("installed") << "/usr/bin/Lumorra" << "Lumorra.txt";
+    QTest::newRow("with extension") << "C:/Prog/Demo.exe" << "Demo.txt";
+    QTest::newRow("dotted folder") << "/opt/v4.0/Lumorra" << "Lumorra.txt";
+    QTest::newRow("no path") << "" << "";
+}
+
+void TestPages::defaultInfoFileName()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, infoFile);
+    FixedHost host{10, 10};
+    Kernel k{host, executable};
+    ShellInit(k, executable);
+    QCOMPARE(k.InfoFileName, infoFile);
+    QVERIFY(k.StepProcedure && k.InputProcedure);
+}
+
+void TestPages::installedAnywhere()
+{
+    // The build's own install rules, into a prefix no build knew of.
+    const QString build = QStringLiteral(LUMORRA_BINARY_DIR);
+    if (!QFile::exists(build + QStringLiteral("/Lumorra")) || !QFile::exists(build + QStringLiteral("/lumorra-render")))
+        QSKIP("the programs are not built in this build folder");
+    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    if (cmake.isEmpty())
+        QSKIP("no cmake to install with");
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(cmake, {QStringLiteral("--install"), build, QStringLiteral("--prefix"), prefix.path()});
+    QVERIFY(install.waitForFinished(120000));
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll().constData());
+
+    const QString program = prefix.filePath(QStringLiteral("bin/Lumorra"));
+    QVERIFY(QFileInfo(program).isExecutable());
+    const QString folder = DataFolderOf(program);
+    QCOMPARE(folder, QDir::cleanPath(prefix.filePath(QStringLiteral("share/lumorra"))));
+    for (const QString& name : {QStringLiteral("Lumorra.txt"), QStringLiteral("eLumorra.txt")}) {
+        QCOMPARE(LocateTextFile(name, folder), QDir(folder).filePath(name));
+        QCOMPARE(ReadTextLines(QDir(folder).filePath(name)),
+                 ReadTextLines(QStringLiteral(LUMORRA_SOURCE_DIR "/data/") + name));
+    }
+    QCOMPARE(QFile::exists(QDir(folder).filePath(QStringLiteral("presets.ini"))),
+             QFile::exists(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini")));
 }
 
 void TestPages::showTextFile()

@@ -220,6 +220,39 @@ private slots:
         QCOMPARE(answer, QStringLiteral("8"));  // the edit text, however it closed
     }
 
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("edit box: OK") << QList<int>{} << "Edit" << false;
+        QTest::newRow("OK") << QList<int>{Qt::Key_Tab} << "OKBtn" << false;
+        QTest::newRow("Abbruch") << QList<int>{Qt::Key_Tab, Qt::Key_Tab} << "EscBtn" << true;
+        QTest::newRow("Abbruch, backwards") << QList<int>{Qt::Key_Backtab} << "EscBtn" << true;
+        QTest::newRow("back in the edit box: OK again") << QList<int>{Qt::Key_Backtab, Qt::Key_Tab} << "Edit" << false;
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, focused);
+        QFETCH(bool, cancelled);
+        TEingabeDialog d;
+        int cancels = 0;
+        d.Cancelled = [&] { ++cancels; };
+        QString focusAtEnter;
+        QString answer = QStringLiteral("5");
+        const Seen seen = AskWith(d, QStringLiteral("n ="), answer, 1, [&](TEingabeDialog& dlg) {
+            for (const int key : keys)
+                QTest::keyClick(KeyTarget(dlg), Qt::Key(key));
+            focusAtEnter = KeyTarget(dlg)->objectName();
+            PressEnter(dlg);
+        });
+        QCOMPARE(focusAtEnter, focused);
+        QVERIFY(seen.closedByAction);
+        QCOMPARE(cancels, cancelled ? 1 : 0);
+        QCOMPARE(d.result(), cancelled ? int(QDialog::Rejected) : int(QDialog::Accepted));
+    }
+
     void placement()
     {
         QWidget window;

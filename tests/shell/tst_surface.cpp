@@ -240,11 +240,11 @@ private slots:
         QImage small(40, 30, QImage::Format_RGB32);
         small.fill(Qt::blue);
         clipboard->setImage(small);
-        f.s->PastePictureFromClipboard(true);
+        f.s->ClpBrd2BMPClick();
         QCOMPARE(f.k.DrawCanvas->width(), 40);
         QCOMPARE(f.k.DrawCanvas->height(), 30);
         QCOMPARE(f.k.DrawCanvas->pixel(0, 0), Blue);
-        QCOMPARE(f.changes, before + 1);  // the paint path asks for no further paint
+        QCOMPARE(f.changes, before + 2);
 
         // In window mode the picture goes onto the window's surface.
         f.s->GrafikinBitmapClick();
@@ -267,8 +267,6 @@ private slots:
         f.k.DrawCanvas->setPixel(1, 1, Red);
         const QImage before = f.k.DrawCanvas->image();
         QVERIFY_THROWS_EXCEPTION(Error, f.s->ClpBrd2BMPClick());
-        f.s->PastePictureFromClipboard(true);
-        f.s->PastePictureFromClipboard(true);
         QCOMPARE(f.k.DrawCanvas->image(), before);
         QCOMPARE(f.k.DrawCanvas, f.s->OffscreenBitmap());
     }
@@ -315,26 +313,39 @@ private slots:
     {
         Fixture f;
         QString proposed;
-        // The proposal taken as it is: the counter moves on.
-        f.s->GrafikspeichernClick([&](const QString& p) { proposed = p; return p; });
-        QCOMPARE(proposed, QStringLiteral("Demo1.BMP"));
+        const auto takeProposal = [&](const QString& p) {
+            proposed = p;
+            return p;
+        };
+        // The first proposal lies in the working folder; taking it moves the counter on.
+        f.s->GrafikspeichernClick(takeProposal);
+        QCOMPARE(proposed, QDir::current().filePath(QStringLiteral("Demo1.BMP")));
         QVERIFY(QFile::exists(path("Demo1.BMP")));
         QCOMPARE(f.s->SaveCounter, 2);
-        QCOMPARE(f.s->SaveFileName, QStringLiteral("Demo1.BMP"));
+        QCOMPARE(f.s->SaveFileName, proposed);
 
-        // The same name with its folder is not the proposal: the counter stays.
-        f.s->GrafikspeichernClick(Choose(path("Demo2.BMP"), &proposed));
-        QCOMPARE(proposed, QStringLiteral("Demo2.BMP"));
-        QCOMPARE(f.s->SaveCounter, 2);
-        QCOMPARE(f.s->SaveFileName, path("Demo2.BMP"));
-
-        // A name without the title is proposed again unchanged, and taking it
-        // counts as taking the proposal.
-        f.s->GrafikspeichernClick(Choose(path("picture.bmp"), &proposed));
-        QCOMPARE(proposed, QStringLiteral("Demo2.BMP"));
-        f.s->GrafikspeichernClick(Choose(path("picture.bmp"), &proposed));
-        QCOMPARE(proposed, path("picture.bmp"));
+        // The proposed name in another folder counts as the proposal too, and
+        // the next proposal goes into that folder.
+        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("other")));
+        const QString other = path("other");
+        f.s->GrafikspeichernClick(Choose(QDir(other).filePath(QStringLiteral("Demo2.BMP")), &proposed));
+        QCOMPARE(proposed, QDir::current().filePath(QStringLiteral("Demo2.BMP")));
         QCOMPARE(f.s->SaveCounter, 3);
+        f.s->GrafikspeichernClick(Choose(QString(), &proposed));
+        QCOMPARE(proposed, QDir(other).filePath(QStringLiteral("Demo3.BMP")));
+
+        // Another name: the counter stays, that name is proposed again, and
+        // taking it counts as taking the proposal.
+        const QString picture = QDir(other).filePath(QStringLiteral("picture.bmp"));
+        f.s->GrafikspeichernClick(Choose(picture));
+        QCOMPARE(f.s->SaveCounter, 3);
+        f.s->GrafikspeichernClick(Choose(picture, &proposed));
+        QCOMPARE(proposed, picture);
+        QCOMPARE(f.s->SaveCounter, 4);
+        // A name with the title brings the numbered proposals back.
+        f.s->GrafikspeichernClick(Choose(QDir(other).filePath(QStringLiteral("Demo-x.bmp"))));
+        f.s->GrafikspeichernClick(Choose(QString(), &proposed));
+        QCOMPARE(proposed, QDir(other).filePath(QStringLiteral("Demo4.BMP")));
     }
 
     void saveCancelledOrFailed()

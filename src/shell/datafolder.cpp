@@ -1,0 +1,24 @@
+#include "shell/datafolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace lumorra {
+
+QString DataFolderOf(const QString& executablePath)
+{
+    if (executablePath.isEmpty())
+        return QString();
+    const QString binFolder = QFileInfo(executablePath).absolutePath();
+    return QDir::cleanPath(binFolder + QStringLiteral("/../share/lumorra"));
+}
+
+QString DataFolder()
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    return DataFolderOf(QCoreApplication::applicationFilePath());
+}
+
+} // namespace lumorra

@@ -1,0 +1,175 @@
+// The run loop's rest, on a manual clock: ticks are called by hand, so no
+// test waits for the timer.
+#include "shell/runloop.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace lumorra;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A loop over a kernel whose step counts its calls; time moves only when told.
+struct Rig {
+    FixedHost host{320, 240};
+    ManualClock clock;
+    Kernel k{host};
+    Canvas surface{320, 240};
+    std::unique_ptr<RunLoop> loop;
+    int steps = 0;
+    // What the next steps do besides counting.
+    std::function<void()> action;
+
+    Rig()
+    {
+        k.Time = &clock;
+        k.DrawCanvas = &surface;
+        k.StepProcedure = [this] {
+            ++steps;
+            if (action)
+                action();
+        };
+        loop = std::make_unique<RunLoop>(k);
+    }
+
+    // Ticks every millisecond until ms milliseconds have passed.
+    void TickFor(int ms)
+    {
+        for (int i = 0; i < ms; ++i) {
+            clock.AdvanceMs(1);
+            loop->Tick();
+        }
+    }
+
+    // From a first tick, idle until the loop rests.
+    void RestNow()
+    {
+        loop->Tick();
+        TickFor(int(RunLoop::IdleBeforeRest.count()));
+    }
+};
+
+} // namespace
+
+class TestRunLoop : public QObject {
+    Q_OBJECT
+private slots:
+    void restsAfterHalfASecondUnchanged();
+    void changeWakesIt_data();
+    void changeWakesIt();
+    void wakesInTimeForTheNextFrame_data();
+    void wakesInTimeForTheNextFrame();
+    void stepOffWhileDisabled();
+};
+
+void TestRunLoop::restsAfterHalfASecondUnchanged()
+{
+    Rig r;
+    r.loop->Tick();
+    QCOMPARE(r.loop->Interval(), RunLoop::TickInterval);
+    r.TickFor(499);
+    QVERIFY(!r.loop->Resting());
+    r.TickFor(1);
+    QVERIFY(r.loop->Resting());
+    QCOMPARE(r.loop->Interval(), RunLoop::RestingInterval);
+    QCOMPARE(r.steps, 501);
+
+    // Resting, every tick still calls the step.
+    for (int i = 0; i < 10; ++i) {
+        r.clock.AdvanceMs(RunLoop::RestingInterval);
+        r.loop->Tick();
+    }
+    QCOMPARE(r.steps, 511);
+    QVERIFY(r.loop->Resting());
+}
+
+void TestRunLoop::changeWakesIt_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a key or click (the window wakes it)") << "wake";
+    QTest::newRow("the step takes a key") << "key";
+    QTest::newRow("the step draws") << "draw";
+    QTest::newRow("caption or panel text changes") << "status";
+}
+
+void TestRunLoop::changeWakesIt()
+{
+    QFETCH(QString, change);
+    Rig r;
+    bool statusChanged = false;
+    r.loop->RefreshStatus = [&] { return std::exchange(statusChanged, false); };
+    int framesShown = 0;
+    r.loop->ShowFrame = [&] { ++framesShown; };
+    r.RestNow();
+    QVERIFY(r.loop->Resting());
+
+    r.clock.AdvanceMs(RunLoop::RestingInterval);
+    if (change == QLatin1String("wake")) {
+        r.loop->Wake();
+    } else if (change == QLatin1String("key")) {
+        r.k.KeyBuffer = "e";
+        r.action = [&] { r.k.ReadKeyCode(); };
+    } else if (change == QLatin1String("draw")) {
+        r.action = [&] { r.surface.setPixel(1, 1, Pack(255, 0, 0)); };
+    } else {
+        statusChanged = true;
+    }
+    r.loop->Tick();
+    r.action = nullptr;
+    QVERIFY(!r.loop->Resting());
+    QCOMPARE(r.loop->Interval(), RunLoop::TickInterval);
+    QCOMPARE(framesShown, change == QLatin1String("draw") ? 1 : 0);
+
+    // The half second starts again from the change.
+    r.TickFor(499);
+    QVERIFY(!r.loop->Resting());
+    r.TickFor(1);
+    QVERIFY(r.loop->Resting());
+}
+
+void TestRunLoop::wakesInTimeForTheNextFrame_data()
+{
+    QTest::addColumn<int>("dueInUs");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("due in 4 ms") << 4000 << 4;
+    QTest::newRow("due in 4.2 ms: not before it") << 4200 << 5;
+    QTest::newRow("due later than a rest") << 40000 << RunLoop::RestingInterval;
+    QTest::newRow("overdue") << -3000 << RunLoop::TickInterval;
+}
+
+void TestRunLoop::wakesInTimeForTheNextFrame()
+{
+    QFETCH(int, dueInUs);
+    QFETCH(int, interval);
+    Rig r;
+    std::optional<Clock::TimePoint> due;
+    r.loop->NextDue = [&] { return due; };
+    r.loop->Tick();
+    r.TickFor(499);
+    due = r.clock.Now() + 1ms + std::chrono::microseconds(dueInUs);
+    r.TickFor(1);
+    QCOMPARE(r.loop->Interval(), interval);
+
+    // No frame waiting: the full rest.
+    due.reset();
+    r.TickFor(1);
+    QCOMPARE(r.loop->Interval(), RunLoop::RestingInterval);
+}
+
+void TestRunLoop::stepOffWhileDisabled()
+{
+    // While "Start" asks its questions the step is not called, and the loop
+    // still comes to rest.
+    Rig r;
+    r.loop->StepEnabled = false;
+    r.RestNow();
+    QCOMPARE(r.steps, 0);
+    QVERIFY(r.loop->Resting());
+    r.loop->StepEnabled = true;
+    r.TickFor(1);
+    QCOMPARE(r.steps, 1);
+}
+
+QTEST_MAIN(TestRunLoop)
+#include "tst_runloop.moc"
