@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "shell/datafolder.h"
 #include "shell/pages.h"
 #include "simulation/answeroptions.h"
 #include "simulation/presets.h"
@@ -111,15 +112,12 @@ void LumorraProgram::ReportFrameStats() const
 namespace {
 
 // The presets shipped with the program, looked for as the information texts
-// are, but before the application object exists.
+// are (the working folder first), but before the application object exists.
 QString BuiltInPresetsBeforeStart(const char* argv0)
 {
-    if (Kernel::FileReadable(QStringLiteral("presets.ini")))
-        return QStringLiteral("presets.ini");
-    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).exists()
-                                ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()
-                                : QString::fromLocal8Bit(argv0));
-    return QDir(program.absolutePath()).filePath(QStringLiteral("../share/lumorra/presets.ini"));
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString program = self.exists() ? self.canonicalFilePath() : QString::fromLocal8Bit(argv0);
+    return LocateTextFile(QStringLiteral("presets.ini"), DataFolderOf(program));
 }
 
 } // namespace

@@ -305,7 +305,8 @@ void TestPages::defaultInfoFileName()
 void TestPages::installedAnywhere()
 {
     // The build's own install rules, into a prefix no build knew of.
-    const QString build = QStringLiteral(LUMORRA_BINARY_DIR);
+    // The programs lie at the top of the build folder.
+    const QString build = QFileInfo(QStringLiteral(LUMORRA_PROGRAM_PATH)).absolutePath();
     if (!QFile::exists(build + QStringLiteral("/Lumorra")) || !QFile::exists(build + QStringLiteral("/lumorra-render")))
         QSKIP("the programs are not built in this build folder");
     const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
