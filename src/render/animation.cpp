@@ -82,10 +82,14 @@ std::unique_ptr<AnimationWriter> OpenAnimationWriter(const QString& path, QSize 
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("gif"))
         return OpenGifWriter(path, size, options);
+    if (suffix == QLatin1String("mp4"))
+        return OpenVideoWriter(path, size, options, VideoContainer::Mp4);
+    if (suffix == QLatin1String("webm"))
+        return OpenVideoWriter(path, size, options, VideoContainer::WebM);
     throw UsageError(Str(
         suffix.isEmpty()
-            ? QStringLiteral("cannot write %1: no file extension to choose the format by (.gif)").arg(path)
-            : QStringLiteral("cannot write %1: unknown animation format \".%2\" (use .gif)").arg(path, suffix)));
+            ? QStringLiteral("cannot write %1: no file extension to choose the format by (.gif, .mp4 or .webm)").arg(path)
+            : QStringLiteral("cannot write %1: unknown animation format \".%2\" (use .gif, .mp4 or .webm)").arg(path, suffix)));
 }
 
 } // namespace lumorra

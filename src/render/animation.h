@@ -21,7 +21,7 @@ struct AnimationOptions {
     // again, unless the last frame's own duration is longer.
     int holdMs = 2000;
     // Video: 4:2:0 plays everywhere; 4:4:4 keeps the colours of thin lines but
-    // not every player takes it.
+    // not every player takes it (see videowriter.cpp).
     enum class Chroma { Yuv420, Yuv444 };
     Chroma chroma = Chroma::Yuv420;
 };
@@ -41,14 +41,18 @@ public:
     virtual void Finish() = 0;
 };
 
-// Picks the format by the extension of path (.gif, in any case).
+// Picks the format by the extension of path (.gif, .mp4, .webm, in any case).
 // Raises UsageError for another extension, an empty or oversized frame size or
 // bad options, and WriteError when the file cannot be created.
 std::unique_ptr<AnimationWriter> OpenAnimationWriter(const QString& path, QSize size,
                                                      const AnimationOptions& options);
 
-// The writer behind OpenAnimationWriter, for a path whose extension is known.
+// The writers behind OpenAnimationWriter, for a path whose extension is known.
 std::unique_ptr<AnimationWriter> OpenGifWriter(const QString& path, QSize size,
                                                const AnimationOptions& options);
+enum class VideoContainer { Mp4, WebM };
+std::unique_ptr<AnimationWriter> OpenVideoWriter(const QString& path, QSize size,
+                                                 const AnimationOptions& options,
+                                                 VideoContainer container);
 
 } // namespace lumorra
