@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -90,6 +91,94 @@ std::unique_ptr<AnimationWriter> OpenAnimationWriter(const QString& path, QSize 
         suffix.isEmpty()
             ? QStringLiteral("cannot write %1: no file extension to choose the format by (.gif, .mp4 or .webm)").arg(path)
             : QStringLiteral("cannot write %1: unknown animation format \".%2\" (use .gif, .mp4 or .webm)").arg(path, suffix)));
+}
+
+ThreadedAnimationWriter::ThreadedAnimationWriter(std::unique_ptr<AnimationWriter> inner, int queueFrames)
+    : inner_(std::move(inner)), capacity_(std::size_t(std::clamp(queueFrames, 1, 16)))
+{
+    worker_ = std::thread([this] { Work(); });
+}
+
+ThreadedAnimationWriter::~ThreadedAnimationWriter()
+{
+    {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+    // inner_ goes next and takes its temporary file with it.
+}
+
+void ThreadedAnimationWriter::Work()
+{
+    for (;;) {
+        Item item;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            item = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        changed_.notify_all();
+        try {
+            inner_->AddFrame(item.frame, item.durationMs);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            error_ = std::current_exception();
+            queue_.clear();
+            changed_.notify_all();
+            return;
+        }
+    }
+}
+
+void ThreadedAnimationWriter::RaiseIfFailed()
+{
+    if (error_)
+        std::rethrow_exception(error_);
+}
+
+void ThreadedAnimationWriter::AddFrame(const QImage& frame, int durationMs)
+{
+    // A deep copy: the caller's image may share its pixels with a surface it
+    // goes on drawing into.
+    QImage own = frame.format() == QImage::Format_RGB32 ? frame.copy() : frame.convertToFormat(QImage::Format_RGB32);
+    std::unique_lock lock(mutex_);
+    RaiseIfFailed();
+    if (stopping_) {
+        // Finished: the worker is gone, and the writer says so itself.
+        lock.unlock();
+        inner_->AddFrame(own, durationMs);
+        return;
+    }
+    changed_.wait(lock, [this] { return queue_.size() < capacity_ || error_; });
+    RaiseIfFailed();
+    queue_.push_back({std::move(own), durationMs});
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void ThreadedAnimationWriter::Finish()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+    RaiseIfFailed();
+    try {
+        inner_->Finish();
+    } catch (...) {
+        error_ = std::current_exception();
+        throw;
+    }
 }
 
 } // namespace lumorra

@@ -10,7 +10,12 @@
 #include <QSize>
 #include <QString>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace lumorra {
 
@@ -54,5 +59,37 @@ enum class VideoContainer { Mp4, WebM };
 std::unique_ptr<AnimationWriter> OpenVideoWriter(const QString& path, QSize size,
                                                  const AnimationOptions& options,
                                                  VideoContainer container);
+
+// Runs another writer on a worker thread behind a small queue, so that the next
+// frame can be drawn while the previous ones are encoded. Each frame is copied
+// on entry, so the caller may draw into its image at once. An error in the
+// worker is raised by the next AddFrame or by Finish. Destroying it without
+// Finish() drops what is queued, waits for the frame in hand and removes the
+// temporary file.
+class ThreadedAnimationWriter : public AnimationWriter {
+public:
+    explicit ThreadedAnimationWriter(std::unique_ptr<AnimationWriter> inner, int queueFrames = 2);
+    ~ThreadedAnimationWriter() override;
+
+    void AddFrame(const QImage& frame, int durationMs) override;
+    void Finish() override;
+
+private:
+    struct Item {
+        QImage frame;
+        int durationMs;
+    };
+    void Work();
+    void RaiseIfFailed();
+
+    std::unique_ptr<AnimationWriter> inner_;
+    const std::size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> queue_;
+    bool stopping_ = false;   // no more frames will come
+    std::exception_ptr error_;
+    std::thread worker_;
+};
 
 } // namespace lumorra
