@@ -5,11 +5,13 @@
 // must stay visible, and an export should take no more than about 1.5x (MP4)
 // and 3x (WebM) the time of writing the same frames as indexed PNGs, within
 // 200 MB at 1920x1080. Chosen on 101 such frames at 1920x1080 (bench_export):
-//   H.264 (libx264): crf 18, preset veryfast, tune zerolatency, threads = cores.
+//   H.264 (libx264): crf 18, preset veryfast, tune zerolatency but with frame
+//     threads (sliced-threads=0), threads = cores.
 //     crf 18 keeps the rays: their luma is off by 9 on average. veryfast is as
 //     faithful on these frames as medium, and smaller, at 3/4 of the CPU time.
-//     zerolatency (no B-frames, no lookahead, slice threads) costs 25 % more
-//     bytes but needs some 50 MB instead of 200 MB at 1920x1080.
+//     zerolatency (no B-frames, no lookahead) costs 18 % more bytes but needs
+//     some 60 MB instead of 200 MB at 1920x1080. Frame threads instead of its
+//     slice threads were faster on these frames, for 12 MB more.
 //   VP9 (libvpx-vp9): crf 30 with b:v 0 (constant quality), deadline realtime,
 //     cpu-used 7, row-mt 1, lag-in-frames 0, threads = cores. Realtime at
 //     cpu-used 7 keeps the rays as well as "good" at cpu-used 5 (same luma
@@ -179,6 +181,7 @@ VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions
     if (mp4) {
         av_dict_set(&settings, "preset", "veryfast", 0);
         av_dict_set(&settings, "tune", "zerolatency", 0);
+        av_dict_set(&settings, "x264-params", "sliced-threads=0", 0);
         av_dict_set(&settings, "crf", "18", 0);
     } else {
         av_dict_set(&settings, "deadline", "realtime", 0);
