@@ -7,6 +7,7 @@
 #include "kernel/error.h"
 #include "kernel/host.h"
 #include "kernel/kernel.h"
+#include "render/errors.h"
 #include "simulation/offscreenrun.h"
 #include "simulation/simulation.h"
 
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace lumorra {
-
-// A command line the renderer cannot use (unknown option, missing or bad value)
-// or a parameter set it cannot run. Exit status 2.
-class UsageError : public Error {
-public:
-    using Error::Error;
-};
-
-// A file that cannot be written. Exit status 1.
-class WriteError : public Error {
-public:
-    using Error::Error;
-};
 
 struct RenderOptions {
     // The dialogue's answers, as typed; read and checked by the dialogue's own rules.

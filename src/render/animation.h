@@ -1,0 +1,95 @@
+#pragma once
+// Writers that turn a run's frames into one animation file (GIF, MP4 or WebM).
+// Frames are streamed: each is encoded as it comes, none are collected. Nothing
+// exists at the target path until Finish() succeeds; the data goes to a
+// temporary file beside it that is renamed into place at the end.
+
+#include "render/errors.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace lumorra {
+
+struct AnimationOptions {
+    // GIF: how many times the animation plays; 0 plays it forever.
+    int loopCount = 0;
+    // GIF: how long the last (finished) picture stays before the loop starts
+    // again, unless the last frame's own duration is longer.
+    int holdMs = 2000;
+    // Video: 4:2:0 plays everywhere; 4:4:4 keeps the colours of thin lines but
+    // not every player takes it (see videowriter.cpp).
+    enum class Chroma { Yuv420, Yuv444 };
+    Chroma chroma = Chroma::Yuv420;
+};
+
+class AnimationWriter {
+public:
+    virtual ~AnimationWriter();   // without Finish(): the temporary file is removed
+    AnimationWriter() = default;
+    AnimationWriter(const AnimationWriter&) = delete;
+    AnimationWriter& operator=(const AnimationWriter&) = delete;
+
+    // A frame of the size given at opening, shown for durationMs (>= 0).
+    // Raises WriteError when the file cannot be written; the writer is then
+    // spent and every later call raises the same error.
+    virtual void AddFrame(const QImage& frame, int durationMs) = 0;
+    // Flushes the encoder, writes the end of the file and renames it into place.
+    virtual void Finish() = 0;
+};
+
+// Picks the format by the extension of path (.gif, .mp4, .webm, in any case).
+// Raises UsageError for another extension, an empty or oversized frame size or
+// bad options, and WriteError when the file cannot be created.
+std::unique_ptr<AnimationWriter> OpenAnimationWriter(const QString& path, QSize size,
+                                                     const AnimationOptions& options);
+
+// The writers behind OpenAnimationWriter, for a path whose extension is known.
+std::unique_ptr<AnimationWriter> OpenGifWriter(const QString& path, QSize size,
+                                               const AnimationOptions& options);
+enum class VideoContainer { Mp4, WebM };
+std::unique_ptr<AnimationWriter> OpenVideoWriter(const QString& path, QSize size,
+                                                 const AnimationOptions& options,
+                                                 VideoContainer container);
+
+// Runs another writer on a worker thread behind a small queue, so that the next
+// frame can be drawn while the previous ones are encoded. Each frame is copied
+// on entry, so the caller may draw into its image at once. An error in the
+// worker is raised by the next AddFrame or by Finish. Destroying it without
+// Finish() drops what is queued, waits for the frame in hand and removes the
+// temporary file.
+class ThreadedAnimationWriter : public AnimationWriter {
+public:
+    explicit ThreadedAnimationWriter(std::unique_ptr<AnimationWriter> inner, int queueFrames = 2);
+    ~ThreadedAnimationWriter() override;
+
+    void AddFrame(const QImage& frame, int durationMs) override;
+    void Finish() override;
+
+private:
+    struct Item {
+        QImage frame;
+        int durationMs;
+    };
+    void Work();
+    void RaiseIfFailed();
+
+    std::unique_ptr<AnimationWriter> inner_;
+    const std::size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> queue_;
+    bool stopping_ = false;   // no more frames will come
+    std::exception_ptr error_;
+    std::thread worker_;
+};
+
+} // namespace lumorra

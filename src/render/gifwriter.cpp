@@ -1,0 +1,295 @@
+// Lossless GIF through giflib. The frames are drawn with a handful of colours,
+// so one global colour map holds them all. Colours are numbered as they first
+// appear (index 0 stays free for transparency), and since the map is written at
+// the start of the file, before the frames have shown their colours, a map of
+// 256 entries is reserved there and filled in when the file is finished.
+//
+// A frame after the first stores only the rectangle that changed, and within it
+// every pixel that did not change is transparent; with "do not dispose" the
+// previous picture shows through. Long transparent runs make LZW very effective.
+//
+// Each frame is held back until the next one arrives: an identical next frame
+// only lengthens its delay, and only at Finish is it known which frame is the
+// last one that gets the hold time.
+
+#include "render/animation.h"
+#include "render/animationfile.h"
+
+#include <gif_lib.h>
+
+#include <QRect>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace lumorra {
+
+namespace {
+
+constexpr int MaxColors = 255;        // plus the transparent index 0
+constexpr int TransparentIndex = 0;
+constexpr int MapEntries = 256;
+constexpr qint64 MapOffset = 13;      // "GIF89a" and the logical screen descriptor
+constexpr int MaxDelayCs = 65535;     // a delay is 16 bits of 1/100 s
+constexpr int MaxSide = 65535;
+constexpr int MaxRepeats = 65535;     // the NETSCAPE2.0 loop count is 16 bits
+
+// GIF delays count hundredths of a second. Browsers play anything under 20 ms
+// at 100 ms, so nothing shorter is written.
+std::int64_t DelayCs(std::int64_t ms) { return std::max<std::int64_t>(2, (ms + 5) / 10); }
+
+int GifOutput(GifFileType* gif, const GifByteType* data, int size)
+{
+    return static_cast<TargetFile*>(gif->UserData)->Write(data, size) ? size : 0;
+}
+
+// Frees giflib's state. What it writes on the way goes to the temporary file,
+// which QSaveFile removes unless it was committed.
+struct GifCloser {
+    void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
+};
+
+class GifWriter : public AnimationWriter {
+public:
+    GifWriter(const QString& path, QSize size, const AnimationOptions& options);
+
+    void AddFrame(const QImage& frame, int durationMs) override;
+    void Finish() override;
+
+private:
+    // A frame waiting to be written.
+    struct Pending {
+        QRect rect;
+        std::vector<GifByteType> pixels;   // rect's indices, row by row
+        bool transparent = false;
+        std::int64_t earlierCs = 0;        // delays of identical frames merged into it
+        int lastDurationMs = 0;
+    };
+
+    [[noreturn]] void Fail(const QString& reason);
+    void Check(int gifResult);
+    void CheckUsable() const;
+    GifByteType IndexOf(QRgb color);
+    void Put(const Pending& frame, std::int64_t delayCs);
+    void PutImage(const QRect& rect, GifByteType* pixels, bool transparent, int delayCs);
+
+    QString path_;
+    QSize size_;
+    AnimationOptions options_;
+    std::optional<TargetFile> file_;   // opened once the options are checked
+    std::unique_ptr<GifFileType, GifCloser> gif_;   // after file_, which it writes to
+    std::vector<QRgb> colors_;   // colors_[i] has index i + 1
+    QRgb lastColor_ = 0;
+    GifByteType lastIndex_ = TransparentIndex;
+    QImage previous_;
+    Pending pending_;
+    bool havePending_ = false;
+    bool finished_ = false;
+    std::string failure_;
+};
+
+GifWriter::GifWriter(const QString& path, QSize size, const AnimationOptions& options)
+    : path_(path), size_(size), options_(options)
+{
+    if (size.isEmpty() || size.width() > MaxSide || size.height() > MaxSide)
+        throw UsageError(QStringLiteral("cannot write %1: a GIF of %2x%3 pixels (1 to %4 on each side)")
+                             .arg(path).arg(size.width()).arg(size.height()).arg(MaxSide).toStdString());
+    if (options.loopCount < 0 || options.loopCount > MaxRepeats + 1)
+        throw UsageError(QStringLiteral("cannot write %1: a GIF plays 1 to %2 times or forever (0), not %3")
+                             .arg(path).arg(MaxRepeats + 1).arg(options.loopCount).toStdString());
+    if (options.holdMs < 0)
+        throw UsageError(QStringLiteral("cannot write %1: a hold time of %2 ms").arg(path).arg(options.holdMs).toStdString());
+
+    file_.emplace(path);
+    int error = 0;
+    gif_.reset(EGifOpen(&*file_, GifOutput, &error));
+    if (!gif_)
+        Fail(QString::fromLatin1(GifErrorString(error)));
+    EGifSetGifVersion(gif_.get(), true);
+
+    std::array<GifColorType, MapEntries> blank{};
+    ColorMapObject* map = GifMakeMapObject(MapEntries, blank.data());
+    if (!map)
+        Fail(QStringLiteral("out of memory"));
+    const int result = EGifPutScreenDesc(gif_.get(), size.width(), size.height(), 8, TransparentIndex, map);
+    GifFreeMapObject(map);
+    Check(result);
+
+    // The NETSCAPE2.0 value counts repeats after the first play: browsers and
+    // Qt's reader (whose loopCount() reports that value) play it value + 1
+    // times, and 0 means forever. Playing once is a GIF without the block.
+    if (options.loopCount != 1) {
+        const int repeats = options.loopCount == 0 ? 0 : options.loopCount - 1;
+        const GifByteType loop[3] = {1, GifByteType(repeats & 0xFF), GifByteType(repeats >> 8)};
+        Check(EGifPutExtensionLeader(gif_.get(), APPLICATION_EXT_FUNC_CODE));
+        Check(EGifPutExtensionBlock(gif_.get(), 11, "NETSCAPE2.0"));
+        Check(EGifPutExtensionBlock(gif_.get(), 3, loop));
+        Check(EGifPutExtensionTrailer(gif_.get()));
+    }
+}
+
+void GifWriter::Fail(const QString& reason)
+{
+    failure_ = QStringLiteral("cannot write %1: %2").arg(path_, reason).toStdString();
+    throw WriteError(failure_);
+}
+
+void GifWriter::Check(int gifResult)
+{
+    if (gifResult == GIF_ERROR)
+        Fail(file_->Failed() ? file_->Reason() : QString::fromLatin1(GifErrorString(gif_->Error)));
+}
+
+void GifWriter::CheckUsable() const
+{
+    if (!failure_.empty())
+        throw WriteError(failure_);
+    if (finished_)
+        throw Error(QStringLiteral("cannot write %1: the animation is already finished").arg(path_).toStdString());
+}
+
+GifByteType GifWriter::IndexOf(QRgb color)
+{
+    color |= 0xFF000000u;
+    // Colours come in long runs: most pixels are the colour of the one before.
+    if (color == lastColor_ && lastIndex_ != TransparentIndex)
+        return lastIndex_;
+    auto found = std::find(colors_.begin(), colors_.end(), color);
+    if (found == colors_.end()) {
+        if (int(colors_.size()) == MaxColors)
+            Fail(QStringLiteral("the frames hold more than %1 colours, more than a GIF can show").arg(MaxColors));
+        colors_.push_back(color);
+        found = colors_.end() - 1;
+    }
+    lastColor_ = color;
+    lastIndex_ = GifByteType(found - colors_.begin() + 1);
+    return lastIndex_;
+}
+
+void GifWriter::AddFrame(const QImage& input, int durationMs)
+{
+    CheckUsable();
+    const QImage frame = CheckedFrame(input, size_, durationMs, path_);
+
+    QRect changed;
+    if (previous_.isNull()) {
+        changed = frame.rect();
+    } else {
+        const int w = frame.width();
+        int left = w, right = -1, top = -1, bottom = -1;
+        for (int y = 0; y < frame.height(); ++y) {
+            const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+            const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
+            if (std::memcmp(cur, old, std::size_t(w) * sizeof(QRgb)) == 0)
+                continue;
+            int a = 0;
+            while (a < w && cur[a] == old[a])
+                ++a;
+            int b = w - 1;
+            while (b > a && cur[b] == old[b])
+                --b;
+            left = std::min(left, a);
+            right = std::max(right, b);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+        if (top >= 0)
+            changed = QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
+    if (changed.isEmpty()) {
+        // Nothing new to show: the waiting frame stays up for this one's time too.
+        pending_.earlierCs += DelayCs(pending_.lastDurationMs);
+        pending_.lastDurationMs = durationMs;
+        return;
+    }
+
+    Pending next;
+    next.rect = changed;
+    next.transparent = !previous_.isNull();
+    next.lastDurationMs = durationMs;
+    next.pixels.resize(std::size_t(changed.width()) * std::size_t(changed.height()));
+    GifByteType* out = next.pixels.data();
+    for (int y = changed.top(); y <= changed.bottom(); ++y) {
+        const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        if (!next.transparent) {
+            for (int x = changed.left(); x <= changed.right(); ++x)
+                *out++ = IndexOf(cur[x]);
+            continue;
+        }
+        const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
+        for (int x = changed.left(); x <= changed.right(); ++x)
+            *out++ = cur[x] == old[x] ? GifByteType(TransparentIndex) : IndexOf(cur[x]);
+    }
+
+    if (havePending_)
+        Put(pending_, pending_.earlierCs + DelayCs(pending_.lastDurationMs));
+    pending_ = std::move(next);
+    havePending_ = true;
+    previous_ = frame;
+}
+
+void GifWriter::Put(const Pending& frame, std::int64_t delayCs)
+{
+    // Delays beyond the 16 bits of one frame go to 1x1 transparent frames after it.
+    PutImage(frame.rect, const_cast<GifByteType*>(frame.pixels.data()), frame.transparent,
+             int(std::min<std::int64_t>(delayCs, MaxDelayCs)));
+    for (delayCs -= MaxDelayCs; delayCs > 0; delayCs -= MaxDelayCs) {
+        GifByteType nothing = TransparentIndex;
+        PutImage(QRect(0, 0, 1, 1), &nothing, true, int(std::min<std::int64_t>(delayCs, MaxDelayCs)));
+    }
+}
+
+void GifWriter::PutImage(const QRect& rect, GifByteType* pixels, bool transparent, int delayCs)
+{
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = delayCs;
+    gcb.TransparentColor = transparent ? TransparentIndex : NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const auto length = int(EGifGCBToExtension(&gcb, extension));
+    Check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, length, extension));
+    Check(EGifPutImageDesc(gif_.get(), rect.left(), rect.top(), rect.width(), rect.height(), false, nullptr));
+    Check(EGifPutLine(gif_.get(), pixels, rect.width() * rect.height()));
+}
+
+void GifWriter::Finish()
+{
+    CheckUsable();
+    if (!havePending_)
+        throw Error(QStringLiteral("cannot write %1: an animation without frames").arg(path_).toStdString());
+    const int lastMs = std::max(options_.holdMs, pending_.lastDurationMs);
+    Put(pending_, pending_.earlierCs + DelayCs(lastMs));
+    havePending_ = false;
+
+    int error = 0;
+    const int closed = EGifCloseFile(gif_.release(), &error);
+    if (closed == GIF_ERROR)
+        Fail(QString::fromLatin1(GifErrorString(error)));
+
+    // Now that every colour is known, the reserved map gets them.
+    std::array<char, MapEntries * 3> map{};
+    for (std::size_t i = 0; i < colors_.size(); ++i) {
+        map[3 * (i + 1)] = char(qRed(colors_[i]));
+        map[3 * (i + 1) + 1] = char(qGreen(colors_[i]));
+        map[3 * (i + 1) + 2] = char(qBlue(colors_[i]));
+    }
+    if (!file_->Seek(MapOffset) || !file_->Write(map.data(), qint64(map.size())) || !file_->Commit())
+        Fail(file_->Reason());
+    finished_ = true;
+}
+
+} // namespace
+
+std::unique_ptr<AnimationWriter> OpenGifWriter(const QString& path, QSize size, const AnimationOptions& options)
+{
+    return std::make_unique<GifWriter>(path, size, options);
+}
+
+} // namespace lumorra

@@ -1,0 +1,349 @@
+// MP4 (H.264, libx264) and WebM (VP9, libvpx-vp9) through libavformat and
+// libavcodec, one frame at a time, onto a QSaveFile through a custom AVIOContext.
+//
+// Encoder settings. The frames are mostly black with 1-pixel coloured rays that
+// must stay visible, and an export should take no more than about 1.5x (MP4)
+// and 3x (WebM) the time of writing the same frames as indexed PNGs, within
+// 200 MB at 1920x1080. Chosen on 101 such frames at 1920x1080 (bench_export):
+//   H.264 (libx264): crf 18, preset veryfast, tune zerolatency but with frame
+//     threads (sliced-threads=0), threads = cores.
+//     crf 18 keeps the rays: their luma is off by 9 on average. veryfast is as
+//     faithful on these frames as medium, and smaller, at 3/4 of the CPU time.
+//     zerolatency (no B-frames, no lookahead) costs 18 % more bytes but needs
+//     some 60 MB instead of 200 MB at 1920x1080. Frame threads instead of its
+//     slice threads were faster on these frames, for 12 MB more.
+//   VP9 (libvpx-vp9): crf 30 with b:v 0 (constant quality), deadline realtime,
+//     cpu-used 7, row-mt 1, lag-in-frames 0, threads = cores. Realtime at
+//     cpu-used 7 keeps the rays as well as "good" at cpu-used 5 (same luma
+//     error) in under a third of the CPU time, for 25 % more bytes; without
+//     lookahead it needs 110 MB less. libvpx itself takes some 120 MB at
+//     1920x1080 as soon as it is opened, whatever the settings.
+//
+// Colour: BT.709 matrix, limited range, and the stream says so, so players do
+// not guess (an untagged HD stream may be read as BT.601 and shift the hues).
+// 4:2:0 (yuv420p) plays everywhere, slide programs and Safari included, but
+// shares one colour among 2x2 pixels, so a 1-pixel ray keeps its brightness and
+// loses its colour (yellow on black comes out pale: the rays' pixels are off by
+// 137 on average in their worst channel). 4:4:4 (yuv444p: H.264 High 4:4:4
+// Predictive, VP9 profile 1) keeps them close (off by 12 to 14); VLC, mpv,
+// ffplay and Chrome/Firefox (VP9 profile 1) play it, many slide programs,
+// hardware decoders and Safari do not.
+//
+// Timestamps are milliseconds (time base 1/1000): a frame starts at the sum of
+// the durations before it and each packet carries its frame's duration, so the
+// file lasts the sum of all durations, the last frame's included. A frame of
+// 0 ms would never be on screen and cannot share its start with the next one,
+// so it is left out. Odd sizes get one black row or column: 4:2:0 needs even ones.
+
+#include "render/animation.h"
+#include "render/animationfile.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QThread>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace lumorra {
+
+namespace {
+
+constexpr int MaxSide = 16384;
+constexpr int IoBufferSize = 1 << 16;
+
+// FFmpeg logs every encoder's settings and statistics to stderr, which would
+// land among the renderer's messages; errors reach the caller as WriteError.
+// A program that chose its own log level keeps it.
+void QuietenFfmpeg()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (av_log_get_level() == AV_LOG_INFO)
+            av_log_set_level(AV_LOG_ERROR);
+    });
+}
+
+QString AvErrorText(int error)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    return QString::fromLocal8Bit(text);
+}
+
+// FFmpeg's state, released in one place also when the writer's constructor throws.
+struct FfmpegState {
+    AVFormatContext* format = nullptr;
+    AVIOContext* io = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;   // owned by format
+    SwsContext* sws = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+
+    FfmpegState() = default;
+    FfmpegState(const FfmpegState&) = delete;
+    FfmpegState& operator=(const FfmpegState&) = delete;
+    ~FfmpegState()
+    {
+        // Without a trailer, avformat_free_context also releases the muxer's state.
+        sws_freeContext(sws);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&codec);
+        avformat_free_context(format);
+        if (io) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+    }
+};
+
+class VideoWriter : public AnimationWriter {
+public:
+    VideoWriter(const QString& path, QSize size, const AnimationOptions& options, VideoContainer container);
+
+    void AddFrame(const QImage& frame, int durationMs) override;
+    void Finish() override;
+
+private:
+    [[noreturn]] void Fail(const QString& reason);
+    void Check(int result, const char* what);
+    void CheckUsable() const;
+    void Encode(AVFrame* frame);
+    static int WritePacket(void* opaque, uint8_t* data, int size);
+    static int64_t Seek(void* opaque, int64_t offset, int whence);
+
+    QString path_;
+    QSize size_;
+    QSize coded_;              // size_ rounded up to even
+    std::optional<TargetFile> file_;   // uncommitted, it removes its temporary file
+    FfmpegState av_;                   // after file_, which it writes to
+    QImage padded_;            // odd sizes: the frame with its black row or column
+    std::map<int64_t, int> durations_;   // start -> duration of frames inside the encoder
+    int64_t nextPts_ = 0;
+    long frames_ = 0;
+    bool finished_ = false;
+    std::string failure_;
+};
+
+VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions& options,
+                         VideoContainer container)
+    : path_(path), size_(size), coded_((size.width() + 1) & ~1, (size.height() + 1) & ~1)
+{
+    if (size.isEmpty() || size.width() > MaxSide || size.height() > MaxSide)
+        throw UsageError(QStringLiteral("cannot write %1: a video of %2x%3 pixels (1 to %4 on each side)")
+                             .arg(path).arg(size.width()).arg(size.height()).arg(MaxSide).toStdString());
+    const bool mp4 = container == VideoContainer::Mp4;
+    const bool full = options.chroma == AnimationOptions::Chroma::Yuv444;
+    const AVPixelFormat pixelFormat = full ? AV_PIX_FMT_YUV444P : AV_PIX_FMT_YUV420P;
+    QuietenFfmpeg();
+    const char* encoderName = mp4 ? "libx264" : "libvpx-vp9";
+    const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
+    if (!encoder)
+        throw WriteError(QStringLiteral("cannot write %1: this FFmpeg has no %2 encoder").arg(path, QLatin1String(encoderName)).toStdString());
+
+    file_.emplace(path);
+
+    Check(avformat_alloc_output_context2(&av_.format, nullptr, mp4 ? "mp4" : "webm", nullptr), "container");
+    av_.stream = avformat_new_stream(av_.format, nullptr);
+    av_.codec = avcodec_alloc_context3(encoder);
+    if (!av_.stream || !av_.codec)
+        Fail(QStringLiteral("out of memory"));
+
+    av_.codec->width = coded_.width();
+    av_.codec->height = coded_.height();
+    av_.codec->pix_fmt = pixelFormat;
+    av_.codec->time_base = AVRational{1, 1000};
+    // Only a hint, for the level x264 writes (from the time base alone it would
+    // assume 1000 frames a second and claim a level players refuse).
+    av_.codec->framerate = AVRational{25, 1};
+    av_.codec->color_range = AVCOL_RANGE_MPEG;
+    av_.codec->colorspace = AVCOL_SPC_BT709;
+    av_.codec->color_primaries = AVCOL_PRI_BT709;
+    av_.codec->color_trc = AVCOL_TRC_BT709;
+    av_.codec->thread_count = QThread::idealThreadCount();
+    if (av_.format->oformat->flags & AVFMT_GLOBALHEADER)
+        av_.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    AVDictionary* settings = nullptr;
+    if (mp4) {
+        av_dict_set(&settings, "preset", "veryfast", 0);
+        av_dict_set(&settings, "tune", "zerolatency", 0);
+        av_dict_set(&settings, "x264-params", "sliced-threads=0", 0);
+        av_dict_set(&settings, "crf", "18", 0);
+    } else {
+        av_dict_set(&settings, "deadline", "realtime", 0);
+        av_dict_set(&settings, "cpu-used", "7", 0);
+        av_dict_set(&settings, "crf", "30", 0);
+        av_dict_set(&settings, "b", "0", 0);
+        av_dict_set(&settings, "row-mt", "1", 0);
+        av_dict_set(&settings, "lag-in-frames", "0", 0);
+    }
+    const int opened = avcodec_open2(av_.codec, encoder, &settings);
+    // Whatever is left was not taken by the encoder: a misspelt setting.
+    const AVDictionaryEntry* unused = av_dict_get(settings, "", nullptr, AV_DICT_IGNORE_SUFFIX);
+    const QString unusedName = unused ? QString::fromUtf8(unused->key) : QString();
+    av_dict_free(&settings);
+    Check(opened, encoderName);
+    if (!unusedName.isEmpty())
+        Fail(QStringLiteral("%1 does not know the setting %2").arg(QLatin1String(encoderName), unusedName));
+
+    Check(avcodec_parameters_from_context(av_.stream->codecpar, av_.codec), "stream");
+    av_.stream->time_base = av_.codec->time_base;
+
+    auto* buffer = static_cast<unsigned char*>(av_malloc(IoBufferSize));
+    av_.io = buffer ? avio_alloc_context(buffer, IoBufferSize, 1, this, nullptr, WritePacket, Seek) : nullptr;
+    if (!av_.io) {
+        av_free(buffer);
+        Fail(QStringLiteral("out of memory"));
+    }
+    av_.format->pb = av_.io;
+    av_.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    Check(avformat_write_header(av_.format, nullptr), "header");
+
+    av_.sws = sws_getContext(coded_.width(), coded_.height(), AV_PIX_FMT_RGB32, coded_.width(), coded_.height(),
+                          pixelFormat, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    if (!av_.sws)
+        Fail(QStringLiteral("no conversion to %1").arg(QLatin1String(av_get_pix_fmt_name(pixelFormat))));
+    // Full-range RGB in, limited-range BT.709 out, as the stream is tagged.
+    sws_setColorspaceDetails(av_.sws, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0,
+                             0, 1 << 16, 1 << 16);
+
+    av_.frame = av_frame_alloc();
+    av_.packet = av_packet_alloc();
+    if (!av_.frame || !av_.packet)
+        Fail(QStringLiteral("out of memory"));
+    av_.frame->format = pixelFormat;
+    av_.frame->width = coded_.width();
+    av_.frame->height = coded_.height();
+    Check(av_frame_get_buffer(av_.frame, 0), "frame");
+
+    if (coded_ != size_) {
+        padded_ = QImage(coded_, QImage::Format_RGB32);
+        if (padded_.isNull())
+            Fail(QStringLiteral("out of memory"));
+        padded_.fill(Qt::black);
+    }
+}
+
+void VideoWriter::Fail(const QString& reason)
+{
+    failure_ = QStringLiteral("cannot write %1: %2").arg(path_, reason).toStdString();
+    throw WriteError(failure_);
+}
+
+void VideoWriter::Check(int result, const char* what)
+{
+    if (result >= 0)
+        return;
+    // A failed write surfaces in FFmpeg as a generic I/O error; the file knows why.
+    if (file_ && file_->Failed())
+        Fail(file_->Reason());
+    Fail(QStringLiteral("%1: %2").arg(QLatin1String(what), AvErrorText(result)));
+}
+
+void VideoWriter::CheckUsable() const
+{
+    if (!failure_.empty())
+        throw WriteError(failure_);
+    if (finished_)
+        throw Error(QStringLiteral("cannot write %1: the animation is already finished").arg(path_).toStdString());
+}
+
+int VideoWriter::WritePacket(void* opaque, uint8_t* data, int size)
+{
+    return static_cast<VideoWriter*>(opaque)->file_->Write(data, size) ? size : AVERROR(EIO);
+}
+
+int64_t VideoWriter::Seek(void* opaque, int64_t offset, int whence)
+{
+    TargetFile& file = *static_cast<VideoWriter*>(opaque)->file_;
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE)
+        return file.Size();
+    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.Position() : whence == SEEK_END ? file.Size() : -1;
+    if (base < 0)
+        return AVERROR(EINVAL);
+    return file.Seek(base + offset) ? base + offset : AVERROR(EIO);
+}
+
+void VideoWriter::AddFrame(const QImage& input, int durationMs)
+{
+    CheckUsable();
+    const QImage frame = CheckedFrame(input, size_, durationMs, path_);
+    if (durationMs == 0)
+        return;
+
+    const QImage* source = &frame;
+    if (!padded_.isNull()) {
+        for (int y = 0; y < frame.height(); ++y)
+            std::memcpy(padded_.scanLine(y), frame.constScanLine(y), std::size_t(frame.width()) * 4);
+        source = &padded_;
+    }
+    Check(av_frame_make_writable(av_.frame), "frame");
+    const uint8_t* planes[1] = {source->constBits()};
+    const int strides[1] = {int(source->bytesPerLine())};
+    sws_scale(av_.sws, planes, strides, 0, coded_.height(), av_.frame->data, av_.frame->linesize);
+
+    av_.frame->pts = nextPts_;
+    durations_[nextPts_] = durationMs;
+    nextPts_ += durationMs;
+    ++frames_;
+    Encode(av_.frame);
+}
+
+void VideoWriter::Encode(AVFrame* frame)
+{
+    Check(avcodec_send_frame(av_.codec, frame), "encoder");
+    for (;;) {
+        const int received = avcodec_receive_packet(av_.codec, av_.packet);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return;
+        Check(received, "encoder");
+        // Packets leave the encoder in decoding order; each still knows its frame's start.
+        const auto duration = durations_.find(av_.packet->pts);
+        if (duration != durations_.end()) {
+            av_.packet->duration = duration->second;
+            durations_.erase(duration);
+        }
+        av_packet_rescale_ts(av_.packet, av_.codec->time_base, av_.stream->time_base);
+        av_.packet->stream_index = av_.stream->index;
+        Check(av_interleaved_write_frame(av_.format, av_.packet), "muxer");
+    }
+}
+
+void VideoWriter::Finish()
+{
+    CheckUsable();
+    if (frames_ == 0)
+        throw Error(QStringLiteral("cannot write %1: an animation without frames").arg(path_).toStdString());
+    Encode(nullptr);
+    Check(av_write_trailer(av_.format), "trailer");
+    avio_flush(av_.io);
+    Check(av_.io->error, "flush");
+    if (!file_->Commit())
+        Fail(file_->Reason());
+    finished_ = true;
+}
+
+} // namespace
+
+std::unique_ptr<AnimationWriter> OpenVideoWriter(const QString& path, QSize size, const AnimationOptions& options,
+                                                 VideoContainer container)
+{
+    return std::make_unique<VideoWriter>(path, size, options, container);
+}
+
+} // namespace lumorra
