@@ -38,11 +38,14 @@ public:
     AnimationWriter(const AnimationWriter&) = delete;
     AnimationWriter& operator=(const AnimationWriter&) = delete;
 
-    // A frame of the size given at opening, shown for durationMs (>= 0).
-    // Raises WriteError when the file cannot be written; the writer is then
-    // spent and every later call raises the same error.
+    // A frame of the size given at opening (RGB32; other formats are
+    // converted), shown for durationMs. A GIF shows it at least 20 ms, rounded
+    // to 10 ms; a video leaves out a frame of 0 ms. Raises WriteError when the
+    // file cannot be written (the writer is then spent and every later call
+    // raises the same error), Error for another size or a negative duration.
     virtual void AddFrame(const QImage& frame, int durationMs) = 0;
-    // Flushes the encoder, writes the end of the file and renames it into place.
+    // Flushes the encoder, writes the end of the file and renames it into
+    // place. Raises WriteError, or Error when no frame came or it ran before.
     virtual void Finish() = 0;
 };
 
