@@ -3,11 +3,13 @@
 #include "simulation/answeroptions.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -39,7 +41,30 @@ void ParseSize(const QString& text, int& width, int& height)
     height = h;
 }
 
+// The longest time a GIF frame can show: 65535 hundredths of a second.
+constexpr int MaxGifMs = 655350;
+
+int WholeOption(const QString& name, const QString& value, int lowest, int highest)
+{
+    std::int32_t v = 0;
+    if (!Kernel::ParseInteger(value, v))
+        Refuse(QStringLiteral("--%1 %2: not a whole number").arg(name, value));
+    if (v < lowest || v > highest)
+        Refuse(QStringLiteral("--%1 %2: expected %3 to %4").arg(name, value).arg(lowest).arg(highest));
+    return v;
+}
+
+std::atomic<bool> g_stop{false};
+
+// Thrown out of the frame loop when a stop was asked for.
+struct Interrupted {};
+
 } // namespace
+
+void RequestStop()
+{
+    g_stop.store(true);
+}
 
 // ---- Command line ---------------------------------------------------------------
 
@@ -69,6 +94,7 @@ RenderOptions ParseRenderArguments(const QStringList& args)
                 Refuse(QStringLiteral("--%1 takes no value").arg(name));
             (name == QLatin1String("only-last") ? o.onlyLast : name == QLatin1String("compare") ? o.compare : o.fit) =
                 true;
+            o.framesAsked = o.framesAsked || name == QLatin1String("only-last");
             continue;
         }
 
@@ -79,7 +105,10 @@ RenderOptions ParseRenderArguments(const QStringList& args)
                                         QStringLiteral("rays"), QStringLiteral("pictures"),
                                         QStringLiteral("pause"), QStringLiteral("out"),
                                         QStringLiteral("table"), QStringLiteral("lang"),
-                                        QStringLiteral("size"), QStringLiteral("format")};
+                                        QStringLiteral("size"), QStringLiteral("format"),
+                                        QStringLiteral("animation"), QStringLiteral("loop"),
+                                        QStringLiteral("hold-ms"), QStringLiteral("frame-ms"),
+                                        QStringLiteral("chroma")};
         if (!valued.contains(name))
             Refuse(QStringLiteral("unknown option: --%1").arg(name));
         if (!hasValue) {
@@ -96,6 +125,27 @@ RenderOptions ParseRenderArguments(const QStringList& args)
         }
         if (name == QLatin1String("out")) {
             o.outDir = value;
+            o.framesAsked = true;
+        } else if (name == QLatin1String("animation")) {
+            try {
+                CheckAnimationPath(value);
+            } catch (const UsageError& e) {
+                Refuse(QStringLiteral("--animation %1").arg(QString::fromStdString(e.what())));
+            }
+            o.animation = value;
+        } else if (name == QLatin1String("loop")) {
+            o.animationOptions.loopCount = WholeOption(name, value, 0, 65535);
+        } else if (name == QLatin1String("hold-ms")) {
+            o.animationOptions.holdMs = WholeOption(name, value, 0, MaxGifMs);
+        } else if (name == QLatin1String("frame-ms")) {
+            o.frameMs = WholeOption(name, value, 1, MaxGifMs);
+        } else if (name == QLatin1String("chroma")) {
+            if (value == QLatin1String("420"))
+                o.animationOptions.chroma = AnimationOptions::Chroma::Yuv420;
+            else if (value == QLatin1String("444"))
+                o.animationOptions.chroma = AnimationOptions::Chroma::Yuv444;
+            else
+                Refuse(QStringLiteral("--chroma %1: expected 420 or 444").arg(value));
         } else if (name == QLatin1String("table")) {
             o.tableFile = value;
         } else if (name == QLatin1String("lang")) {
@@ -111,6 +161,7 @@ RenderOptions ParseRenderArguments(const QStringList& args)
             if (value != QLatin1String("png") && value != QLatin1String("bmp"))
                 Refuse(QStringLiteral("--format %1: expected png or bmp").arg(value));
             o.format = value;
+            o.framesAsked = true;
         }
     }
     if (o.outDir.isEmpty())
@@ -158,6 +209,15 @@ QString RenderUsage()
                "                         finished picture: relativistic for a classical run\n"
                "  --fit                  widen the view so the whole run, the camera and every\n"
                "                         emission point fit inside it\n"
+               "\n"
+               "The whole run as one animation (frames are then written only when --out,\n"
+               "--format or --only-last ask for them too):\n"
+               "  --animation FILE       .gif (lossless), .mp4 (H.264) or .webm (VP9)\n"
+               "  --frame-ms MS          how long each frame shows                   [the pause]\n"
+               "  --loop N               GIF: play N times; 0 loops for ever          [0]\n"
+               "  --hold-ms MS           GIF: the finished picture stays this long    [2000]\n"
+               "  --chroma 420|444       video colours: 4:2:0 plays everywhere but pales\n"
+               "                         thin yellow rays; 4:4:4 keeps them exactly   [420]\n"
                "  --table FILE.csv       also write the light-ray table\n"
                "  --help                 show this text\n"
                "\n"
@@ -166,7 +226,8 @@ QString RenderUsage()
                "at the moment of the photograph.\n"
                "Every parameter set that the window runs is rendered, except one that never\n"
                "ends: a backward run whose time step is 0 (position -200).\n"
-               "Exit status: 0 done, 1 a file could not be written, 2 bad option or parameters.\n");
+               "Exit status: 0 done, 1 a file could not be written, 2 bad option or parameters,\n"
+               "130 interrupted (no partial animation file is left).\n");
 }
 
 // ---- Files ----------------------------------------------------------------------------
@@ -268,13 +329,18 @@ QString FrameFileName(std::int64_t number, const QString& format)
 
 namespace {
 
-void ShowProgress(std::FILE* err, long done, long total)
+// "[#####.....] 50/101, 3 s left", redrawn in place.
+void ShowProgress(std::FILE* err, std::int64_t done, std::int64_t total, double elapsedSeconds)
 {
     constexpr int Width = 40;
-    const long shown = std::max(total, done);
+    const std::int64_t shown = std::max(total, done);
     const int filled = shown > 0 ? int(Width * done / shown) : Width;
-    std::fprintf(err, "\r[%s%s] %ld/%ld", std::string(filled, '#').c_str(),
-                 std::string(Width - filled, '.').c_str(), done, shown);
+    const double left = done > 0 ? elapsedSeconds * double(shown - done) / double(done) : 0;
+    const QString time = left >= 120 ? QStringLiteral("%1 min").arg(qint64(left / 60 + 0.5))
+                                     : QStringLiteral("%1 s").arg(qint64(left + 0.5));
+    std::fprintf(err, "\r[%s%s] %lld/%lld, %s left   ", std::string(filled, '#').c_str(),
+                 std::string(Width - filled, '.').c_str(), static_cast<long long>(done),
+                 static_cast<long long>(shown), time.toLatin1().constData());
     std::fflush(err);
 }
 
@@ -299,39 +365,64 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
         run.Sim.SetCompareOutline(o.compare);
         run.Sim.SetFitView(o.fit);
         const std::int64_t frames = *run.FrameCount();
+        const bool writeFrames = o.framesAsked || o.animation.isEmpty();
 
-        if (!QDir().mkpath(o.outDir))
+        if (writeFrames && !QDir().mkpath(o.outDir))
             throw WriteError(Str(QStringLiteral("cannot create the folder %1").arg(o.outDir)));
         if (!o.tableFile.isEmpty())
             WriteFileAtomically(o.tableFile, RayTableCsv(run.Sim).toUtf8());
+        // Encoded on a worker thread while the next frame is drawn; without
+        // Finish (an error, an interrupt) its temporary file goes with it.
+        std::unique_ptr<AnimationWriter> animation;
+        const int frameMs = AnimationFrameMs(run.Sim.PauseMs(), o.frameMs);
+        if (!o.animation.isEmpty())
+            animation = std::make_unique<ThreadedAnimationWriter>(
+                OpenAnimationWriter(o.animation, QSize(o.width, o.height), o.animationOptions));
 
         const QDir dir(o.outDir);
         QString last;
         std::int64_t written = 0;
+        QElapsedTimer clock;
+        clock.start();
         for (std::int64_t k = 0; k < frames; ++k) {
+            if (g_stop.load())
+                throw Interrupted();
             run.Draw(k);
-            if (!o.onlyLast || k + 1 == frames) {
+            if (writeFrames && (!o.onlyLast || k + 1 == frames)) {
                 last = dir.filePath(FrameFileName(k + 1, o.format));
                 SaveFrame(run.Image(), last, o.format);
                 ++written;
             }
+            if (animation)
+                animation->AddFrame(run.Image(), frameMs);
             if (showProgress) {
-                ShowProgress(err, long(k + 1), long(frames));
+                ShowProgress(err, k + 1, frames, double(clock.elapsed()) / 1000);
                 progressShown = true;
             }
         }
+        if (animation)
+            animation->Finish();
         if (progressShown)
             std::fputc('\n', err);
         const QString folder = o.outDir.endsWith(QLatin1Char('/')) ? o.outDir : o.outDir + QLatin1Char('/');
-        const QString summary =
-            o.onlyLast ? QStringLiteral("wrote the last of %1 frames to %2 (%3)").arg(frames).arg(folder, last)
-                       : QStringLiteral("wrote %1 frame%2 to %3 (last: %4)")
-                             .arg(written)
-                             .arg(written == 1 ? "" : "s")
-                             .arg(folder, last);
-        std::fprintf(out, "%s\n", summary.toLocal8Bit().constData());
+        QStringList summary;
+        if (writeFrames)
+            summary << (o.onlyLast ? QStringLiteral("wrote the last of %1 frames to %2 (%3)").arg(frames).arg(folder, last)
+                                   : QStringLiteral("wrote %1 frame%2 to %3 (last: %4)")
+                                         .arg(written)
+                                         .arg(written == 1 ? "" : "s")
+                                         .arg(folder, last));
+        if (animation)
+            summary << QStringLiteral("wrote the animation %1 (%2 frames of %3 ms)").arg(o.animation).arg(frames).arg(frameMs);
+        for (const QString& line : summary)
+            std::fprintf(out, "%s\n", line.toLocal8Bit().constData());
         std::fflush(out);
         return 0;
+    } catch (const Interrupted&) {
+        if (progressShown)
+            std::fputc('\n', err);
+        std::fprintf(err, "lumorra-render: interrupted\n");
+        return 130;
     } catch (const WriteError& e) {
         return fail(e, 1);
     } catch (const Error& e) {

@@ -8,6 +8,7 @@
 #include "kernel/host.h"
 #include "kernel/kernel.h"
 #include "render/errors.h"
+#include "render/export.h"
 #include "simulation/offscreenrun.h"
 #include "simulation/simulation.h"
 
@@ -32,6 +33,13 @@ struct RenderOptions {
     QString tableFile;                // empty: no light-ray table
     bool compare = false;             // the other calculation's outline on the finished picture
     bool fit = false;                 // the world window widened to fit the whole run
+    // The whole run as one animation file (.gif, .mp4, .webm); empty: none.
+    QString animation;
+    int frameMs = 0;                  // 0: the run's pause
+    AnimationOptions animationOptions;
+    // Frames are written when asked for (--out, --format, --only-last) or
+    // when no animation is.
+    bool framesAsked = false;
     bool help = false;
 };
 
@@ -66,8 +74,11 @@ QString FrameFileName(std::int64_t number, const QString& format);
 
 // The whole program: options, rendering, files, progress and summary. Returns
 // the exit status (0 done, 1 a file could not be written, 2 bad command line or
-// parameter set). Messages go to err, the summary to out; progress is shown on
-// err when showProgress is set.
+// parameter set, 130 stopped by RequestStop). Messages go to err, the summary
+// to out; progress is shown on err when showProgress is set.
 int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool showProgress);
+// Asks a running RunRender to stop before its next frame, leaving no partial
+// animation file; safe to call from a signal handler.
+void RequestStop();
 
 } // namespace lumorra

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -17,10 +18,23 @@ void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& mess
         std::fprintf(stderr, "lumorra-render: %s\n", message.toLocal8Bit().constData());
 }
 
+// Ctrl+C (and a polite kill) end the run before its next frame, so that no
+// half-written animation is left behind.
+void OnStopSignal(int)
+{
+    lumorra::RequestStop();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+
     // Take the arguments before Qt sees them: it would swallow some of its own.
     QStringList args;
     for (int i = 1; i < argc; ++i)

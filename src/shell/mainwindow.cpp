@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 
+#include "shell/animationjob.h"
 #include "shell/keymap.h"
 
 #include <QAction>
@@ -49,14 +50,25 @@ void StylePanel(QLabel* panel, const QColor& color)
     panel->setTextFormat(Qt::PlainText);
 }
 
-QString FileChosen(QWidget* parent, const QString& proposal, bool save)
+QString FileChosen(QWidget* parent, const QString& proposal, bool save, int language)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    dialog.setNameFilter(QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)"));
+    const QString bitmaps = QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)");
+    if (save) {
+        // A lossless PNG with a colour table beside the BMP, which stays the first choice.
+        const QString pngs = language == 1 ? QStringLiteral("PNG-Bilder (*.png *.PNG)")
+                                           : QStringLiteral("PNG pictures (*.png *.PNG)");
+        dialog.setNameFilters({bitmaps, pngs});
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pngs](const QString& filter) {
+            dialog.setDefaultSuffix(filter == pngs ? QStringLiteral("png") : QStringLiteral("BMP"));
+        });
+    } else {
+        dialog.setNameFilter(bitmaps);
+    }
     if (!proposal.isEmpty())
         dialog.selectFile(proposal);
     if (dialog.exec() != QDialog::Accepted)
@@ -215,8 +227,8 @@ TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel), Loop(kernel)
     previousHost_ = K.Host;
     K.Host = this;
     EndProgram = [](int code) { QCoreApplication::exit(code); };
-    ChooseSaveFile = [this](const QString& proposal) { return FileChosen(this, proposal, true); };
-    ChooseLoadFile = [this](const QString& proposal) { return FileChosen(this, proposal, false); };
+    ChooseSaveFile = [this](const QString& proposal) { return FileChosen(this, proposal, true, K.Language); };
+    ChooseLoadFile = [this](const QString& proposal) { return FileChosen(this, proposal, false, K.Language); };
 
     Client = new ClientArea(*this);
     setCentralWidget(Client);
@@ -278,6 +290,8 @@ TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel), Loop(kernel)
 TGrundfenster::~TGrundfenster()
 {
     Loop.Stop();
+    // An export under way stops and takes its unfinished file with it.
+    exportJob_.reset();
     // The kernel may outlive the window: it must not ask a destroyed one.
     if (K.Host == this)
         K.Host = previousHost_;

@@ -149,6 +149,8 @@ public:
     QAction* ParameterItem;
     QAction* VergleichItem;
     QAction* AnsichtItem;
+    // The whole run of the last started parameter set as a GIF, MP4 or WebM file.
+    QAction* AnimationItem;
     // The time slider in the status bar and the SimTime it stands at.
     QSlider* TimeSlider;
     QLabel* TimeLabel;
@@ -212,10 +214,21 @@ public:
     // with the code by default. Tests put an observer here.
     std::function<void(int)> EndProgram;
 
-    // The file dialogs of "Grafik speichern" and "Grafik laden": they get the
-    // proposed name and return the chosen one, or empty when cancelled.
+    // The file dialogs of "Grafik speichern", "Grafik laden" and "Animation
+    // speichern": they get the proposed name and return the chosen one, or
+    // empty when cancelled.
     std::function<QString(const QString&)> ChooseSaveFile;
     std::function<QString(const QString&)> ChooseLoadFile;
+    std::function<QString(const QString&)> ChooseAnimationFile;
+
+    // "Animation speichern...": the last started run, off-screen at the drawing
+    // area's size, in the views shown, on a worker thread with a progress dialog.
+    void AnimationSpeichernClick();
+    // The export under way; null when none.
+    class AnimationJob* Export() const { return exportJob_.get(); }
+    // The last animation file chosen, and the running number of the proposals.
+    QString AnimationFileName;
+    int AnimationCounter = 1;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -254,6 +267,8 @@ private:
     Clock::TimePoint lastResize_{};
     bool updatingSlider_ = false;
     std::unique_ptr<QTranslator> qtTranslator_;
+    std::unique_ptr<class AnimationJob> exportJob_;
+    bool runStarted_ = false;
 };
 
 } // namespace lumorra

@@ -4,6 +4,7 @@
 
 #include "shell/mainwindow.h"
 
+#include "shell/animationjob.h"
 #include "shell/parameterform.h"
 #include "simulation/simulation.h"
 
@@ -45,6 +46,13 @@ void TGrundfenster::CreateRunControls()
     AnsichtItem->setCheckable(true);
     connect(AnsichtItem, &QAction::triggered, this, &TGrundfenster::AnsichtClick);
 
+    AnimationItem = new QAction(QStringLiteral("Animation speichern..."), this);
+    AnimationItem->setObjectName(QStringLiteral("AnimationItem"));
+    AnimationItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    AnimationItem->setEnabled(false);
+    Grafik->insertAction(Grafikladen, AnimationItem);
+    connect(AnimationItem, &QAction::triggered, this, &TGrundfenster::AnimationSpeichernClick);
+
     // In the status bar, so the drawing area keeps its size and its pixels.
     // It takes no keyboard focus: the arrow keys belong to the window.
     TimeLabel = new QLabel(Panel1);
@@ -83,6 +91,11 @@ void TGrundfenster::UpdateRunControls()
 {
     if (Sim == nullptr)
         return;
+    // Saving an animation needs a run, and one export at a time.
+    runStarted_ = runStarted_ || Sim->RunShown();
+    const bool canExport = runStarted_ && !(exportJob_ && exportJob_->Running());
+    if (AnimationItem->isEnabled() != canExport)
+        AnimationItem->setEnabled(canExport);
     const auto last = Sim->Timeline().LastFrame();
     const bool shown = Sim->RunShown() && last.has_value() && *last <= std::numeric_limits<int>::max();
     if (shown != TimeSlider->isVisible()) {
@@ -204,6 +217,7 @@ void TGrundfenster::ApplyLanguage(int language)
     appliedLanguage_ = language;
     VergleichItem->setText(Say(language, "Vergleich", "Comparison"));
     AnsichtItem->setText(Say(language, "Ansicht anpassen", "Fit view"));
+    AnimationItem->setText(Say(language, "Animation speichern...", "Save animation..."));
     VergleichItem->setStatusTip(Say(language, "Die Kontur der anderen Rechnung im fertigen Bild, gestrichelt",
                                     "The other calculation's outline on the finished picture, dashed"));
     AnsichtItem->setStatusTip(Say(language, "Den Ausschnitt so erweitern, dass der ganze Lauf hineinpasst",

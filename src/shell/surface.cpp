@@ -1,5 +1,7 @@
 #include "shell/surface.h"
 
+#include "render/render.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
@@ -13,14 +15,15 @@
 
 namespace lumorra {
 
-QString ProposeSaveName(const QString& saveFileName, const QString& programTitle, int saveCounter)
+QString ProposeSaveName(const QString& saveFileName, const QString& programTitle, int saveCounter,
+                        const QString& extension)
 {
     if (!saveFileName.contains(programTitle, Qt::CaseSensitive))
         return saveFileName;
     // One character, the digit while the counter is below 10; an 8-bit character
     // after that, as the file names have always been built.
     const QChar counter = QChar::fromLatin1(char((48 + saveCounter) & 0xFF));
-    return programTitle.left(7) + counter + QStringLiteral(".BMP");
+    return programTitle.left(7) + counter + extension;
 }
 
 namespace {
@@ -278,8 +281,13 @@ void DrawingSurface::GrafikspeichernClick(const std::function<QString(const QStr
         image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
     else if (!monochrome && image.depth() != 32 && image.depth() != 24)
         image = image.convertToFormat(QImage::Format_RGB32);
-    QImageWriter writer(chosen, "BMP");
-    if (!writer.write(image))
+    // A name ending in .png is saved as a PNG with a colour table: lossless,
+    // and far smaller than the BMP, which every other name still gets.
+    const bool png = QFileInfo(chosen).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+    if (png)
+        image = ToIndexed8(image.convertToFormat(QImage::Format_RGB32));
+    QImageWriter writer(chosen, png ? "PNG" : "BMP");
+    if (image.isNull() || !writer.write(image))
         throw Error(QStringLiteral("The picture could not be written to %1: %2.")
                         .arg(chosen, writer.errorString())
                         .toStdString());

@@ -14,9 +14,10 @@
 namespace lumorra {
 
 // The proposal of "Grafik speichern": ProgramTitle cut to 7 characters, the
-// character 48 + counter, ".BMP" when saveFileName contains the title; else
-// saveFileName unchanged.
-QString ProposeSaveName(const QString& saveFileName, const QString& programTitle, int saveCounter);
+// character 48 + counter, ".BMP" (or another extension) when saveFileName
+// contains the title; else saveFileName unchanged.
+QString ProposeSaveName(const QString& saveFileName, const QString& programTitle, int saveCounter,
+                        const QString& extension = QStringLiteral(".BMP"));
 
 class DrawingSurface {
 public:
