@@ -71,55 +71,37 @@ void RequestStop()
 RenderOptions ParseRenderArguments(const QStringList& args)
 {
     RenderOptions o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+    QList<CommandOption> options;
+    try {
+        options = SplitCommandLine(
+            args, {QStringLiteral("help"), QStringLiteral("only-last"), QStringLiteral("compare"), QStringLiteral("fit")},
+            {QStringLiteral("out"), QStringLiteral("table"), QStringLiteral("lang"), QStringLiteral("size"),
+             QStringLiteral("format"), QStringLiteral("animation"), QStringLiteral("loop"), QStringLiteral("hold-ms"),
+             QStringLiteral("frame-ms"), QStringLiteral("chroma")});
+    } catch (const Error& e) {
+        Refuse(QString::fromStdString(e.what()));
+    }
+    for (const auto& [name, value] : options) {
+        if (name == QLatin1String("help")) {
             o.help = true;
             return o;
         }
-        if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2)
-            Refuse(QStringLiteral("unexpected argument: %1").arg(arg));
-
-        QString name = arg.mid(2);
-        QString value;
-        bool hasValue = false;
-        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
-            value = name.mid(eq + 1);
-            name.truncate(eq);
-            hasValue = true;
-        }
-
-        if (name == QLatin1String("only-last") || name == QLatin1String("compare") || name == QLatin1String("fit")) {
-            if (hasValue)
-                Refuse(QStringLiteral("--%1 takes no value").arg(name));
-            (name == QLatin1String("only-last") ? o.onlyLast : name == QLatin1String("compare") ? o.compare : o.fit) =
-                true;
-            o.framesAsked = o.framesAsked || name == QLatin1String("only-last");
+        if (name == QLatin1String("only-last")) {
+            o.onlyLast = true;
+            o.framesAsked = true;
             continue;
         }
-
-        static const QStringList valued{QStringLiteral("object"), QStringLiteral("simultaneous"),
-                                        QStringLiteral("flight"), QStringLiteral("relativistic"),
-                                        QStringLiteral("forward"), QStringLiteral("length"),
-                                        QStringLiteral("velocity"), QStringLiteral("position"),
-                                        QStringLiteral("rays"), QStringLiteral("pictures"),
-                                        QStringLiteral("pause"), QStringLiteral("out"),
-                                        QStringLiteral("table"), QStringLiteral("lang"),
-                                        QStringLiteral("size"), QStringLiteral("format"),
-                                        QStringLiteral("animation"), QStringLiteral("loop"),
-                                        QStringLiteral("hold-ms"), QStringLiteral("frame-ms"),
-                                        QStringLiteral("chroma")};
-        if (!valued.contains(name))
-            Refuse(QStringLiteral("unknown option: --%1").arg(name));
-        if (!hasValue) {
-            if (i + 1 >= args.size())
-                Refuse(QStringLiteral("--%1 needs a value").arg(name));
-            value = args[++i];
+        if (name == QLatin1String("compare") || name == QLatin1String("fit")) {
+            (name == QLatin1String("compare") ? o.compare : o.fit) = true;
+            continue;
         }
-
         try {
             if (ApplyAnswerOption(name, value, o.answers))
                 continue;
+            if (name == QLatin1String("lang")) {
+                o.language = LanguageOption(value);
+                continue;
+            }
         } catch (const Error& e) {
             Refuse(QString::fromStdString(e.what()));
         }
@@ -148,13 +130,6 @@ RenderOptions ParseRenderArguments(const QStringList& args)
                 Refuse(QStringLiteral("--chroma %1: expected 420 or 444").arg(value));
         } else if (name == QLatin1String("table")) {
             o.tableFile = value;
-        } else if (name == QLatin1String("lang")) {
-            if (value == QLatin1String("de"))
-                o.language = 1;
-            else if (value == QLatin1String("en"))
-                o.language = 2;
-            else
-                Refuse(QStringLiteral("--lang %1: expected de or en").arg(value));
         } else if (name == QLatin1String("size")) {
             ParseSize(value, o.width, o.height);
         } else {

@@ -16,53 +16,19 @@ namespace {
 LaunchOptions ParseLaunchArguments(const QStringList& args)
 {
     LaunchOptions o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+    const QList<CommandOption> options =
+        SplitCommandLine(args, {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("start")},
+                         {QStringLiteral("lang"), QStringLiteral("preset")});
+    for (const auto& [name, value] : options) {
+        if (name == QLatin1String("help"))
             o.help = true;
-            return o;
-        }
-        if (arg == QLatin1String("--version")) {
+        else if (name == QLatin1String("version"))
             o.version = true;
-            return o;
-        }
-        if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2)
-            Refuse(QStringLiteral("unexpected argument: %1").arg(arg));
-        QString name = arg.mid(2);
-        QString value;
-        bool hasValue = false;
-        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
-            value = name.mid(eq + 1);
-            name.truncate(eq);
-            hasValue = true;
-        }
-        if (name == QLatin1String("start")) {
-            if (hasValue)
-                Refuse(QStringLiteral("--start takes no value"));
+        else if (name == QLatin1String("start"))
             o.start = true;
-            continue;
-        }
-        DialogueAnswers probe;
-        bool answer = false;
-        try {
-            answer = ApplyAnswerOption(name, QStringLiteral("x"), probe);
-        } catch (const Error&) {
-        }
-        if (!answer && name != QLatin1String("lang") && name != QLatin1String("preset"))
-            Refuse(QStringLiteral("unknown option: --%1").arg(name));
-        if (!hasValue) {
-            if (i + 1 >= args.size())
-                Refuse(QStringLiteral("--%1 needs a value").arg(name));
-            value = args[++i];
-        }
-        if (name == QLatin1String("lang")) {
-            if (value == QLatin1String("de"))
-                o.language = 1;
-            else if (value == QLatin1String("en"))
-                o.language = 2;
-            else
-                Refuse(QStringLiteral("--lang %1: expected de or en").arg(value));
-        } else if (name == QLatin1String("preset")) {
+        else if (name == QLatin1String("lang"))
+            o.language = LanguageOption(value);
+        else if (name == QLatin1String("preset")) {
             if (value.trimmed().isEmpty())
                 Refuse(QStringLiteral("--preset: the name must not be empty"));
             o.preset = value;

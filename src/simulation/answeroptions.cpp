@@ -1,5 +1,6 @@
 #include "simulation/answeroptions.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lumorra {
@@ -51,6 +52,56 @@ QString* TextAnswer(DialogueAnswers& a, Question q)
 }
 
 } // namespace
+
+QList<CommandOption> SplitCommandLine(const QStringList& args, const QStringList& flags, const QStringList& valued)
+{
+    const auto refuse = [](const QString& message) { throw Error(message.toStdString()); };
+    QList<CommandOption> options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("-h") && flags.contains(QLatin1String("help"))) {
+            options.append({QStringLiteral("help"), QString()});
+            return options;
+        }
+        if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2)
+            refuse(QStringLiteral("unexpected argument: %1").arg(arg));
+        CommandOption o{arg.mid(2), QString()};
+        bool hasValue = false;
+        if (const qsizetype eq = o.name.indexOf(QLatin1Char('=')); eq >= 0) {
+            o.value = o.name.mid(eq + 1);
+            o.name.truncate(eq);
+            hasValue = true;
+        }
+        if (flags.contains(o.name)) {
+            if (hasValue)
+                refuse(QStringLiteral("--%1 takes no value").arg(o.name));
+            options.append(o);
+            if (o.name == QLatin1String("help") || o.name == QLatin1String("version"))
+                return options;
+            continue;
+        }
+        if (!valued.contains(o.name)
+            && std::none_of(Options.begin(), Options.end(),
+                            [&](const AnswerOption& a) { return o.name == QLatin1String(a.name); }))
+            refuse(QStringLiteral("unknown option: --%1").arg(o.name));
+        if (!hasValue) {
+            if (i + 1 >= args.size())
+                refuse(QStringLiteral("--%1 needs a value").arg(o.name));
+            o.value = args[++i];
+        }
+        options.append(o);
+    }
+    return options;
+}
+
+int LanguageOption(const QString& value)
+{
+    if (value == QLatin1String("de"))
+        return 1;
+    if (value == QLatin1String("en"))
+        return 2;
+    throw Error(QStringLiteral("--lang %1: expected de or en").arg(value).toStdString());
+}
 
 QString OptionName(Question question)
 {
