@@ -1,190 +1,282 @@
-// Exporting a run as one animation file against writing its frames as indexed
-// PNG files (what lumorra-render does): 101 frames at 1920x1080, black with
-// thin yellow and red rays and a few moving dots, written as PNG files, GIF,
-// MP4 and WebM in one run. The counters are ratios within that run:
-// gif_x_png, mp4_x_png, webm_x_png (time) and gif_size_x_png (bytes); goals
-// are MP4 within 1.5x and WebM within 3x; mp4_444 and webm_444 are the same
-// in 4:4:4. Times are wall clock, since the video encoders use every core;
-// drawing the frames is left out. png_s is the mean time of the PNG files.
-//
-// BM_ExportMemory (run first) writes each format through ThreadedAnimationWriter,
-// as the program does, and reports the process's peak resident memory during
-// that export (*_peak_MB) and how much that is above the memory at its start
-// (*_added_MB).
+// Exporting the real default run (101 frames at 1920x1080, as
+// `lumorra-render --simultaneous n` draws it) as one animation file, against
+// writing its frames as lumorra-render does (draw, then SaveFrame: indexed
+// PNGs). All figures are ratios within one run (medians of three rounds), wall
+// clock, since the video encoders use every core:
+//   <format>/png        ExportRun's time over drawing and saving the PNGs
+//                       (goals: GIF 1.2, MP4 1.5, WebM 3); gif size/png size
+//                       against the PNGs' total (goal 0.5).
+//   overlap <format>    ExportRun (drawing and encoding on two threads) over
+//                       drawing alone plus encoding alone (goal 0.75 on two
+//                       cores). Encoding alone feeds a sequential writer one
+//                       freshly drawn frame at a time and counts only the time
+//                       inside AddFrame and Finish; a video encoder's own
+//                       threads may go on working while the next frame is
+//                       drawn, which makes that sum smaller and the ratio
+//                       larger, never kinder. The ratio cannot fall below
+//                       encode / (draw + encode), and a frame of this run
+//                       draws in about 1 ms against several ms of encoding.
+// BM_ExportMemory runs lumorra-render for each format, as a user would, and
+// reads the whole process's peak resident memory (ru_maxrss) from wait4
+// (goal: under 200 MB); the PNG frames alone for comparison.
 
-#include "render/animation.h"
 #include "render/render.h"
+#include "benchshared.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QTemporaryDir>
 
-#include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
-#include <cstring>
-#include <functional>
-#include <iterator>
-#include <utility>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 using namespace lumorra;
 
 namespace {
 
-constexpr int Frames = 101;
-constexpr int FrameMs = 40;
 const QSize FullHd(1920, 1080);
+const char* const Formats[] = {"gif", "mp4", "webm"};
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Frame k of a run: the object (a red line) moves to the right; every few
-// frames a ray leaves its current position and grows towards the camera, as
-// light does in a run; dots mark the object's ends and the camera.
-void DrawFrame(QImage& image, int k)
+ParameterSet DefaultRun() { return RenderParameters(ParseRenderArguments({"--simultaneous", "n"})); }
+
+std::map<std::string, double> g_figures;   // filled by the benchmarks, read by the summary
+
+struct Written {
+    double seconds = 0;
+    qint64 bytes = 0;
+};
+
+qint64 BytesIn(const QString& dir)
 {
-    image.fill(Qt::black);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const QPointF camera(960, 1000);
-    const auto objectX = [](int frame) { return 200 + 14.0 * frame; };
-    p.setPen(QPen(QColor(255, 255, 0), 1));
-    for (int emitted = 0; emitted <= k; emitted += 4) {
-        const QPointF start(objectX(emitted), 200);
-        const double reach = std::min(1.0, (k - emitted) / 30.0);
-        p.drawLine(start, start + (camera - start) * reach);
-    }
-    p.setPen(QPen(QColor(255, 0, 0), 1));
-    p.drawLine(QPointF(objectX(k) - 150, 200), QPointF(objectX(k) + 150, 200));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 255, 255));
-    p.drawEllipse(QPointF(objectX(k) - 150, 200), 3, 3);
-    p.drawEllipse(QPointF(objectX(k) + 150, 200), 3, 3);
-    p.setBrush(QColor(255, 255, 255));
-    p.drawEllipse(camera, 6, 6);
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files))
+        bytes += f.size();
+    return bytes;
 }
 
-// VmRSS or VmHWM of this process, in MB.
-double StatusMB(const char* field)
+// Every frame drawn and saved as lumorra-render saves it.
+Written WritePngs(const ParameterSet& p, const QString& dir)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field)) + 1).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
+    const auto start = Clock::now();
+    OffscreenRun run(p, 2, FullHd);
+    for (std::int64_t k = 0; k < *run.FrameCount(); ++k) {
+        run.Draw(k);
+        SaveFrame(run.Image(), QDir(dir).filePath(FrameFileName(k + 1, QStringLiteral("png"))), QStringLiteral("png"));
+    }
+    return {Seconds(Clock::now() - start), BytesIn(dir)};
 }
 
-// Peak resident memory while path is exported through the threaded writer;
-// before is the resident memory at its start.
-double ExportPeakMB(const QString& path, double& before)
+double DrawAlone(const ParameterSet& p)
 {
-    malloc_trim(0);   // what earlier work freed goes back, so it cannot hide this export's memory
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));   // "5" resets VmHWM to VmRSS
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return -1;
-    clear.close();
-    before = StatusMB("VmRSS:");
-    ThreadedAnimationWriter writer(OpenAnimationWriter(path, FullHd, {}));
-    QImage image(FullHd, QImage::Format_RGB32);
-    for (int k = 0; k < Frames; ++k) {
-        DrawFrame(image, k);
-        writer.AddFrame(image, FrameMs);
+    const auto start = Clock::now();
+    OffscreenRun run(p, 2, FullHd);
+    for (std::int64_t k = 0; k < *run.FrameCount(); ++k)
+        run.Draw(k);
+    benchmark::DoNotOptimize(run.Image().constBits());
+    return Seconds(Clock::now() - start);
+}
+
+double EncodeAlone(const ParameterSet& p, const QString& path)
+{
+    OffscreenRun run(p, 2, FullHd);
+    const int frameMs = AnimationFrameMs(p.PauseMs, 0);
+    Clock::duration spent{};
+    auto start = Clock::now();
+    const std::unique_ptr<AnimationWriter> writer = OpenAnimationWriter(path, FullHd, {});
+    spent += Clock::now() - start;
+    for (std::int64_t k = 0; k < *run.FrameCount(); ++k) {
+        run.Draw(k);
+        start = Clock::now();
+        writer->AddFrame(run.Image(), frameMs);
+        spent += Clock::now() - start;
     }
-    writer.Finish();
-    return StatusMB("VmHWM:");
+    start = Clock::now();
+    writer->Finish();
+    spent += Clock::now() - start;
+    return Seconds(spent);
+}
+
+Written Export(const ParameterSet& p, const QString& path)
+{
+    const auto start = Clock::now();
+    if (!ExportRun(p, 2, FullHd, path, {}))
+        return {};
+    return {Seconds(Clock::now() - start), QFileInfo(path).size()};
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void BM_Export(benchmark::State& state)
+{
+    // Each figure is the median of Rounds rounds; within a round every
+    // format's PNG files and drawing are measured again just before it, so
+    // that other load on the machine disturbs the ratios less.
+    constexpr int Rounds = 3;
+    const ParameterSet p = DefaultRun();
+    g_figures["frames"] = double(*OffscreenRun(p, 2, FullHd).FrameCount());
+    std::map<std::string, std::vector<double>> rounds;
+    for (auto _ : state) {
+        for (int round = 0; round < Rounds; ++round) {
+            for (const char* format : Formats) {
+                QTemporaryDir dir;
+                QDir(dir.path()).mkdir("png");
+                const Written png = WritePngs(p, dir.filePath("png"));
+                const double draw = DrawAlone(p);
+                const QString name(format);
+                const double encode = EncodeAlone(p, dir.filePath("alone." + name));
+                const Written exported = Export(p, dir.filePath("run." + name));
+                if (exported.seconds <= 0) {
+                    state.SkipWithError("the export stopped");
+                    return;
+                }
+                const std::string f(format);
+                rounds[f + "_x_png"].push_back(exported.seconds / png.seconds);
+                rounds[f + "_overlap"].push_back(exported.seconds / (draw + encode));
+                rounds[f + "_s"].push_back(exported.seconds);
+                rounds[f + "_draw_s"].push_back(draw);
+                rounds[f + "_encode_s"].push_back(encode);
+                rounds[f + "_png_s"].push_back(png.seconds);
+                g_figures[f + "_kB"] = double(exported.bytes) / 1000;
+                if (f == "gif")
+                    g_figures["gif_size_x_png"] = double(exported.bytes) / double(png.bytes);
+                g_figures["png_kB"] = double(png.bytes) / 1000;
+            }
+        }
+    }
+    for (const auto& [name, values] : rounds)
+        g_figures[name] = Median(values);
+    for (const auto& [name, value] : g_figures)
+        if (name.find("peak") == std::string::npos)
+            state.counters[name] = value;
+}
+BENCHMARK(BM_Export)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Starts program with its arguments (argv style, null-terminated), stdout
+// going to fd; returns its pid, or -1.
+pid_t Spawn(char* const* argv, int fd)
+{
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (fd >= 0)
+        posix_spawn_file_actions_adddup2(&files, fd, 1);
+    else
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    return spawned == 0 ? pid : -1;
+}
+
+// The peak resident memory of a whole lumorra-render process run with args,
+// in MB; -1 when it did not end well. Measured through a fresh, small
+// lumorra-bench (see benchshared.h).
+double PeakMB(const std::vector<std::string>& args)
+{
+    std::vector<std::string> words{"/proc/self/exe", bench::PeakRssFlag, LUMORRA_RENDER_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = Spawn(argv.data(), fds[1]);
+    close(fds[1]);
+    std::string answer;
+    char buffer[64];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    const double kB = std::atof(answer.c_str());
+    return kB > 0 ? kB / 1024 : -1;
 }
 
 void BM_ExportMemory(benchmark::State& state)
 {
     for (auto _ : state) {
         QTemporaryDir dir;
-        for (const char* format : {"gif", "mp4", "webm"}) {
-            double before = 0;
-            const double peak = ExportPeakMB(dir.filePath(QStringLiteral("run.") + format), before);
-            state.counters[std::string(format) + "_peak_MB"] = peak;
-            state.counters[std::string(format) + "_added_MB"] = peak - before;
+        const std::vector<std::string> run{"--simultaneous", "n", "--size", "1920x1080"};
+        std::vector<std::string> png = run;
+        png.insert(png.end(), {"--out", dir.filePath("png").toStdString()});
+        g_figures["png_peak_MB"] = PeakMB(png);
+        for (const char* format : Formats) {
+            std::vector<std::string> args = run;
+            args.insert(args.end(), {"--animation", dir.filePath(QStringLiteral("run.%1").arg(format)).toStdString()});
+            g_figures[std::string(format) + "_peak_MB"] = PeakMB(args);
         }
     }
+    for (const char* name : {"png_peak_MB", "gif_peak_MB", "mp4_peak_MB", "webm_peak_MB"})
+        state.counters[name] = g_figures[name];
 }
 BENCHMARK(BM_ExportMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// Wall time of write() over all frames plus finish(), drawing left out.
-double TimeWriting(const std::function<void(const QImage&, int)>& write, const std::function<void()>& finish)
+void PrintSummary()
 {
-    QImage image(FullHd, QImage::Format_RGB32);
-    Clock::duration spent{};
-    for (int k = 0; k < Frames; ++k) {
-        DrawFrame(image, k);
-        const auto start = Clock::now();
-        write(image, k);
-        spent += Clock::now() - start;
+    if (g_figures.empty())
+        return;
+    const auto line = [](const char* what, const std::string& key, const char* relation, double goal, bool below) {
+        const auto found = g_figures.find(key);
+        if (found == g_figures.end())
+            return;
+        const double v = found->second;
+        const bool met = v >= 0 && (below ? v < goal : v <= goal);
+        std::printf("  %-44s %7.2f   %s %-5g %s\n", what, v, relation, goal, met ? "" : "(over the goal)");
+    };
+    std::printf("\nexport of the default run at 1920x1080 (lumorra-render --simultaneous n) against its PNG frames:\n");
+    line("gif / png time", "gif_x_png", "<=", 1.2, false);
+    line("gif size / png size", "gif_size_x_png", "<=", 0.5, false);
+    line("mp4 / png time", "mp4_x_png", "<=", 1.5, false);
+    line("webm / png time", "webm_x_png", "<=", 3, false);
+    for (const char* format : Formats) {
+        const std::string f(format);
+        line(("overlap " + f + ": export / (draw + encode)").c_str(), f + "_overlap", "<=", 0.75, false);
     }
-    const auto start = Clock::now();
-    finish();
-    spent += Clock::now() - start;
-    return Seconds(spent);
-}
-
-struct Export {
-    double seconds = 0;
-    qint64 bytes = 0;
-};
-
-Export WritePngs(const QString& dir)
-{
-    Export e;
-    e.seconds = TimeWriting(
-        [&](const QImage& image, int k) { SaveFrame(image, dir + '/' + FrameFileName(k, "png"), "png"); }, [] {});
-    for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files))
-        e.bytes += f.size();
-    return e;
-}
-
-Export WriteAnimation(const QString& path, const AnimationOptions& options)
-{
-    std::unique_ptr<AnimationWriter> writer = OpenAnimationWriter(path, FullHd, options);
-    Export e;
-    e.seconds = TimeWriting([&](const QImage& image, int) { writer->AddFrame(image, FrameMs); },
-                            [&] { writer->Finish(); });
-    e.bytes = QFileInfo(path).size();
-    return e;
-}
-
-void BM_Export(benchmark::State& state)
-{
-    AnimationOptions full;
-    full.chroma = AnimationOptions::Chroma::Yuv444;
-    const std::pair<const char*, AnimationOptions> formats[] = {
-        {"gif", {}}, {"mp4", {}}, {"webm", {}}, {"mp4_444", full}, {"webm_444", full}};
-    for (auto _ : state) {
-        QTemporaryDir dir;
-        QDir(dir.path()).mkdir("png");
-        double pngSeconds = 0;
-        for (const auto& [name, options] : formats) {
-            // The PNG files are written again just before each format, so
-            // that a machine shared with other work disturbs the ratio less.
-            const Export png = WritePngs(dir.filePath("png"));
-            const QString file = dir.filePath(QStringLiteral("run_%1.%2").arg(name, QString(name).section('_', 0, 0)));
-            const Export animation = WriteAnimation(file, options);
-            const std::string key(name);
-            state.counters[key + "_x_png"] = animation.seconds / png.seconds;
-            state.counters[key + "_kB"] = double(animation.bytes) / 1000;
-            if (key == "gif")
-                state.counters["gif_size_x_png"] = double(animation.bytes) / double(png.bytes);
-            state.counters["png_kB"] = double(png.bytes) / 1000;
-            pngSeconds += png.seconds;
-        }
-        state.counters["png_s"] = pngSeconds / std::size(formats);
+    for (const char* format : {"png", "gif", "mp4", "webm"}) {
+        const std::string f(format);
+        line(("peak memory of lumorra-render, " + f + " (MB)").c_str(), f + "_peak_MB", "<", 200, true);
     }
 }
-BENCHMARK(BM_Export)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+[[maybe_unused]] const bool summaryAdded = bench::AddSummary(PrintSummary);
 
 } // namespace
+
+int lumorra::bench::RunForPeakRss(char** programAndArgs)
+{
+    const pid_t pid = Spawn(programAndArgs, -1);
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::printf("-1\n");
+        return 1;
+    }
+    std::printf("%ld\n", usage.ru_maxrss);   // kB
+    return 0;
+}

@@ -5,6 +5,7 @@
 // less than the wall clock.
 
 #include "render/render.h"
+#include "benchshared.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 
 #include <ctime>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -151,6 +153,8 @@ BENCHMARK_CAPTURE(BM_EncodePng, rgb, false)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], lumorra::bench::PeakRssFlag) == 0)
+        return lumorra::bench::RunForPeakRss(argv + 2);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
@@ -169,5 +173,7 @@ int main(int argc, char** argv)
         const double goal = name.rfind("live", 0) == 0 ? 3 : 2;
         std::printf("  %-32s time/clear = %5.2f %s\n", name.c_str(), ratio, ratio <= goal ? "" : "(over the goal)");
     }
+    for (const auto& part : lumorra::bench::SummaryParts())
+        part();
     return 0;
 }

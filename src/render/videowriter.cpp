@@ -4,7 +4,9 @@
 // Encoder settings. The frames are mostly black with 1-pixel coloured rays that
 // must stay visible, and an export should take no more than about 1.5x (MP4)
 // and 3x (WebM) the time of writing the same frames as indexed PNGs, within
-// 200 MB at 1920x1080. Chosen on 101 such frames at 1920x1080 (bench_export):
+// 200 MB at 1920x1080 in 4:2:0 (WebM cannot, see below; 4:4:4 takes more, MP4
+// some 215 MB, WebM 315 MB). Chosen on 101 such frames at 1920x1080
+// (bench_export):
 //   H.264 (libx264): crf 18, preset veryfast, tune zerolatency but with frame
 //     threads (sliced-threads=0), threads = cores.
 //     crf 18 keeps the rays: their luma is off by 9 on average. veryfast is as
@@ -16,8 +18,16 @@
 //     cpu-used 7, row-mt 1, lag-in-frames 0, threads = cores. Realtime at
 //     cpu-used 7 keeps the rays as well as "good" at cpu-used 5 (same luma
 //     error) in under a third of the CPU time, for 25 % more bytes; without
-//     lookahead it needs 110 MB less. libvpx itself takes some 120 MB at
-//     1920x1080 as soon as it is opened, whatever the settings.
+//     lookahead it needs 110 MB less.
+//     WebM misses the 200 MB: lumorra-render peaks at about 265 MB at
+//     1920x1080. libvpx (1.12) takes 118 MB on opening, 100 MB of it a token
+//     buffer for a whole frame that it clears at once, and some 50 MB of
+//     frame buffers over the first three frames; none of it moves with the
+//     settings (threads, tile-columns, row-mt, frame-parallel, auto-alt-ref,
+//     static-thresh, aq-mode, deadline good, cpu-used 5 to 8 all tried). One
+//     thread saves 6 MB of the 265 and reaches nothing, so threads stay at the
+//     cores. The rest is the program itself, about 50 MB, and the frames
+//     queued for the encoder.
 //
 // Colour: BT.709 matrix, limited range, and the stream says so, so players do
 // not guess (an untagged HD stream may be read as BT.601 and shift the hues).

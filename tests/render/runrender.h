@@ -12,9 +12,12 @@ struct RenderResult {
     QString out, err;
 };
 
-inline RenderResult RunProgram(const QStringList& args, int timeoutMs = 300000)
+// workingDir: where it runs (empty: this process's working folder).
+inline RenderResult RunProgram(const QStringList& args, int timeoutMs = 300000, const QString& workingDir = {})
 {
     QProcess p;
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
     p.start(QStringLiteral(LUMORRA_RENDER_PATH), args);
     RenderResult r;
     if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit) {

@@ -3,6 +3,7 @@
 // limits of one colour map.
 
 #include "render/animation.h"
+#include "animationprobe.h"
 
 #include <QDir>
 #include <QImage>
@@ -13,6 +14,8 @@
 #include <vector>
 
 using namespace lumorra;
+using probe::Difference;
+using probe::ReadGif;
 
 namespace {
 
@@ -51,38 +54,6 @@ QImage ManyColors(QSize size, int n, bool reversed = false)
         image.setPixel(p % size.width(), p / size.width(), qRgb(1 + i % 250, i / 250 + 1, 7));
     }
     return image;
-}
-
-struct Gif {
-    Frames frames;
-    QList<int> delays;
-    int loopCount = -2;
-};
-
-Gif ReadGif(const QString& path)
-{
-    QImageReader reader(path, "gif");
-    Gif gif;
-    gif.loopCount = reader.loopCount();
-    QImage image;
-    while (reader.read(&image)) {
-        gif.frames << image.convertToFormat(QImage::Format_RGB32);
-        gif.delays << reader.nextImageDelay();
-    }
-    return gif;
-}
-
-// Where two pictures differ first, or an empty string.
-QString Difference(const QImage& got, const QImage& want)
-{
-    if (got.size() != want.size())
-        return QStringLiteral("size %1x%2, want %3x%4").arg(got.width()).arg(got.height()).arg(want.width()).arg(want.height());
-    for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x)
-            if ((got.pixel(x, y) ^ want.pixel(x, y)) & 0xFFFFFF)
-                return QStringLiteral("pixel (%1,%2) is %3, want %4")
-                    .arg(x).arg(y).arg(got.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0')).arg(want.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0'));
-    return {};
 }
 
 void WriteGif(const QString& path, const Frames& frames, const QList<int>& durations, const AnimationOptions& options)
@@ -173,7 +144,7 @@ void TestGifWriter::framesAndDelays()
     options.holdMs = holdMs;
     WriteGif(path, frames, durations, options);
 
-    const Gif gif = ReadGif(path);
+    const probe::Gif gif = ReadGif(path);
     QCOMPARE(gif.frames.size(), shown.size());
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QString diff = Difference(gif.frames[i], frames[shown[i]]);
@@ -202,7 +173,7 @@ void TestGifWriter::loopCount()
     AnimationOptions options;
     options.loopCount = plays;
     WriteGif(path, {LineFrame(QSize(20, 10), 0), LineFrame(QSize(20, 10), 1)}, {100, 100}, options);
-    const Gif gif = ReadGif(path);
+    const probe::Gif gif = ReadGif(path);
     QCOMPARE(gif.frames.size(), 2);
     QCOMPARE(gif.loopCount, qtLoopCount);
 }
@@ -225,7 +196,7 @@ void TestGifWriter::storesOnlyWhatChanged()
     const qint64 one = QFileInfo(dir.filePath("one.gif")).size();
     const qint64 all = QFileInfo(dir.filePath("all.gif")).size();
     QVERIFY2(all < 2 * one, qPrintable(QStringLiteral("one frame %1 bytes, 40 frames %2").arg(one).arg(all)));
-    const Gif gif = ReadGif(dir.filePath("all.gif"));
+    const probe::Gif gif = ReadGif(dir.filePath("all.gif"));
     QCOMPARE(gif.frames.size(), 40);
     QVERIFY(Difference(gif.frames.last(), frames.last()).isEmpty());
 }

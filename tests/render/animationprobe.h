@@ -1,0 +1,131 @@
+#pragma once
+// Reads written animations back without the writers' own libraries: a GIF
+// with Qt's reader (not giflib), a video with FFmpeg's demuxer and decoders.
+// Shared by the writers' tests, the renderer's export tests and the window's.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QImage>
+#include <QImageReader>
+#include <QList>
+#include <QScopeGuard>
+#include <QString>
+
+#include <cstring>
+
+namespace probe {
+
+struct Gif {
+    QList<QImage> frames;   // as shown, in Format_RGB32
+    QList<int> delays;      // ms, as Qt reads them
+    int loopCount = -2;     // Qt's value: repeats after the first play, -1 forever
+};
+
+inline Gif ReadGif(const QString& path)
+{
+    QImageReader reader(path, "gif");
+    Gif gif;
+    gif.loopCount = reader.loopCount();
+    QImage image;
+    while (reader.read(&image)) {
+        gif.frames << image.convertToFormat(QImage::Format_RGB32);
+        gif.delays << reader.nextImageDelay();
+    }
+    return gif;
+}
+
+// Where two pictures differ first (alpha aside), or an empty string.
+inline QString Difference(const QImage& got, const QImage& want)
+{
+    if (got.size() != want.size())
+        return QStringLiteral("size %1x%2, want %3x%4").arg(got.width()).arg(got.height()).arg(want.width()).arg(want.height());
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if ((got.pixel(x, y) ^ want.pixel(x, y)) & 0xFFFFFF)
+                return QStringLiteral("pixel (%1,%2) is %3, want %4")
+                    .arg(x).arg(y).arg(got.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0')).arg(want.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0'));
+    return {};
+}
+
+struct Video {
+    QString codec, pixelFormat;
+    QSize size;
+    bool bt709 = false;
+    int packets = 0;
+    qint64 durationMs = -1;       // as the container states it
+    QImage last;                  // the last frame, decoded to RGB (BT.709, limited range)
+    QImage lastLuma;              // its Y plane
+};
+
+// An empty codec when the file cannot be opened as one video stream.
+inline Video ProbeVideo(const QString& path)
+{
+    Video v;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.toLocal8Bit().constData(), nullptr, nullptr) < 0)
+        return v;
+    const auto closeFormat = qScopeGuard([&] { avformat_close_input(&format); });
+    if (avformat_find_stream_info(format, nullptr) < 0 || format->nb_streams != 1)
+        return v;
+    const AVStream* stream = format->streams[0];
+    const AVCodecParameters* par = stream->codecpar;
+    v.codec = QString::fromLatin1(avcodec_get_name(par->codec_id));
+    v.pixelFormat = QString::fromLatin1(av_get_pix_fmt_name(AVPixelFormat(par->format)));
+    v.size = QSize(par->width, par->height);
+    v.bt709 = par->color_space == AVCOL_SPC_BT709 && par->color_range == AVCOL_RANGE_MPEG;
+    v.durationMs = format->duration == AV_NOPTS_VALUE ? -1 : av_rescale(format->duration, 1000, AV_TIME_BASE);
+
+    const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const auto freeCodec = qScopeGuard([&] {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+    });
+    avcodec_parameters_to_context(codec, par);
+    if (avcodec_open2(codec, decoder, nullptr) < 0)
+        return v;
+
+    AVFrame* last = av_frame_alloc();
+    const auto freeLast = qScopeGuard([&] { av_frame_free(&last); });
+    const auto drain = [&] {
+        while (avcodec_receive_frame(codec, frame) >= 0) {
+            av_frame_unref(last);
+            av_frame_move_ref(last, frame);
+        }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        ++v.packets;
+        avcodec_send_packet(codec, packet);
+        av_packet_unref(packet);
+        drain();
+    }
+    avcodec_send_packet(codec, nullptr);
+    drain();
+    if (!last->data[0])
+        return v;
+
+    v.lastLuma = QImage(last->width, last->height, QImage::Format_Grayscale8);
+    for (int y = 0; y < last->height; ++y)
+        std::memcpy(v.lastLuma.scanLine(y), last->data[0] + y * last->linesize[0], std::size_t(last->width));
+    v.last = QImage(last->width, last->height, QImage::Format_RGB32);
+    SwsContext* sws = sws_getContext(last->width, last->height, AVPixelFormat(last->format), last->width,
+                                     last->height, AV_PIX_FMT_RGB32, SWS_POINT | SWS_ACCURATE_RND, nullptr,
+                                     nullptr, nullptr);
+    sws_setColorspaceDetails(sws, sws_getCoefficients(SWS_CS_ITU709), 0, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
+                             1 << 16, 1 << 16);
+    uint8_t* planes[1] = {v.last.bits()};
+    const int strides[1] = {int(v.last.bytesPerLine())};
+    sws_scale(sws, last->data, last->linesize, 0, last->height, planes, strides);
+    sws_freeContext(sws);
+    return v;
+}
+
+} // namespace probe

@@ -1,0 +1,443 @@
+// lumorra-render --animation: the real program writes a run as GIF, MP4 or
+// WebM, read back with Qt's GIF reader and FFmpeg's demuxer; which files it
+// writes beside it; the options it refuses and the targets it cannot write,
+// leaving nothing behind; an interrupt in the middle; the progress bar.
+
+#include "render/render.h"
+#include "animationprobe.h"
+#include "runrender.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace lumorra;
+
+namespace {
+
+// Every frame of this run differs from the one before (checked where it matters).
+const QStringList SmallRun{"--size", "320x240", "--simultaneous", "n", "--pictures", "12"};
+
+QStringList EntriesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList FrameNames(std::int64_t from, std::int64_t to, const QString& format)
+{
+    QStringList names;
+    for (std::int64_t k = from; k <= to; ++k)
+        names << QStringLiteral("frame-%1.%2").arg(qlonglong(k), 4, 10, QLatin1Char('0')).arg(format);
+    return names;
+}
+
+// The run model's frame count for these options.
+std::int64_t FrameCount(const QStringList& args)
+{
+    const RenderOptions o = ParseRenderArguments(args);
+    const OffscreenRun run(RenderParameters(o), o.language, QSize(o.width, o.height));
+    return run.FrameCount().value_or(-1);
+}
+
+QStringList WithFolder(QStringList args, const QString& dir)
+{
+    for (QString& a : args)
+        a.replace('@', dir);
+    return args;
+}
+
+// How many bytes the files that process pid holds open inside dir have, -1
+// when it holds none: an export's temporary file, named or unnamed (O_TMPFILE
+// shows as "dir/#inode (deleted)", and stat() still reaches it).
+qint64 OpenBytesIn(qint64 pid, const QString& dir)
+{
+    const QString prefix = QDir(dir).canonicalPath() + '/';
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    qint64 bytes = -1;
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray link = QFile::encodeName(fds + '/' + fd);
+        char target[4096];
+        const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+        struct stat st {};
+        if (n > 0 && QString::fromLocal8Bit(target, n).startsWith(prefix) && ::stat(link.constData(), &st) == 0)
+            bytes = std::max<qint64>(bytes, 0) + st.st_size;
+    }
+    return bytes;
+}
+
+QByteArray ReadBack(std::FILE* f)
+{
+    std::fflush(f);
+    std::rewind(f);
+    QByteArray data;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        data.append(buffer, qsizetype(n));
+    return data;
+}
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+private slots:
+    void gif_data();
+    void gif();
+    void video_data();
+    void video();
+    void whichFiles_data();
+    void whichFiles();
+    void refused_data();
+    void refused();
+    void interrupted_data();
+    void interrupted();
+    void progressBar_data();
+    void progressBar();
+};
+
+void TestExport::gif_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("delay");        // ms of every frame but the last
+    QTest::addColumn<int>("lastDelay");    // ms of the finished picture
+    QTest::addColumn<int>("qtLoopCount");  // Qt's count: repeats after the first play, -1 forever
+
+    QTest::newRow("pause 10 shows 20 ms, loops for ever") << QStringList{} << 20 << 2000 << -1;
+    QTest::newRow("pause 45 rounds up, --loop 1") << QStringList{"--pause", "45", "--loop", "1"} << 50 << 2000 << 0;
+    QTest::newRow("pause 14 rounds down to 10, shown 20, --loop 3")
+        << QStringList{"--pause", "14", "--loop", "3"} << 20 << 2000 << 2;
+    QTest::newRow("pause 0, --loop 0") << QStringList{"--pause", "0", "--loop", "0"} << 20 << 2000 << -1;
+    QTest::newRow("--frame-ms over the pause") << QStringList{"--pause", "45", "--frame-ms", "123"} << 120 << 2000 << -1;
+    QTest::newRow("--hold-ms 500") << QStringList{"--hold-ms", "500"} << 20 << 500 << -1;
+    QTest::newRow("--hold-ms 0") << QStringList{"--frame-ms", "70", "--hold-ms", "0"} << 70 << 70 << -1;
+    QTest::newRow("a frame longer than the hold") << QStringList{"--frame-ms", "3000"} << 3000 << 3000 << -1;
+}
+
+void TestExport::gif()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, delay);
+    QFETCH(int, lastDelay);
+    QFETCH(int, qtLoopCount);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString frames = dir.filePath("frames");
+    const QString path = dir.filePath("run.gif");
+    const RenderResult r = RunProgram(SmallRun + options + QStringList{"--out", frames, "--animation", path});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+
+    // The PNG frames, identical neighbours merged as the GIF merges them
+    // (their times added up).
+    QList<QImage> distinct;
+    QList<int> repeats;
+    const QStringList names = EntriesIn(frames);
+    QCOMPARE(std::int64_t(names.size()), FrameCount(SmallRun + options));
+    for (const QString& name : names) {
+        const QImage png = QImage(frames + '/' + name).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!png.isNull());
+        if (!distinct.isEmpty() && probe::Difference(png, distinct.last()).isEmpty()) {
+            ++repeats.last();
+        } else {
+            distinct << png;
+            repeats << 1;
+        }
+    }
+    QVERIFY(distinct.size() >= 3);
+
+    const probe::Gif gif = probe::ReadGif(path);
+    QCOMPARE(gif.frames.size(), distinct.size());
+    for (qsizetype i : {qsizetype(0), distinct.size() / 2, distinct.size() - 1}) {
+        const QString diff = probe::Difference(gif.frames[i], distinct[i]);
+        QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(diff)));
+    }
+    QList<int> delays;
+    for (qsizetype i = 0; i < repeats.size(); ++i)
+        delays << (i + 1 < repeats.size() ? repeats[i] * delay : (repeats[i] - 1) * delay + lastDelay);
+    QCOMPARE(gif.delays, delays);
+    QCOMPARE(gif.loopCount, qtLoopCount);
+}
+
+void TestExport::video_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QSize>("coded");
+    QTest::addColumn<QString>("pixelFormat");
+    QTest::addColumn<int>("frameMs");
+
+    const QSize s(320, 240);
+    QTest::newRow("mp4") << QStringList{} << "mp4" << "h264" << s << "yuv420p" << 10;
+    QTest::newRow("webm") << QStringList{} << "webm" << "vp9" << s << "yuv420p" << 10;
+    QTest::newRow("mp4, 4:4:4, --frame-ms") << QStringList{"--chroma", "444", "--frame-ms", "40"} << "mp4" << "h264"
+                                           << s << "yuv444p" << 40;
+    QTest::newRow("webm, 4:4:4, pause 30") << QStringList{"--chroma", "444", "--pause", "30"} << "webm" << "vp9" << s
+                                          << "yuv444p" << 30;
+    QTest::newRow("mp4, odd size") << QStringList{"--size", "321x241"} << "mp4" << "h264" << QSize(322, 242)
+                                   << "yuv420p" << 10;
+    QTest::newRow("webm, odd width, --chroma 420") << QStringList{"--size", "321x240", "--chroma", "420"} << "webm"
+                                                   << "vp9" << QSize(322, 240) << "yuv420p" << 10;
+}
+
+void TestExport::video()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, extension);
+    QFETCH(QString, codec);
+    QFETCH(QSize, coded);
+    QFETCH(QString, pixelFormat);
+    QFETCH(int, frameMs);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("run." + extension);
+    const RenderResult r = RunProgram(SmallRun + options + QStringList{"--animation", path});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+
+    const std::int64_t frames = FrameCount(SmallRun + options);
+    QVERIFY(frames > 2);
+    const probe::Video v = probe::ProbeVideo(path);
+    QCOMPARE(v.codec, codec);
+    QCOMPARE(std::int64_t(v.packets), frames);
+    QCOMPARE(std::int64_t(v.durationMs), frames * frameMs);
+    QCOMPARE(v.size, coded);
+    QCOMPARE(v.pixelFormat, pixelFormat);
+    QCOMPARE(EntriesIn(dir.path()), QStringList{"run." + extension});
+}
+
+void TestExport::whichFiles_data()
+{
+    QTest::addColumn<QStringList>("options");   // "@": the working folder
+    QTest::addColumn<QString>("frameFolder");   // where frames go, relative; empty: none
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("onlyLast");
+    QTest::addColumn<QString>("animation");
+
+    QTest::newRow("only --animation: no frames") << QStringList{"--animation", "@/run.gif"} << "" << "png" << false
+                                                 << "run.gif";
+    QTest::newRow("--out with it: both") << QStringList{"--out", "@/frames", "--animation", "@/run.mp4"} << "frames"
+                                         << "png" << false << "run.mp4";
+    QTest::newRow("--format with it: both") << QStringList{"--format", "bmp", "--animation", "run.webm"} << "." << "bmp"
+                                            << false << "run.webm";
+    QTest::newRow("--only-last with it: the last frame") << QStringList{"--only-last", "--animation", "run.gif"} << "."
+                                                         << "png" << true << "run.gif";
+}
+
+void TestExport::whichFiles()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, frameFolder);
+    QFETCH(QString, format);
+    QFETCH(bool, onlyLast);
+    QFETCH(QString, animation);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const RenderResult r = RunProgram(SmallRun + WithFolder(options, dir.path()), 300000, dir.path());
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+
+    const std::int64_t frames = FrameCount(SmallRun);
+    const QStringList written = frameFolder.isEmpty() ? QStringList()
+                                : onlyLast            ? FrameNames(frames, frames, format)
+                                                      : FrameNames(1, frames, format);
+    QStringList expected = frameFolder == "." ? written : QStringList();
+    expected << animation;
+    if (!frameFolder.isEmpty() && frameFolder != ".") {
+        expected << frameFolder;
+        QCOMPARE(EntriesIn(dir.filePath(frameFolder)), written);
+    }
+    expected.sort();
+    QCOMPARE(EntriesIn(dir.path()), expected);
+    QVERIFY(QFileInfo(dir.filePath(animation)).size() > 0);
+    // One summary line for the animation, one more for frames.
+    QCOMPARE(r.out.count('\n'), frameFolder.isEmpty() ? 1 : 2);
+    QVERIFY2(r.out.contains(QStringLiteral("(%1 frames of 10 ms)").arg(frames)), qPrintable(r.out));
+}
+
+void TestExport::refused_data()
+{
+    QTest::addColumn<QStringList>("options");   // "@": a fresh folder
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");       // part of the one line on stderr
+    QTest::addColumn<bool>("readOnly");         // the folder made read-only
+
+    QTest::newRow(".avi") << QStringList{"--animation", "@/run.avi"} << 2 << "--animation @/run.avi: the animation must be"
+                          << false;
+    QTest::newRow("no extension") << QStringList{"--animation", "@/run"} << 2 << "--animation @/run:" << false;
+    QTest::newRow("--loop -1") << QStringList{"--animation", "@/run.gif", "--loop", "-1"} << 2 << "--loop -1" << false;
+    QTest::newRow("--hold-ms x") << QStringList{"--animation", "@/run.gif", "--hold-ms", "x"} << 2 << "--hold-ms x"
+                                 << false;
+    QTest::newRow("--frame-ms 0") << QStringList{"--animation", "@/run.mp4", "--frame-ms", "0"} << 2 << "--frame-ms 0"
+                                  << false;
+    QTest::newRow("--chroma 422") << QStringList{"--animation", "@/run.webm", "--chroma", "422"} << 2 << "--chroma 422"
+                                  << false;
+    // A device has no animation extension: refused as a name before any file.
+    QTest::newRow("/dev/full by name") << QStringList{"--animation", "/dev/full"} << 2 << "--animation /dev/full" << false;
+    QTest::newRow("missing folder") << QStringList{"--animation", "@/missing/run.gif"} << 1
+                                    << "cannot write @/missing/run.gif: the folder @/missing does not exist" << false;
+    QTest::newRow("/dev/full through a link") << QStringList{"--animation", "@/full.webm"} << 1
+                                              << "cannot write @/full.webm: not a regular file" << false;
+    QTest::newRow("a folder") << QStringList{"--animation", "@/sub.mp4"} << 1 << "cannot write @/sub.mp4: it is a folder"
+                              << false;
+    QTest::newRow("read-only folder") << QStringList{"--animation", "@/run.gif"} << 1
+                                      << "cannot write @/run.gif: Permission denied" << true;
+}
+
+void TestExport::refused()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(bool, readOnly);
+    if (readOnly && geteuid() == 0)
+        QSKIP("running as root, which writes into a read-only folder");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("sub.mp4"));
+    QVERIFY(QFile::link("/dev/full", dir.filePath("full.webm")));
+    const QStringList before = EntriesIn(dir.path());
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const auto restore = qScopeGuard(
+        [&] { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+
+    // Run in the folder: frames written by mistake would land there too.
+    const RenderResult r = RunProgram(SmallRun + WithFolder(options, dir.path()), 300000, dir.path());
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.startsWith("lumorra-render: ") && r.err.endsWith('\n'), qPrintable(r.err));
+    message.replace('@', dir.path());
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(EntriesIn(dir.path()), before);
+    QVERIFY(EntriesIn(dir.filePath("sub.mp4")).isEmpty());
+    QCOMPARE(QDir("/dev").entryList({"full?*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
+void TestExport::interrupted_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("earlier");   // an earlier file of that name, which must stay as it was
+    QTest::newRow("SIGINT, webm") << int(SIGINT) << "run.webm" << false;
+    QTest::newRow("SIGTERM, gif over an earlier one") << int(SIGTERM) << "run.gif" << true;
+}
+
+void TestExport::interrupted()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, name);
+    QFETCH(bool, earlier);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    const QByteArray previous = "the earlier export";
+    if (earlier) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(previous) == previous.size());
+    }
+
+    // Long enough (thousands of frames) to be stopped well before its end.
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(LUMORRA_RENDER_PATH), {"--simultaneous", "n", "--pictures", "5000", "--size", "640x480",
+                                                   "--animation", path});
+    QVERIFY(p.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+    });
+    // Under way once frames reach the animation's temporary file.
+    QVERIFY(QTest::qWaitFor([&] { return p.state() != QProcess::Running || OpenBytesIn(p.processId(), dir.path()) > 0; },
+                            120000));
+    QVERIFY2(p.state() == QProcess::Running, qPrintable(QStringLiteral("ended first with %1: %2")
+                                                          .arg(p.exitCode())
+                                                          .arg(QString::fromLocal8Bit(p.readAllStandardError()))));
+    QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
+    QVERIFY(p.waitForFinished(120000));
+
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 130);
+    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardError()), QStringLiteral("lumorra-render: interrupted\n"));
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    QCOMPARE(EntriesIn(dir.path()), earlier ? QStringList{name} : QStringList());
+    if (earlier) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), previous);
+    }
+}
+
+void TestExport::progressBar_data()
+{
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<QStringList>("options");   // "@": a fresh folder
+    QTest::newRow("frames") << true << QStringList{"--out", "@"};
+    QTest::newRow("animation") << true << QStringList{"--animation", "@/run.webm"};
+    QTest::newRow("not asked for") << false << QStringList{"--out", "@", "--animation", "@/run.gif"};
+}
+
+void TestExport::progressBar()
+{
+    QFETCH(bool, show);
+    QFETCH(QStringList, options);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    QVERIFY(out && err);
+    const auto close = qScopeGuard([&] {
+        std::fclose(out);
+        std::fclose(err);
+    });
+    const QStringList args = SmallRun + WithFolder(options, dir.path());
+    QCOMPARE(RunRender(args, out, err, show), 0);
+    const QString bar = QString::fromLocal8Bit(ReadBack(err));
+    QVERIFY2(QString::fromLocal8Bit(ReadBack(out)).startsWith("wrote "), "the summary goes to out");
+    if (!show) {
+        QCOMPARE(bar, QString());
+        return;
+    }
+
+    // Redrawn in place after every frame, counting up; the last one full,
+    // then a newline so that what follows starts on a line of its own.
+    const std::int64_t frames = FrameCount(args);
+    QVERIFY2(bar.startsWith('\r') && bar.endsWith('\n') && bar.count('\n') == 1, qPrintable(bar));
+    const QStringList states = bar.chopped(1).split('\r', Qt::SkipEmptyParts);
+    QCOMPARE(std::int64_t(states.size()), frames);
+    static const QRegularExpression shape(QStringLiteral("^\\[(#*)(\\.*)\\] (\\d+)/(\\d+), \\d+ (s|min) left *$"));
+    int filled = -1;
+    for (qsizetype k = 0; k < states.size(); ++k) {
+        const QRegularExpressionMatch m = shape.match(states[k]);
+        QVERIFY2(m.hasMatch(), qPrintable(states[k]));
+        QCOMPARE(m.capturedLength(1) + m.capturedLength(2), 40);
+        QVERIFY(m.capturedLength(1) >= filled);
+        filled = int(m.capturedLength(1));
+        QCOMPARE(m.captured(3).toLongLong(), k + 1);
+        QCOMPARE(m.captured(4).toLongLong(), frames);
+    }
+    QCOMPARE(filled, 40);
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
