@@ -28,7 +28,9 @@ TargetFile::TargetFile(const QString& path) : file_(path)
         RaiseWriteError(path, info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("not a regular file"));
     if (!info.absoluteDir().exists())
         RaiseWriteError(path, QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(info.absolutePath())));
-    if (!file_.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a failing write (a full disk) fails at once, with
+    // its reason; the writers buffer what they write themselves.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         RaiseWriteError(path, file_.errorString());
 }
 
@@ -61,8 +63,12 @@ QString TargetFile::Reason() const
 
 bool TargetFile::Commit()
 {
-    errno_ = 0;
-    return file_.commit();
+    // The last buffered bytes are written here: a full disk may show only now.
+    errno = 0;
+    if (file_.commit())
+        return true;
+    errno_ = errno;
+    return false;
 }
 
 QImage CheckedFrame(const QImage& frame, QSize size, int durationMs, const QString& path)

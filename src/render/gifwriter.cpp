@@ -1,8 +1,9 @@
 // Lossless GIF through giflib. The frames are drawn with a handful of colours,
-// so one global colour map holds them all. Colours are numbered as they first
-// appear (index 0 stays free for transparency), and since the map is written at
-// the start of the file, before the frames have shown their colours, a map of
-// 256 entries is reserved there and filled in when the file is finished.
+// and the part of a frame that changed holds fewer still (often black, white,
+// yellow and "unchanged"): each frame therefore gets a colour map of its own,
+// just large enough for the colours it stores (index 0 is transparency). LZW
+// codes start one bit wider than the map's index size, so a map of 4 entries
+// packs a frame far tighter than one of 256 would.
 //
 // A frame after the first stores only the rectangle that changed, and within it
 // every pixel that did not change is transparent; with "do not dispose" the
@@ -30,10 +31,8 @@ namespace lumorra {
 
 namespace {
 
-constexpr int MaxColors = 255;        // plus the transparent index 0
+constexpr int MaxColors = 255;        // in one frame, plus the transparent index 0
 constexpr int TransparentIndex = 0;
-constexpr int MapEntries = 256;
-constexpr qint64 MapOffset = 13;      // "GIF89a" and the logical screen descriptor
 constexpr int MaxDelayCs = 65535;     // a delay is 16 bits of 1/100 s
 constexpr int MaxSide = 65535;
 constexpr int MaxRepeats = 65535;     // the NETSCAPE2.0 loop count is 16 bits
@@ -65,6 +64,7 @@ private:
     struct Pending {
         QRect rect;
         std::vector<GifByteType> pixels;   // rect's indices, row by row
+        std::vector<QRgb> colors;          // colors[i] has index i + 1
         bool transparent = false;
         std::int64_t earlierCs = 0;        // delays of identical frames merged into it
         int lastDurationMs = 0;
@@ -73,16 +73,17 @@ private:
     [[noreturn]] void Fail(const QString& reason);
     void Check(int gifResult);
     void CheckUsable() const;
-    GifByteType IndexOf(QRgb color);
+    // The index of color in the frame being built; adds it to the frame's colours.
+    GifByteType IndexOf(QRgb color, std::vector<QRgb>& colors);
     void Put(const Pending& frame, std::int64_t delayCs);
-    void PutImage(const QRect& rect, GifByteType* pixels, bool transparent, int delayCs);
+    void PutImage(const QRect& rect, GifByteType* pixels, const std::vector<QRgb>& colors, bool transparent,
+                  int delayCs);
 
     QString path_;
     QSize size_;
     AnimationOptions options_;
     std::optional<TargetFile> file_;   // opened once the options are checked
     std::unique_ptr<GifFileType, GifCloser> gif_;   // after file_, which it writes to
-    std::vector<QRgb> colors_;   // colors_[i] has index i + 1
     QRgb lastColor_ = 0;
     GifByteType lastIndex_ = TransparentIndex;
     QImage previous_;
@@ -111,13 +112,8 @@ GifWriter::GifWriter(const QString& path, QSize size, const AnimationOptions& op
         Fail(QString::fromLatin1(GifErrorString(error)));
     EGifSetGifVersion(gif_.get(), true);
 
-    std::array<GifColorType, MapEntries> blank{};
-    ColorMapObject* map = GifMakeMapObject(MapEntries, blank.data());
-    if (!map)
-        Fail(QStringLiteral("out of memory"));
-    const int result = EGifPutScreenDesc(gif_.get(), size.width(), size.height(), 8, TransparentIndex, map);
-    GifFreeMapObject(map);
-    Check(result);
+    // No global map: every frame brings its own.
+    Check(EGifPutScreenDesc(gif_.get(), size.width(), size.height(), 8, TransparentIndex, nullptr));
 
     // The NETSCAPE2.0 value counts repeats after the first play: browsers and
     // Qt's reader (whose loopCount() reports that value) play it value + 1
@@ -152,21 +148,21 @@ void GifWriter::CheckUsable() const
         throw Error(QStringLiteral("cannot write %1: the animation is already finished").arg(path_).toStdString());
 }
 
-GifByteType GifWriter::IndexOf(QRgb color)
+GifByteType GifWriter::IndexOf(QRgb color, std::vector<QRgb>& colors)
 {
     color |= 0xFF000000u;
     // Colours come in long runs: most pixels are the colour of the one before.
     if (color == lastColor_ && lastIndex_ != TransparentIndex)
         return lastIndex_;
-    auto found = std::find(colors_.begin(), colors_.end(), color);
-    if (found == colors_.end()) {
-        if (int(colors_.size()) == MaxColors)
-            Fail(QStringLiteral("the frames hold more than %1 colours, more than a GIF can show").arg(MaxColors));
-        colors_.push_back(color);
-        found = colors_.end() - 1;
+    auto found = std::find(colors.begin(), colors.end(), color);
+    if (found == colors.end()) {
+        if (int(colors.size()) == MaxColors)
+            Fail(QStringLiteral("a frame holds more than %1 colours, more than a GIF can show").arg(MaxColors));
+        colors.push_back(color);
+        found = colors.end() - 1;
     }
     lastColor_ = color;
-    lastIndex_ = GifByteType(found - colors_.begin() + 1);
+    lastIndex_ = GifByteType(found - colors.begin() + 1);
     return lastIndex_;
 }
 
@@ -215,16 +211,17 @@ void GifWriter::AddFrame(const QImage& input, int durationMs)
     next.lastDurationMs = durationMs;
     next.pixels.resize(std::size_t(changed.width()) * std::size_t(changed.height()));
     GifByteType* out = next.pixels.data();
+    lastIndex_ = TransparentIndex;   // a new frame, new indices
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
         const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         if (!next.transparent) {
             for (int x = changed.left(); x <= changed.right(); ++x)
-                *out++ = IndexOf(cur[x]);
+                *out++ = IndexOf(cur[x], next.colors);
             continue;
         }
         const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
         for (int x = changed.left(); x <= changed.right(); ++x)
-            *out++ = cur[x] == old[x] ? GifByteType(TransparentIndex) : IndexOf(cur[x]);
+            *out++ = cur[x] == old[x] ? GifByteType(TransparentIndex) : IndexOf(cur[x], next.colors);
     }
 
     if (havePending_)
@@ -237,15 +234,16 @@ void GifWriter::AddFrame(const QImage& input, int durationMs)
 void GifWriter::Put(const Pending& frame, std::int64_t delayCs)
 {
     // Delays beyond the 16 bits of one frame go to 1x1 transparent frames after it.
-    PutImage(frame.rect, const_cast<GifByteType*>(frame.pixels.data()), frame.transparent,
+    PutImage(frame.rect, const_cast<GifByteType*>(frame.pixels.data()), frame.colors, frame.transparent,
              int(std::min<std::int64_t>(delayCs, MaxDelayCs)));
     for (delayCs -= MaxDelayCs; delayCs > 0; delayCs -= MaxDelayCs) {
         GifByteType nothing = TransparentIndex;
-        PutImage(QRect(0, 0, 1, 1), &nothing, true, int(std::min<std::int64_t>(delayCs, MaxDelayCs)));
+        PutImage(QRect(0, 0, 1, 1), &nothing, {}, true, int(std::min<std::int64_t>(delayCs, MaxDelayCs)));
     }
 }
 
-void GifWriter::PutImage(const QRect& rect, GifByteType* pixels, bool transparent, int delayCs)
+void GifWriter::PutImage(const QRect& rect, GifByteType* pixels, const std::vector<QRgb>& colors, bool transparent,
+                         int delayCs)
 {
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
@@ -255,7 +253,22 @@ void GifWriter::PutImage(const QRect& rect, GifByteType* pixels, bool transparen
     GifByteType extension[4];
     const auto length = int(EGifGCBToExtension(&gcb, extension));
     Check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, length, extension));
-    Check(EGifPutImageDesc(gif_.get(), rect.left(), rect.top(), rect.width(), rect.height(), false, nullptr));
+    // The smallest map (a power of two, at least 4: LZW's least code size is
+    // 2 bits) that holds the transparent index and the frame's colours.
+    int entries = 4;
+    while (entries < int(colors.size()) + 1)
+        entries *= 2;
+    std::vector<GifColorType> map(std::size_t(entries), GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        map[i + 1] = GifColorType{GifByteType(qRed(colors[i])), GifByteType(qGreen(colors[i])),
+                                  GifByteType(qBlue(colors[i]))};
+    ColorMapObject* local = GifMakeMapObject(entries, map.data());
+    if (!local)
+        Fail(QStringLiteral("out of memory"));
+    const int described =
+        EGifPutImageDesc(gif_.get(), rect.left(), rect.top(), rect.width(), rect.height(), false, local);
+    GifFreeMapObject(local);
+    Check(described);
     Check(EGifPutLine(gif_.get(), pixels, rect.width() * rect.height()));
 }
 
@@ -272,15 +285,7 @@ void GifWriter::Finish()
     const int closed = EGifCloseFile(gif_.release(), &error);
     if (closed == GIF_ERROR)
         Fail(QString::fromLatin1(GifErrorString(error)));
-
-    // Now that every colour is known, the reserved map gets them.
-    std::array<char, MapEntries * 3> map{};
-    for (std::size_t i = 0; i < colors_.size(); ++i) {
-        map[3 * (i + 1)] = char(qRed(colors_[i]));
-        map[3 * (i + 1) + 1] = char(qGreen(colors_[i]));
-        map[3 * (i + 1) + 2] = char(qBlue(colors_[i]));
-    }
-    if (!file_->Seek(MapOffset) || !file_->Write(map.data(), qint64(map.size())) || !file_->Commit())
+    if (!file_->Commit())
         Fail(file_->Reason());
     finished_ = true;
 }
