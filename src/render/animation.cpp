@@ -133,6 +133,10 @@ void ThreadedAnimationWriter::Work()
         changed_.notify_all();
         try {
             inner_->AddFrame(item.frame, item.durationMs);
+            std::lock_guard lock(mutex_);
+            spares_.push_back(std::move(item.frame));
+            if (spares_.size() > capacity_ + 1)
+                spares_.pop_front();
         } catch (...) {
             std::lock_guard lock(mutex_);
             error_ = std::current_exception();
@@ -152,8 +156,15 @@ void ThreadedAnimationWriter::RaiseIfFailed()
 void ThreadedAnimationWriter::AddFrame(const QImage& frame, int durationMs)
 {
     // A deep copy: the caller's image may share its pixels with a surface it
-    // goes on drawing into.
-    QImage own = frame.format() == QImage::Format_RGB32 ? frame.copy() : frame.convertToFormat(QImage::Format_RGB32);
+    // goes on drawing into, even through memory Qt does not see.
+    AddOwnFrame(frame.format() == QImage::Format_RGB32 ? frame.copy() : frame.convertToFormat(QImage::Format_RGB32),
+                durationMs);
+}
+
+void ThreadedAnimationWriter::AddOwnFrame(QImage own, int durationMs)
+{
+    if (own.format() != QImage::Format_RGB32)
+        own = own.convertToFormat(QImage::Format_RGB32);
     std::unique_lock lock(mutex_);
     RaiseIfFailed();
     if (stopping_) {
@@ -167,6 +178,23 @@ void ThreadedAnimationWriter::AddFrame(const QImage& frame, int durationMs)
     queue_.push_back({std::move(own), durationMs});
     lock.unlock();
     changed_.notify_all();
+}
+
+QImage ThreadedAnimationWriter::TakeSpare(QSize size)
+{
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+            // Only one that nothing else shares (the encoder may still keep the
+            // last frame to compare the next one with).
+            if (it->size() == size && it->isDetached()) {
+                QImage spare = std::move(*it);
+                spares_.erase(it);
+                return spare;
+            }
+        }
+    }
+    return QImage(size, QImage::Format_RGB32);
 }
 
 void ThreadedAnimationWriter::Finish()

@@ -64,9 +64,9 @@ std::unique_ptr<AnimationWriter> OpenVideoWriter(const QString& path, QSize size
                                                  VideoContainer container);
 
 // Runs another writer on a worker thread behind a small queue, so that the next
-// frame can be drawn while the previous ones are encoded. Each frame is copied
-// on entry, so the caller may draw into its image at once. An error in the
-// worker is raised by the next AddFrame or by Finish. Destroying it without
+// frame can be drawn while the previous ones are encoded. AddFrame copies each
+// frame on entry, so the caller may draw into its image at once. An error in
+// the worker is raised by the next AddFrame or by Finish. Destroying it without
 // Finish() drops what is queued, waits for the frame in hand and removes the
 // temporary file.
 class ThreadedAnimationWriter : public AnimationWriter {
@@ -76,6 +76,13 @@ public:
 
     void AddFrame(const QImage& frame, int durationMs) override;
     void Finish() override;
+    // As AddFrame, without the copy: the caller hands the image over and draws
+    // the next frame elsewhere, into an image that TakeSpare gives (a full
+    // frame is 8 MB at 1920x1080, and copying it costs as much as drawing it).
+    void AddOwnFrame(QImage frame, int durationMs);
+    // An image of size to draw the next frame into: one the encoder is done
+    // with when there is one (its pixels are stale), else a new one.
+    QImage TakeSpare(QSize size);
 
 private:
     struct Item {
@@ -90,6 +97,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Item> queue_;
+    std::deque<QImage> spares_;   // encoded frames, for TakeSpare
     bool stopping_ = false;   // no more frames will come
     std::exception_ptr error_;
     std::thread worker_;

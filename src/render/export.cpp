@@ -36,7 +36,10 @@ bool ExportRun(const ParameterSet& p, int language, QSize area, const QString& p
     ThreadedAnimationWriter writer(OpenAnimationWriter(path, area, options.animation));
     for (std::int64_t k = 0; k < *frames; ++k) {
         run.Draw(k);
-        writer.AddFrame(run.Image(), frameMs);
+        // Handed over uncopied; the next frame goes into another image (every
+        // frame clears its whole surface first).
+        writer.AddOwnFrame(run.Image(), frameMs);
+        run.Surface.setImage(writer.TakeSpare(area));
         if (progress && !progress(k + 1, *frames))
             return false;   // the writer goes without Finish: its temporary file with it
     }

@@ -12,6 +12,10 @@
 // Each frame is held back until the next one arrives: an identical next frame
 // only lengthens its delay, and only at Finish is it known which frame is the
 // last one that gets the hold time.
+//
+// Packing a frame with LZW (giflib) takes about as long as finding what changed
+// and numbering its colours, so giflib runs on a thread of its own behind a
+// queue of two frames, and the two halves of the work overlap.
 
 #include "render/animation.h"
 #include "render/animationfile.h"
@@ -21,10 +25,14 @@
 #include <QRect>
 
 #include <algorithm>
-#include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace lumorra {
@@ -41,6 +49,37 @@ constexpr int MaxRepeats = 65535;     // the NETSCAPE2.0 loop count is 16 bits
 // at 100 ms, so nothing shorter is written.
 std::int64_t DelayCs(std::int64_t ms) { return std::max<std::int64_t>(2, (ms + 5) / 10); }
 
+// The first place in [a, end) where a and b differ, or end. Equal stretches are
+// skipped a block at a time with memcmp, which the C library vectorizes: most
+// of a frame is the same as the one before.
+const QRgb* FirstDifference(const QRgb* a, const QRgb* end, const QRgb* b)
+{
+    constexpr std::ptrdiff_t Block = 32;
+    while (end - a >= Block && std::memcmp(a, b, Block * sizeof(QRgb)) == 0) {
+        a += Block;
+        b += Block;
+    }
+    return std::mismatch(a, end, b).first;
+}
+
+// The last place in [begin, end) where a and b differ (b lines up with
+// begin), or begin - 1 when they are equal.
+const QRgb* LastDifference(const QRgb* begin, const QRgb* end, const QRgb* b)
+{
+    constexpr std::ptrdiff_t Block = 32;
+    const QRgb* e = end;
+    const QRgb* f = b + (end - begin);
+    while (e - begin >= Block && std::memcmp(e - Block, f - Block, Block * sizeof(QRgb)) == 0) {
+        e -= Block;
+        f -= Block;
+    }
+    while (e != begin && e[-1] == f[-1]) {
+        --e;
+        --f;
+    }
+    return e - 1;
+}
+
 int GifOutput(GifFileType* gif, const GifByteType* data, int size)
 {
     return static_cast<TargetFile*>(gif->UserData)->Write(data, size) ? size : 0;
@@ -55,6 +94,7 @@ struct GifCloser {
 class GifWriter : public AnimationWriter {
 public:
     GifWriter(const QString& path, QSize size, const AnimationOptions& options);
+    ~GifWriter() override;
 
     void AddFrame(const QImage& frame, int durationMs) override;
     void Finish() override;
@@ -72,10 +112,17 @@ private:
 
     [[noreturn]] void Fail(const QString& reason);
     void Check(int gifResult);
-    void CheckUsable() const;
+    void CheckUsable();
     // The index of color in the frame being built; adds it to the frame's colours.
     GifByteType IndexOf(QRgb color, std::vector<QRgb>& colors);
-    void Put(const Pending& frame, std::int64_t delayCs);
+    // Hands a frame to the packing thread; waits while two are queued.
+    void Put(Pending frame, std::int64_t delayCs);
+    // The packing thread: writes the queued frames with giflib.
+    void Pack();
+    // Ends the packing thread once the queue is written; raises its error.
+    void StopPacking();
+    void RaiseIfPackingFailed();
+    void Write(const Pending& frame, std::int64_t delayCs);
     void PutImage(const QRect& rect, GifByteType* pixels, const std::vector<QRgb>& colors, bool transparent,
                   int delayCs);
 
@@ -91,6 +138,14 @@ private:
     bool havePending_ = false;
     bool finished_ = false;
     std::string failure_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::pair<Pending, std::int64_t>> packing_;   // frames and their delays
+    bool packingOne_ = false;   // the packing thread has a frame in hand
+    bool stopPacking_ = false;
+    std::exception_ptr packingError_;
+    std::thread packer_;   // last: it goes first
 };
 
 GifWriter::GifWriter(const QString& path, QSize size, const AnimationOptions& options)
@@ -126,12 +181,28 @@ GifWriter::GifWriter(const QString& path, QSize size, const AnimationOptions& op
         Check(EGifPutExtensionBlock(gif_.get(), 3, loop));
         Check(EGifPutExtensionTrailer(gif_.get()));
     }
+    packer_ = std::thread([this] { Pack(); });
+}
+
+GifWriter::~GifWriter()
+{
+    {
+        std::lock_guard lock(mutex_);
+        packing_.clear();
+        stopPacking_ = true;
+    }
+    changed_.notify_all();
+    if (packer_.joinable())
+        packer_.join();
 }
 
 void GifWriter::Fail(const QString& reason)
 {
-    failure_ = QStringLiteral("cannot write %1: %2").arg(path_, reason).toStdString();
-    throw WriteError(failure_);
+    // On the packing thread the error travels to the caller's next call instead.
+    const std::string failure = QStringLiteral("cannot write %1: %2").arg(path_, reason).toStdString();
+    if (std::this_thread::get_id() != packer_.get_id())
+        failure_ = failure;
+    throw WriteError(failure);
 }
 
 void GifWriter::Check(int gifResult)
@@ -140,8 +211,9 @@ void GifWriter::Check(int gifResult)
         Fail(file_->Failed() ? file_->Reason() : QString::fromLatin1(GifErrorString(gif_->Error)));
 }
 
-void GifWriter::CheckUsable() const
+void GifWriter::CheckUsable()
 {
+    RaiseIfPackingFailed();
     if (!failure_.empty())
         throw WriteError(failure_);
     if (finished_)
@@ -172,6 +244,8 @@ void GifWriter::AddFrame(const QImage& input, int durationMs)
     const QImage frame = CheckedFrame(input, size_, durationMs, path_);
 
     QRect changed;
+    // Per row, the first and last pixel that changed (first > last: none).
+    std::vector<std::pair<int, int>> spans(std::size_t(frame.height()), {0, frame.width() - 1});
     if (previous_.isNull()) {
         changed = frame.rect();
     } else {
@@ -180,14 +254,13 @@ void GifWriter::AddFrame(const QImage& input, int durationMs)
         for (int y = 0; y < frame.height(); ++y) {
             const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
             const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
-            if (std::memcmp(cur, old, std::size_t(w) * sizeof(QRgb)) == 0)
+            if (std::memcmp(cur, old, std::size_t(w) * sizeof(QRgb)) == 0) {
+                spans[std::size_t(y)] = {1, 0};
                 continue;
-            int a = 0;
-            while (a < w && cur[a] == old[a])
-                ++a;
-            int b = w - 1;
-            while (b > a && cur[b] == old[b])
-                --b;
+            }
+            const int a = int(FirstDifference(cur, cur + w, old) - cur);
+            const int b = int(LastDifference(cur, cur + w, old) - cur);
+            spans[std::size_t(y)] = {a, b};
             left = std::min(left, a);
             right = std::max(right, b);
             if (top < 0)
@@ -220,18 +293,110 @@ void GifWriter::AddFrame(const QImage& input, int durationMs)
             continue;
         }
         const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
-        for (int x = changed.left(); x <= changed.right(); ++x)
-            *out++ = cur[x] == old[x] ? GifByteType(TransparentIndex) : IndexOf(cur[x], next.colors);
+        // Most of the rectangle did not change: outside the row's span nothing
+        // did, and inside it runs of equal pixels are found and filled at once.
+        const auto [a, b] = spans[std::size_t(y)];
+        if (a > b) {
+            out = std::fill_n(out, changed.width(), GifByteType(TransparentIndex));
+            continue;
+        }
+        out = std::fill_n(out, a - changed.left(), GifByteType(TransparentIndex));
+        const QRgb* p = cur + a;
+        const QRgb* q = old + a;
+        const QRgb* const end = cur + b + 1;
+        while (p != end) {
+            const QRgb* differs = FirstDifference(p, end, q);
+            out = std::fill_n(out, differs - p, GifByteType(TransparentIndex));
+            q += differs - p;
+            for (p = differs; p != end && *p != *q; ++p, ++q)
+                *out++ = IndexOf(*p, next.colors);
+        }
+        out = std::fill_n(out, changed.right() - b, GifByteType(TransparentIndex));
     }
 
-    if (havePending_)
-        Put(pending_, pending_.earlierCs + DelayCs(pending_.lastDurationMs));
+    if (havePending_) {
+        const std::int64_t delayCs = pending_.earlierCs + DelayCs(pending_.lastDurationMs);
+        Put(std::move(pending_), delayCs);
+    }
     pending_ = std::move(next);
     havePending_ = true;
     previous_ = frame;
 }
 
-void GifWriter::Put(const Pending& frame, std::int64_t delayCs)
+void GifWriter::Put(Pending frame, std::int64_t delayCs)
+{
+    std::unique_lock lock(mutex_);
+    // At most two frames waiting, the one in hand counted.
+    changed_.wait(lock, [this] { return packing_.size() + (packingOne_ ? 1 : 0) < 2 || packingError_; });
+    lock.unlock();
+    RaiseIfPackingFailed();
+    lock.lock();
+    packing_.emplace_back(std::move(frame), delayCs);
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void GifWriter::Pack()
+{
+    for (;;) {
+        std::pair<Pending, std::int64_t> item;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopPacking_ || !packing_.empty(); });
+            if (packing_.empty())
+                return;
+            item = std::move(packing_.front());
+            packing_.pop_front();
+            packingOne_ = true;
+        }
+        try {
+            Write(item.first, item.second);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            packingError_ = std::current_exception();
+            packing_.clear();
+            packingOne_ = false;
+            changed_.notify_all();
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            packingOne_ = false;
+        }
+        changed_.notify_all();
+    }
+}
+
+void GifWriter::StopPacking()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopPacking_ = true;
+    }
+    changed_.notify_all();
+    if (packer_.joinable())
+        packer_.join();
+    RaiseIfPackingFailed();
+}
+
+void GifWriter::RaiseIfPackingFailed()
+{
+    std::exception_ptr error;
+    {
+        std::lock_guard lock(mutex_);
+        error = packingError_;
+    }
+    if (!error)
+        return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        failure_ = e.what();
+        throw;
+    }
+}
+
+void GifWriter::Write(const Pending& frame, std::int64_t delayCs)
 {
     // Delays beyond the 16 bits of one frame go to 1x1 transparent frames after it.
     PutImage(frame.rect, const_cast<GifByteType*>(frame.pixels.data()), frame.colors, frame.transparent,
@@ -278,8 +443,10 @@ void GifWriter::Finish()
     if (!havePending_)
         throw Error(QStringLiteral("cannot write %1: an animation without frames").arg(path_).toStdString());
     const int lastMs = std::max(options_.holdMs, pending_.lastDurationMs);
-    Put(pending_, pending_.earlierCs + DelayCs(lastMs));
+    const std::int64_t delayCs = pending_.earlierCs + DelayCs(lastMs);
+    Put(std::move(pending_), delayCs);
     havePending_ = false;
+    StopPacking();
 
     int error = 0;
     const int closed = EGifCloseFile(gif_.release(), &error);

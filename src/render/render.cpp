@@ -348,7 +348,7 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
             WriteFileAtomically(o.tableFile, RayTableCsv(run.Sim).toUtf8());
         // Encoded on a worker thread while the next frame is drawn; without
         // Finish (an error, an interrupt) its temporary file goes with it.
-        std::unique_ptr<AnimationWriter> animation;
+        std::unique_ptr<ThreadedAnimationWriter> animation;
         const int frameMs = AnimationFrameMs(run.Sim.PauseMs(), o.frameMs);
         if (!o.animation.isEmpty())
             animation = std::make_unique<ThreadedAnimationWriter>(
@@ -368,8 +368,11 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
                 SaveFrame(run.Image(), last, o.format);
                 ++written;
             }
-            if (animation)
-                animation->AddFrame(run.Image(), frameMs);
+            if (animation) {
+                animation->AddOwnFrame(run.Image(), frameMs);
+                // As ExportRun does: the next frame into an image the encoder is done with.
+                run.Surface.setImage(animation->TakeSpare(QSize(o.width, o.height)));
+            }
             if (showProgress) {
                 ShowProgress(err, k + 1, frames, double(clock.elapsed()) / 1000);
                 progressShown = true;
