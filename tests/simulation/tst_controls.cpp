@@ -193,6 +193,18 @@ void TestControls::comparisonOnTheFinishedPicture()
     expected.textOut(0, 0, name);
     QVERIFY(compared.copy(header) == expected.image());
 
+    // In black and white it stays apart too: white where the outlines turn black.
+    Canvas mono(rig.canvas.width(), rig.canvas.height(), true);
+    mono.font = rig.canvas.font;
+    rig.K.DrawCanvas = &mono;
+    s.RedrawShownFrame();
+    QVERIFY(CountColour(mono.image(), QRect(at - QPoint(4, 4), QSize(9, 9)), Pack(255, 255, 255)) > 0);
+    const RayPoint& outline = s.PointTable[2][(s.RayCount + 1) / 2];
+    const QPoint onOutline(s.ScreenX(outline.Position.X), s.ScreenY(outline.Position.Z));
+    QCOMPARE(mono.pixel(onOutline.x(), onOutline.y()), Pack(0, 0, 0));
+    rig.K.DrawCanvas = &rig.canvas;
+    s.RedrawShownFrame();
+
     // Only the finished picture shows it; off again, the picture is as before.
     s.StepBack();
     QCOMPARE(CountColour(rig.canvas.image(), rig.canvas.image().rect(), cyan), 0);
