@@ -153,9 +153,7 @@ ParameterSet RenderParameters(const RenderOptions& o)
         Refuse(QString::fromStdString(e.what()));
     }
     const SceneGeometry scene = DeriveScene(p, o.language);
-    const RunTimeline timeline(p.Forward, p.Simultaneous, scene.StartTime, scene.TimeStep,
-                               p.Forward ? 0.0 : scene.PointTable[p.RowCount][1].EmitTime);
-    if (!timeline.FrameCount()) {
+    if (!TimelineOf(p, scene).FrameCount()) {
         if (scene.TimeStep == 0)
             Refuse(QStringLiteral("--position %1: the time step is 0 (the front is at x = -200 at the photo), "
                                   "so a backward run never ends")

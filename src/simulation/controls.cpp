@@ -5,22 +5,23 @@
 
 namespace lumorra {
 
-void Simulation::StepBack()
+void Simulation::SingleStepTo(std::int64_t k)
 {
     if (!runShown_)
         return;
     SetSingleStep(true);
     K.StatusLeft = Text(Entry::SingleStepStatus);
-    ShowFrame(ShownFrame() - 1);
+    ShowFrame(k);
+}
+
+void Simulation::StepBack()
+{
+    SingleStepTo(ShownFrame() - 1);
 }
 
 void Simulation::StepForward()
 {
-    if (!runShown_)
-        return;
-    SetSingleStep(true);
-    K.StatusLeft = Text(Entry::SingleStepStatus);
-    ShowFrame(ShownFrame() + 1);
+    SingleStepTo(ShownFrame() + 1);
 }
 
 void Simulation::GoToFirstFrame()
@@ -41,11 +42,7 @@ void Simulation::GoToLastFrame()
 
 void Simulation::ScrubTo(std::int64_t k)
 {
-    if (!runShown_)
-        return;
-    SetSingleStep(true);
-    K.StatusLeft = Text(Entry::SingleStepStatus);
-    ShowFrame(k);
+    SingleStepTo(k);
 }
 
 void Simulation::RedrawShownFrame()

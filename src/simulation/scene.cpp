@@ -194,6 +194,11 @@ SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableT
     return s;
 }
 
+RunTimeline TimelineOf(const ParameterSet& p, const SceneGeometry& scene)
+{
+    return RunTimeline(p.Forward, p.Simultaneous, scene.StartTime, scene.TimeStep, scene.EndTime);
+}
+
 WorldWindow StandardWindow(const SceneGeometry& scene)
 {
     WorldWindow w;
@@ -298,7 +303,7 @@ void Simulation::PrepareScene(const ParameterSet& p)
     } catch (const ParameterError&) {
         OtherPointTable = s.PointTable;
     }
-    timeline_ = RunTimeline(Forward, Simultaneous, s.StartTime, s.TimeStep, s.EndTime);
+    timeline_ = TimelineOf(p, s);
     standardWindow_ = StandardWindow(s);
     fittedWindow_ = FittedWindow(p, s, s.StartTime, timeline_.FrameTime(timeline_.LastFrame().value_or(0)),
                                  OtherPointTable);
@@ -323,18 +328,6 @@ void Simulation::ApplyWorldWindow()
 const WorldWindow& Simulation::ShownWindow() const
 {
     return fitView_ ? fittedWindow_ : standardWindow_;
-}
-
-void Simulation::BuildRays()
-{
-    const RayInput in{RowCount, RayCount, PhotoPosition, RowSpacing, ObjectLength, CentreZ,
-                      Velocity, OneMinusVSquared, Simultaneous};
-    if (RowCount < 1 || RowCount > 2 || RayCount < 2 || RayCount > MaxRays)
-        throw Error("BuildRays: row or ray count outside the point table");
-    PointTableType table = PointTable;
-    if (ComputeRays(in, table) != RayFault::None)
-        throw Error("BuildRays: an emission point cannot be computed");
-    PointTable = table;
 }
 
 } // namespace lumorra

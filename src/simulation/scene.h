@@ -8,6 +8,7 @@
 // along +X, time 0 is the moment at which the camera takes the photo.
 
 #include "simulation/parameters.h"
+#include "simulation/timeline.h"
 
 #include <QString>
 #include <array>
@@ -84,5 +85,8 @@ WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, doub
 // CheckParameters refuses. Rows 1..RowCount and points 1..RayCount of the
 // point table are filled; the rest stay as in table.
 SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableType& table = {});
+
+// The timeline of the run of p, whose scene is scene.
+RunTimeline TimelineOf(const ParameterSet& p, const SceneGeometry& scene);
 
 } // namespace lumorra

@@ -84,8 +84,6 @@ public:
     // mode, world window, back colour) and puts the run at its first frame.
     // Checks everything before it changes anything.
     void PrepareScene(const ParameterSet& p);
-    // Fills PointTable rows 1..RowCount, points 1..RayCount from the scene variables.
-    void BuildRays();
     // x of the emission point of a point that is at (X, z) at time 0 (scene.h).
     double EmissionX(double X, double z) const;
 
@@ -211,6 +209,8 @@ private:
     // Maps the shown world window onto the drawing area less its margins.
     void ApplyWorldWindow();
     void GoToFrameIndex(std::int64_t k);
+    // Frame k drawn now, in single steps (the time controls that step).
+    void SingleStepTo(std::int64_t k);
     // A pace or mode key; true when it switched to single steps.
     bool HandleKey(int key);
 
