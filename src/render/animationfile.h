@@ -5,6 +5,7 @@
 #include "render/errors.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSaveFile>
 #include <QSize>
 #include <QString>
@@ -41,5 +42,10 @@ private:
 // The frame as Format_RGB32, checked against the writer's size and a duration
 // >= 0 (raises Error otherwise). Other formats are converted.
 QImage CheckedFrame(const QImage& frame, QSize size, int durationMs, const QString& path);
+
+// The GIF writer's choice for a changed rectangle: whether rect of frame, with
+// the pixels that equal previous's made transparent, has fewer runs of equal
+// values than as it is. Rows count as LZW reads them, one after the other.
+bool FewerRunsWithTransparency(const QImage& frame, const QImage& previous, const QRect& rect);
 
 } // namespace lumorra

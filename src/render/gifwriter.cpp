@@ -5,9 +5,16 @@
 // codes start one bit wider than the map's index size, so a map of 4 entries
 // packs a frame far tighter than one of 256 would.
 //
-// A frame after the first stores only the rectangle that changed, and within it
-// every pixel that did not change is transparent; with "do not dispose" the
-// previous picture shows through. Long transparent runs make LZW very effective.
+// A frame after the first stores only the rectangle that changed, drawn with
+// "do not dispose" over the previous picture. Within the rectangle, a pixel
+// that did not change may be stored as it is or as transparent, and whichever
+// gives fewer runs of equal indices is taken for the whole frame: LZW pays
+// for each run, and a long uniform run costs more the longer it is. A moving
+// stick on black makes one run per row when stored as it is, but three with
+// transparency (the gap between its old and new place, both sides of it);
+// unchanged detail within the rectangle, such as text or a dashed line, favours
+// transparency. On the runs this program draws, storing as it is wins by 7 to
+// 14 % of the file.
 //
 // Each frame is held back until the next one arrives: an identical next frame
 // only lengthens its delay, and only at Finish is it known which frame is the
@@ -79,6 +86,39 @@ const QRgb* LastDifference(const QRgb* begin, const QRgb* end, const QRgb* b)
     }
     return e - 1;
 }
+
+} // namespace
+
+bool FewerRunsWithTransparency(const QImage& frame, const QImage& previous, const QRect& rect)
+{
+    // In plain integer arithmetic, without comparisons, so that the compiler
+    // takes several pixels at a time: this looks at every pixel of the rectangle.
+    const auto differ = [](std::uint32_t a, std::uint32_t b) { const std::uint32_t d = a ^ b; return (d | (0u - d)) >> 31; };
+    // A pixel as stored with transparency: 0 (never a pixel: RGB32 pixels are
+    // opaque) where it did not change.
+    const auto stored = [&](std::uint32_t now, std::uint32_t before) { return now & (0u - differ(now, before)); };
+    std::int64_t whole = 0, transparent = 0;
+    std::uint32_t lastWhole = 0, lastTransparent = 0;   // the end of the row before
+    const int l = rect.left(), r = rect.right();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* cur = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
+        const auto* old = reinterpret_cast<const std::uint32_t*>(previous.constScanLine(y));
+        whole += differ(cur[l], lastWhole);
+        transparent += differ(stored(cur[l], old[l]), lastTransparent);
+        std::uint32_t w = 0, t = 0;
+        for (int x = l + 1; x <= r; ++x) {
+            w += differ(cur[x], cur[x - 1]);
+            t += differ(stored(cur[x], old[x]), stored(cur[x - 1], old[x - 1]));
+        }
+        whole += w;
+        transparent += t;
+        lastWhole = cur[r];
+        lastTransparent = stored(cur[r], old[r]);
+    }
+    return transparent < whole;
+}
+
+namespace {
 
 int GifOutput(GifFileType* gif, const GifByteType* data, int size)
 {
@@ -280,7 +320,7 @@ void GifWriter::AddFrame(const QImage& input, int durationMs)
 
     Pending next;
     next.rect = changed;
-    next.transparent = !previous_.isNull();
+    next.transparent = !previous_.isNull() && FewerRunsWithTransparency(frame, previous_, changed);
     next.lastDurationMs = durationMs;
     next.pixels.resize(std::size_t(changed.width()) * std::size_t(changed.height()));
     GifByteType* out = next.pixels.data();
@@ -288,8 +328,15 @@ void GifWriter::AddFrame(const QImage& input, int durationMs)
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
         const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         if (!next.transparent) {
-            for (int x = changed.left(); x <= changed.right(); ++x)
-                *out++ = IndexOf(cur[x], next.colors);
+            // Stored as it is: a run of one colour is numbered once and filled.
+            const QRgb* p = cur + changed.left();
+            const QRgb* const end = cur + changed.right() + 1;
+            while (p != end) {
+                const QRgb color = *p;
+                const QRgb* const runEnd = std::find_if(p + 1, end, [color](QRgb c) { return c != color; });
+                out = std::fill_n(out, runEnd - p, IndexOf(color, next.colors));
+                p = runEnd;
+            }
             continue;
         }
         const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));

@@ -3,6 +3,7 @@
 // limits of one colour map.
 
 #include "render/animation.h"
+#include "render/animationfile.h"
 #include "animationprobe.h"
 
 #include <QDir>
@@ -34,6 +35,16 @@ QImage LineFrame(QSize size, int k)
         image.setPixel((5 + 3 * k) % w, y, qRgb(255, 0, 0));
     image.setPixel((7 * k + 1) % w, (5 * k + 2) % h, qRgb(0, 255, 255));
     image.setPixel((11 * k + 4) % w, (3 * k + 6) % h, qRgb(255, 255, 255));
+    return image;
+}
+
+// A white stick on black at column x, rows 2 to 37, as a run draws the object.
+QImage StickFrame(QSize size, int x)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (int y = 2; y < 38; ++y)
+        image.setPixel(x, y, qRgb(255, 255, 255));
     return image;
 }
 
@@ -74,6 +85,8 @@ private slots:
     void loopCount_data();
     void loopCount();
     void storesOnlyWhatChanged();
+    void transparencyWhereItPacksBetter_data();
+    void transparencyWhereItPacksBetter();
     void tooManyColors_data();
     void tooManyColors();
 };
@@ -105,6 +118,13 @@ void TestGifWriter::framesAndDelays_data()
                                             << 2000 << QList<int>{0, 2} << QList<int>{200, 2000};
     QTest::newRow("back to an earlier picture") << Frames{moving[0], moving[1], moving[0]} << QList<int>{40, 40, 40}
                                                 << 2000 << QList<int>{0, 1, 2} << QList<int>{40, 40, 2000};
+
+    // Stored as it is: old and new place of the stick, and the black between them.
+    Frames stick;
+    for (int k = 0; k < 4; ++k)
+        stick << WithPixel(StickFrame(QSize(40, 40), 6 + 5 * k), 1, 1 + k, qRgb(255, 255, 0));
+    QTest::newRow("a moving stick") << stick << QList<int>{50, 50, 50, 50} << 2000 << QList<int>{0, 1, 2, 3}
+                                    << QList<int>{50, 50, 50, 2000};
 
     // The changed rectangle at the far corners of an odd-sized picture.
     const QImage base = LineFrame(QSize(37, 23), 0);
@@ -199,6 +219,38 @@ void TestGifWriter::storesOnlyWhatChanged()
     const probe::Gif gif = ReadGif(dir.filePath("all.gif"));
     QCOMPARE(gif.frames.size(), 40);
     QVERIFY(Difference(gif.frames.last(), frames.last()).isEmpty());
+}
+
+void TestGifWriter::transparencyWhereItPacksBetter_data()
+{
+    QTest::addColumn<QImage>("previous");
+    QTest::addColumn<QImage>("frame");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("transparent");
+
+    // As it is, a row of the rectangle is black up to the new stick (one run);
+    // with transparency, the stick's old place splits it in three.
+    const QSize s(40, 40);
+    QTest::newRow("a stick moves on black") << StickFrame(s, 10) << StickFrame(s, 14) << QRect(10, 2, 5, 36) << false;
+    // The stripes did not change: transparent, the rectangle is one long run.
+    QImage stripes(s, QImage::Format_RGB32);
+    for (int x = 0; x < s.width(); ++x)
+        for (int y = 0; y < s.height(); ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    const QImage corners = WithPixel(WithPixel(stripes, 0, 0, qRgb(0, 255, 0)), 39, 39, qRgb(0, 255, 0));
+    QTest::newRow("two corners among stripes") << stripes << corners << QRect(0, 0, 40, 40) << true;
+    // Every pixel changed: the same runs either way, and no transparency is needed.
+    QTest::newRow("all changed") << StickFrame(s, 10) << WithPixel(stripes, 10, 20, qRgb(0, 0, 0))
+                                 << QRect(0, 0, 40, 40) << false;
+}
+
+void TestGifWriter::transparencyWhereItPacksBetter()
+{
+    QFETCH(QImage, previous);
+    QFETCH(QImage, frame);
+    QFETCH(QRect, rect);
+    QFETCH(bool, transparent);
+    QCOMPARE(FewerRunsWithTransparency(frame, previous, rect), transparent);
 }
 
 void TestGifWriter::tooManyColors_data()
