@@ -16,11 +16,15 @@
 //                       larger, never kinder. The ratio cannot fall below
 //                       encode / (draw + encode), and a frame of this run
 //                       draws in about 1 ms against several ms of encoding.
+// BM_ExportColour exports the same run as 4:2:0 and as 4:4:4 video, decodes the
+// last frame with FFmpeg and compares it with the finished picture: 4:4:4
+// must keep every pixel (goal: 0 off); 4:2:0 shows how far thin rays pale.
 // BM_ExportMemory runs lumorra-render for each format, as a user would, and
 // reads the whole process's peak resident memory (ru_maxrss) from wait4
 // (goal: under 200 MB); the PNG frames alone for comparison.
 
 #include "render/render.h"
+#include "animationprobe.h"
 #include "benchshared.h"
 
 #include <benchmark/benchmark.h>
@@ -174,6 +178,52 @@ void BM_Export(benchmark::State& state)
 }
 BENCHMARK(BM_Export)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+void BM_ExportColour(benchmark::State& state)
+{
+    const ParameterSet p = DefaultRun();
+    OffscreenRun run(p, 2, FullHd);
+    run.Draw(*run.FrameCount() - 1);
+    const QImage finished = run.Image().convertToFormat(QImage::Format_RGB32);
+    for (auto _ : state) {
+        for (const char* format : {"mp4", "webm"}) {
+            for (const bool rgb : {false, true}) {
+                QTemporaryDir dir;
+                const QString path = dir.filePath(QStringLiteral("run.%1").arg(format));
+                ExportOptions options;
+                options.animation.chroma = rgb ? AnimationOptions::Chroma::Rgb444 : AnimationOptions::Chroma::Yuv420;
+                if (!ExportRun(p, 2, FullHd, path, options)) {
+                    state.SkipWithError("the export stopped");
+                    return;
+                }
+                const QImage last = probe::ProbeVideo(path).last;
+                if (last.size() != finished.size()) {
+                    state.SkipWithError("the video's last frame could not be read");
+                    return;
+                }
+                // Pixels off at all, and the worst channel's error among them.
+                double off = 0;
+                int worst = 0;
+                for (int y = 0; y < last.height(); ++y) {
+                    const auto* a = reinterpret_cast<const QRgb*>(last.constScanLine(y));
+                    const auto* b = reinterpret_cast<const QRgb*>(finished.constScanLine(y));
+                    for (int x = 0; x < last.width(); ++x) {
+                        const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                                std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                        off += d > 0;
+                        worst = std::max(worst, d);
+                    }
+                }
+                const std::string name = std::string(format) + (rgb ? "_444" : "_420");
+                g_figures[name + "_pixels_off"] = off;
+                g_figures[name + "_worst_channel"] = worst;
+                state.counters[name + "_pixels_off"] = off;
+                state.counters[name + "_worst_channel"] = worst;
+            }
+        }
+    }
+}
+BENCHMARK(BM_ExportColour)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 // Starts program with its arguments (argv style, null-terminated), stdout
 // going to fd; returns its pid, or -1.
 pid_t Spawn(char* const* argv, int fd)
@@ -248,7 +298,7 @@ void PrintSummary()
             return;
         const double v = found->second;
         const bool met = v >= 0 && (below ? v < goal : v <= goal);
-        std::printf("  %-44s %7.2f   %s %-5g %s\n", what, v, relation, goal, met ? "" : "(over the goal)");
+        std::printf("  %-44s %7.3f   %s %-5g %s\n", what, v, relation, goal, met ? "" : "(over the goal)");
     };
     std::printf("\nexport of the default run at 1920x1080 (lumorra-render --simultaneous n) against its PNG frames:\n");
     line("gif / png time", "gif_x_png", "<=", 1.2, false);
@@ -262,6 +312,14 @@ void PrintSummary()
     for (const char* format : {"png", "gif", "mp4", "webm"}) {
         const std::string f(format);
         line(("peak memory of lumorra-render, " + f + " (MB)").c_str(), f + "_peak_MB", "<", 200, true);
+    }
+    for (const char* format : {"mp4", "webm"}) {
+        const std::string f(format);
+        line((f + " 4:4:4, finished picture: pixels off").c_str(), f + "_444_pixels_off", "<=", 0, false);
+        const auto found = g_figures.find(f + "_420_worst_channel");
+        if (found != g_figures.end())
+            std::printf("  %-44s %7.0f   (pixels off: %.0f)\n", (f + " 4:2:0, worst channel error").c_str(), found->second,
+                        g_figures[f + "_420_pixels_off"]);
     }
 }
 [[maybe_unused]] const bool summaryAdded = bench::AddSummary(PrintSummary);

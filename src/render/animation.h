@@ -25,9 +25,10 @@ struct AnimationOptions {
     // GIF: how long the last (finished) picture stays before the loop starts
     // again, unless the last frame's own duration is longer.
     int holdMs = 2000;
-    // Video: 4:2:0 plays everywhere; 4:4:4 keeps the colours of thin lines but
-    // not every player takes it (see videowriter.cpp).
-    enum class Chroma { Yuv420, Yuv444 };
+    // Video: 4:2:0 plays everywhere but pales thin coloured lines; 4:4:4 is
+    // RGB without loss, every pixel as drawn, but not every player takes it
+    // (see videowriter.cpp).
+    enum class Chroma { Yuv420, Rgb444 };
     Chroma chroma = Chroma::Yuv420;
 };
 

@@ -125,7 +125,7 @@ RenderOptions ParseRenderArguments(const QStringList& args)
             if (value == QLatin1String("420"))
                 o.animationOptions.chroma = AnimationOptions::Chroma::Yuv420;
             else if (value == QLatin1String("444"))
-                o.animationOptions.chroma = AnimationOptions::Chroma::Yuv444;
+                o.animationOptions.chroma = AnimationOptions::Chroma::Rgb444;
             else
                 Refuse(QStringLiteral("--chroma %1: expected 420 or 444").arg(value));
         } else if (name == QLatin1String("table")) {

@@ -4,9 +4,8 @@
 // Encoder settings. The frames are mostly black with 1-pixel coloured rays that
 // must stay visible, and an export should take no more than about 1.5x (MP4)
 // and 3x (WebM) the time of writing the same frames as indexed PNGs, within
-// 200 MB at 1920x1080 in 4:2:0 (WebM cannot, see below; 4:4:4 takes more, MP4
-// some 215 MB, WebM 315 MB). Chosen on 101 such frames at 1920x1080
-// (bench_export):
+// 200 MB at 1920x1080 in 4:2:0 (WebM cannot, see below). Chosen on 101 such
+// frames at 1920x1080 (bench_export):
 //   H.264 (libx264): crf 18, preset veryfast, tune zerolatency but with frame
 //     threads (sliced-threads=0), threads = cores.
 //     crf 18 keeps the rays: their luma is off by 9 on average. veryfast is as
@@ -19,25 +18,29 @@
 //     cpu-used 7 keeps the rays as well as "good" at cpu-used 5 (same luma
 //     error) in under a third of the CPU time, for 25 % more bytes; without
 //     lookahead it needs 110 MB less.
-//     WebM misses the 200 MB: lumorra-render peaks at about 265 MB at
+//     WebM misses the 200 MB: lumorra-render peaks at about 260 MB at
 //     1920x1080. libvpx (1.12) takes 118 MB on opening, 100 MB of it a token
 //     buffer for a whole frame that it clears at once, and some 50 MB of
 //     frame buffers over the first three frames; none of it moves with the
 //     settings (threads, tile-columns, row-mt, frame-parallel, auto-alt-ref,
 //     static-thresh, aq-mode, deadline good, cpu-used 5 to 8 all tried). One
-//     thread saves 6 MB of the 265 and reaches nothing, so threads stay at the
+//     thread saves 6 MB of the 260 and reaches nothing, so threads stay at the
 //     cores. The rest is the program itself, about 50 MB, and the frames
 //     queued for the encoder.
 //
-// Colour: BT.709 matrix, limited range, and the stream says so, so players do
-// not guess (an untagged HD stream may be read as BT.601 and shift the hues).
-// 4:2:0 (yuv420p) plays everywhere, slide programs and Safari included, but
+// Colour. 4:2:0 (yuv420p, BT.709 matrix, limited range, and the stream says so,
+// so players do not guess: an untagged HD stream may be read as BT.601 and
+// shift the hues) plays everywhere, slide programs and Safari included, but
 // shares one colour among 2x2 pixels, so a 1-pixel ray keeps its brightness and
 // loses its colour (yellow on black comes out pale: the rays' pixels are off by
-// 137 on average in their worst channel). 4:4:4 (yuv444p: H.264 High 4:4:4
-// Predictive, VP9 profile 1) keeps them close (off by 12 to 14); VLC, mpv,
-// ffplay and Chrome/Firefox (VP9 profile 1) play it, many slide programs,
-// hardware decoders and Safari do not.
+// 137 on average in their worst channel). 4:4:4 is stored as RGB without loss
+// (H.264 High 4:4:4 Predictive through libx264rgb at qp 0, VP9 profile 1 at
+// lossless), tagged sRGB: every pixel decodes exactly as drawn, and since most
+// of a frame is what the frame before showed, the default run at 1920x1080 is
+// only 1.4x (MP4) and 2.6x (WebM) the 4:2:0 file. Players built on FFmpeg or
+// libvpx (VLC, mpv, ffplay) take it; slide programs, Safari and hardware
+// decoders do not. A YUV 4:4:4 would still round each colour on the way
+// through the matrix, and at these qualities blur the rays' colours by 12 to 14.
 //
 // Timestamps are milliseconds (time base 1/1000): a frame starts at the sum of
 // the durations before it and each packet carries its frame's duration, so the
@@ -156,10 +159,11 @@ VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions
         throw UsageError(QStringLiteral("cannot write %1: a video of %2x%3 pixels (1 to %4 on each side)")
                              .arg(path).arg(size.width()).arg(size.height()).arg(MaxSide).toStdString());
     const bool mp4 = container == VideoContainer::Mp4;
-    const bool full = options.chroma == AnimationOptions::Chroma::Yuv444;
-    const AVPixelFormat pixelFormat = full ? AV_PIX_FMT_YUV444P : AV_PIX_FMT_YUV420P;
+    // 4:4:4 is stored as RGB without loss: every pixel as drawn.
+    const bool rgb = options.chroma == AnimationOptions::Chroma::Rgb444;
+    const AVPixelFormat pixelFormat = !rgb ? AV_PIX_FMT_YUV420P : mp4 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_GBRP;
     QuietenFfmpeg();
-    const char* encoderName = mp4 ? "libx264" : "libvpx-vp9";
+    const char* encoderName = mp4 ? (rgb ? "libx264rgb" : "libx264") : "libvpx-vp9";
     const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
     if (!encoder)
         throw WriteError(QStringLiteral("cannot write %1: this FFmpeg has no %2 encoder").arg(path, QLatin1String(encoderName)).toStdString());
@@ -179,10 +183,16 @@ VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions
     // Only a hint, for the level x264 writes (from the time base alone it would
     // assume 1000 frames a second and claim a level players refuse).
     av_.codec->framerate = AVRational{25, 1};
-    av_.codec->color_range = AVCOL_RANGE_MPEG;
-    av_.codec->colorspace = AVCOL_SPC_BT709;
     av_.codec->color_primaries = AVCOL_PRI_BT709;
-    av_.codec->color_trc = AVCOL_TRC_BT709;
+    if (rgb) {
+        av_.codec->color_range = AVCOL_RANGE_JPEG;
+        av_.codec->colorspace = AVCOL_SPC_RGB;
+        av_.codec->color_trc = AVCOL_TRC_IEC61966_2_1;   // sRGB, as drawn
+    } else {
+        av_.codec->color_range = AVCOL_RANGE_MPEG;
+        av_.codec->colorspace = AVCOL_SPC_BT709;
+        av_.codec->color_trc = AVCOL_TRC_BT709;
+    }
     av_.codec->thread_count = QThread::idealThreadCount();
     if (av_.format->oformat->flags & AVFMT_GLOBALHEADER)
         av_.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -192,12 +202,16 @@ VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions
         av_dict_set(&settings, "preset", "veryfast", 0);
         av_dict_set(&settings, "tune", "zerolatency", 0);
         av_dict_set(&settings, "x264-params", "sliced-threads=0", 0);
-        av_dict_set(&settings, "crf", "18", 0);
+        av_dict_set(&settings, rgb ? "qp" : "crf", rgb ? "0" : "18", 0);   // qp 0: lossless
     } else {
         av_dict_set(&settings, "deadline", "realtime", 0);
         av_dict_set(&settings, "cpu-used", "7", 0);
-        av_dict_set(&settings, "crf", "30", 0);
-        av_dict_set(&settings, "b", "0", 0);
+        if (rgb) {
+            av_dict_set(&settings, "lossless", "1", 0);
+        } else {
+            av_dict_set(&settings, "crf", "30", 0);
+            av_dict_set(&settings, "b", "0", 0);
+        }
         av_dict_set(&settings, "row-mt", "1", 0);
         av_dict_set(&settings, "lag-in-frames", "0", 0);
     }
@@ -227,9 +241,11 @@ VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions
                           pixelFormat, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (!av_.sws)
         Fail(QStringLiteral("no conversion to %1").arg(QLatin1String(av_get_pix_fmt_name(pixelFormat))));
-    // Full-range RGB in, limited-range BT.709 out, as the stream is tagged.
-    sws_setColorspaceDetails(av_.sws, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0,
-                             0, 1 << 16, 1 << 16);
+    // Full-range RGB in, limited-range BT.709 out, as the stream is tagged
+    // (RGB to RGB only moves the bytes).
+    if (!rgb)
+        sws_setColorspaceDetails(av_.sws, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709),
+                                 0, 0, 1 << 16, 1 << 16);
 
     av_.frame = av_frame_alloc();
     av_.packet = av_packet_alloc();

@@ -55,11 +55,12 @@ inline QString Difference(const QImage& got, const QImage& want)
 struct Video {
     QString codec, pixelFormat;
     QSize size;
-    bool bt709 = false;
+    bool bt709 = false;           // tagged YUV, BT.709, limited range
+    bool rgb = false;             // tagged RGB, full range
     int packets = 0;
     qint64 durationMs = -1;       // as the container states it
-    QImage last;                  // the last frame, decoded to RGB (BT.709, limited range)
-    QImage lastLuma;              // its Y plane
+    QImage last;                  // the last frame, decoded to RGB (from YUV: BT.709, limited range)
+    QImage lastLuma;              // its Y plane (from RGB: its grey)
 };
 
 // An empty codec when the file cannot be opened as one video stream.
@@ -78,6 +79,7 @@ inline Video ProbeVideo(const QString& path)
     v.pixelFormat = QString::fromLatin1(av_get_pix_fmt_name(AVPixelFormat(par->format)));
     v.size = QSize(par->width, par->height);
     v.bt709 = par->color_space == AVCOL_SPC_BT709 && par->color_range == AVCOL_RANGE_MPEG;
+    v.rgb = par->color_space == AVCOL_SPC_RGB && par->color_range == AVCOL_RANGE_JPEG;
     v.durationMs = format->duration == AV_NOPTS_VALUE ? -1 : av_rescale(format->duration, 1000, AV_TIME_BASE);
 
     const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
@@ -112,19 +114,25 @@ inline Video ProbeVideo(const QString& path)
     if (!last->data[0])
         return v;
 
-    v.lastLuma = QImage(last->width, last->height, QImage::Format_Grayscale8);
-    for (int y = 0; y < last->height; ++y)
-        std::memcpy(v.lastLuma.scanLine(y), last->data[0] + y * last->linesize[0], std::size_t(last->width));
+    const bool yuv = !(av_pix_fmt_desc_get(AVPixelFormat(last->format))->flags & AV_PIX_FMT_FLAG_RGB);
     v.last = QImage(last->width, last->height, QImage::Format_RGB32);
     SwsContext* sws = sws_getContext(last->width, last->height, AVPixelFormat(last->format), last->width,
                                      last->height, AV_PIX_FMT_RGB32, SWS_POINT | SWS_ACCURATE_RND, nullptr,
                                      nullptr, nullptr);
-    sws_setColorspaceDetails(sws, sws_getCoefficients(SWS_CS_ITU709), 0, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
-                             1 << 16, 1 << 16);
+    if (yuv)
+        sws_setColorspaceDetails(sws, sws_getCoefficients(SWS_CS_ITU709), 0, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                                 0, 1 << 16, 1 << 16);
     uint8_t* planes[1] = {v.last.bits()};
     const int strides[1] = {int(v.last.bytesPerLine())};
     sws_scale(sws, last->data, last->linesize, 0, last->height, planes, strides);
     sws_freeContext(sws);
+    if (yuv) {
+        v.lastLuma = QImage(last->width, last->height, QImage::Format_Grayscale8);
+        for (int y = 0; y < last->height; ++y)
+            std::memcpy(v.lastLuma.scanLine(y), last->data[0] + y * last->linesize[0], std::size_t(last->width));
+    } else {
+        v.lastLuma = v.last.convertToFormat(QImage::Format_Grayscale8);
+    }
     return v;
 }
 

@@ -183,9 +183,9 @@ void TestExport::video_data()
     QTest::newRow("mp4") << QStringList{} << "mp4" << "h264" << s << "yuv420p" << 10;
     QTest::newRow("webm") << QStringList{} << "webm" << "vp9" << s << "yuv420p" << 10;
     QTest::newRow("mp4, 4:4:4, --frame-ms") << QStringList{"--chroma", "444", "--frame-ms", "40"} << "mp4" << "h264"
-                                           << s << "yuv444p" << 40;
+                                           << s << "gbrp" << 40;
     QTest::newRow("webm, 4:4:4, pause 30") << QStringList{"--chroma", "444", "--pause", "30"} << "webm" << "vp9" << s
-                                          << "yuv444p" << 30;
+                                          << "gbrp" << 30;
     QTest::newRow("mp4, odd size") << QStringList{"--size", "321x241"} << "mp4" << "h264" << QSize(322, 242)
                                    << "yuv420p" << 10;
     QTest::newRow("webm, odd width, --chroma 420") << QStringList{"--size", "321x240", "--chroma", "420"} << "webm"
@@ -217,6 +217,15 @@ void TestExport::video()
     QCOMPARE(v.size, coded);
     QCOMPARE(v.pixelFormat, pixelFormat);
     QCOMPARE(EntriesIn(dir.path()), QStringList{"run." + extension});
+    if (pixelFormat == QLatin1String("gbrp")) {
+        // 4:4:4 ends on exactly the finished picture that the renderer saves.
+        QTemporaryDir frameDir;
+        QCOMPARE(RunProgram(SmallRun + options + QStringList{"--only-last", "--out", frameDir.path()}).status, 0);
+        const QStringList pngs = QDir(frameDir.path()).entryList({"*.png"});
+        QCOMPARE(pngs.size(), 1);
+        const QString diff = probe::Difference(v.last, QImage(frameDir.filePath(pngs.first())));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
 }
 
 void TestExport::whichFiles_data()

@@ -1,6 +1,7 @@
 // The MP4 and WebM writers, read back with FFmpeg's demuxer and decoders:
 // codec, frame count, duration (the last frame's included), size, pixel format
-// and colour tags, and whether a 1-pixel line survives the encoding.
+// and colour tags, and whether a 1-pixel line survives the encoding (4:4:4:
+// every pixel exactly).
 
 #include "render/animation.h"
 
@@ -52,7 +53,7 @@ private slots:
 void TestVideoWriter::written_data()
 {
     QTest::addColumn<QString>("extension");
-    QTest::addColumn<bool>("yuv444");
+    QTest::addColumn<bool>("rgb444");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QList<int>>("durations");
     QTest::addColumn<QString>("codec");
@@ -75,7 +76,7 @@ void TestVideoWriter::written_data()
 void TestVideoWriter::written()
 {
     QFETCH(QString, extension);
-    QFETCH(bool, yuv444);
+    QFETCH(bool, rgb444);
     QFETCH(QSize, size);
     QFETCH(QList<int>, durations);
     QFETCH(QString, codec);
@@ -85,7 +86,7 @@ void TestVideoWriter::written()
     QTemporaryDir dir;
     const QString path = dir.filePath("run." + extension);
     AnimationOptions options;
-    options.chroma = yuv444 ? AnimationOptions::Chroma::Yuv444 : AnimationOptions::Chroma::Yuv420;
+    options.chroma = rgb444 ? AnimationOptions::Chroma::Rgb444 : AnimationOptions::Chroma::Yuv420;
     {
         auto writer = OpenAnimationWriter(path, size, options);
         for (int k = 0; k < durations.size(); ++k)
@@ -95,21 +96,25 @@ void TestVideoWriter::written()
 
     const probe::Video v = ProbeVideo(path);
     QCOMPARE(v.codec, codec);
-    QCOMPARE(v.pixelFormat, QString(yuv444 ? "yuv444p" : "yuv420p"));
+    QCOMPARE(v.pixelFormat, QString(rgb444 ? "gbrp" : "yuv420p"));
     QCOMPARE(v.size, coded);
-    QVERIFY(v.bt709);
+    QVERIFY(rgb444 ? v.rgb : v.bt709);
     QCOMPARE(v.packets, frames);
     qint64 total = 0;
     for (int d : durations)
         total += d;
     QCOMPARE(v.durationMs, total);
 
-    // The last frame: the 1-pixel lines stand out from the black around them
-    // in luma (which 4:2:0 keeps at full resolution) by at least half of what
-    // they should; with 4:4:4 their colours stay close (4:2:0 turns yellow on
-    // black into a pale yellow some 170 off in blue). The padding is black.
+    // The last frame. 4:4:4 keeps every pixel. In 4:2:0 the 1-pixel lines
+    // stand out from the black around them in luma (which it keeps at full
+    // resolution) by at least half of what they should, though their colours
+    // pale (yellow on black some 170 off in blue). The padding is black.
     QVERIFY(!v.last.isNull());
     const int k = int(durations.size()) - 1;
+    if (rgb444) {
+        const QString diff = probe::Difference(v.last.copy(QRect(QPoint(0, 0), size)), LineFrame(size, k));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
     const int row = YellowRow(size, k), column = RedColumn(size, k);
     const QRgb black = qRgb(0, 0, 0);
     for (int x : {2, size.width() / 2, size.width() - 3}) {
@@ -119,10 +124,6 @@ void TestVideoWriter::written()
         const int around = std::max(qGray(v.lastLuma.pixel(x, (row + 3) % size.height())),
                                     qGray(v.lastLuma.pixel(x, (row + size.height() - 3) % size.height())));
         QVERIFY2(line > around + 100, qPrintable(QStringLiteral("yellow at x=%1: Y %2 against %3").arg(x).arg(line).arg(around)));
-        if (yuv444) {
-            QVERIFY2(Diff(v.last.pixel(x, row), Yellow) <= 40, qPrintable(QString::number(v.last.pixel(x, row), 16)));
-            QVERIFY(Diff(v.last.pixel(x, (row + 3) % size.height()), black) <= 40);
-        }
     }
     for (int y : {1, size.height() / 2, size.height() - 2}) {
         if (std::abs(y - row) < 4)
@@ -131,10 +132,6 @@ void TestVideoWriter::written()
         const int around = std::max(qGray(v.lastLuma.pixel((column + 3) % size.width(), y)),
                                     qGray(v.lastLuma.pixel((column + size.width() - 3) % size.width(), y)));
         QVERIFY2(line > around + 23, qPrintable(QStringLiteral("red at y=%1: Y %2 against %3").arg(y).arg(line).arg(around)));
-        if (yuv444) {
-            QVERIFY2(Diff(v.last.pixel(column, y), Red) <= 40, qPrintable(QString::number(v.last.pixel(column, y), 16)));
-            QVERIFY(Diff(v.last.pixel((column + 3) % size.width(), y), black) <= 40);
-        }
     }
     if (coded != size) {
         QVERIFY(Diff(v.last.pixel(coded.width() - 1, coded.height() / 2), black) <= 40);
