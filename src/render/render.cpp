@@ -340,17 +340,19 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
         const std::int64_t frames = *run.FrameCount();
         const bool writeFrames = o.framesAsked || o.animation.isEmpty();
 
-        if (writeFrames && !QDir().mkpath(o.outDir))
-            throw WriteError(Str(QStringLiteral("cannot create the folder %1").arg(o.outDir)));
-        if (!o.tableFile.isEmpty())
-            WriteFileAtomically(o.tableFile, RayTableCsv(run.Sim).toUtf8());
         // Encoded on a worker thread while the next frame is drawn; without
         // Finish (an error, an interrupt) its temporary file goes with it.
+        // Opened first, so that an animation that cannot be written leaves
+        // no frame folder or table behind either.
         std::unique_ptr<ThreadedAnimationWriter> animation;
         const int frameMs = AnimationFrameMs(run.Sim.PauseMs(), o.frameMs);
         if (!o.animation.isEmpty())
             animation = std::make_unique<ThreadedAnimationWriter>(
                 OpenAnimationWriter(o.animation, QSize(o.width, o.height), o.animationOptions));
+        if (writeFrames && !QDir().mkpath(o.outDir))
+            throw WriteError(Str(QStringLiteral("cannot create the folder %1").arg(o.outDir)));
+        if (!o.tableFile.isEmpty())
+            WriteFileAtomically(o.tableFile, RayTableCsv(run.Sim).toUtf8());
 
         const QDir dir(o.outDir);
         QString last;

@@ -303,6 +303,10 @@ void TestExport::refused_data()
                                               << "cannot write @/full.webm: not a regular file" << false;
     QTest::newRow("a folder") << QStringList{"--animation", "@/sub.mp4"} << 1 << "cannot write @/sub.mp4: it is a folder"
                               << false;
+    // Nothing else of the call is written either: no frame folder, no table.
+    QTest::newRow("with --out and --table") << QStringList{"--out", "@/frames", "--table", "@/rays.csv", "--animation",
+                                                           "@/missing/run.gif"}
+                                            << 1 << "cannot write @/missing/run.gif" << false;
     QTest::newRow("read-only folder") << QStringList{"--animation", "@/run.gif"} << 1
                                       << "cannot write @/run.gif: Permission denied" << true;
 }
