@@ -1,8 +1,11 @@
 // Cost of one animation frame at 1920x1080 against the cost of only clearing
-// the surface. Each frame case reports frame/clear as the counter "x_clear",
-// with the clear measured once at start; the goal is a frame within 2x. Both
-// are measured in thread CPU time, which other load on the machine disturbs
-// less than the wall clock.
+// the surface. Each frame case reports frame/clear as the counter "x_clear";
+// the goal is a frame within 2x. Every iteration clears the surface once on its
+// own, timed, just before the frame, so that both halves of the ratio see the
+// same load: on a shared machine the speed of memory changes by a third from
+// one second to the next, and a clear measured once at start let the ratios
+// swing by as much. Both are measured in thread CPU time, which other load on
+// the machine disturbs less than the wall clock.
 
 #include "render/render.h"
 #include "benchshared.h"
@@ -32,8 +35,9 @@ double CpuNs()
     return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-double g_clearNs = 0;                      // one clear of the full surface
 std::map<std::string, double> g_ratios;    // case name -> frame/clear
+double g_clearSumNs = 0;                   // the clears of all cases, for the summary
+double g_clears = 0;
 
 // A run at 1920x1080 through the run model, as the renderer makes it.
 struct FullHd : OffscreenRun {
@@ -48,18 +52,28 @@ struct FullHd : OffscreenRun {
     void DrawLast() { Draw(*FrameCount() - 1); }
 };
 
-double MeasureClearNs()
+// Runs step once an iteration, each after a timed clear of the same surface,
+// and records step's time over the clear's as the case's ratio. (A frame
+// clears the surface itself first, so the extra clear changes nothing drawn.)
+template <class Step>
+void AgainstClear(benchmark::State& state, FullHd& r, const std::string& name, Step step)
 {
-    FullHd r({});
-    for (int i = 0; i < 20; ++i)
-        r.K.ClearGraphics();
-    constexpr int Rounds = 200;
-    const double start = CpuNs();
-    for (int i = 0; i < Rounds; ++i) {
+    double clearNs = 0, stepNs = 0;
+    for (auto _ : state) {
+        const double t0 = CpuNs();
         r.K.ClearGraphics();
         benchmark::DoNotOptimize(r.Surface.image().constBits());
+        const double t1 = CpuNs();
+        step();
+        stepNs += CpuNs() - t1;
+        clearNs += t1 - t0;
     }
-    return (CpuNs() - start) / Rounds;
+    const double ratio = clearNs > 0 ? stepNs / clearNs : 0;
+    state.counters["x_clear"] = ratio;
+    state.counters["clear_us"] = clearNs / double(state.iterations()) / 1000;
+    g_ratios[name] = ratio;
+    g_clearSumNs += clearNs;
+    g_clears += double(state.iterations());
 }
 
 void BM_Clear(benchmark::State& state)
@@ -72,24 +86,13 @@ void BM_Clear(benchmark::State& state)
 }
 BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
 
-void RecordRatio(benchmark::State& state, const std::string& name, double start)
-{
-    const double frameNs = (CpuNs() - start) / double(state.iterations());
-    const double ratio = g_clearNs > 0 ? frameNs / g_clearNs : 0;
-    state.counters["x_clear"] = ratio;
-    g_ratios[name] = ratio;
-}
-
 // One frame after the other of a whole run, starting again at its end, so the
 // time is the mean over all frames of a run (the last one included).
 void BM_Frame(benchmark::State& state, const char* name, bool forward, bool block, int rays)
 {
     FullHd r({"--simultaneous", "n", "--forward", forward ? "j" : "n", "--object", block ? "q" : "s", "--rays",
               QString::number(rays)});
-    const double start = CpuNs();
-    for (auto _ : state)
-        r.Next();
-    RecordRatio(state, name, start);
+    AgainstClear(state, r, name, [&] { r.Next(); });
     state.counters["frames_per_run"] = double(*r.FrameCount());
 }
 BENCHMARK_CAPTURE(BM_Frame, forward_stick_13, "frame forward_stick_13", true, false, 13)->Unit(benchmark::kMicrosecond);
@@ -106,10 +109,7 @@ BENCHMARK_CAPTURE(BM_Frame, backward_block_29, "frame backward_block_29", false,
 void BM_FinishedPicture(benchmark::State& state, const char* name, bool block)
 {
     FullHd r({"--simultaneous", "n", "--object", block ? "q" : "s", "--rays", "29"});
-    const double start = CpuNs();
-    for (auto _ : state)
-        r.DrawLast();
-    RecordRatio(state, name, start);
+    AgainstClear(state, r, name, [&] { r.DrawLast(); });
 }
 BENCHMARK_CAPTURE(BM_FinishedPicture, stick_29, "finished picture stick_29", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FinishedPicture, block_29, "finished picture block_29", true)->Unit(benchmark::kMicrosecond);
@@ -121,13 +121,11 @@ void BM_VelocityPreview(benchmark::State& state, const char* name, bool block)
     FullHd r({"--simultaneous", "n", "--object", block ? "q" : "s", "--rays", "29"});
     r.DrawLast();
     double v = 0.5;
-    const double start = CpuNs();
-    for (auto _ : state) {
+    AgainstClear(state, r, name, [&] {
         v = v < 0.98 ? v + 0.01 : 0.5;
         if (!r.Sim.PreviewVelocity(v))
             state.SkipWithError("no preview");
-    }
-    RecordRatio(state, name, start);
+    });
 }
 BENCHMARK_CAPTURE(BM_VelocityPreview, stick_29, "live velocity stick_29", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_VelocityPreview, block_29, "live velocity block_29", true)->Unit(benchmark::kMicrosecond);
@@ -160,15 +158,16 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
 
-    g_clearNs = MeasureClearNs();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nclear of 1920x1080: %.1f us; goals: a frame within 2x, a live redraw within 3x\n",
-                g_clearNs / 1000);
+    if (g_clears > 0)
+        std::printf("\nclear of 1920x1080 beside the frames: %.1f us on average; goals: a frame within 2x, a live "
+                    "redraw within 3x\n",
+                    g_clearSumNs / g_clears / 1000);
     for (const auto& [name, ratio] : g_ratios) {
         const double goal = name.rfind("live", 0) == 0 ? 3 : 2;
         std::printf("  %-32s time/clear = %5.2f %s\n", name.c_str(), ratio, ratio <= goal ? "" : "(over the goal)");
