@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 
 namespace lumorra {
 
@@ -437,12 +438,6 @@ void Canvas::polyline(const std::vector<QPoint>& points)
     const RoundPen pen(out, wide ? penWidth : 1);
     const int reach = wide ? penWidth : 0;  // how far outside a pixel of the path may paint
     const DashPattern pattern(wide ? PenStyle::Solid : penStyle);
-    auto paint = [&](std::int64_t x, std::int64_t y) {
-        if (wide)
-            pen.stamp(x, y);
-        else
-            out.put(x, y);
-    };
 
     // Pattern position of the first pixel of each segment; it runs on across segments.
     std::int64_t start = 0;
@@ -482,26 +477,41 @@ void Canvas::polyline(const std::vector<QPoint>& points)
         const __int128 num0 = 2 * __int128(from - aLo) * db + den;
         std::int64_t quot = FloorDiv(num0, divisor);
         std::int64_t rem = std::int64_t(num0 - __int128(quot) * divisor);
-        for (std::int64_t a = from; step > 0 ? a <= to : a >= to; a += step) {
-            const std::int64_t b = bAtLo + quot;
-            rem += delta;
-            if (rem >= divisor) {
-                rem -= divisor;
-                ++quot;
-            } else if (rem < 0) {
-                rem += divisor;
-                --quot;
+        // The same walk for every pen, compiled apart for wide, dashed and thin
+        // solid pens: rays and outlines are long, and this runs for each pixel.
+        const auto walk = [&](auto wideTag, auto dashedTag) {
+            constexpr bool Wide = decltype(wideTag)::value, Dashed = decltype(dashedTag)::value;
+            const std::int64_t count = (to - from) * step + 1;
+            std::int64_t a = from;
+            for (std::int64_t i = 0; i < count; ++i, a += step) {
+                const std::int64_t b = bAtLo + quot;
+                rem += delta;
+                if (rem >= divisor) {
+                    rem -= divisor;
+                    ++quot;
+                } else if (rem < 0) {
+                    rem += divisor;
+                    --quot;
+                }
+                if constexpr (Dashed) {
+                    if (!pattern.on(start + (a - a0) * step))
+                        continue;
+                }
+                if (b < -reach || b > minorLimit)
+                    continue;
+                const std::int64_t x = xMajor ? a : b, y = xMajor ? b : a;
+                if constexpr (Wide)
+                    pen.stamp(x, y);
+                else
+                    out.put(x, y);
             }
-            const std::int64_t index = start + (a - a0) * step;
-            if (!pattern.on(index))
-                continue;
-            if (b < -reach || b > minorLimit)
-                continue;
-            if (xMajor)
-                paint(a, b);
-            else
-                paint(b, a);
-        }
+        };
+        if (wide)
+            walk(std::true_type{}, std::false_type{});
+        else if (pattern.period())
+            walk(std::false_type{}, std::true_type{});
+        else
+            walk(std::false_type{}, std::false_type{});
         start += length;
         if (pattern.period())
             start %= pattern.period();
