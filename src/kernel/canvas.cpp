@@ -384,14 +384,39 @@ int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
     return best;
 }
 
+const QFont& Canvas::currentFont() const
+{
+    if (!fontCached_ || fontCacheKey_.name != font.name || fontCacheKey_.size != font.size ||
+        fontCacheKey_.bold != font.bold) {
+        fontCache_ = qtFont(font);
+        fontCacheKey_ = font;
+        fontCached_ = true;
+        widths_.clear();
+    }
+    return fontCache_;
+}
+
+int Canvas::advance(const QString& text) const
+{
+    const QFont& f = currentFont();
+    if (const auto it = widths_.constFind(text); it != widths_.constEnd())
+        return it.value();
+    // The clock's text changes every frame: a long run must not grow the cache.
+    if (widths_.size() >= 256)
+        widths_.clear();
+    const int width = QFontMetrics(f).horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
+}
+
 int Canvas::textWidth(const QString& text) const
 {
-    return QFontMetrics(qtFont(font)).horizontalAdvance(text);
+    return advance(text);
 }
 
 int Canvas::textHeight(const QString&) const
 {
-    const QFontMetrics fm(qtFont(font));
+    const QFontMetrics fm(currentFont());
     return fm.ascent() + fm.descent();
 }
 
@@ -399,13 +424,13 @@ void Canvas::textOut(int x, int y, const QString& text)
 {
     if (image_.isNull() || FarAway(x, y))
         return;
-    const QFont f = qtFont(font);
+    const QFont& f = currentFont();
     const QFontMetrics fm(f);
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(f);
-    p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), QColor(shown(brushColor)));
+    p.fillRect(QRect(x, y, advance(text), fm.ascent() + fm.descent()), QColor(shown(brushColor)));
     p.setPen(QColor(shown(font.color)));
     p.drawText(x, y + fm.ascent(), text);
 }

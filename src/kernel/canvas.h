@@ -7,6 +7,7 @@
 
 #include "kernel/color.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -94,8 +95,19 @@ public:
 private:
     // What a colour becomes on this surface (black or white when monochrome).
     QRgb shown(PackedColor color) const;
+    // qtFont(font), kept while font's face, size and boldness stay: a frame
+    // writes a dozen labels, and building and resolving a QFont for each one
+    // cost a tenth of the frame.
+    const QFont& currentFont() const;
+    // The width of text in currentFont(), remembered: the axes' labels come
+    // back every frame, and shaping a text costs as much again as drawing it.
+    int advance(const QString& text) const;
 
     QImage image_;
+    mutable QFont fontCache_;
+    mutable CanvasFont fontCacheKey_;
+    mutable bool fontCached_ = false;
+    mutable QHash<QString, int> widths_;   // in fontCache_; emptied when it changes or grows large
 };
 
 } // namespace lumorra
