@@ -11,7 +11,7 @@ QString DataFolderOf(const QString& executablePath)
     if (executablePath.isEmpty())
         return QString();
     const QString binFolder = QFileInfo(executablePath).absolutePath();
-    return QDir::cleanPath(binFolder + QStringLiteral("/../share/lumorra"));
+    return QDir::cleanPath(QDir(binFolder).filePath(QStringLiteral(LUMORRA_DATA_FROM_BIN)));
 }
 
 QString DataFolder()
