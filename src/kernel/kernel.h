@@ -21,6 +21,8 @@
 #include <functional>
 #include <vector>
 
+class QFile;
+
 namespace lumorra {
 
 // Where the question dialog's parts go for one question (all in pixels).
@@ -127,6 +129,10 @@ public:
     // events. A negative ms returns at once.
     void WaitMs(int ms);
     static bool FileReadable(const QString& name);
+    // Opens name into file for reading when it is an existing regular file (or
+    // a link to one), and never waits on a FIFO or opens a device, even when
+    // the name changes hands meanwhile; false otherwise, with the reason.
+    static bool OpenRegularFile(QFile& file, const QString& name, QString* reason = nullptr);
 
     // ---- World coordinates and axes ----------------------------------------------
     int PenX = 0, PenY = 0;

@@ -87,9 +87,10 @@ QString LocateTextFile(const QString& fileName, const QString& dataFolder)
 
 QStringList ReadTextLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("%1 cannot be opened: %2").arg(path, file.errorString()).toStdString());
+    QFile file;
+    QString reason;
+    if (!Kernel::OpenRegularFile(file, path, &reason))
+        throw Error(QStringLiteral("%1 cannot be opened: %2").arg(path, reason).toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()).toStdString());

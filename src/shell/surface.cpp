@@ -99,8 +99,8 @@ bool BmpHeaderSound(const QByteArray& head, qint64 fileSize)
 // The BMP picture in the file, or a null image when it is not a sound one.
 QImage ReadBmp(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!Kernel::OpenRegularFile(file, fileName))
         return {};
     const qint64 size = file.size();
     if (!BmpHeaderSound(file.read(54), size) || !file.seek(0))

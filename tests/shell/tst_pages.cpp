@@ -9,6 +9,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
 using namespace lumorra;
 
 namespace {
@@ -66,6 +73,8 @@ private slots:
     void informationPageNeedsText();
     void readTextLines_data();
     void readTextLines();
+    void readTextLinesRefusesWhatIsNoFile_data();
+    void readTextLinesRefusesWhatIsNoFile();
     void locateTextFile();
     void dataFolderBesideTheProgram_data();
     void dataFolderBesideTheProgram();
@@ -233,6 +242,44 @@ void TestPages::readTextLines()
     QTemporaryDir dir;
     const QString path = WriteFile(dir, QStringLiteral("t.txt"), bytes);
     QCOMPARE(ReadTextLines(path), lines);
+}
+
+void TestPages::readTextLinesRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("name");   // in a fresh folder, or absolute
+    QTest::newRow("FIFO") << "fifo.txt";
+    QTest::newRow("character device") << "/dev/null";
+    QTest::newRow("folder") << "sub.txt";
+}
+
+void TestPages::readTextLinesRefusesWhatIsNoFile()
+{
+    // The reader itself refuses, not only the check before it: a name checked
+    // as a file may be a FIFO by the time it is read, and opening that for
+    // reading would wait for a writer.
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(mkfifo(QFile::encodeName(dir.filePath("fifo.txt")).constData(), 0600) == 0);
+    QVERIFY(QDir(dir.path()).mkdir("sub.txt"));
+    const QString path = QDir::isAbsolutePath(name) ? name : dir.filePath(name);
+    auto reading = std::async(std::launch::async, [path] {
+        try {
+            ReadTextLines(path);
+        } catch (const std::exception& e) {
+            return QString::fromStdString(e.what());
+        }
+        return QString();
+    });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Set it free, so that the test reports the fault instead of hanging.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        reading.wait();
+        if (fd >= 0)
+            ::close(fd);
+        QFAIL("ReadTextLines waited on opening the file");
+    }
+    const QString message = reading.get();
+    QVERIFY2(message.startsWith(path + " cannot be opened: "), qPrintable(message));
 }
 
 void TestPages::locateTextFile()
