@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QTransform>
 
 #include <algorithm>
@@ -392,6 +393,7 @@ const QFont& Canvas::currentFont() const
         fontCacheKey_ = font;
         fontCached_ = true;
         widths_.clear();
+        statics_.clear();
     }
     return fontCache_;
 }
@@ -432,7 +434,18 @@ void Canvas::textOut(int x, int y, const QString& text)
     p.setFont(f);
     p.fillRect(QRect(x, y, advance(text), fm.ascent() + fm.descent()), QColor(shown(brushColor)));
     p.setPen(QColor(shown(font.color)));
-    p.drawText(x, y + fm.ascent(), text);
+    // Laid out once and kept, as the widths are; it draws the same pixels as
+    // drawText at the baseline y + ascent.
+    auto it = statics_.find(text);
+    if (it == statics_.end()) {
+        if (statics_.size() >= 256)
+            statics_.clear();
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), f);
+        it = statics_.insert(text, st);
+    }
+    p.drawStaticText(QPointF(x, y), it.value());
 }
 
 void Canvas::textOutRotated(int x, int y, int angleDeg, const QString& text, const QString& face,

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QFont>
+#include <QStaticText>
 #include <QString>
 #include <vector>
 
@@ -101,13 +102,15 @@ private:
     const QFont& currentFont() const;
     // The width of text in currentFont(), remembered: the axes' labels come
     // back every frame, and shaping a text costs as much again as drawing it.
+    // Their laid-out glyphs are kept likewise (statics_), for drawing.
     int advance(const QString& text) const;
 
     QImage image_;
     mutable QFont fontCache_;
     mutable CanvasFont fontCacheKey_;
     mutable bool fontCached_ = false;
-    mutable QHash<QString, int> widths_;   // in fontCache_; emptied when it changes or grows large
+    mutable QHash<QString, int> widths_;
+    mutable QHash<QString, QStaticText> statics_;   // the same, laid out for drawing   // in fontCache_; emptied when it changes or grows large
 };
 
 } // namespace lumorra
