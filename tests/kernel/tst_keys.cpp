@@ -4,11 +4,11 @@
 
 #include <QtTest>
 #include <QTemporaryDir>
+
+#include "../unblock.h"
+
 #include <chrono>
-#include <fcntl.h>
-#include <future>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace lumorra;
 
@@ -172,17 +172,10 @@ void TestKeys::fileReadable()
     QFETCH(QString, name);
     QFETCH(bool, readable);
     const QString path = name.isEmpty() || QDir::isAbsolutePath(name) ? name : files_.filePath(name);
-    // A probe that opens a FIFO blocks until someone writes; if it does, a
-    // writer set free it so the test reports the fault instead of hanging.
-    auto probe = std::async(std::launch::async, [path] { return Kernel::FileReadable(path); });
-    if (probe.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-        probe.wait();
-        if (fd >= 0)
-            ::close(fd);
+    const std::optional<bool> probe = WithoutWaitingOn(path, [path] { return Kernel::FileReadable(path); });
+    if (!probe)
         QFAIL("FileReadable blocked on opening the file");
-    }
-    QCOMPARE(probe.get(), readable);
+    QCOMPARE(*probe, readable);
     QVERIFY(!QFile::exists(files_.filePath(QStringLiteral("fehlt.txt"))));  // nothing created
 }
 

@@ -9,12 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "../unblock.h"
 
-#include <chrono>
-#include <future>
+#include <sys/stat.h>
 
 using namespace lumorra;
 
@@ -262,7 +259,7 @@ void TestPages::readTextLinesRefusesWhatIsNoFile()
     QVERIFY(mkfifo(QFile::encodeName(dir.filePath("fifo.txt")).constData(), 0600) == 0);
     QVERIFY(QDir(dir.path()).mkdir("sub.txt"));
     const QString path = QDir::isAbsolutePath(name) ? name : dir.filePath(name);
-    auto reading = std::async(std::launch::async, [path] {
+    const std::optional<QString> message = WithoutWaitingOn(path, [path] {
         try {
             ReadTextLines(path);
         } catch (const std::exception& e) {
@@ -270,16 +267,9 @@ void TestPages::readTextLinesRefusesWhatIsNoFile()
         }
         return QString();
     });
-    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        // Set it free, so that the test reports the fault instead of hanging.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-        reading.wait();
-        if (fd >= 0)
-            ::close(fd);
+    if (!message)
         QFAIL("ReadTextLines waited on opening the file");
-    }
-    const QString message = reading.get();
-    QVERIFY2(message.startsWith(path + " cannot be opened: "), qPrintable(message));
+    QVERIFY2(message->startsWith(path + " cannot be opened: "), qPrintable(*message));
 }
 
 void TestPages::locateTextFile()
