@@ -100,58 +100,19 @@ std::unique_ptr<AnimationWriter> OpenAnimationWriter(const QString& path, QSize 
 }
 
 ThreadedAnimationWriter::ThreadedAnimationWriter(std::unique_ptr<AnimationWriter> inner, int queueFrames)
-    : inner_(std::move(inner)), capacity_(std::size_t(std::clamp(queueFrames, 1, 16)))
+    : inner_(std::move(inner)), capacity_(std::size_t(std::clamp(queueFrames, 1, 16))),
+      queue_(capacity_, [this](Item& item) {
+          inner_->AddFrame(item.frame, item.durationMs);
+          const std::lock_guard lock(sparesMutex_);
+          spares_.push_back(std::move(item.frame));
+          if (spares_.size() > capacity_ + 1)
+              spares_.pop_front();
+      })
 {
-    worker_ = std::thread([this] { Work(); });
 }
 
-ThreadedAnimationWriter::~ThreadedAnimationWriter()
-{
-    {
-        std::lock_guard lock(mutex_);
-        queue_.clear();
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (worker_.joinable())
-        worker_.join();
-    // inner_ goes next and takes its temporary file with it.
-}
-
-void ThreadedAnimationWriter::Work()
-{
-    for (;;) {
-        Item item;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty())
-                return;
-            item = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        changed_.notify_all();
-        try {
-            inner_->AddFrame(item.frame, item.durationMs);
-            std::lock_guard lock(mutex_);
-            spares_.push_back(std::move(item.frame));
-            if (spares_.size() > capacity_ + 1)
-                spares_.pop_front();
-        } catch (...) {
-            std::lock_guard lock(mutex_);
-            error_ = std::current_exception();
-            queue_.clear();
-            changed_.notify_all();
-            return;
-        }
-    }
-}
-
-void ThreadedAnimationWriter::RaiseIfFailed()
-{
-    if (error_)
-        std::rethrow_exception(error_);
-}
+// The queue goes first, dropping what waits; then inner_ and its temporary file.
+ThreadedAnimationWriter::~ThreadedAnimationWriter() = default;
 
 void ThreadedAnimationWriter::AddFrame(const QImage& frame, int durationMs)
 {
@@ -165,25 +126,21 @@ void ThreadedAnimationWriter::AddOwnFrame(QImage own, int durationMs)
 {
     if (own.format() != QImage::Format_RGB32)
         own = own.convertToFormat(QImage::Format_RGB32);
-    std::unique_lock lock(mutex_);
-    RaiseIfFailed();
-    if (stopping_) {
-        // Finished: the worker is gone, and the writer says so itself.
-        lock.unlock();
+    queue_.RaiseIfFailed();
+    if (finishError_)
+        std::rethrow_exception(finishError_);
+    if (finished_) {
+        // The worker is gone, and the writer says so itself.
         inner_->AddFrame(own, durationMs);
         return;
     }
-    changed_.wait(lock, [this] { return queue_.size() < capacity_ || error_; });
-    RaiseIfFailed();
-    queue_.push_back({std::move(own), durationMs});
-    lock.unlock();
-    changed_.notify_all();
+    queue_.Put({std::move(own), durationMs});
 }
 
 QImage ThreadedAnimationWriter::TakeSpare(QSize size)
 {
     {
-        std::lock_guard lock(mutex_);
+        const std::lock_guard lock(sparesMutex_);
         for (auto it = spares_.begin(); it != spares_.end(); ++it) {
             // Only one that nothing else shares (the encoder may still keep the
             // last frame to compare the next one with).
@@ -199,18 +156,15 @@ QImage ThreadedAnimationWriter::TakeSpare(QSize size)
 
 void ThreadedAnimationWriter::Finish()
 {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (worker_.joinable())
-        worker_.join();
-    RaiseIfFailed();
+    finished_ = true;
+    queue_.Finish();
+    if (finishError_)
+        std::rethrow_exception(finishError_);
+    // Spent when it fails: every later call raises the same error.
     try {
         inner_->Finish();
     } catch (...) {
-        error_ = std::current_exception();
+        finishError_ = std::current_exception();
         throw;
     }
 }

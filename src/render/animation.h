@@ -5,17 +5,17 @@
 // temporary file beside it that is renamed into place at the end.
 
 #include "render/errors.h"
+#include "render/workqueue.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
-#include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace lumorra {
 
@@ -88,20 +88,16 @@ public:
 private:
     struct Item {
         QImage frame;
-        int durationMs;
+        int durationMs = 0;
     };
-    void Work();
-    void RaiseIfFailed();
 
     std::unique_ptr<AnimationWriter> inner_;
     const std::size_t capacity_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Item> queue_;
+    std::mutex sparesMutex_;
     std::deque<QImage> spares_;   // encoded frames, for TakeSpare
-    bool stopping_ = false;   // no more frames will come
-    std::exception_ptr error_;
-    std::thread worker_;
+    bool finished_ = false;       // Finish was called: the worker is gone
+    std::exception_ptr finishError_;   // what the inner writer's Finish raised
+    WorkQueue<Item> queue_;       // last: its worker goes first
 };
 
 } // namespace lumorra

@@ -26,20 +26,17 @@
 
 #include "render/animation.h"
 #include "render/animationfile.h"
+#include "render/workqueue.h"
 
 #include <gif_lib.h>
 
 #include <QRect>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace lumorra {
@@ -134,7 +131,6 @@ struct GifCloser {
 class GifWriter : public AnimationWriter {
 public:
     GifWriter(const QString& path, QSize size, const AnimationOptions& options);
-    ~GifWriter() override;
 
     void AddFrame(const QImage& frame, int durationMs) override;
     void Finish() override;
@@ -155,13 +151,7 @@ private:
     void CheckUsable();
     // The index of color in the frame being built; adds it to the frame's colours.
     GifByteType IndexOf(QRgb color, std::vector<QRgb>& colors);
-    // Hands a frame to the packing thread; waits while two are queued.
-    void Put(Pending frame, std::int64_t delayCs);
-    // The packing thread: writes the queued frames with giflib.
-    void Pack();
-    // Ends the packing thread once the queue is written; raises its error.
-    void StopPacking();
-    void RaiseIfPackingFailed();
+    // On the packing thread: writes a frame with giflib.
     void Write(const Pending& frame, std::int64_t delayCs);
     void PutImage(const QRect& rect, GifByteType* pixels, const std::vector<QRgb>& colors, bool transparent,
                   int delayCs);
@@ -179,13 +169,10 @@ private:
     bool finished_ = false;
     std::string failure_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::pair<Pending, std::int64_t>> packing_;   // frames and their delays
-    bool packingOne_ = false;   // the packing thread has a frame in hand
-    bool stopPacking_ = false;
-    std::exception_ptr packingError_;
-    std::thread packer_;   // last: it goes first
+    // Frames and their delays, one waiting besides the one being packed.
+    // Last: destroyed first, it drops what waits before giflib and the file go.
+    WorkQueue<std::pair<Pending, std::int64_t>> packing_{
+        1, [this](std::pair<Pending, std::int64_t>& item) { Write(item.first, item.second); }};
 };
 
 GifWriter::GifWriter(const QString& path, QSize size, const AnimationOptions& options)
@@ -221,26 +208,13 @@ GifWriter::GifWriter(const QString& path, QSize size, const AnimationOptions& op
         Check(EGifPutExtensionBlock(gif_.get(), 3, loop));
         Check(EGifPutExtensionTrailer(gif_.get()));
     }
-    packer_ = std::thread([this] { Pack(); });
-}
-
-GifWriter::~GifWriter()
-{
-    {
-        std::lock_guard lock(mutex_);
-        packing_.clear();
-        stopPacking_ = true;
-    }
-    changed_.notify_all();
-    if (packer_.joinable())
-        packer_.join();
 }
 
 void GifWriter::Fail(const QString& reason)
 {
     // On the packing thread the error travels to the caller's next call instead.
     const std::string failure = QStringLiteral("cannot write %1: %2").arg(path_, reason).toStdString();
-    if (std::this_thread::get_id() != packer_.get_id())
+    if (!packing_.OnWorker())
         failure_ = failure;
     throw WriteError(failure);
 }
@@ -253,7 +227,7 @@ void GifWriter::Check(int gifResult)
 
 void GifWriter::CheckUsable()
 {
-    RaiseIfPackingFailed();
+    packing_.RaiseIfFailed();
     if (!failure_.empty())
         throw WriteError(failure_);
     if (finished_)
@@ -363,84 +337,11 @@ void GifWriter::AddFrame(const QImage& input, int durationMs)
 
     if (havePending_) {
         const std::int64_t delayCs = pending_.earlierCs + DelayCs(pending_.lastDurationMs);
-        Put(std::move(pending_), delayCs);
+        packing_.Put({std::move(pending_), delayCs});
     }
     pending_ = std::move(next);
     havePending_ = true;
     previous_ = frame;
-}
-
-void GifWriter::Put(Pending frame, std::int64_t delayCs)
-{
-    std::unique_lock lock(mutex_);
-    // At most two frames waiting, the one in hand counted.
-    changed_.wait(lock, [this] { return packing_.size() + (packingOne_ ? 1 : 0) < 2 || packingError_; });
-    lock.unlock();
-    RaiseIfPackingFailed();
-    lock.lock();
-    packing_.emplace_back(std::move(frame), delayCs);
-    lock.unlock();
-    changed_.notify_all();
-}
-
-void GifWriter::Pack()
-{
-    for (;;) {
-        std::pair<Pending, std::int64_t> item;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopPacking_ || !packing_.empty(); });
-            if (packing_.empty())
-                return;
-            item = std::move(packing_.front());
-            packing_.pop_front();
-            packingOne_ = true;
-        }
-        try {
-            Write(item.first, item.second);
-        } catch (...) {
-            std::lock_guard lock(mutex_);
-            packingError_ = std::current_exception();
-            packing_.clear();
-            packingOne_ = false;
-            changed_.notify_all();
-            return;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            packingOne_ = false;
-        }
-        changed_.notify_all();
-    }
-}
-
-void GifWriter::StopPacking()
-{
-    {
-        std::lock_guard lock(mutex_);
-        stopPacking_ = true;
-    }
-    changed_.notify_all();
-    if (packer_.joinable())
-        packer_.join();
-    RaiseIfPackingFailed();
-}
-
-void GifWriter::RaiseIfPackingFailed()
-{
-    std::exception_ptr error;
-    {
-        std::lock_guard lock(mutex_);
-        error = packingError_;
-    }
-    if (!error)
-        return;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        failure_ = e.what();
-        throw;
-    }
 }
 
 void GifWriter::Write(const Pending& frame, std::int64_t delayCs)
@@ -491,9 +392,9 @@ void GifWriter::Finish()
         throw Error(QStringLiteral("cannot write %1: an animation without frames").arg(path_).toStdString());
     const int lastMs = std::max(options_.holdMs, pending_.lastDurationMs);
     const std::int64_t delayCs = pending_.earlierCs + DelayCs(lastMs);
-    Put(std::move(pending_), delayCs);
+    packing_.Put({std::move(pending_), delayCs});
     havePending_ = false;
-    StopPacking();
+    packing_.Finish();
 
     int error = 0;
     const int closed = EGifCloseFile(gif_.release(), &error);
