@@ -5,7 +5,7 @@
 
 namespace lumorra {
 
-void Simulation::SingleStepTo(std::int64_t k)
+void Simulation::ScrubTo(std::int64_t k)
 {
     if (!runShown_)
         return;
@@ -16,12 +16,12 @@ void Simulation::SingleStepTo(std::int64_t k)
 
 void Simulation::StepBack()
 {
-    SingleStepTo(ShownFrame() - 1);
+    ScrubTo(ShownFrame() - 1);
 }
 
 void Simulation::StepForward()
 {
-    SingleStepTo(ShownFrame() + 1);
+    ScrubTo(ShownFrame() + 1);
 }
 
 void Simulation::GoToFirstFrame()
@@ -38,11 +38,6 @@ void Simulation::GoToLastFrame()
         return;
     if (const auto last = timeline_.LastFrame())
         ShowFrame(*last);
-}
-
-void Simulation::ScrubTo(std::int64_t k)
-{
-    SingleStepTo(k);
 }
 
 void Simulation::RedrawShownFrame()

@@ -140,7 +140,7 @@ public:
     void StepForward();
     void GoToFirstFrame();
     void GoToLastFrame();       // nothing for a run without a last frame
-    // A frame chosen on the time slider; switches to single steps.
+    // Frame k, chosen on the time slider or stepped to; switches to single steps.
     void ScrubTo(std::int64_t k);
     // The frame on the surface drawn again (after a change of view).
     void RedrawShownFrame();
@@ -209,8 +209,6 @@ private:
     // Maps the shown world window onto the drawing area less its margins.
     void ApplyWorldWindow();
     void GoToFrameIndex(std::int64_t k);
-    // Frame k drawn now, in single steps (the time controls that step).
-    void SingleStepTo(std::int64_t k);
     // A pace or mode key; true when it switched to single steps.
     bool HandleKey(int key);
 
