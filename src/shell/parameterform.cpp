@@ -1,4 +1,5 @@
 #include "shell/parameterform.h"
+#include "kernel/language.h"
 
 #include "simulation/answeroptions.h"
 
@@ -151,7 +152,7 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
 
 QString ParameterForm::Say(const char* german, const char* english) const
 {
-    return QString::fromUtf8(language_ == 1 ? german : english);
+    return lumorra::Say(language_, german, english);
 }
 
 QChar ParameterForm::Yes() const

@@ -3,6 +3,7 @@
 // and the fitted view, and the language of their texts.
 
 #include "shell/mainwindow.h"
+#include "kernel/language.h"
 
 #include "shell/animationjob.h"
 #include "shell/parameterform.h"
@@ -18,15 +19,6 @@
 #include <QWindow>
 
 namespace lumorra {
-
-namespace {
-
-QString Say(int language, const char* german, const char* english)
-{
-    return QString::fromUtf8(language == 1 ? german : english);
-}
-
-} // namespace
 
 void TGrundfenster::CreateRunControls()
 {

@@ -1,4 +1,5 @@
 #include "simulation/presets.h"
+#include "kernel/language.h"
 
 #include "simulation/answeroptions.h"
 
@@ -21,11 +22,6 @@ constexpr std::array<Question, 11> AllQuestions{
     Question::Forward, Question::Length,      Question::Velocity, Question::Position,
     Question::RayCount, Question::PictureCount, Question::Pause,
 };
-
-QString Say(int language, const char* german, const char* english)
-{
-    return QString::fromUtf8(language == 1 ? german : english);
-}
 
 // An unquoted comma makes QSettings split a value into a list; a hand-written
 // "velocity=0,5" means the decimal comma, so the pieces are joined again.

@@ -3,6 +3,7 @@
 // kernel's world window.
 
 #include "simulation/scene.h"
+#include "kernel/language.h"
 #include "simulation/simulation.h"
 
 #include <cmath>
@@ -111,7 +112,7 @@ RayFault ComputeRays(const RayInput& in, PointTableType& table)
 
 [[noreturn]] void Refuse(Question question, int language, const char* german, const char* english)
 {
-    throw ParameterError({question, QString::fromUtf8(language == 1 ? german : english)});
+    throw ParameterError({question, Say(language, german, english)});
 }
 
 } // namespace
