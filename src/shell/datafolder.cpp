@@ -11,6 +11,10 @@ QString DataFolderOf(const QString& executablePath)
     if (executablePath.isEmpty())
         return QString();
     const QString binFolder = QFileInfo(executablePath).absolutePath();
+    // Started from the build folder (make run), the program has no installed data beside it:
+    // it reads the source tree's, so a change to a text shows without an install.
+    if (QDir(binFolder) == QDir(QStringLiteral(LUMORRA_BUILD_FOLDER)))
+        return QDir::cleanPath(QStringLiteral(LUMORRA_SOURCE_DATA));
     return QDir::cleanPath(QDir(binFolder).filePath(QStringLiteral(LUMORRA_DATA_FROM_BIN)));
 }
 

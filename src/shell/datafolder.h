@@ -4,6 +4,7 @@
 // <prefix>/bin/Lumorra, whatever the prefix (or wherever the build put the
 // data folder against the program's folder: CMAKE_INSTALL_BINDIR and
 // CMAKE_INSTALL_DATADIR). Only that way between the two is fixed at build time.
+// A program in the build folder itself reads the data folder of the source tree.
 
 #include <QString>
 
