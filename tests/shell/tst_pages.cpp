@@ -309,6 +309,13 @@ void TestPages::dataFolderBesideTheProgram_data()
     QTest::newRow("any prefix") << "/home/kim/apps/lumorra-4/bin/Lumorra" << "/home/kim/apps/lumorra-4/share/lumorra";
     QTest::newRow("path with dots") << "/opt/x/bin/../bin/./Lumorra" << "/opt/x/share/lumorra";
     QTest::newRow("none") << "" << "";
+    // The program of this build, never installed, reads the source tree's data; a program in
+    // another folder of the build does not.
+    const QString build = QFileInfo(QStringLiteral(LUMORRA_PROGRAM_PATH)).absolutePath();
+    QTest::newRow("build folder") << QStringLiteral(LUMORRA_PROGRAM_PATH)
+                                  << QDir::cleanPath(QStringLiteral(LUMORRA_SOURCE_DIR "/data"));
+    QTest::newRow("below the build folder") << build + QStringLiteral("/bench/Lumorra")
+                                            << QDir::cleanPath(build + QStringLiteral("/share/lumorra"));
 }
 
 void TestPages::dataFolderBesideTheProgram()
