@@ -8,6 +8,7 @@
 
 #include "simulation/answeroptions.h"
 #include "simulation/offscreenrun.h"
+#include "simulation/presets.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -73,6 +74,8 @@ private slots:
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
     void germanTexts();
+    void presetWithAnswerOptions_data();
+    void presetWithAnswerOptions();
     void commandLineErrorsNeedNoDisplay_data();
     void commandLineErrorsNeedNoDisplay();
 
@@ -108,7 +111,10 @@ bool TestTeacher::Launch(const QStringList& args)
 {
     responder = std::make_unique<Responder>();
     const LaunchOptions launch = ParseLaunchArguments(args);
-    const DialogueAnswers answers = LaunchAnswers(launch, {});
+    // The shipped presets, as the program finds them in its data folder.
+    const QList<Preset> presets =
+        LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
+    const DialogueAnswers answers = LaunchAnswers(launch, presets);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, answers);
     program->EingabeDialog->Cancelled = [] {};
@@ -301,6 +307,52 @@ void TestTeacher::germanTexts()
     QVERIFY(Launch({"--lang", "en"}));
     QVERIFY(QTest::qWaitFor([&] { return W()->VergleichItem->text() == QStringLiteral("Comparison"); }, 5000));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+void TestTeacher::presetWithAnswerOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("relativistic");
+    QTest::addColumn<double>("velocity");
+    QTest::addColumn<int>("rays");
+    // An answer option on the line wins over the preset, wherever it stands;
+    // the preset wins over the defaults. "rotation" is the block at 0.9 c,
+    // relativistic, 21 rays.
+    QTest::newRow("preset alone") << QStringList{"--lang", "en", "--preset", "rotation", "--start"} << 2 << true
+                                  << 0.9 << 21;
+    QTest::newRow("option after the preset")
+        << QStringList{"--lang", "en", "--preset", "rotation", "--velocity", "0.5", "--start"} << 2 << true << 0.5
+        << 21;
+    QTest::newRow("option before the preset")
+        << QStringList{"--velocity", "0.5", "--lang", "en", "--start", "--preset", "rotation"} << 2 << true << 0.5
+        << 21;
+    QTest::newRow("options on both sides")
+        << QStringList{"--rays", "5", "--lang", "de", "--preset", "Quader im Vorbeiflug mit 0,9 c (scheinbare Drehung)",
+                       "--relativistic", "n", "--start"}
+        << 2 << false << 0.9 << 5;
+    QTest::newRow("options alone") << QStringList{"--lang", "en", "--velocity", "0.5", "--object", "q", "--start"}
+                                   << 2 << false << 0.5 << 13;
+}
+
+void TestTeacher::presetWithAnswerOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, rows);
+    QFETCH(bool, relativistic);
+    QFETCH(double, velocity);
+    QFETCH(int, rays);
+    QVERIFY(Launch(args));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
+    QCOMPARE(responder->questions, 0);
+    // The parameters of the run that started (its header reads them).
+    const ParameterSet& p = s.RunParameters();
+    QCOMPARE(p.RowCount, rows);
+    QCOMPARE(p.Relativistic, relativistic);
+    QCOMPARE(p.Velocity, velocity);
+    QCOMPARE(p.RayCount, rays);
+    QCOMPARE(W()->ErrorsShown(), 0);
 }
 
 void TestTeacher::commandLineErrorsNeedNoDisplay_data()
