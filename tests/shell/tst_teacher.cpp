@@ -76,6 +76,7 @@ private slots:
     void germanTexts();
     void presetWithAnswerOptions_data();
     void presetWithAnswerOptions();
+    void languagePromptKeepsThePreset();
     void commandLineErrorsNeedNoDisplay_data();
     void commandLineErrorsNeedNoDisplay();
 
@@ -333,6 +334,8 @@ void TestTeacher::presetWithAnswerOptions_data()
         << 2 << false << 0.9 << 5;
     QTest::newRow("options alone") << QStringList{"--lang", "en", "--velocity", "0.5", "--object", "q", "--start"}
                                    << 2 << false << 0.5 << 13;
+    QTest::newRow("whole words") << QStringList{"--lang", "de", "--object", "Block", "--relativistic", "yes", "--start"}
+                                 << 2 << true << 0.8 << 13;
 }
 
 void TestTeacher::presetWithAnswerOptions()
@@ -355,6 +358,33 @@ void TestTeacher::presetWithAnswerOptions()
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
+void TestTeacher::languagePromptKeepsThePreset()
+{
+    // Without --lang the prompt comes first; choosing English there sets the
+    // yes letters of the defaults, but not over the preset's own "no"
+    // answers (a backward run, not simultaneous) nor an option's.
+    responder = std::make_unique<Responder>();
+    responder->atQuestion = [this] { program->EingabeDialog->Edit->setText(QStringLiteral("2")); };
+    const QStringList args{"--preset", "reconstruction", "--velocity", "0.7", "--start"};
+    const LaunchOptions launch = ParseLaunchArguments(args);
+    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
+    program->StartUp(launch, LaunchAnswers(launch, LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"),
+                                                               QString()).presets));
+    program->EingabeDialog->Cancelled = [] {};
+    W()->EndProgram = [](int) {};
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
+    QCOMPARE(responder->questions, 1);
+    QCOMPARE(program->K.Language, 2);
+    const ParameterSet& p = s.RunParameters();
+    QVERIFY(!p.Simultaneous);
+    QVERIFY(!p.Forward);
+    QCOMPARE(p.Velocity, 0.7);
+    QCOMPARE(p.PauseMs, 20);
+    QCOMPARE(s.Answers.SimultaneousAnswer, QChar(u'n'));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
 void TestTeacher::commandLineErrorsNeedNoDisplay_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -369,8 +399,23 @@ void TestTeacher::commandLineErrorsNeedNoDisplay_data()
     QTest::newRow("refused start")
         << QStringList{"--start", "--velocity", "1"} << 2
         << "Lumorra: --velocity 1: The velocity must be less than the speed of light (|v| < 1).\n";
+    QTest::newRow("refused without --start")
+        << QStringList{"--velocity", "1"} << 2
+        << "Lumorra: --velocity 1: The velocity must be less than the speed of light (|v| < 1).\n";
+    QTest::newRow("refused in German") << QStringList{"--lang", "de", "--length", "0"} << 2
+                                       << "Lumorra: --length 0: Die Länge des Objektes muss größer als 0 sein.\n";
+    QTest::newRow("a preset's set refused by an option") << QStringList{"--preset", "rotation", "--rays", "1"} << 2
+                                                          << "Lumorra: --rays 1: There must be at least 2 light rays.\n";
     QTest::newRow("no such preset") << QStringList{"--preset", "nowhere"} << 2
-                                    << "Lumorra: --preset nowhere: no such preset\n";
+                                    << "Lumorra: --preset nowhere: no such preset; the presets are standard, "
+                                       "rotation, reconstruction, fast-stick\n";
+    QTest::newRow("word that is no answer") << QStringList{"--relativistic", "yes!"} << 2
+                                            << "Lumorra: --relativistic yes!: expected yes or no (y, yes, j, ja, "
+                                               "true, 1 or n, no, nein, false, 0)\n";
+    QTest::newRow("object x") << QStringList{"--object", "x"} << 2
+                              << "Lumorra: --object x: expected s or q (stick or block)\n";
+    QTest::newRow("flight x") << QStringList{"--flight", "x", "--start"} << 2
+                              << "Lumorra: --flight x: expected f or v (front or pass)\n";
     QTest::newRow("value on --start") << QStringList{"--start=1"} << 2 << "Lumorra: --start takes no value\n";
 }
 
@@ -405,6 +450,9 @@ void TestTeacher::commandLineErrorsNeedNoDisplay()
         QVERIFY2(usage.contains(QStringLiteral("--") + OptionName(q)), qPrintable(OptionName(q)));
     for (const char* option : {"--lang", "--preset", "--start", "--version"})
         QVERIFY(usage.contains(QLatin1String(option)));
+    // The names --preset takes.
+    for (const char* id : {"standard", "rotation", "reconstruction", "fast-stick"})
+        QVERIFY2(usage.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(id))), id);
 }
 
 QTEST_MAIN(TestTeacher)
