@@ -1,6 +1,7 @@
 #include "render/render.h"
 
 #include "simulation/answeroptions.h"
+#include "simulation/datafolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,16 +75,19 @@ RenderOptions ParseRenderArguments(const QStringList& args)
     QList<CommandOption> options;
     try {
         options = SplitCommandLine(
-            args, {QStringLiteral("help"), QStringLiteral("only-last"), QStringLiteral("compare"), QStringLiteral("fit")},
+            args,
+            {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("only-last"), QStringLiteral("compare"),
+             QStringLiteral("fit")},
             {QStringLiteral("out"), QStringLiteral("table"), QStringLiteral("lang"), QStringLiteral("size"),
+             QStringLiteral("preset"),
              QStringLiteral("format"), QStringLiteral("animation"), QStringLiteral("loop"), QStringLiteral("hold-ms"),
              QStringLiteral("frame-ms"), QStringLiteral("chroma")});
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
     for (const auto& [name, value] : options) {
-        if (name == QLatin1String("help")) {
-            o.help = true;
+        if (name == QLatin1String("help") || name == QLatin1String("version")) {
+            (name == QLatin1String("help") ? o.help : o.version) = true;
             return o;
         }
         if (name == QLatin1String("only-last")) {
@@ -96,7 +100,7 @@ RenderOptions ParseRenderArguments(const QStringList& args)
             continue;
         }
         try {
-            if (ApplyAnswerOption(name, value, o.answers))
+            if (ReadAnswerOption(name, value, o.answers))
                 continue;
             if (name == QLatin1String("lang")) {
                 o.language = LanguageOption(value);
@@ -105,7 +109,11 @@ RenderOptions ParseRenderArguments(const QStringList& args)
         } catch (const Error& e) {
             Refuse(QString::fromStdString(e.what()));
         }
-        if (name == QLatin1String("out")) {
+        if (name == QLatin1String("preset")) {
+            if (value.trimmed().isEmpty())
+                Refuse(QStringLiteral("--preset: the name must not be empty"));
+            o.preset = value;
+        } else if (name == QLatin1String("out")) {
             o.outDir = value;
             o.framesAsked = true;
         } else if (name == QLatin1String("animation")) {
@@ -144,27 +152,56 @@ RenderOptions ParseRenderArguments(const QStringList& args)
     return o;
 }
 
-ParameterSet RenderParameters(const RenderOptions& o)
+QList<Preset> RenderPresets()
 {
-    ParameterSet p;
+    return LoadPresets(BuiltInPresetFile(DataFolder()), UserPresetFile()).presets;
+}
+
+DialogueAnswers RenderAnswers(const RenderOptions& o, const QList<Preset>& presets)
+{
     try {
-        p = ParametersFromOptions(o.answers, o.language);
+        const DialogueAnswers* preset = o.preset.isEmpty() ? nullptr : &PresetOption(presets, o.preset).answers;
+        return CommandLineAnswers(o.answers, preset, o.language);
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
-    const SceneGeometry scene = DeriveScene(p, o.language);
+}
+
+namespace {
+
+ParameterSet CheckedParameters(const DialogueAnswers& answers, int language)
+{
+    ParameterSet p;
+    try {
+        p = ParametersFromOptions(answers, language);
+    } catch (const Error& e) {
+        Refuse(QString::fromStdString(e.what()));
+    }
+    const SceneGeometry scene = DeriveScene(p, language);
     if (!TimelineOf(p, scene).FrameCount()) {
         if (scene.TimeStep == 0)
             Refuse(QStringLiteral("--position %1: the time step is 0 (the front is at x = -200 at the photo), "
                                   "so a backward run never ends")
-                       .arg(o.answers.PositionAnswer));
+                       .arg(answers.PositionAnswer));
         Refuse(QStringLiteral("the run would take more than 2^53 frames (time step %1): it never ends")
                    .arg(scene.TimeStep));
     }
     return p;
 }
 
-QString RenderUsage()
+} // namespace
+
+ParameterSet RenderParameters(const RenderOptions& o, const QList<Preset>& presets)
+{
+    return CheckedParameters(RenderAnswers(o, presets), o.language);
+}
+
+QString RenderVersion()
+{
+    return QStringLiteral("lumorra-render 4.0\n");
+}
+
+QString RenderUsage(const QList<Preset>& presets)
 {
     return QStringLiteral("Usage: lumorra-render [options]\n"
                           "Renders one run of the light-delay animation into numbered picture files.\n"
@@ -192,7 +229,10 @@ QString RenderUsage()
                "  --chroma 420|444       video colours: 4:2:0 plays everywhere but pales\n"
                "                         thin yellow rays; 4:4:4 keeps them exactly   [420]\n"
                "  --table FILE.csv       also write the light-ray table\n"
+               "  --preset NAME          start from a preset (its name in either language);\n"
+               "                         the answer options above stand over its answers\n"
                "  --help                 show this text\n"
+               "  --version              show the version\n"
                "\n"
                "Frames are written as DIR/frame-0001.png, frame-0002.png, ...; the last one is\n"
                "the finished picture. A run with simultaneous emission stops after the frame\n"
@@ -200,7 +240,9 @@ QString RenderUsage()
                "Every parameter set that the window runs is rendered, except one that never\n"
                "ends: a backward run whose time step is 0 (position -200).\n"
                "Exit status: 0 done, 1 a file could not be written, 2 bad option or parameters,\n"
-               "130 interrupted (no partial animation file is left).\n");
+               "130 interrupted (no partial animation file is left).\n"
+               "\n")
+           + PresetsHelp(presets);
 }
 
 // ---- Files ----------------------------------------------------------------------------
@@ -330,11 +372,20 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
     };
     try {
         const RenderOptions o = ParseRenderArguments(args);
-        if (o.help) {
-            std::fputs(RenderUsage().toLocal8Bit().constData(), out);
+        if (o.version) {
+            std::fputs(RenderVersion().toLocal8Bit().constData(), out);
             return 0;
         }
-        OffscreenRun run(RenderParameters(o), o.language, QSize(o.width, o.height));
+        const QList<Preset> presets = o.help || !o.preset.isEmpty() ? RenderPresets() : QList<Preset>();
+        if (o.help) {
+            std::fputs(RenderUsage(presets).toLocal8Bit().constData(), out);
+            return 0;
+        }
+        const DialogueAnswers answers = RenderAnswers(o, presets);
+        const ParameterSet parameters = CheckedParameters(answers, o.language);
+        if (const QString note = RaysNote(answers); !note.isEmpty())
+            std::fprintf(err, "lumorra-render: %s\n", note.toLocal8Bit().constData());
+        OffscreenRun run(parameters, o.language, QSize(o.width, o.height));
         run.Sim.SetCompareOutline(o.compare);
         run.Sim.SetFitView(o.fit);
         const std::int64_t frames = *run.FrameCount();

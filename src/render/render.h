@@ -9,7 +9,9 @@
 #include "kernel/kernel.h"
 #include "render/errors.h"
 #include "render/export.h"
+#include "simulation/answeroptions.h"
 #include "simulation/offscreenrun.h"
+#include "simulation/presets.h"
 #include "simulation/simulation.h"
 
 #include <QImage>
@@ -22,8 +24,9 @@
 namespace lumorra {
 
 struct RenderOptions {
-    // The dialogue's answers, as typed; read and checked by the dialogue's own rules.
-    DialogueAnswers answers;
+    // The answer options, read once; they stand over the preset's answers.
+    AnswerOptions answers;
+    QString preset;                   // empty: none
 
     int language = 2;                 // 1 German, 2 English
     int width = 1920, height = 1080;  // drawing area
@@ -41,19 +44,28 @@ struct RenderOptions {
     // when no animation is.
     bool framesAsked = false;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the options (without the program name). Raises UsageError naming the
-// offending option. The answers are stored as typed; RenderParameters reads
-// and checks them.
+// offending option.
 RenderOptions ParseRenderArguments(const QStringList& args);
-QString RenderUsage();
+// The help text; it ends with the presets' names.
+QString RenderUsage(const QList<Preset>& presets);
+QString RenderVersion();
+// The presets the renderer knows: presets.ini in the working folder or the
+// data folder beside the program, then the user's own.
+QList<Preset> RenderPresets();
 
-// The parameter set of the options, read and checked as the window reads and
-// checks it; raises UsageError with one line naming the option. A set that
+// The answers of the options (CommandLineAnswers: the defaults, then the
+// preset's answers, then the answer options). Raises UsageError for an
+// unknown preset, listing the presets.
+DialogueAnswers RenderAnswers(const RenderOptions& options, const QList<Preset>& presets = {});
+// The parameter set of those answers, read and checked as the window reads
+// and checks it; raises UsageError with one line naming the option. A set that
 // never ends (backward with time step 0) is refused here too: the window runs
 // it for ever, but a renderer would never finish.
-ParameterSet RenderParameters(const RenderOptions& options);
+ParameterSet RenderParameters(const RenderOptions& options, const QList<Preset>& presets = {});
 
 // The light-ray table of the prepared scene as CSV: a header, then one line
 // per point of every row.

@@ -4,9 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/datafolder.h"
+#include "simulation/datafolder.h"
 #include "shell/pages.h"
-#include "simulation/answeroptions.h"
 #include "simulation/presets.h"
 #include <cstdio>
 
@@ -80,11 +79,10 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
 void LumorraProgram::LanguageChosen()
 {
     languageHandled_ = true;
-    // The prompt switches two defaults to English yes letters: the command
-    // line's own answers stand over that.
-    if (launch_.language == 0 && !launch_.answerOptions.isEmpty())
-        for (const auto& [name, value] : launch_.answerOptions)
-            ApplyAnswerOption(name, value, S.Answers);
+    // The prompt sets two defaults to yes in English letters; a preset's or
+    // the command line's own answers keep their meaning over that.
+    if (launch_.language == 0 && (!launch_.answers.given.isEmpty() || !launch_.preset.isEmpty()))
+        S.Answers = AnswersInChosenLanguage(launchAnswers_, K.Language);
     startPending_ = launch_.start;
 }
 
@@ -111,21 +109,21 @@ void LumorraProgram::ReportFrameStats() const
 
 namespace {
 
-// The presets shipped with the program, looked for as the information texts
-// are (the working folder first), but before the application object exists.
-QString BuiltInPresetsBeforeStart(const char* argv0)
+// The presets shipped with the program and the user's own, read before the
+// application object exists.
+QList<Preset> PresetsBeforeStart(const char* argv0, int language)
 {
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     const QString program = self.exists() ? self.canonicalFilePath() : QString::fromLocal8Bit(argv0);
-    return LocateTextFile(QStringLiteral("presets.ini"), DataFolderOf(program));
+    return LoadPresets(BuiltInPresetFile(DataFolderOf(program)), UserPresetFile(), language).presets;
 }
 
 } // namespace
 
 int RunLumorra(int argc, char** argv)
 {
-    // The command line first, before any display is needed: a bad option
-    // ends here with one line.
+    // The command line first, before any display is needed: a bad option or
+    // a parameter set that cannot run ends here with one line.
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -135,20 +133,20 @@ int RunLumorra(int argc, char** argv)
     DialogueAnswers answers;
     try {
         launch = ParseLaunchArguments(args);
-        if (launch.help) {
-            std::fputs(LaunchUsage().toLocal8Bit().constData(), stdout);
-            return 0;
-        }
         if (launch.version) {
             std::fputs(LaunchVersion().toLocal8Bit().constData(), stdout);
             return 0;
         }
         QList<Preset> presets;
-        if (!launch.preset.isEmpty())
-            presets = LoadPresets(BuiltInPresetsBeforeStart(argc > 0 ? argv[0] : ""), UserPresetFile(),
-                                  launch.language)
-                          .presets;
+        if (launch.help || !launch.preset.isEmpty())
+            presets = PresetsBeforeStart(argc > 0 ? argv[0] : "", launch.language);
+        if (launch.help) {
+            std::fputs(LaunchUsage(presets).toLocal8Bit().constData(), stdout);
+            return 0;
+        }
         answers = LaunchAnswers(launch, presets);
+        if (const QString note = RaysNote(answers); !note.isEmpty())
+            std::fprintf(stderr, "Lumorra: %s\n", note.toLocal8Bit().constData());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Lumorra: %s\n", e.what());
         return 2;

@@ -145,7 +145,10 @@ QString ReadPreset(QSettings& settings, const QString& group, Preset& preset, in
             if (!ApplyAnswerOption(key, IniText(settings.value(key), QStringLiteral(",")), preset.answers))
                 problem = Say(language, "unbekannter Schlüssel %1", "unknown key %1").arg(Quoted(language, key));
         } catch (const Error&) {
-            problem = Say(language, "%1 ist leer", "%1 is empty").arg(key);
+            const QString value = IniText(settings.value(key), QStringLiteral(","));
+            problem = value.isEmpty() ? Say(language, "%1 ist leer", "%1 is empty").arg(key)
+                                      : Say(language, "%1 %2 ist keine gültige Antwort", "%1 %2 is not a valid answer")
+                                            .arg(key, Quoted(language, value));
         }
         if (!problem.isEmpty())
             break;

@@ -29,6 +29,7 @@ public:
     struct Choice {
         QString name;     // empty: the proposal as it stands
         int filter = -1;  // a row of the type list, -1: the one offered
+        bool cancel = false;  // close the dialog without choosing
     };
     Choice choice;
     QStringList proposals;   // the file names offered, with their folders
@@ -40,6 +41,10 @@ protected:
         proposals << dialog.selectedFiles().value(0);
         filters = dialog.nameFilters();
         offeredFilter << dialog.selectedNameFilter();
+        if (choice.cancel) {
+            dialog.reject();
+            return;
+        }
         if (choice.filter >= 0) {
             auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             QVERIFY(types);
@@ -82,6 +87,8 @@ private slots:
 
     void cancelledWhileTheRunGoesOn();
     void finishedExportsReadBack();
+    void nextProposalAfterAnExport_data();
+    void nextProposalAfterAnExport();
 
 private:
     bool Launch(const QStringList& args);
@@ -238,6 +245,58 @@ void TestAnimationSave::finishedExportsReadBack()
     QCOMPARE(Shown(), finished);
     QCOMPARE(W()->ErrorsShown(), 0);
     QCOMPARE(responder->messages, QStringList());
+}
+
+void TestAnimationSave::nextProposalAfterAnExport_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("next");
+    // Only a file written moves the proposal on; a cancel halfway or an
+    // export that fails leaves the same name to be offered again.
+    QTest::newRow("finished") << "finished" << 12 << 2;
+    QTest::newRow("cancelled halfway") << "cancelled" << 2000 << 1;
+    QTest::newRow("failed") << "failed" << 12 << 1;
+}
+
+void TestAnimationSave::nextProposalAfterAnExport()
+{
+    QFETCH(QString, outcome);
+    QFETCH(int, pictures);
+    QFETCH(int, next);
+    QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", QString::number(pictures),
+                    "--pause", "0"}));
+    QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && W()->AnimationItem->isEnabled(); }, 60000));
+    const QString title = program->K.ProgramTitle;
+    const QString first = dir.filePath(title + "1.gif");
+
+    // The proposal's own name each time; the failing one into a folder that
+    // does not exist, so that the writer cannot open its file.
+    if (outcome == QLatin1String("failed"))
+        responder->choice.name = dir.filePath("missing/" + title + "1.gif");
+    PressSaveAnimation();
+    QCOMPARE(responder->proposals.size(), 1);
+    QCOMPARE(QFileInfo(responder->proposals[0]).absoluteFilePath(), first);
+    if (outcome == QLatin1String("cancelled")) {
+        auto* progress = W()->findChild<QProgressDialog*>(QStringLiteral("AnimationProgress"));
+        QVERIFY(progress);
+        QVERIFY(QTest::qWaitFor([&] { return progress->isVisible() && progress->value() > 0; }, 60000));
+        QVERIFY(progress->value() < progress->maximum());
+        auto* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return W()->AnimationItem->isEnabled(); }, 120000));
+    const bool written = outcome == QLatin1String("finished");
+    QCOMPARE(EntriesIn(dir.path()), written ? QStringList{title + "1.gif"} : QStringList());
+    QCOMPARE(responder->messages.size(), outcome == QLatin1String("failed") ? 1 : 0);
+
+    responder->choice = {};
+    responder->choice.cancel = true;
+    PressSaveAnimation();
+    QCOMPARE(responder->proposals.size(), 2);
+    QCOMPARE(QFileInfo(responder->proposals[1]).absoluteFilePath(),
+             dir.filePath(title + QString::number(next) + ".gif"));
 }
 
 QTEST_MAIN(TestAnimationSave)

@@ -8,6 +8,7 @@
 
 #include "simulation/answeroptions.h"
 #include "simulation/offscreenrun.h"
+#include "simulation/presets.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -73,6 +74,9 @@ private slots:
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
     void germanTexts();
+    void presetWithAnswerOptions_data();
+    void presetWithAnswerOptions();
+    void languagePromptKeepsThePreset();
     void commandLineErrorsNeedNoDisplay_data();
     void commandLineErrorsNeedNoDisplay();
 
@@ -108,7 +112,10 @@ bool TestTeacher::Launch(const QStringList& args)
 {
     responder = std::make_unique<Responder>();
     const LaunchOptions launch = ParseLaunchArguments(args);
-    const DialogueAnswers answers = LaunchAnswers(launch, {});
+    // The shipped presets, as the program finds them in its data folder.
+    const QList<Preset> presets =
+        LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
+    const DialogueAnswers answers = LaunchAnswers(launch, presets);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, answers);
     program->EingabeDialog->Cancelled = [] {};
@@ -303,6 +310,81 @@ void TestTeacher::germanTexts()
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
+void TestTeacher::presetWithAnswerOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("relativistic");
+    QTest::addColumn<double>("velocity");
+    QTest::addColumn<int>("rays");
+    // An answer option on the line wins over the preset, wherever it stands;
+    // the preset wins over the defaults. "rotation" is the block at 0.9 c,
+    // relativistic, 21 rays.
+    QTest::newRow("preset alone") << QStringList{"--lang", "en", "--preset", "rotation", "--start"} << 2 << true
+                                  << 0.9 << 21;
+    QTest::newRow("option after the preset")
+        << QStringList{"--lang", "en", "--preset", "rotation", "--velocity", "0.5", "--start"} << 2 << true << 0.5
+        << 21;
+    QTest::newRow("option before the preset")
+        << QStringList{"--velocity", "0.5", "--lang", "en", "--start", "--preset", "rotation"} << 2 << true << 0.5
+        << 21;
+    QTest::newRow("options on both sides")
+        << QStringList{"--rays", "5", "--lang", "de", "--preset", "Quader im Vorbeiflug mit 0,9 c (scheinbare Drehung)",
+                       "--relativistic", "n", "--start"}
+        << 2 << false << 0.9 << 5;
+    QTest::newRow("options alone") << QStringList{"--lang", "en", "--velocity", "0.5", "--object", "q", "--start"}
+                                   << 2 << false << 0.5 << 13;
+    QTest::newRow("whole words") << QStringList{"--lang", "de", "--object", "Block", "--relativistic", "yes", "--start"}
+                                 << 2 << true << 0.8 << 13;
+}
+
+void TestTeacher::presetWithAnswerOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, rows);
+    QFETCH(bool, relativistic);
+    QFETCH(double, velocity);
+    QFETCH(int, rays);
+    QVERIFY(Launch(args));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
+    QCOMPARE(responder->questions, 0);
+    // The parameters of the run that started (its header reads them).
+    const ParameterSet& p = s.RunParameters();
+    QCOMPARE(p.RowCount, rows);
+    QCOMPARE(p.Relativistic, relativistic);
+    QCOMPARE(p.Velocity, velocity);
+    QCOMPARE(p.RayCount, rays);
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::languagePromptKeepsThePreset()
+{
+    // Without --lang the prompt comes first; choosing English there sets the
+    // yes letters of the defaults, but not over the preset's own "no"
+    // answers (a backward run, not simultaneous) nor an option's.
+    responder = std::make_unique<Responder>();
+    responder->atQuestion = [this] { program->EingabeDialog->Edit->setText(QStringLiteral("2")); };
+    const QStringList args{"--preset", "reconstruction", "--velocity", "0.7", "--start"};
+    const LaunchOptions launch = ParseLaunchArguments(args);
+    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
+    program->StartUp(launch, LaunchAnswers(launch, LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"),
+                                                               QString()).presets));
+    program->EingabeDialog->Cancelled = [] {};
+    W()->EndProgram = [](int) {};
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
+    QCOMPARE(responder->questions, 1);
+    QCOMPARE(program->K.Language, 2);
+    const ParameterSet& p = s.RunParameters();
+    QVERIFY(!p.Simultaneous);
+    QVERIFY(!p.Forward);
+    QCOMPARE(p.Velocity, 0.7);
+    QCOMPARE(p.PauseMs, 20);
+    QCOMPARE(s.Answers.SimultaneousAnswer, QChar(u'n'));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
 void TestTeacher::commandLineErrorsNeedNoDisplay_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -317,8 +399,23 @@ void TestTeacher::commandLineErrorsNeedNoDisplay_data()
     QTest::newRow("refused start")
         << QStringList{"--start", "--velocity", "1"} << 2
         << "Lumorra: --velocity 1: The velocity must be less than the speed of light (|v| < 1).\n";
+    QTest::newRow("refused without --start")
+        << QStringList{"--velocity", "1"} << 2
+        << "Lumorra: --velocity 1: The velocity must be less than the speed of light (|v| < 1).\n";
+    QTest::newRow("refused in German") << QStringList{"--lang", "de", "--length", "0"} << 2
+                                       << "Lumorra: --length 0: Die Länge des Objektes muss größer als 0 sein.\n";
+    QTest::newRow("a preset's set refused by an option") << QStringList{"--preset", "rotation", "--rays", "1"} << 2
+                                                          << "Lumorra: --rays 1: There must be at least 2 light rays.\n";
     QTest::newRow("no such preset") << QStringList{"--preset", "nowhere"} << 2
-                                    << "Lumorra: --preset nowhere: no such preset\n";
+                                    << "Lumorra: --preset nowhere: no such preset; the presets are standard, "
+                                       "rotation, reconstruction, fast-stick\n";
+    QTest::newRow("word that is no answer") << QStringList{"--relativistic", "yes!"} << 2
+                                            << "Lumorra: --relativistic yes!: expected yes or no (y, yes, j, ja, "
+                                               "true, 1 or n, no, nein, false, 0)\n";
+    QTest::newRow("object x") << QStringList{"--object", "x"} << 2
+                              << "Lumorra: --object x: expected s or q (stick or block)\n";
+    QTest::newRow("flight x") << QStringList{"--flight", "x", "--start"} << 2
+                              << "Lumorra: --flight x: expected f or v (front or pass)\n";
     QTest::newRow("value on --start") << QStringList{"--start=1"} << 2 << "Lumorra: --start takes no value\n";
 }
 
@@ -353,6 +450,9 @@ void TestTeacher::commandLineErrorsNeedNoDisplay()
         QVERIFY2(usage.contains(QStringLiteral("--") + OptionName(q)), qPrintable(OptionName(q)));
     for (const char* option : {"--lang", "--preset", "--start", "--version"})
         QVERIFY(usage.contains(QLatin1String(option)));
+    // The names --preset takes.
+    for (const char* id : {"standard", "rotation", "reconstruction", "fast-stick"})
+        QVERIFY2(usage.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(id))), id);
 }
 
 QTEST_MAIN(TestTeacher)

@@ -17,5 +17,9 @@ QString DataFolderOf(const QString& executablePath);
 
 // The running program's data folder; empty before the application object exists.
 QString DataFolder();
+// The presets that come with the program, looked for as the information texts
+// are: presets.ini in the working folder, else in dataFolder. Empty when
+// neither is readable.
+QString BuiltInPresetFile(const QString& dataFolder);
 
 } // namespace lumorra

@@ -1,4 +1,6 @@
-#include "shell/datafolder.h"
+#include "simulation/datafolder.h"
+
+#include "kernel/kernel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +25,17 @@ QString DataFolder()
     if (!QCoreApplication::instance())
         return QString();
     return DataFolderOf(QCoreApplication::applicationFilePath());
+}
+
+QString BuiltInPresetFile(const QString& dataFolder)
+{
+    const QString name = QStringLiteral("presets.ini");
+    if (Kernel::FileReadable(name))
+        return name;
+    if (dataFolder.isEmpty())
+        return QString();
+    const QString path = QDir(dataFolder).filePath(name);
+    return Kernel::FileReadable(path) ? QDir::cleanPath(path) : QString();
 }
 
 } // namespace lumorra
