@@ -65,13 +65,13 @@ bool OneOf(const QString& word, std::initializer_list<const char*> words)
                        [&](const char* w) { return word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; });
 }
 
-// The letter the dialogue stores for a choice given as a word; raises Error
-// for a word the question does not take.
 [[noreturn]] void RefuseChoice(const QString& name, const QString& value, const char* expected)
 {
     throw Error(QStringLiteral("--%1 %2: expected %3").arg(name, value, QLatin1String(expected)).toStdString());
 }
 
+// The letter the dialogue stores for a choice given as a word; raises Error
+// for a word the question does not take.
 QChar ChoiceLetter(const QString& name, Question q, const QString& value)
 {
     // An empty answer would leave the default in force unnoticed.
@@ -110,8 +110,8 @@ bool ReadOne(const QString& name, const QString& value, AnswerOptions& options, 
     const OptionOfQuestion* o = FindOption(name);
     if (!o)
         return false;
-    DialogueAnswers scratch;
-    if (CharAnswer(scratch, o->question)) {
+    DialogueAnswers any;
+    if (CharAnswer(any, o->question)) {   // a choice, not a number
         // A letter stays as typed (the dialogue offers it back so); a word
         // becomes its letter.
         const QChar letter = ChoiceLetter(name, o->question, value);

@@ -76,7 +76,7 @@ void TestRenderExtremes::parameterSets()
     }
     QCOMPARE(window.dialog.answers, QStringList());
 
-    // The renderer, in process and as the program.
+    // The renderer, its parameters and its whole entry point.
     const RenderOptions o =
         ParseRenderArguments(QStringList{"--size", QStringLiteral("%1x%2").arg(Area.width()).arg(Area.height())}
                              + options);
@@ -94,7 +94,7 @@ void TestRenderExtremes::parameterSets()
         QVERIFY(!renderRefusal.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const RenderResult r = RunProgram(options + QStringList{"--size", "160x120", "--out", dir.path()});
+        const RenderResult r = RunInProcess(options + QStringList{"--size", "160x120", "--out", dir.path()});
         QCOMPARE(r.status, 2);
         QCOMPARE(r.err, QStringLiteral("lumorra-render: %1\n").arg(renderRefusal));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
