@@ -371,7 +371,7 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
         return status;
     };
     try {
-        const RenderOptions o = ParseRenderArguments(args);
+        RenderOptions o = ParseRenderArguments(args);
         if (o.version) {
             std::fputs(RenderVersion().toLocal8Bit().constData(), out);
             return 0;
@@ -382,6 +382,9 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
             return 0;
         }
         const DialogueAnswers answers = RenderAnswers(o, presets);
+        // A demonstration that needs the fitted view brings it along.
+        if (!o.preset.isEmpty() && PresetOption(presets, o.preset).fitView)
+            o.fit = true;
         const ParameterSet parameters = CheckedParameters(answers, o.language);
         if (const QString note = RaysNote(answers); !note.isEmpty())
             std::fprintf(err, "lumorra-render: %s\n", note.toLocal8Bit().constData());

@@ -37,8 +37,10 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
     return o;
 }
 
-DialogueAnswers LaunchAnswers(const LaunchOptions& o, const QList<Preset>& presets)
+DialogueAnswers LaunchAnswers(LaunchOptions& o, const QList<Preset>& presets)
 {
+    // A demonstration that needs the fitted view brings it along.
+    o.fitView = !o.preset.isEmpty() && PresetOption(presets, o.preset).fitView;
     const DialogueAnswers* preset = o.preset.isEmpty() ? nullptr : &PresetOption(presets, o.preset).answers;
     const DialogueAnswers a = CommandLineAnswers(o.answers, preset, o.language);
     // A set that cannot run is refused here, before any window: also when it

@@ -20,6 +20,7 @@ struct LaunchOptions {
     int language = 0;        // 0: ask at the first tick; 1 German, 2 English
     bool start = false;      // run the answers at once
     QString preset;          // empty: none
+    bool fitView = false;    // the preset asks for the view fitted to the run
     bool help = false;
     bool version = false;
 };
@@ -33,8 +34,9 @@ QString LaunchVersion();
 // The answers the program starts with (CommandLineAnswers: the defaults,
 // then the preset's answers, then the answer options), checked whole as a run
 // would check them, with or without start. Raises Error with one line for an
-// unknown preset (listing the presets) or a set the check refuses.
-DialogueAnswers LaunchAnswers(const LaunchOptions& options, const QList<Preset>& presets);
+// unknown preset (listing the presets) or a set the check refuses. Notes in
+// options.fitView whether the preset asks for the fitted view.
+DialogueAnswers LaunchAnswers(LaunchOptions& options, const QList<Preset>& presets);
 
 // The answers after the language prompt has chosen language: those of the
 // command line, with the yes letters of the language's first dialogue.

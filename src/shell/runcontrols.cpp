@@ -184,6 +184,8 @@ void TGrundfenster::ParameterClick()
         return;
     }
     Sim->Answers = form.Answers();
+    if (form.PresetFitsView() && !AnsichtItem->isChecked())
+        AnsichtItem->trigger();
     // As "Start" leaves it: the text page goes, the run begins at its first frame.
     if (DismissTextPage(K, Pages))
         ShowPicture(false);

@@ -71,6 +71,8 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
         K.InfoFileName = launch.language == 1 ? QStringLiteral("Lumorra.txt") : QStringLiteral("eLumorra.txt");
         Grundfenster->PaintBox->hide();
     }
+    if (launch.fitView)
+        Grundfenster->AnsichtItem->trigger();
     Grundfenster->showMaximized();
     if (K.Language != 0)
         LanguageChosen();

@@ -182,6 +182,11 @@ int LanguageOption(const QString& value)
     throw Error(QStringLiteral("--lang %1: expected de or en").arg(value).toStdString());
 }
 
+bool YesNoOption(const QString& name, const QString& value)
+{
+    return AnswerIsYes(ChoiceLetter(name, Question::Simultaneous, value));
+}
+
 QString OptionName(Question question)
 {
     for (const OptionOfQuestion& o : Options)

@@ -38,6 +38,10 @@ struct AnswerOptions {
     bool operator==(const AnswerOptions&) const = default;
 };
 
+// A yes-or-no option (the words the answer options take); raises Error with
+// one line naming it for anything else.
+bool YesNoOption(const QString& name, const QString& value);
+
 // "object", "simultaneous", ... "pause": the option of each question.
 QString OptionName(Question question);
 // True when name (without "--") is an answer option; then its value is read

@@ -75,6 +75,7 @@ private slots:
     void bmpFormat();
     void pngKeepsPixels();
     void compareAndFit();
+    void presetBringsTheFittedView();
 };
 
 void TestRender::parseOptions()
@@ -529,6 +530,31 @@ void TestRender::compareAndFit()
     QVERIFY(last("plain") != last("fit"));
     QVERIFY(last("plain") != last("compare"));
     QCOMPARE(RunProgram({"--fit=yes"}).status, 2);
+}
+
+void TestRender::presetBringsTheFittedView()
+{
+    // The passing block of the demonstration stands beyond the standard view:
+    // its preset fits the view, as --fit would; the same answers typed as
+    // options do not.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString data = QStringLiteral(LUMORRA_SOURCE_DIR "/data");
+    const QStringList common{"--size", "320x240", "--only-last", "--pictures", "6"};
+    const QStringList answers{"--object", "q", "--simultaneous", "n", "--flight", "v", "--relativistic", "j",
+                              "--forward", "j", "--velocity", "0.9", "--position", "55", "--rays", "21", "--pause", "15"};
+    const auto render = [&](const QString& name, const QStringList& args) {
+        const RenderResult r = RunInProcess(common + QStringList{"--out", dir.filePath(name)} + args, data);
+        if (r.status != 0)
+            qWarning("%s", qPrintable(r.err));
+        return QImage(QDir(dir.filePath(name)).filePath("frame-0007.png")).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage preset = render("preset", {"--preset", "rotation"});
+    const QImage fitted = render("fitted", answers + QStringList{"--fit"});
+    const QImage plain = render("plain", answers);
+    QVERIFY(!preset.isNull() && !fitted.isNull() && !plain.isNull());
+    QCOMPARE(preset, fitted);
+    QVERIFY(preset != plain);
 }
 
 QTEST_MAIN(TestRender)

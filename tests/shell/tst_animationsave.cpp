@@ -129,7 +129,7 @@ bool TestAnimationSave::Launch(const QStringList& args)
     if (!QDir::setCurrent(home))
         return false;
     responder = std::make_unique<Responder>();
-    const LaunchOptions launch = ParseLaunchArguments(args);
+    LaunchOptions launch = ParseLaunchArguments(args);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, {}));
     program->EingabeDialog->Cancelled = [] {};

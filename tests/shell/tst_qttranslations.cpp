@@ -41,7 +41,7 @@ void TestQtTranslations::dialogTexts()
 {
     QFETCH(QString, lang);
     QFETCH(QStringList, texts);
-    const LaunchOptions launch = ParseLaunchArguments({"--lang", lang});
+    LaunchOptions launch = ParseLaunchArguments({"--lang", lang});
     auto program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, {}));
     const auto translated = [&](qsizetype i) {

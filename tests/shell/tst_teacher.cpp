@@ -111,7 +111,7 @@ void TestTeacher::cleanup()
 bool TestTeacher::Launch(const QStringList& args)
 {
     responder = std::make_unique<Responder>();
-    const LaunchOptions launch = ParseLaunchArguments(args);
+    LaunchOptions launch = ParseLaunchArguments(args);
     // The shipped presets, as the program finds them in its data folder.
     const QList<Preset> presets =
         LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
@@ -355,6 +355,11 @@ void TestTeacher::presetWithAnswerOptions()
     QCOMPARE(p.Relativistic, relativistic);
     QCOMPARE(p.Velocity, velocity);
     QCOMPARE(p.RayCount, rays);
+    // The passing block's demonstration stands beyond the standard view: its
+    // preset switches on the fitted view, and the menu shows it.
+    const bool fitted = args.contains(QStringLiteral("--preset"));
+    QCOMPARE(s.FitView(), fitted);
+    QCOMPARE(W()->AnsichtItem->isChecked(), fitted);
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
@@ -366,7 +371,7 @@ void TestTeacher::languagePromptKeepsThePreset()
     responder = std::make_unique<Responder>();
     responder->atQuestion = [this] { program->EingabeDialog->Edit->setText(QStringLiteral("2")); };
     const QStringList args{"--preset", "reconstruction", "--velocity", "0.7", "--start"};
-    const LaunchOptions launch = ParseLaunchArguments(args);
+    LaunchOptions launch = ParseLaunchArguments(args);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"),
                                                                QString()).presets));

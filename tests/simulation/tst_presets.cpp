@@ -105,6 +105,9 @@ void TestPresets::shippedPresetsRun()
     QVERIFY(preset->builtIn);
 
     const ParameterSet p = ReadAnswers(preset->answers);
+    // A demonstration whose object stands beyond the standard view at the
+    // photograph says so, and brings the fitted view along; no other does.
+    QCOMPARE(preset->fitView, p.PhotoPosition > WorldRight || p.PhotoPosition < WorldLeft);
     QCOMPARE(p.RowCount, rows);
     QCOMPARE(p.Simultaneous, simultaneous);
     QCOMPARE(p.PassBy, passBy);
@@ -167,6 +170,8 @@ void TestPresets::brokenFiles_data()
                                             << QStringList{"zeta", "alpha", "good"};
     QTest::newRow("answer the option does not take")
         << GoodBuiltIns << "[bad]\nobject=sQ\n[good]\npause=5\n" << false << true << QStringList{"zeta", "alpha", "good"};
+    QTest::newRow("fitted view neither yes nor no")
+        << GoodBuiltIns << "[bad]\nfit=perhaps\n[good]\nfit=ja\n" << false << true << QStringList{"zeta", "alpha", "good"};
     QTest::newRow("misspelt key") << GoodBuiltIns << "[bad]\nvelocty=0.5\n" << false << true
                                   << QStringList{"zeta", "alpha"};
     QTest::newRow("built-in file missing") << "@missing" << mine << true << false << QStringList{"mine"};
