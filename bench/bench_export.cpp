@@ -441,7 +441,7 @@ void PrintSummary()
 
 int lumorra::bench::RunForPeakRss(char** programAndArgs)
 {
-    const auto start = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     // stdin is passed on as it came.
     const pid_t pid = Spawn(programAndArgs, -1);
     int status = 0;
@@ -450,7 +450,7 @@ int lumorra::bench::RunForPeakRss(char** programAndArgs)
         std::printf("-1\n");
         return 1;
     }
-    const double wall = Seconds(Clock::now() - start);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     // kB, then seconds of wall clock and of CPU.
     std::printf("%ld %.6f %.6f\n", usage.ru_maxrss, wall, seconds(usage.ru_utime) + seconds(usage.ru_stime));
