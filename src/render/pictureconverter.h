@@ -2,13 +2,16 @@
 // RGB frames into the planes a video encoder takes (YUV 4:2:0, or RGB laid
 // out as the encoder wants it), converted by libswscale. Most of a frame of a
 // run is what the frame before showed, so the planes are kept from one frame
-// to the next and only bands of rows that changed are converted again; a band
-// is converted with a margin of rows around it, so that the 4:2:0 chroma
-// filter sees the same neighbours as in a conversion of the whole frame and
-// every value comes out the same. Internal to src/render.
+// to the next and only the tiles that changed are converted again (in a run,
+// a moving object and a few texts: narrow columns). A tile is converted with a
+// margin around it, so that the 4:2:0 chroma filter sees the same neighbours
+// as in a conversion of the whole frame and every value comes out the same.
+// Internal to src/render.
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
+#include <cstdint>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -32,23 +35,27 @@ public:
     bool Valid() const { return whole_ != nullptr; }
 
     // Puts frame (RGB32, of the size given) into picture. picture must hold
-    // what the previous call put into it: only rows that changed since that
-    // call's frame are converted (all of them on the first call, or with
-    // whole set). Returns the number of rows converted.
-    int Convert(const QImage& frame, AVFrame* picture, bool whole = false);
+    // what the previous call put into it: only tiles that changed since that
+    // call's frame are converted (all of the frame on the first call, or with
+    // whole set). Returns the number of pixels converted (margins not counted).
+    std::int64_t Convert(const QImage& frame, AVFrame* picture, bool whole = false);
 
-    // Rows of a band, and of the margin converted on either side of it.
-    static constexpr int BandRows = 64;
-    static constexpr int MarginRows = 16;
+    // A tile's size, and the margin converted on each side of it. A frame
+    // narrower or lower than two tiles with margins has one tile across or down.
+    static constexpr int TileRows = 64;
+    static constexpr int TileColumns = 128;
+    static constexpr int Margin = 16;
 
 private:
-    void ConvertBand(const QImage& frame, int top, int bottom, AVFrame* picture);
+    void ConvertTile(const QImage& frame, const QRect& tile, AVFrame* picture);
 
     QSize size_;
     AVPixelFormat format_;
+    QSize tile_;                  // size of a tile
+    QSize tileInput_;             // with its margins
     SwsContext* whole_ = nullptr;
-    SwsContext* band_ = nullptr;   // null when the frame is too low for bands
-    AVFrame* bandPicture_ = nullptr;
+    SwsContext* tileContext_ = nullptr;   // null when the frame is one tile
+    AVFrame* tilePicture_ = nullptr;
     QImage previous_;
 };
 

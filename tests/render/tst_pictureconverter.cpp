@@ -1,7 +1,7 @@
-// The video writers' picture converter: converting only the bands of rows
-// that changed gives the very planes that converting every frame whole gives,
-// for 4:2:0 (whose chroma filter reaches across rows) and the RGB layouts,
-// with changes at the frame's edges, at band borders and in the last, short band.
+// The video writers' picture converter: converting only the tiles that
+// changed gives the very planes that converting every frame whole gives, for
+// 4:2:0 (whose chroma filter reaches across rows) and the RGB layouts, with
+// changes at the frame's edges, at tile borders and in the last, short tiles.
 
 #include "render/pictureconverter.h"
 
@@ -65,44 +65,47 @@ QImage Noise(QSize size, QRandomGenerator& random)
 class TestPictureConverter : public QObject {
     Q_OBJECT
 private slots:
-    void bandsMatchWhole_data();
-    void bandsMatchWhole();
+    void tilesMatchWhole_data();
+    void tilesMatchWhole();
 };
 
-void TestPictureConverter::bandsMatchWhole_data()
+void TestPictureConverter::tilesMatchWhole_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<QSize>("size");
-    const int b = PictureConverter::BandRows;
+    const int h = PictureConverter::TileRows, w = PictureConverter::TileColumns;
     for (const auto& [name, format] : {std::pair{"4:2:0", AV_PIX_FMT_YUV420P}, std::pair{"GBR planes", AV_PIX_FMT_GBRP},
                                        std::pair{"BGR0", AV_PIX_FMT_BGR0}}) {
-        QTest::addRow("%s, 1920x1080 (a short last band)", name) << int(format) << QSize(1920, 1080);
-        QTest::addRow("%s, whole bands", name) << int(format) << QSize(96, 4 * b);
-        QTest::addRow("%s, too low for bands", name) << int(format) << QSize(64, 2 * b);
+        QTest::addRow("%s, 1920x1080 (short last tiles)", name) << int(format) << QSize(1920, 1080);
+        QTest::addRow("%s, whole tiles", name) << int(format) << QSize(4 * w, 4 * h);
+        QTest::addRow("%s, one tile across", name) << int(format) << QSize(100, 4 * h);
+        QTest::addRow("%s, one tile", name) << int(format) << QSize(64, 2 * h);
     }
 }
 
-void TestPictureConverter::bandsMatchWhole()
+void TestPictureConverter::tilesMatchWhole()
 {
     QFETCH(int, format);
     QFETCH(QSize, size);
     const auto pixelFormat = AVPixelFormat(format);
     const bool yuv = pixelFormat == AV_PIX_FMT_YUV420P;
     QRandomGenerator random(17);
-    PictureConverter bands(size, pixelFormat, yuv);
-    QVERIFY(bands.Valid());
+    PictureConverter tiles(size, pixelFormat, yuv);
+    QVERIFY(tiles.Valid());
     Picture kept(size, pixelFormat);
     QVERIFY(kept.frame);
 
-    const int b = PictureConverter::BandRows;
-    // Changed rectangles: the first and last rows, one row either side of a
-    // band border, a block across borders, the bottom corner; then a frame
-    // that repeats the one before.
+    const int h = PictureConverter::TileRows, w = PictureConverter::TileColumns;
+    // Changed rectangles: the first and last rows, either side of a tile's
+    // bottom and right borders, a block across borders, the bottom right
+    // corner; then a frame that repeats the one before.
     const QList<QRect> changes{QRect(0, 0, size.width(), 1),
                                QRect(3, size.height() - 1, 5, 1),
-                               QRect(10, b - 1, 7, 1),
-                               QRect(0, b, 4, 1),
-                               QRect(5, b / 2, 20, 2 * b),
+                               QRect(10, h - 1, 7, 1),
+                               QRect(0, h, 4, 1),
+                               QRect(w - 1, 20, 1, 3),
+                               QRect(w, 30, 1, 1),
+                               QRect(w / 2, h / 2, w + 20, 2 * h),
                                QRect(size.width() - 9, size.height() - 9, 9, 9),
                                QRect()};
     QImage frame = Noise(size, random);
@@ -113,11 +116,11 @@ void TestPictureConverter::bandsMatchWhole()
         for (int y = change.top(); y <= change.bottom() && change.isValid(); ++y)
             for (int x = change.left(); x <= change.right(); ++x)
                 frame.setPixel(x, y, patch.pixel(x, y));
-        const int rows = bands.Convert(frame, kept.frame);
-        if (!first && size.height() >= 4 * b) {
-            // Only the bands that changed were converted.
-            QVERIFY(rows < size.height());
-            QCOMPARE(rows == 0, change.isNull());
+        const std::int64_t pixels = tiles.Convert(frame, kept.frame);
+        if (!first && size.height() >= 4 * h) {
+            // Only the tiles that changed were converted.
+            QVERIFY(pixels < std::int64_t(size.width()) * size.height());
+            QCOMPARE(pixels == 0, change.isNull());
         }
         first = false;
 
