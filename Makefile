@@ -85,7 +85,11 @@ test-fuzz: fuzz-deps
 	done
 
 # The frame benchmarks, then the real window on a 1920x1080 X server of its own.
+# ffmpeg, the program, is what the export is measured against; only the benchmarks need it.
+BENCH_PACKAGES := ffmpeg
+
 bench: build
+	$(call install_missing,$(BENCH_PACKAGES))
 	$(BUILD)/bench/lumorra-bench
 	QT_QPA_PLATFORM=xcb tests/run-on-xvfb.sh $(BUILD)/bench/lumorra-window-bench
 

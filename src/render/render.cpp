@@ -3,11 +3,8 @@
 #include "simulation/answeroptions.h"
 #include "simulation/datafolder.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -56,9 +53,6 @@ int WholeOption(const QString& name, const QString& value, int lowest, int highe
 }
 
 std::atomic<bool> g_stop{false};
-
-// Thrown out of the frame loop when a stop was asked for.
-struct Interrupted {};
 
 } // namespace
 
@@ -245,101 +239,6 @@ QString RenderUsage(const QList<Preset>& presets)
            + PresetsHelp(presets);
 }
 
-// ---- Files ----------------------------------------------------------------------------
-
-QString RayTableCsv(const Simulation& s)
-{
-    QString csv = QStringLiteral(
-        "row,point,emission_x,emission_z,emission_time,direction_x,direction_z,arrival_time\n");
-    const auto num = [](double v) { return QString::number(v, 'g', 17); };
-    for (int r = 1; r <= s.RowCount; ++r) {
-        for (int k = 1; k <= s.RayCount; ++k) {
-            const RayPoint& p = s.PointTable[r][k];
-            csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
-                       .arg(r)
-                       .arg(k)
-                       .arg(num(p.Position.X), num(p.Position.Z), num(p.EmitTime), num(p.Direction.X),
-                            num(p.Direction.Z), num(p.EmitTime + p.Position.Length));
-        }
-    }
-    return csv;
-}
-
-void WriteFileAtomically(const QString& path, const QByteArray& data)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw WriteError(Str(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())));
-}
-
-QImage ToIndexed8(const QImage& image)
-{
-    const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
-    QImage out(rgb.size(), QImage::Format_Indexed8);
-    if (out.isNull())
-        return out;
-    QList<QRgb> table;
-    table.reserve(256);
-    QRgb last = 0;
-    int lastIndex = -1;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* dst = out.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) {
-            const QRgb c = src[x] | 0xFF000000u;
-            if (c != last || lastIndex < 0) {
-                // Colours come in long runs, so a search is needed only at their edges.
-                lastIndex = int(table.indexOf(c));
-                if (lastIndex < 0) {
-                    if (table.size() == 256)
-                        return QImage();
-                    lastIndex = int(table.size());
-                    table.append(c);
-                }
-                last = c;
-            }
-            dst[x] = uchar(lastIndex);
-        }
-    }
-    out.setColorTable(table);
-    return out;
-}
-
-void SaveFrame(const QImage& image, const QString& path, const QString& format)
-{
-    // A frame holds a few table colours: as a palette picture it encodes several
-    // times faster and much smaller, with the same pixels.
-    if (format == QLatin1String("png")) {
-        const QImage indexed = ToIndexed8(image);
-        if (!indexed.isNull())
-            return SaveImage(indexed, path, format);
-    }
-    SaveImage(image, path, format);
-}
-
-void SaveImage(const QImage& image, const QString& path, const QString& format)
-{
-    // QSaveFile writes to a temporary file beside path and renames it into
-    // place on commit; without a commit the temporary file is removed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw WriteError(Str(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())));
-    QImageWriter writer(&file, format.toLatin1());
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        throw WriteError(Str(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString())));
-    }
-    if (!file.commit())
-        throw WriteError(Str(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())));
-}
-
-QString FrameFileName(std::int64_t number, const QString& format)
-{
-    return QStringLiteral("frame-%1.%2").arg(qlonglong(number), 4, 10, QLatin1Char('0')).arg(format);
-}
-
 // ---- The program --------------------------------------------------------------------------
 
 namespace {
@@ -385,76 +284,53 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
         // A demonstration that needs the fitted view brings it along.
         if (!o.preset.isEmpty() && PresetOption(presets, o.preset).fitView)
             o.fit = true;
-        const ParameterSet parameters = CheckedParameters(answers, o.language);
+        const ParameterSet p = CheckedParameters(answers, o.language);
         if (const QString note = RaysNote(answers); !note.isEmpty())
             std::fprintf(err, "lumorra-render: %s\n", note.toLocal8Bit().constData());
-        OffscreenRun run(parameters, o.language, QSize(o.width, o.height));
-        run.Sim.SetCompareOutline(o.compare);
-        run.Sim.SetFitView(o.fit);
-        const std::int64_t frames = *run.FrameCount();
-        const bool writeFrames = o.framesAsked || o.animation.isEmpty();
+        ExportTargets targets;
+        targets.animation = o.animation;
+        if (o.framesAsked || o.animation.isEmpty())
+            targets.frameFolder = o.outDir;
+        targets.frameFormat = o.format;
+        targets.onlyLast = o.onlyLast;
+        targets.rayTable = o.tableFile;
+        ExportOptions options;
+        options.frameMs = o.frameMs;
+        options.animation = o.animationOptions;
+        options.compare = o.compare;
+        options.fit = o.fit;
 
-        // Encoded on a worker thread while the next frame is drawn; without
-        // Finish (an error, an interrupt) its temporary file goes with it.
-        // Opened first, so that an animation that cannot be written leaves
-        // no frame folder or table behind either.
-        std::unique_ptr<ThreadedAnimationWriter> animation;
-        const int frameMs = AnimationFrameMs(run.Sim.PauseMs(), o.frameMs);
-        if (!o.animation.isEmpty())
-            animation = std::make_unique<ThreadedAnimationWriter>(
-                OpenAnimationWriter(o.animation, QSize(o.width, o.height), o.animationOptions));
-        if (writeFrames && !QDir().mkpath(o.outDir))
-            throw WriteError(Str(QStringLiteral("cannot create the folder %1").arg(o.outDir)));
-        if (!o.tableFile.isEmpty())
-            WriteFileAtomically(o.tableFile, RayTableCsv(run.Sim).toUtf8());
-
-        const QDir dir(o.outDir);
-        QString last;
-        std::int64_t written = 0;
         QElapsedTimer clock;
         clock.start();
-        for (std::int64_t k = 0; k < frames; ++k) {
-            if (g_stop.load())
-                throw Interrupted();
-            run.Draw(k);
-            if (writeFrames && (!o.onlyLast || k + 1 == frames)) {
-                last = dir.filePath(FrameFileName(k + 1, o.format));
-                SaveFrame(run.Image(), last, o.format);
-                ++written;
-            }
-            if (animation) {
-                animation->AddOwnFrame(run.Image(), frameMs);
-                // As ExportRun does: the next frame into an image the encoder is done with.
-                run.Surface.setImage(animation->TakeSpare(QSize(o.width, o.height)));
-            }
-            if (showProgress) {
-                ShowProgress(err, k + 1, frames, double(clock.elapsed()) / 1000);
-                progressShown = true;
-            }
-        }
-        if (animation)
-            animation->Finish();
+        const ExportResult r = ExportRun(
+            p, o.language, QSize(o.width, o.height), targets, options,
+            [&](std::int64_t done, std::int64_t total) {
+                if (showProgress) {
+                    ShowProgress(err, done, total, double(clock.elapsed()) / 1000);
+                    progressShown = true;
+                }
+            },
+            [] { return g_stop.load(); });
         if (progressShown)
             std::fputc('\n', err);
+        if (!r.completed) {
+            std::fprintf(err, "lumorra-render: interrupted\n");
+            return 130;
+        }
         const QString folder = o.outDir.endsWith(QLatin1Char('/')) ? o.outDir : o.outDir + QLatin1Char('/');
         QStringList summary;
-        if (writeFrames)
-            summary << (o.onlyLast ? QStringLiteral("wrote the last of %1 frames to %2 (%3)").arg(frames).arg(folder, last)
+        if (!targets.frameFolder.isEmpty())
+            summary << (o.onlyLast ? QStringLiteral("wrote the last of %1 frames to %2 (%3)").arg(r.frames).arg(folder, r.lastFrame)
                                    : QStringLiteral("wrote %1 frame%2 to %3 (last: %4)")
-                                         .arg(written)
-                                         .arg(written == 1 ? "" : "s")
-                                         .arg(folder, last));
-        if (animation)
-            summary << QStringLiteral("wrote the animation %1 (%2 frames of %3 ms)").arg(o.animation).arg(frames).arg(frameMs);
+                                         .arg(r.framesWritten)
+                                         .arg(r.framesWritten == 1 ? "" : "s")
+                                         .arg(folder, r.lastFrame));
+        if (!o.animation.isEmpty())
+            summary << QStringLiteral("wrote the animation %1 (%2 frames of %3 ms)").arg(o.animation).arg(r.frames).arg(r.frameMs);
         for (const QString& line : summary)
             std::fprintf(out, "%s\n", line.toLocal8Bit().constData());
         std::fflush(out);
         return 0;
-    } catch (const Interrupted&) {
-        if (progressShown)
-            std::fputc('\n', err);
-        std::fprintf(err, "lumorra-render: interrupted\n");
-        return 130;
     } catch (const WriteError& e) {
         return fail(e, 1);
     } catch (const Error& e) {

@@ -6,9 +6,11 @@
 #include "kernel/canvas.h"
 #include "kernel/error.h"
 #include "kernel/host.h"
+#include "kernel/indexedimage.h"
 #include "kernel/kernel.h"
 #include "render/errors.h"
 #include "render/export.h"
+#include "render/framefiles.h"
 #include "simulation/answeroptions.h"
 #include "simulation/offscreenrun.h"
 #include "simulation/presets.h"
@@ -66,23 +68,6 @@ DialogueAnswers RenderAnswers(const RenderOptions& options, const QList<Preset>&
 // never ends (backward with time step 0) is refused here too: the window runs
 // it for ever, but a renderer would never finish.
 ParameterSet RenderParameters(const RenderOptions& options, const QList<Preset>& presets = {});
-
-// The light-ray table of the prepared scene as CSV: a header, then one line
-// per point of every row.
-QString RayTableCsv(const Simulation& sim);
-
-// Writes data to path through a temporary file in the same folder, so that
-// path either holds the complete file or is left untouched. Raises WriteError.
-void WriteFileAtomically(const QString& path, const QByteArray& data);
-// Encodes image as "png" or "bmp" and writes it the same way.
-void SaveImage(const QImage& image, const QString& path, const QString& format);
-// SaveImage for a frame: a PNG is written with a colour table when the frame
-// has no more than 256 colours (the pixels stay the same).
-void SaveFrame(const QImage& image, const QString& path, const QString& format);
-// The same picture with a colour table; a null image when it has more than 256 colours.
-QImage ToIndexed8(const QImage& image);
-
-QString FrameFileName(std::int64_t number, const QString& format);
 
 // The whole program: options, rendering, files, progress and summary. Returns
 // the exit status (0 done, 1 a file could not be written, 2 bad command line or

@@ -1,6 +1,6 @@
 #include "shell/surface.h"
 
-#include "render/render.h"
+#include "kernel/indexedimage.h"
 
 #include <QBuffer>
 #include <QClipboard>
