@@ -8,6 +8,7 @@
 
 #include "simulation/answeroptions.h"
 #include "simulation/offscreenrun.h"
+#include "windowparts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 using namespace lumorra;
+using namespace windowparts;
 
 namespace {
 
@@ -78,7 +80,7 @@ private slots:
 
 private:
     bool Launch(const QStringList& args);
-    TGrundfenster* W() { return program->Grundfenster.get(); }
+    MainWindow* W() { return program->Window.get(); }
     QSize Area() { return QSize(program->K.ScreenWidth(), program->K.ScreenHeight()); }
     // The window's drawing area, as the renderer would draw it.
     QImage Shown() { return program->K.DrawCanvas->image().copy(QRect(QPoint(0, 0), Area())); }
@@ -125,7 +127,7 @@ void TestTeacher::preparedRunEndsOnTheRenderersPicture()
     Simulation& s = program->S;
     // No prompt, no information page: English, and the run under way.
     QCOMPARE(program->K.Language, 2);
-    QVERIFY(W()->PaintBox->isHidden());
+    QVERIFY(Information(W())->isHidden());
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
     QCOMPARE(responder->questions, 0);
     QCOMPARE(s.RowCount, 2);
@@ -152,9 +154,9 @@ void TestTeacher::timeControls()
     };
     const QImage finished = Rgb(Shown());
     QCOMPARE(finished, frame(last));
-    QVERIFY(W()->TimeSlider->isVisible());
-    QCOMPARE(W()->TimeSlider->maximum(), int(last));
-    QCOMPARE(W()->TimeSlider->value(), int(last));
+    QVERIFY(TimeSlider(W())->isVisible());
+    QCOMPARE(TimeSlider(W())->maximum(), int(last));
+    QCOMPARE(TimeSlider(W())->value(), int(last));
 
     // After the end, Left draws the previous picture and switches to single
     // steps; End draws the finished one again, pixel for pixel.
@@ -162,7 +164,7 @@ void TestTeacher::timeControls()
     QCOMPARE(s.ShownFrame(), last - 1);
     QVERIFY(s.SingleStep());
     QCOMPARE(Rgb(Shown()), frame(last - 1));
-    QCOMPARE(W()->TimeSlider->value(), int(last - 1));
+    QCOMPARE(TimeSlider(W())->value(), int(last - 1));
     QTest::keyClick(W(), Qt::Key_End);
     QCOMPARE(Rgb(Shown()), finished);
     QTest::keyClick(W(), Qt::Key_Home);
@@ -176,22 +178,22 @@ void TestTeacher::timeControls()
     QCOMPARE(Rgb(Shown()), frame(2));
 
     // The slider scrubs through the run, as a drag sends its values.
-    W()->TimeSlider->setValue(int(last / 2));
+    TimeSlider(W())->setValue(int(last / 2));
     QCOMPARE(s.ShownFrame(), last / 2);
     QCOMPARE(Rgb(Shown()), frame(last / 2));
-    QVERIFY(W()->TimeLabel->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), 2.1)));
+    QVERIFY(TimeLabel(W())->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), 2.1)));
     // It stands in the status bar: the drawing area keeps its size.
-    QVERIFY(W()->Panel1->geometry().contains(W()->TimeSlider->geometry().translated(W()->Panel1->pos())));
+    QVERIFY(StatusBar(W())->geometry().contains(TimeSlider(W())->geometry().translated(StatusBar(W())->pos())));
 
     // "Start" hides it while its questions run and no run is shown; the new
     // run brings it back.
     int shownDuringQuestions = 0;
-    responder->atQuestion = [&] { shownDuringQuestions += W()->TimeSlider->isVisible(); };
+    responder->atQuestion = [&] { shownDuringQuestions += TimeSlider(W())->isVisible(); };
     QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(responder->questions > 0);
     QCOMPARE(shownDuringQuestions, 0);
     QVERIFY(s.RunShown());
-    QVERIFY(QTest::qWaitFor([&] { return W()->TimeSlider->isVisible(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return TimeSlider(W())->isVisible(); }, 10000));
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
@@ -203,33 +205,33 @@ void TestTeacher::comparisonAndFittedView()
     const auto model = Model();
     const std::int64_t last = *s.Timeline().LastFrame();
 
-    W()->VergleichItem->trigger();
-    QVERIFY(W()->VergleichItem->isChecked());
+    Action(W(), "compareAction")->trigger();
+    QVERIFY(Action(W(), "compareAction")->isChecked());
     model->Sim.SetCompareOutline(true);
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
-    W()->AnsichtItem->trigger();
+    Action(W(), "fitViewAction")->trigger();
     model->Sim.SetFitView(true);
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
     // Off again: the standard picture.
-    W()->VergleichItem->trigger();
-    W()->AnsichtItem->trigger();
+    Action(W(), "compareAction")->trigger();
+    Action(W(), "fitViewAction")->trigger();
     model->Sim.SetCompareOutline(false);
     model->Sim.SetFitView(false);
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
-    QCOMPARE(W()->VergleichItem->text(), QStringLiteral("Comparison"));
-    QCOMPARE(W()->AnsichtItem->text(), QStringLiteral("Fit view"));
+    QCOMPARE(Action(W(), "compareAction")->text(), QStringLiteral("Comparison"));
+    QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Fit view"));
 }
 
 void TestTeacher::parameterForm()
 {
     QVERIFY(Launch({"--lang", "en"}));
     Simulation& s = program->S;
-    QVERIFY(!W()->TimeSlider->isVisible());
+    QVERIFY(!TimeSlider(W())->isVisible());
     responder->form = [](ParameterForm& f) {
         auto* velocity = f.findChild<QLineEdit*>(QStringLiteral("velocity"));
         auto* simultaneous = f.findChild<QCheckBox*>(QStringLiteral("simultaneous"));
@@ -250,7 +252,7 @@ void TestTeacher::parameterForm()
     QCOMPARE(s.Answers.VelocityAnswer, QStringLiteral("0,5"));
     QCOMPARE(s.Answers.SimultaneousAnswer, QChar('n'));
     QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 60000));
-    QVERIFY(W()->TimeSlider->isVisible());
+    QVERIFY(TimeSlider(W())->isVisible());
     QCOMPARE(W()->ErrorsShown(), 0);
 
     // Cancelled, it changes nothing.
@@ -293,13 +295,13 @@ void TestTeacher::germanTexts()
 {
     QVERIFY(Launch({"--lang", "de"}));
     QCOMPARE(program->K.Language, 1);
-    QVERIFY(QTest::qWaitFor([&] { return W()->VergleichItem->text() == QStringLiteral("Vergleich"); }, 5000));
-    QCOMPARE(W()->AnsichtItem->text(), QStringLiteral("Ansicht anpassen"));
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "compareAction")->text() == QStringLiteral("Vergleich"); }, 5000));
+    QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Ansicht anpassen"));
     // Qt's own dialog texts come from Debian's German Qt translations.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     program.reset();
     QVERIFY(Launch({"--lang", "en"}));
-    QVERIFY(QTest::qWaitFor([&] { return W()->VergleichItem->text() == QStringLiteral("Comparison"); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "compareAction")->text() == QStringLiteral("Comparison"); }, 5000));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
