@@ -6,6 +6,7 @@
 #include "shell/pictureview.h"
 #include "shell/runcontrols.h"
 #include "shell/statusbar.h"
+#include "simulation/simulation.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 
@@ -320,6 +322,24 @@ void MainWindow::LayOut()
     // drawn when the window is shown, with the colours in place.
     if (created_ && !infoBox_->isHidden())
         ShowInformation();
+    // A shown run keeps its picture: its scene is mapped onto the new area.
+    // Once for a burst of resizes, as a window manager sends while dragging.
+    if (created_ && sim_ && !mappingPending_) {
+        mappingPending_ = true;
+        QTimer::singleShot(0, this, &MainWindow::MapRunOntoDrawingArea);
+    }
+}
+
+void MainWindow::MapRunOntoDrawingArea()
+{
+    mappingPending_ = false;
+    // A text page on the surface stays as it is.
+    if (sim_ == nullptr || !sim_->RunShown() || pages_.TextPageShown)
+        return;
+    // Applying the view again maps its world window onto the viewport of the
+    // current drawing area and draws the shown frame in it.
+    Guarded([this] { sim_->SetFitView(sim_->FitView()); });
+    ShowPicture(false);
 }
 
 void MainWindow::showEvent(QShowEvent* e)

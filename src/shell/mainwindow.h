@@ -103,6 +103,10 @@ private:
     void CreateMenu();
     void CreateRunMenu();
     void LayOut();
+    // The shown run's world window mapped onto the drawing area as it is now,
+    // and its frame drawn again; after a resize, once the events of the
+    // resize are handled.
+    void MapRunOntoDrawingArea();
 
     // The menu commands.
     void StartRunByQuestions();
@@ -175,6 +179,7 @@ private:
     bool maximizeChecked_ = false;
     bool created_ = false;
     bool ending_ = false;
+    bool mappingPending_ = false;
     int appliedLanguage_ = -1;
     Clock::TimePoint lastResize_{};
     std::unique_ptr<QTranslator> qtTranslator_;

@@ -99,6 +99,11 @@ void MainWindow::EditParameters()
         k_.CaptionStatus.clear();
         sim_->StartRun(ReadAnswers(sim_->Answers));
         loop_.StepEnabled = true;
+        // In single steps (after Left or Right) the run would wait for a key
+        // before its first picture, and the old run's picture and header
+        // would stand under the new caption meanwhile.
+        if (sim_->SingleStep())
+            sim_->ShowFrame(0);
     });
     ShowPicture(false);
     UpdateRunControls();

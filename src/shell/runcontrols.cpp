@@ -99,7 +99,14 @@ bool RunControls::TimeKey(int qtKey)
     switch (qtKey) {
     case Qt::Key_Left: sim_->StepBack(); break;
     case Qt::Key_Right: sim_->StepForward(); break;
-    case Qt::Key_Home: sim_->GoToFirstFrame(); break;
+    case Qt::Key_Home:
+        // A running animation starts again from its first picture; a finished
+        // one stands on it, as after Left, instead of playing again.
+        if (sim_->AnimationRunning())
+            sim_->GoToFirstFrame();
+        else
+            sim_->ScrubTo(0);
+        break;
     default: sim_->GoToLastFrame(); break;
     }
     emit moved();

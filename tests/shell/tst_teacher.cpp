@@ -71,6 +71,9 @@ private slots:
 
     void preparedRunEndsOnTheRenderersPicture();
     void timeControls();
+    void homeAfterTheEndStandsOnTheFirstPicture();
+    void newRunFromTheFormAfterSingleSteps();
+    void resizeMapsTheRunOntoTheNewArea();
     void comparisonAndFittedView();
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
@@ -194,6 +197,81 @@ void TestTeacher::timeControls()
     QCOMPARE(shownDuringQuestions, 0);
     QVERIFY(s.RunShown());
     QVERIFY(QTest::qWaitFor([&] { return TimeSlider(W())->isVisible(); }, 10000));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::homeAfterTheEndStandsOnTheFirstPicture()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QVERIFY(!s.SingleStep());
+    QTest::keyClick(W(), Qt::Key_Home);
+    // Ticks go on, on a clock that moves past any pause: the picture stays.
+    ManualClock clock;
+    program->K.Time = &clock;
+    for (int i = 0; i < 5; ++i) {
+        clock.AdvanceMs(50);
+        W()->Loop().Tick();
+    }
+    program->K.Time = &SteadyClock::Shared();
+    QCOMPARE(s.ShownFrame(), 0);
+    QVERIFY(s.SingleStep());
+    const auto model = Model();
+    model->Draw(0);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+    QCOMPARE(TimeSlider(W())->value(), 0);
+}
+
+void TestTeacher::newRunFromTheFormAfterSingleSteps()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QTest::keyClick(W(), Qt::Key_Left);
+    QTest::keyClick(W(), Qt::Key_Left);
+    QVERIFY(s.SingleStep());
+    responder->form = [](ParameterForm& f) {
+        auto* velocity = f.findChild<QLineEdit*>(QStringLiteral("velocity"));
+        velocity->selectAll();
+        QTest::keyClicks(velocity, QStringLiteral("0,5"));
+        f.findChild<QPushButton*>(QStringLiteral("start"))->click();
+    };
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(s.Velocity, 0.5);
+    // At once, before any key or tick: the new run's first picture and header.
+    const auto model = Model();
+    model->Draw(0);
+    QCOMPARE(s.ShownFrame(), 0);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+    QCOMPARE(TimeSlider(W())->value(), 0);
+    // Still in single steps: a key lets the next picture through.
+    QTest::keyClick(W(), 'x');
+    QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() == 1; }, 5000));
+    model->Draw(1);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::resizeMapsTheRunOntoTheNewArea()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    const std::int64_t last = *s.Timeline().LastFrame();
+    const QSize before = Area();
+    // Un-maximised to a smaller window: the finished picture is drawn again
+    // as a run at the new size draws it, camera and object inside.
+    W()->showNormal();
+    W()->resize(640, 480);
+    QTRY_COMPARE(Client(W())->width(), 640);
+    QVERIFY(Area() != before);
+    const auto model = Model();
+    model->Draw(last);
+    const QImage expected = Rgb(model->Image());
+    QVERIFY(QTest::qWaitFor([&] { return Rgb(Shown()) == expected; }, 5000));
+    QVERIFY(s.CameraScreenX > 0 && s.CameraScreenX < Area().width());
+    QVERIFY(s.CameraScreenY > 0 && s.CameraScreenY < Area().height());
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
