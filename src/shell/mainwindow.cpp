@@ -127,7 +127,7 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     k_.DisplayWidth = display.width();
     k_.DisplayHeight = display.height();
     surface_ = std::make_unique<DrawingSurface>(k_, [this] { return clientArea_->size(); });
-    surface_->Panel2Height = [this] { return statusLeft_->height(); };
+    surface_->StatusLeftHeight = [this] { return statusLeft_->height(); };
     surface_->Changed = [this] {
         UpdatePictureMenu();
         ShowPicture(false);
@@ -421,43 +421,43 @@ void MainWindow::UpdatePictureMenu()
 
 void MainWindow::ToggleBitmapMode()
 {
-    Guarded([this] { surface_->GrafikinBitmapClick(); });
+    Guarded([this] { surface_->ToggleBitmapMode(); });
     UpdatePictureMenu();
 }
 
 void MainWindow::ToggleColour()
 {
-    Guarded([this] { surface_->farbigItemClick(); });
+    Guarded([this] { surface_->ToggleColour(); });
     UpdatePictureMenu();
 }
 
 void MainWindow::ClearPicture()
 {
-    Guarded([this] { surface_->GrafikloeschenClick(); });
+    Guarded([this] { surface_->ClearPicture(); });
     ShowPicture(false);
 }
 
 void MainWindow::CopyToClipboard()
 {
-    Guarded([this] { surface_->BMP2ClpbrdClick(); });
+    Guarded([this] { surface_->CopyToClipboard(); });
     UpdatePictureMenu();
 }
 
 void MainWindow::PasteFromClipboard()
 {
-    Guarded([this] { surface_->ClpBrd2BMPClick(); });
+    Guarded([this] { surface_->PasteFromClipboard(); });
     UpdatePictureMenu();
     ShowPicture(false);
 }
 
 void MainWindow::SavePicture()
 {
-    Guarded([this] { surface_->GrafikspeichernClick(ChooseSaveFile, 0, 0); });
+    Guarded([this] { surface_->SavePicture(ChooseSaveFile, 0, 0); });
 }
 
 void MainWindow::LoadPicture()
 {
-    Guarded([this] { surface_->GrafikladenClick(ChooseLoadFile); });
+    Guarded([this] { surface_->LoadPicture(ChooseLoadFile); });
     ShowPicture(false);
 }
 
