@@ -135,8 +135,8 @@ int main(int argc, char** argv)
     const auto constructed = WallClock::now();
     auto program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
-    TGrundfenster* w = program->Grundfenster.get();
-    driver.runLoopTimer = &w->Loop.Timer();
+    MainWindow* w = program->Window.get();
+    driver.runLoopTimer = &w->Loop().Timer();
     program->EingabeDialog->Cancelled = [] {};
     w->EndProgram = [](int) {};
     if (!WaitFor([&] { return driver.firstTick.has_value(); }, 20000))
@@ -197,8 +197,8 @@ int main(int argc, char** argv)
     driver.answers = QStringList{QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"),
                                  QString(), QString(), QString(), QString(), QStringLiteral("100"),
                                  QStringLiteral("10")};
-    const long drawnBefore = w->Loop.FramesDrawn();
-    const long shownBefore = w->Loop.FramesShown();
+    const long drawnBefore = w->Loop().FramesDrawn();
+    const long shownBefore = w->Loop().FramesShown();
     QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
     if (!runStart || !s.AnimationRunning())
         return Fail("the run did not start");
@@ -206,8 +206,8 @@ int main(int argc, char** argv)
         return Fail("the run did not end within 2 minutes");
     const double wallMs = MsBetween(*runStart, *runEnd);
     const double nominalMs = double(s.PictureCount) * s.PauseMs();
-    const long drawn = w->Loop.FramesDrawn() - drawnBefore;
-    const long shown = w->Loop.FramesShown() - shownBefore;
+    const long drawn = w->Loop().FramesDrawn() - drawnBefore;
+    const long shown = w->Loop().FramesShown() - shownBefore;
     std::printf("run: %d pictures, pause %d ms, %ld frames\n", s.PictureCount, s.PauseMs(), stepsInRun);
     std::printf("run wall time:               %8.1f ms = %.3f x PictureCount*PauseMs (%.0f ms)\n", wallMs,
                 wallMs / nominalMs, nominalMs);
@@ -225,7 +225,7 @@ int main(int argc, char** argv)
     RunEventsFor(idleSeconds * 1000);
     const double idleCpu = 100.0 * (CpuMs() - cpuBefore) / double(idle.elapsed());
     std::printf("idle CPU over %d s after the run: %.2f %% of a core (%ld ticks, timer %s)\n", idleSeconds,
-                idleCpu, driver.ticks - ticksBefore, w->Loop.Resting() ? "resting" : "at 1 ms");
+                idleCpu, driver.ticks - ticksBefore, w->Loop().Resting() ? "resting" : "at 1 ms");
 
     program.reset();
     return 0;

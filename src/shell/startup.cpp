@@ -29,7 +29,7 @@ LumorraProgram::~LumorraProgram()
 {
     K.Dialog = nullptr;
     EingabeDialog.reset();
-    Grundfenster.reset();
+    Window.reset();
     K.Host = &BootHost;
     S.ShutDown();
 }
@@ -41,27 +41,25 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     S.InitTexts();
     K.InfoText = S.BuildInfoText();
 
-    Grundfenster = std::make_unique<TGrundfenster>(K);
-    EingabeDialog = std::make_unique<TEingabeDialog>(Grundfenster->Client);
+    Window = std::make_unique<MainWindow>(K);
+    EingabeDialog = std::make_unique<TEingabeDialog>(Window->centralWidget());
     K.Dialog = EingabeDialog.get();
 
-    Grundfenster->GrafikinBitmapClick();
-    Grundfenster->SetWindowColor(K.ColorTable[ColorBlack]);
+    Window->ToggleBitmapMode();
+    Window->SetWindowColor(K.ColorTable[ColorBlack]);
     K.ClearGraphics();
-    Grundfenster->Sim = &S;
-    Grundfenster->BuiltInPresets = LocateTextFile(QStringLiteral("presets.ini"));
-    Grundfenster->UserPresets = UserPresetFile();
+    Window->SetSimulation(&S, LocateTextFile(QStringLiteral("presets.ini")), UserPresetFile());
     K.InputProcedure = [this] { S.InputParameters(); };
     K.StepProcedure = [this] {
         S.AnimationStep();
         if (!languageHandled_ && K.Language != 0)
             LanguageChosen();
-        if (startPending_ && Grundfenster->LayoutSettled())
+        if (startPending_ && Window->LayoutSettled())
             StartLaunchRun();
     };
-    Grundfenster->Loop.NextDue = [this] { return S.NextFrameDue(); };
+    Window->Loop().NextDue = [this] { return S.NextFrameDue(); };
     S.ShowTextFile = [this](const QString& fileName, int fontSize) {
-        Grundfenster->ShowTextFile(fileName, fontSize);
+        Window->ShowTextFile(fileName, fontSize);
     };
     S.Answers = answers;
     if (launch.language != 0) {
@@ -69,11 +67,11 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
         // information page.
         K.Language = launch.language;
         K.InfoFileName = launch.language == 1 ? QStringLiteral("Lumorra.txt") : QStringLiteral("eLumorra.txt");
-        Grundfenster->PaintBox->hide();
+        Window->HideInformation();
     }
     if (launch.fitView)
-        Grundfenster->AnsichtItem->trigger();
-    Grundfenster->showMaximized();
+        Window->SwitchOnFittedView();
+    Window->showMaximized();
     if (K.Language != 0)
         LanguageChosen();
 }
@@ -92,21 +90,20 @@ void LumorraProgram::StartLaunchRun()
 {
     startPending_ = false;
     // The information page of the prompt, if any, gives way to the run.
-    DismissTextPage(K, Grundfenster->Pages);
-    Grundfenster->PaintBox->hide();
+    Window->ClearPagesForRun();
     try {
         S.StartRun(ReadAnswers(S.Answers));
     } catch (const std::exception& e) {
-        Grundfenster->ReportError(QString::fromUtf8(e.what()));
+        Window->ReportError(QString::fromUtf8(e.what()));
     }
-    Grundfenster->UpdateRunControls();
+    Window->UpdateRunControls();
 }
 
 void LumorraProgram::ReportFrameStats() const
 {
-    if (!qEnvironmentVariableIsSet("LUMORRA_FRAME_STATS") || !Grundfenster)
+    if (!qEnvironmentVariableIsSet("LUMORRA_FRAME_STATS") || !Window)
         return;
-    std::fprintf(stderr, "frames drawn %ld, shown %ld\n", Grundfenster->Loop.FramesDrawn(), Grundfenster->Loop.FramesShown());
+    std::fprintf(stderr, "frames drawn %ld, shown %ld\n", Window->Loop().FramesDrawn(), Window->Loop().FramesShown());
 }
 
 namespace {

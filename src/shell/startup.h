@@ -36,7 +36,7 @@ public:
     FixedHost BootHost{0, 0};  // the kernel's host until the window exists
     Kernel K;
     Simulation S;
-    std::unique_ptr<TGrundfenster> Grundfenster;
+    std::unique_ptr<MainWindow> Window;
     std::unique_ptr<TEingabeDialog> EingabeDialog;
 
 private:

@@ -8,6 +8,7 @@
 #include "../render/animationprobe.h"
 
 #include "simulation/offscreenrun.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 using namespace lumorra;
+using namespace windowparts;
 
 namespace {
 
@@ -92,7 +94,7 @@ private slots:
 
 private:
     bool Launch(const QStringList& args);
-    TGrundfenster* W() { return program->Grundfenster.get(); }
+    MainWindow* W() { return program->Window.get(); }
     QSize Area() { return QSize(program->K.ScreenWidth(), program->K.ScreenHeight()); }
     QImage Shown()
     {
@@ -147,29 +149,29 @@ void TestAnimationSave::cancelledWhileTheRunGoesOn()
     QVERIFY(Launch({"--lang", "en", "--simultaneous", "n", "--pictures", "2000", "--pause", "10"}));
     Simulation& s = program->S;
     QVERIFY(!s.RunShown());
-    QVERIFY(!W()->AnimationItem->isEnabled());
+    QVERIFY(!Action(W(), "saveAnimationAction")->isEnabled());
     PressSaveAnimation();
     QVERIFY(responder->proposals.isEmpty());
-    QVERIFY(!W()->Export());
+    QVERIFY(!Animation(W())->Job());
 
     QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && s.AnimationRunning(); }, 30000));
-    QVERIFY(QTest::qWaitFor([&] { return W()->AnimationItem->isEnabled(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "saveAnimationAction")->isEnabled(); }, 5000));
 
     responder->choice.name = dir.filePath("long.gif");
     PressSaveAnimation();
     QCOMPARE(responder->proposals.size(), 1);
-    AnimationJob* job = W()->Export();
+    AnimationJob* job = Animation(W())->Job();
     QVERIFY(job);
     QVERIFY(QTest::qWaitFor([&] { return job->FramesDone() > 0; }, 60000));
 
     // One export at a time; the run on screen goes on meanwhile.
-    QVERIFY(!W()->AnimationItem->isEnabled());
+    QVERIFY(!Action(W(), "saveAnimationAction")->isEnabled());
     PressSaveAnimation();
     QCOMPARE(responder->proposals.size(), 1);
-    const long drawn = W()->Loop.FramesDrawn();
+    const long drawn = W()->Loop().FramesDrawn();
     const std::int64_t shown = s.ShownFrame();
-    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 10; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= drawn + 10; }, 60000));
     QVERIFY(s.ShownFrame() > shown);
     QVERIFY(job->Running());
     QVERIFY(s.AnimationRunning());
@@ -186,9 +188,9 @@ void TestAnimationSave::cancelledWhileTheRunGoesOn()
     QCOMPARE(EntriesIn(dir.path()), QStringList());
     QCOMPARE(W()->ErrorsShown(), 0);
     QCOMPARE(responder->messages, QStringList());
-    QVERIFY(W()->AnimationItem->isEnabled());
+    QVERIFY(Action(W(), "saveAnimationAction")->isEnabled());
     // Nothing written: the next proposal is the same name again.
-    QCOMPARE(W()->AnimationCounter, 1);
+    QCOMPARE(Animation(W())->Counter, 1);
 }
 
 void TestAnimationSave::finishedExportsReadBack()
@@ -197,10 +199,10 @@ void TestAnimationSave::finishedExportsReadBack()
     QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", "12", "--pause", "0"}));
     Simulation& s = program->S;
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
-    QVERIFY(W()->AnimationItem->isEnabled());
+    QVERIFY(Action(W(), "saveAnimationAction")->isEnabled());
     // The comparison outline on the finished picture goes into the export too.
     const QImage plain = Shown();
-    W()->VergleichItem->trigger();
+    Action(W(), "compareAction")->trigger();
     const QImage finished = Shown();
     QVERIFY(finished != plain);
     const std::int64_t last = s.ShownFrame();
@@ -210,8 +212,8 @@ void TestAnimationSave::finishedExportsReadBack()
 
     // The proposal as it stands: <title>1.gif in the working folder.
     PressSaveAnimation();
-    QVERIFY(W()->Export());
-    QVERIFY(QTest::qWaitFor([&] { return !W()->Export()->Running(); }, 120000));
+    QVERIFY(Animation(W())->Job());
+    QVERIFY(QTest::qWaitFor([&] { return !Animation(W())->Job()->Running(); }, 120000));
     QCOMPARE(responder->filters,
              QStringList({"GIF animation (*.gif)", "MP4 video (*.mp4)", "WebM video (*.webm)"}));
     const QString gifPath = dir.filePath(title + "1.gif");
@@ -230,8 +232,8 @@ void TestAnimationSave::finishedExportsReadBack()
     // extension and the MP4 type picked from the list, an MP4 comes out.
     responder->choice = {"run", 1};
     PressSaveAnimation();
-    QVERIFY(W()->Export());
-    QVERIFY(QTest::qWaitFor([&] { return !W()->Export()->Running(); }, 120000));
+    QVERIFY(Animation(W())->Job());
+    QVERIFY(QTest::qWaitFor([&] { return !Animation(W())->Job()->Running(); }, 120000));
     QCOMPARE(responder->proposals.size(), 2);
     QCOMPARE(QFileInfo(responder->proposals[1]).fileName(), title + "2.gif");
     QCOMPARE(responder->offeredFilter, QStringList({"GIF animation (*.gif)", "GIF animation (*.gif)"}));

@@ -75,8 +75,8 @@ private slots:
     void locateTextFile();
     void dataFolderBesideTheProgram_data();
     void dataFolderBesideTheProgram();
-    void defaultInfoFileName_data();
-    void defaultInfoFileName();
+    void titleAndInfoFileFromProgramPath_data();
+    void titleAndInfoFileFromProgramPath();
     void installedAnywhere();
     void showTextFile();
     void showTextFileMissing();
@@ -325,23 +325,31 @@ void TestPages::dataFolderBesideTheProgram()
     QCOMPARE(DataFolderOf(executable), folder);
 }
 
-void TestPages::defaultInfoFileName_data()
+void TestPages::titleAndInfoFileFromProgramPath_data()
 {
     QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("infoFile");
-    QTest::newRow("installed") << "/usr/bin/Lumorra" << "Lumorra.txt";
-    QTest::newRow("with extension") << "C:/Prog/Demo.exe" << "Demo.txt";
-    QTest::newRow("dotted folder") << "/opt/v4.0/Lumorra" << "Lumorra.txt";
-    QTest::newRow("no path") << "" << "";
+    QTest::newRow("installed") << "/usr/bin/Lumorra" << "Lumorra" << "Lumorra.txt";
+    QTest::newRow("extension") << "/x/Demo.exe" << "Demo" << "Demo.txt";
+    QTest::newRow("dotted folder") << "/opt/v4.0/Lumorra" << "Lumorra" << "Lumorra.txt";
+    QTest::newRow("windows path") << "C:\\Apps\\Demo.exe" << "Demo" << "Demo.txt";
+    QTest::newRow("windows path, slashes") << "C:/Prog/Demo.exe" << "Demo" << "Demo.txt";
+    QTest::newRow("windows dotted folder") << "C:\\Apps.old\\Demo" << "Demo" << "Demo.txt";
+    QTest::newRow("two dots") << "/a/Demo.v2.exe" << "Demo.v2" << "Demo.v2.txt";
+    QTest::newRow("bare name") << "Lumorra" << "Lumorra" << "Lumorra.txt";
+    QTest::newRow("no path") << "" << "" << "";
 }
 
-void TestPages::defaultInfoFileName()
+void TestPages::titleAndInfoFileFromProgramPath()
 {
     QFETCH(QString, executable);
+    QFETCH(QString, title);
     QFETCH(QString, infoFile);
     FixedHost host{10, 10};
     Kernel k{host, executable};
     ShellInit(k, executable);
+    QCOMPARE(k.ProgramTitle, title);
     QCOMPARE(k.InfoFileName, infoFile);
     QVERIFY(k.StepProcedure && k.InputProcedure);
 }

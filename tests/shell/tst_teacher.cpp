@@ -9,6 +9,7 @@
 #include "simulation/answeroptions.h"
 #include "simulation/offscreenrun.h"
 #include "simulation/presets.h"
+#include "windowparts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 using namespace lumorra;
+using namespace windowparts;
 
 namespace {
 
@@ -70,6 +72,9 @@ private slots:
 
     void preparedRunEndsOnTheRenderersPicture();
     void timeControls();
+    void homeAfterTheEndStandsOnTheFirstPicture();
+    void newRunFromTheFormAfterSingleSteps();
+    void resizeMapsTheRunOntoTheNewArea();
     void comparisonAndFittedView();
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
@@ -82,7 +87,7 @@ private slots:
 
 private:
     bool Launch(const QStringList& args);
-    TGrundfenster* W() { return program->Grundfenster.get(); }
+    MainWindow* W() { return program->Window.get(); }
     QSize Area() { return QSize(program->K.ScreenWidth(), program->K.ScreenHeight()); }
     // The window's drawing area, as the renderer would draw it.
     QImage Shown() { return program->K.DrawCanvas->image().copy(QRect(QPoint(0, 0), Area())); }
@@ -132,7 +137,7 @@ void TestTeacher::preparedRunEndsOnTheRenderersPicture()
     Simulation& s = program->S;
     // No prompt, no information page: English, and the run under way.
     QCOMPARE(program->K.Language, 2);
-    QVERIFY(W()->PaintBox->isHidden());
+    QVERIFY(Information(W())->isHidden());
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
     QCOMPARE(responder->questions, 0);
     QCOMPARE(s.RowCount, 2);
@@ -159,9 +164,9 @@ void TestTeacher::timeControls()
     };
     const QImage finished = Rgb(Shown());
     QCOMPARE(finished, frame(last));
-    QVERIFY(W()->TimeSlider->isVisible());
-    QCOMPARE(W()->TimeSlider->maximum(), int(last));
-    QCOMPARE(W()->TimeSlider->value(), int(last));
+    QVERIFY(TimeSlider(W())->isVisible());
+    QCOMPARE(TimeSlider(W())->maximum(), int(last));
+    QCOMPARE(TimeSlider(W())->value(), int(last));
 
     // After the end, Left draws the previous picture and switches to single
     // steps; End draws the finished one again, pixel for pixel.
@@ -169,7 +174,7 @@ void TestTeacher::timeControls()
     QCOMPARE(s.ShownFrame(), last - 1);
     QVERIFY(s.SingleStep());
     QCOMPARE(Rgb(Shown()), frame(last - 1));
-    QCOMPARE(W()->TimeSlider->value(), int(last - 1));
+    QCOMPARE(TimeSlider(W())->value(), int(last - 1));
     QTest::keyClick(W(), Qt::Key_End);
     QCOMPARE(Rgb(Shown()), finished);
     QTest::keyClick(W(), Qt::Key_Home);
@@ -183,22 +188,97 @@ void TestTeacher::timeControls()
     QCOMPARE(Rgb(Shown()), frame(2));
 
     // The slider scrubs through the run, as a drag sends its values.
-    W()->TimeSlider->setValue(int(last / 2));
+    TimeSlider(W())->setValue(int(last / 2));
     QCOMPARE(s.ShownFrame(), last / 2);
     QCOMPARE(Rgb(Shown()), frame(last / 2));
-    QVERIFY(W()->TimeLabel->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), 2.1)));
+    QVERIFY(TimeLabel(W())->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), 2.1)));
     // It stands in the status bar: the drawing area keeps its size.
-    QVERIFY(W()->Panel1->geometry().contains(W()->TimeSlider->geometry().translated(W()->Panel1->pos())));
+    QVERIFY(StatusBar(W())->geometry().contains(TimeSlider(W())->geometry().translated(StatusBar(W())->pos())));
 
     // "Start" hides it while its questions run and no run is shown; the new
     // run brings it back.
     int shownDuringQuestions = 0;
-    responder->atQuestion = [&] { shownDuringQuestions += W()->TimeSlider->isVisible(); };
+    responder->atQuestion = [&] { shownDuringQuestions += TimeSlider(W())->isVisible(); };
     QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(responder->questions > 0);
     QCOMPARE(shownDuringQuestions, 0);
     QVERIFY(s.RunShown());
-    QVERIFY(QTest::qWaitFor([&] { return W()->TimeSlider->isVisible(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return TimeSlider(W())->isVisible(); }, 10000));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::homeAfterTheEndStandsOnTheFirstPicture()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QVERIFY(!s.SingleStep());
+    QTest::keyClick(W(), Qt::Key_Home);
+    // Ticks go on, on a clock that moves past any pause: the picture stays.
+    ManualClock clock;
+    program->K.Time = &clock;
+    for (int i = 0; i < 5; ++i) {
+        clock.AdvanceMs(50);
+        W()->Loop().Tick();
+    }
+    program->K.Time = &SteadyClock::Shared();
+    QCOMPARE(s.ShownFrame(), 0);
+    QVERIFY(s.SingleStep());
+    const auto model = Model();
+    model->Draw(0);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+    QCOMPARE(TimeSlider(W())->value(), 0);
+}
+
+void TestTeacher::newRunFromTheFormAfterSingleSteps()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QTest::keyClick(W(), Qt::Key_Left);
+    QTest::keyClick(W(), Qt::Key_Left);
+    QVERIFY(s.SingleStep());
+    responder->form = [](ParameterForm& f) {
+        auto* velocity = f.findChild<QLineEdit*>(QStringLiteral("velocity"));
+        velocity->selectAll();
+        QTest::keyClicks(velocity, QStringLiteral("0,5"));
+        f.findChild<QPushButton*>(QStringLiteral("start"))->click();
+    };
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(s.Velocity, 0.5);
+    // At once, before any key or tick: the new run's first picture and header.
+    const auto model = Model();
+    model->Draw(0);
+    QCOMPARE(s.ShownFrame(), 0);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+    QCOMPARE(TimeSlider(W())->value(), 0);
+    // Still in single steps: a key lets the next picture through.
+    QTest::keyClick(W(), 'x');
+    QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() == 1; }, 5000));
+    model->Draw(1);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::resizeMapsTheRunOntoTheNewArea()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    const std::int64_t last = *s.Timeline().LastFrame();
+    const QSize before = Area();
+    // Un-maximised to a smaller window: the finished picture is drawn again
+    // as a run at the new size draws it, camera and object inside.
+    W()->showNormal();
+    W()->resize(640, 480);
+    QTRY_COMPARE(Client(W())->width(), 640);
+    QVERIFY(Area() != before);
+    const auto model = Model();
+    model->Draw(last);
+    const QImage expected = Rgb(model->Image());
+    QVERIFY(QTest::qWaitFor([&] { return Rgb(Shown()) == expected; }, 5000));
+    QVERIFY(s.CameraScreenX > 0 && s.CameraScreenX < Area().width());
+    QVERIFY(s.CameraScreenY > 0 && s.CameraScreenY < Area().height());
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
@@ -210,33 +290,33 @@ void TestTeacher::comparisonAndFittedView()
     const auto model = Model();
     const std::int64_t last = *s.Timeline().LastFrame();
 
-    W()->VergleichItem->trigger();
-    QVERIFY(W()->VergleichItem->isChecked());
+    Action(W(), "compareAction")->trigger();
+    QVERIFY(Action(W(), "compareAction")->isChecked());
     model->Sim.SetCompareOutline(true);
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
-    W()->AnsichtItem->trigger();
+    Action(W(), "fitViewAction")->trigger();
     model->Sim.SetFitView(true);
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
     // Off again: the standard picture.
-    W()->VergleichItem->trigger();
-    W()->AnsichtItem->trigger();
+    Action(W(), "compareAction")->trigger();
+    Action(W(), "fitViewAction")->trigger();
     model->Sim.SetCompareOutline(false);
     model->Sim.SetFitView(false);
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
-    QCOMPARE(W()->VergleichItem->text(), QStringLiteral("Comparison"));
-    QCOMPARE(W()->AnsichtItem->text(), QStringLiteral("Fit view"));
+    QCOMPARE(Action(W(), "compareAction")->text(), QStringLiteral("Comparison"));
+    QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Fit view"));
 }
 
 void TestTeacher::parameterForm()
 {
     QVERIFY(Launch({"--lang", "en"}));
     Simulation& s = program->S;
-    QVERIFY(!W()->TimeSlider->isVisible());
+    QVERIFY(!TimeSlider(W())->isVisible());
     responder->form = [](ParameterForm& f) {
         auto* velocity = f.findChild<QLineEdit*>(QStringLiteral("velocity"));
         auto* simultaneous = f.findChild<QCheckBox*>(QStringLiteral("simultaneous"));
@@ -257,7 +337,7 @@ void TestTeacher::parameterForm()
     QCOMPARE(s.Answers.VelocityAnswer, QStringLiteral("0,5"));
     QCOMPARE(s.Answers.SimultaneousAnswer, QChar('n'));
     QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 60000));
-    QVERIFY(W()->TimeSlider->isVisible());
+    QVERIFY(TimeSlider(W())->isVisible());
     QCOMPARE(W()->ErrorsShown(), 0);
 
     // Cancelled, it changes nothing.
@@ -300,13 +380,13 @@ void TestTeacher::germanTexts()
 {
     QVERIFY(Launch({"--lang", "de"}));
     QCOMPARE(program->K.Language, 1);
-    QVERIFY(QTest::qWaitFor([&] { return W()->VergleichItem->text() == QStringLiteral("Vergleich"); }, 5000));
-    QCOMPARE(W()->AnsichtItem->text(), QStringLiteral("Ansicht anpassen"));
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "compareAction")->text() == QStringLiteral("Vergleich"); }, 5000));
+    QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Ansicht anpassen"));
     // Qt's own dialog texts come from Debian's German Qt translations.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     program.reset();
     QVERIFY(Launch({"--lang", "en"}));
-    QVERIFY(QTest::qWaitFor([&] { return W()->VergleichItem->text() == QStringLiteral("Comparison"); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "compareAction")->text() == QStringLiteral("Comparison"); }, 5000));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
@@ -359,7 +439,7 @@ void TestTeacher::presetWithAnswerOptions()
     // preset switches on the fitted view, and the menu shows it.
     const bool fitted = args.contains(QStringLiteral("--preset"));
     QCOMPARE(s.FitView(), fitted);
-    QCOMPARE(W()->AnsichtItem->isChecked(), fitted);
+    QCOMPARE(Action(W(), "fitViewAction")->isChecked(), fitted);
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
