@@ -205,14 +205,14 @@ QString RenderUsage()
 
 // ---- Files ----------------------------------------------------------------------------
 
-QString RayTableCsv(const Simulation& s)
+QString RayTableCsv(const PreparedRun& run)
 {
     QString csv = QStringLiteral(
         "row,point,emission_x,emission_z,emission_time,direction_x,direction_z,arrival_time\n");
     const auto num = [](double v) { return QString::number(v, 'g', 17); };
-    for (int r = 1; r <= s.RowCount; ++r) {
-        for (int k = 1; k <= s.RayCount; ++k) {
-            const RayPoint& p = s.PointTable[r][k];
+    for (int r = 1; r <= run.Parameters().RowCount; ++r) {
+        for (int k = 1; k <= run.Parameters().RayCount; ++k) {
+            const RayPoint& p = run.Points()[r][k];
             csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
                        .arg(r)
                        .arg(k)
@@ -352,7 +352,7 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
         if (writeFrames && !QDir().mkpath(o.outDir))
             throw WriteError(Str(QStringLiteral("cannot create the folder %1").arg(o.outDir)));
         if (!o.tableFile.isEmpty())
-            WriteFileAtomically(o.tableFile, RayTableCsv(run.Sim).toUtf8());
+            WriteFileAtomically(o.tableFile, RayTableCsv(run.Sim.Run()).toUtf8());
 
         const QDir dir(o.outDir);
         QString last;

@@ -5,6 +5,8 @@
 
 #include "simulation/simulation.h"
 
+#include "simulation/frame.h"
+
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -13,15 +15,44 @@ namespace lumorra {
 
 void Simulation::StartRun(const ParameterSet& p)
 {
-    PrepareScene(p);
+    StartRun(RequireRun(p, K.Language));
+}
+
+void Simulation::StartRun(PreparedRun run)
+{
+    run_ = std::make_shared<const PreparedRun>(std::move(run));
+    pauseMs_ = run_->Parameters().PauseMs;
+    K.ColorMode = 1;
+    K.InitPalette();
+    ApplyView(K, *run_, fitView_);
+    GoToFrameIndex(0);
+    K.SetBackColor(ColorBlack);
     animationRunning_ = true;
     runShown_ = true;
+}
+
+const ParameterSet& Simulation::RunParameters() const
+{
+    static const ParameterSet none;
+    return run_ ? run_->Parameters() : none;
+}
+
+const RunTimeline& Simulation::Timeline() const
+{
+    static const RunTimeline none;
+    return run_ ? run_->Timeline() : none;
+}
+
+const WorldWindow& Simulation::ShownWindow() const
+{
+    static const WorldWindow none;
+    return run_ ? run_->View(fitView_) : none;
 }
 
 void Simulation::GoToFrameIndex(std::int64_t k)
 {
     frameIndex_ = k;
-    simTime_ = timeline_.FrameTime(k);
+    simTime_ = Timeline().FrameTime(k);
     // The frame after a jump waits its full pause.
     paceMark_.reset();
 }
@@ -74,8 +105,9 @@ void Simulation::AnimationStep()
         return;
     }
 
-    K.CaptionStatus = Text(Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption);
-    K.CaptionStatus += Text(Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption);
+    const ParameterSet& p = run_->Parameters();
+    K.CaptionStatus = Text(p.Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption);
+    K.CaptionStatus += Text(p.Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption);
 
     if (!singleStep_) {
         K.StatusLeft = Text(Entry::ContinuousStatus);
@@ -113,11 +145,11 @@ bool Simulation::ShowFrame(std::int64_t k)
 {
     if (k < 0)
         k = 0;
-    if (const auto last = timeline_.LastFrame(); last && k > *last)
+    if (const auto last = Timeline().LastFrame(); last && k > *last)
         k = *last;
-    const bool finished = DrawFrame(timeline_.FrameTime(k));
+    const bool finished = DrawFrame(Timeline().FrameTime(k));
     frameIndex_ = k + 1;
-    simTime_ = timeline_.FrameTime(frameIndex_);
+    simTime_ = Timeline().FrameTime(frameIndex_);
     animationRunning_ = !finished;
     if (finished)
         K.StatusLeft.clear();
@@ -127,102 +159,14 @@ bool Simulation::ShowFrame(std::int64_t k)
 bool Simulation::DrawFrame(double simTime)
 {
     simTime_ = simTime;
-    CameraScreenX = ScreenX(0);
-    CameraScreenY = ScreenY(0);
+    if (!run_)
+        return false;
     // Clearing empties the caption status; the frame keeps the run's own, or
     // the caption would never say which run is animating.
     const QString caption = K.CaptionStatus;
-    K.ClearGraphics();
+    const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, FrameView{compare_, fitView_, K.Language});
     K.CaptionStatus = caption;
-
-    // Header: photo time and position left, speed and calculation right.
-    const int ch = K.CharHeight;
-    K.SetTextAlign(0, 0);
-    K.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + PhotoTimeText + QStringLiteral(", x0 = ") + parameters_.PositionText,
-             ColorWhite);
-    TimeText = Kernel::FormatReal(simTime_, 2.1);
-    K.TextAt(0, 3 * ch, QStringLiteral(" t  =") + TimeText,
-             simTime_ < PointTable[1][1].EmitTime ? ColorWhite : ColorYellow);
-    K.SetTextAlign(2, 0);
-    K.TextAt(K.ScreenWidth(), 2 * ch, QStringLiteral("v = ") + parameters_.VelocityText + QStringLiteral("*c "),
-             ColorWhite);
-    K.TextAt(K.ScreenWidth(), 3 * ch, Text(Relativistic ? Entry::RelativisticHeader : Entry::ClassicalHeader),
-             ColorWhite);
-    if (Simultaneous)
-        K.TextAt(K.ScreenWidth(), 4 * ch, Text(Entry::SimultaneousHeader), ColorWhite);
-
-    const int top = ScreenY(CentreZ + ObjectLength / 2);
-    const int bottom = ScreenY(CentreZ - ObjectLength / 2);
-
-    // The object at rest where it stands at the photo; its depth is always the
-    // uncontracted one.
-    K.SetLineWidth(1);
-    K.SetLineStyle(4);
-    for (int i = 1; i <= RowCount; ++i) {
-        const int x = ScreenX(PhotoPosition - BlockDepth * (i - 1));
-        K.DrawLine(x, top, x, bottom, ColorDarkGray);
-    }
-    {
-        const int xLast = ScreenX(PhotoPosition - BlockDepth * (RowCount - 1));
-        const int xFront = ScreenX(PhotoPosition);
-        K.DrawLine(xLast, top, xFront, top, ColorDarkGray);
-        K.DrawLine(xLast, bottom, xFront, bottom, ColorDarkGray);
-    }
-
-    DrawCamera();
-
-    // The moving object at SimTime, with the camera's solid 3-pixel pen.
-    const double front = (simTime_ + PhotoTime) * Velocity;
-    for (int i = 1; i <= RowCount; ++i) {
-        const int x = ScreenX(front - (i - 1) * RowSpacing);
-        K.DrawLine(x, top, x, bottom, ColorWhite);
-    }
-    {
-        const int xLast = ScreenX(front - (RowCount - 1) * RowSpacing);
-        const int xFront = ScreenX(front);
-        K.DrawLine(xLast, top, xFront, top, ColorWhite);
-        K.DrawLine(xLast, bottom, xFront, bottom, ColorWhite);
-    }
-
-    K.SetLineWidth(1);
-    K.SetFill(255, ColorYellow, ColorYellow);
-
-    const bool finished = Forward ? GenerationFrame() : ReconstructionFrame();
-    if (finished && compare_)
-        DrawComparison();
-    return finished;
-}
-
-void Simulation::DrawCamera()
-{
-    // Black box, light-grey rim with a 10-pixel opening towards the object.
-    const int cx = CameraScreenX;
-    const int cy = CameraScreenY;
-    K.SetFill(0, ColorWhite, ColorWhite);
-    K.SetLineStyle(1);
-    K.SetLineWidth(3);
-    if (PassBy) {
-        K.FillBar(cx - 40, cy, 80, 40);
-        K.MoveTo(cx + 5, cy);
-        K.LineTo(cx - 40, cy, ColorLightGray);
-        K.LineTo(cx - 40, cy + 40, ColorLightGray);
-        K.LineTo(cx + 40, cy + 40, ColorLightGray);
-        K.LineTo(cx + 40, cy, ColorLightGray);
-        K.LineTo(cx - 5, cy, ColorLightGray);
-    } else {
-        K.FillBar(cx, cy - 40, 40, 80);
-        K.MoveTo(cx, cy - 5);
-        K.LineTo(cx, cy - 40, ColorLightGray);
-        K.LineTo(cx + 40, cy - 40, ColorLightGray);
-        K.LineTo(cx + 40, cy + 40, ColorLightGray);
-        K.LineTo(cx, cy + 40, ColorLightGray);
-        K.LineTo(cx, cy + 5, ColorLightGray);
-    }
-}
-
-int Simulation::RayColor(const RayPoint& p) const
-{
-    return (p.Position.X < 0 || PassBy) ? ColorYellow : ColorBrown;
+    return drawn.finished;
 }
 
 } // namespace lumorra

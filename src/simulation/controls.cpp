@@ -3,6 +3,8 @@
 
 #include "simulation/simulation.h"
 
+#include "simulation/frame.h"
+
 namespace lumorra {
 
 void Simulation::ScrubTo(std::int64_t k)
@@ -36,7 +38,7 @@ void Simulation::GoToLastFrame()
 {
     if (!runShown_)
         return;
-    if (const auto last = timeline_.LastFrame())
+    if (const auto last = Timeline().LastFrame())
         ShowFrame(*last);
 }
 
@@ -48,17 +50,18 @@ void Simulation::RedrawShownFrame()
 
 bool Simulation::PreviewVelocity(double velocity)
 {
-    if (!runShown_ || animationRunning_ || !timeline_.LastFrame())
+    if (!runShown_ || animationRunning_ || !Timeline().LastFrame())
         return false;
-    ParameterSet p = parameters_;
+    ParameterSet p = run_->Parameters();
     p.Velocity = velocity;
     p.VelocityText = QString::number(velocity, 'g', 15);
-    if (CheckParameters(p, K.Language))
+    auto prepared = PrepareRun(p, K.Language);
+    if (!std::holds_alternative<PreparedRun>(prepared))
         return false;
-    StartRun(p);
-    if (!timeline_.LastFrame())
+    StartRun(std::get<PreparedRun>(std::move(prepared)));
+    if (!Timeline().LastFrame())
         return true;
-    ShowFrame(*timeline_.LastFrame());
+    ShowFrame(*Timeline().LastFrame());
     return true;
 }
 
@@ -73,7 +76,7 @@ void Simulation::SetFitView(bool on)
     fitView_ = on;
     if (!runShown_)
         return;
-    ApplyWorldWindow();
+    ApplyView(K, *run_, fitView_);
     RedrawShownFrame();
 }
 
