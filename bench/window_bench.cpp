@@ -180,7 +180,7 @@ int main(int argc, char** argv)
         const bool running = s.AnimationRunning();
         const auto shownBefore = s.ShownFrame();
         const auto begin = WallClock::now();
-        step();
+        const StepReport report = step();
         if (running && runStart && !runEnd && s.ShownFrame() != shownBefore) {
             const auto end = WallClock::now();
             ++stepsInRun;
@@ -191,6 +191,7 @@ int main(int argc, char** argv)
             if (!s.AnimationRunning())
                 runEnd = end;
         }
+        return report;
     };
     // Object, simultaneous, flight, relativistic, forward, length, velocity,
     // position, rays, pictures, pause.

@@ -15,7 +15,7 @@ namespace lumorra {
 void ShellInit(Kernel& k, const QString& executablePath)
 {
     k.InputProcedure = [] {};
-    k.StepProcedure = [] {};
+    k.StepProcedure = [] { return StepReport{}; };
     // A bare name: it is looked for in the working folder, then in the data folder.
     const QString name = Kernel::ProgramTitleFromPath(executablePath);
     k.InfoFileName = name.isEmpty() ? QString() : name + QStringLiteral(".txt");
@@ -54,12 +54,17 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     Grundfenster->UserPresets = UserPresetFile();
     K.InputProcedure = [this] { S.InputParameters(); };
     K.StepProcedure = [this] {
-        S.AnimationStep();
+        StepReport report = S.AnimationStep();
         if (!languageHandled_ && K.Language != 0)
             LanguageChosen();
-        if (startPending_ && Grundfenster->LayoutSettled())
-            StartLaunchRun();
+        if (startPending_ && Grundfenster->LayoutSettled()) {
+            // The surface shows the picture again where the page stood.
+            report.frameDrawn = StartLaunchRun() || report.frameDrawn;
+            report.statusChanged = true;
+        }
+        return report;
     };
+    Grundfenster->Loop.ShowPrompt = [this] { S.LanguagePrompt(); };
     Grundfenster->Loop.NextDue = [this] { return S.NextFrameDue(); };
     S.ShowTextFile = [this](const QString& fileName, int fontSize) {
         Grundfenster->ShowTextFile(fileName, fontSize);
@@ -88,11 +93,11 @@ void LumorraProgram::LanguageChosen()
     startPending_ = launch_.start;
 }
 
-void LumorraProgram::StartLaunchRun()
+bool LumorraProgram::StartLaunchRun()
 {
     startPending_ = false;
     // The information page of the prompt, if any, gives way to the run.
-    DismissTextPage(K, Grundfenster->Pages);
+    const bool pageDismissed = DismissTextPage(K, Grundfenster->Pages);
     Grundfenster->PaintBox->hide();
     try {
         S.StartRun(ReadAnswers(S.Answers));
@@ -100,6 +105,7 @@ void LumorraProgram::StartLaunchRun()
         Grundfenster->ReportError(QString::fromUtf8(e.what()));
     }
     Grundfenster->UpdateRunControls();
+    return pageDismissed;
 }
 
 void LumorraProgram::ReportFrameStats() const

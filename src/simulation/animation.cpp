@@ -7,9 +7,7 @@
 
 #include "simulation/frame.h"
 
-#include <chrono>
 #include <cstdint>
-#include <limits>
 
 namespace lumorra {
 
@@ -21,7 +19,7 @@ void Simulation::StartRun(const ParameterSet& p)
 void Simulation::StartRun(PreparedRun run)
 {
     run_ = std::make_shared<const PreparedRun>(std::move(run));
-    pauseMs_ = run_->Parameters().PauseMs;
+    pace_.StartRun(run_->Parameters().PauseMs);
     K.ColorMode = 1;
     K.InitPalette();
     ApplyView(K, *run_, fitView_);
@@ -54,91 +52,47 @@ void Simulation::GoToFrameIndex(std::int64_t k)
     frameIndex_ = k;
     simTime_ = Timeline().FrameTime(k);
     // The frame after a jump waits its full pause.
-    paceMark_.reset();
+    pace_.Restart();
 }
 
 void Simulation::SetSingleStep(bool on)
 {
-    singleStep_ = on;
-    paceMark_.reset();
-}
-
-bool Simulation::HandleKey(int key)
-{
-    switch (key) {
-    case 'e':
-        SetSingleStep(!singleStep_);
-        if (singleStep_) {
-            K.StatusLeft = Text(Entry::SingleStepStatus);
-            return true;
-        }
-        break;
-    case '+':
-        if (pauseMs_ >= 2)
-            pauseMs_ /= 2;
-        break;
-    case '-':
-        // Doubled without a cap, as long as the 32-bit value holds it.
-        if (pauseMs_ <= std::numeric_limits<std::int32_t>::max() / 2
-            && pauseMs_ >= std::numeric_limits<std::int32_t>::min() / 2)
-            pauseMs_ *= 2;
-        break;
-    default:
-        break;
-    }
-    return false;
+    pace_.SetSingleStep(on);
 }
 
 std::optional<Clock::TimePoint> Simulation::NextFrameDue() const
 {
-    if (!animationRunning_ || singleStep_)
+    if (!animationRunning_)
         return std::nullopt;
-    if (!paceMark_ || pauseMs_ < 0)
-        return K.Time->Now();
-    return *paceMark_ + std::chrono::milliseconds(pauseMs_);
+    return pace_.NextDue(K.Time->Now());
 }
 
-void Simulation::AnimationStep()
+StepReport Simulation::AnimationStep()
 {
+    StepReport report;
     if (!animationRunning_) {
-        LanguagePrompt();
-        return;
+        report.promptDue = LanguagePromptDue();
+        return report;
     }
+    const QString captionBefore = K.CaptionStatus, leftBefore = K.StatusLeft;
+    const qsizetype keysBefore = K.KeyBuffer.size();
 
     const ParameterSet& p = run_->Parameters();
     K.CaptionStatus = Text(p.Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption);
     K.CaptionStatus += Text(p.Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption);
-
-    if (!singleStep_) {
+    if (!pace_.SingleStep())
         K.StatusLeft = Text(Entry::ContinuousStatus);
-        // Keys pressed during the pause act at once: "+" and "-" change the
-        // pause of the frame that is waiting, "e" stops before it.
-        while (K.KeyWaiting())
-            if (HandleKey(K.ReadKeyCode()))
-                return;
-        const Clock::TimePoint now = K.Time->Now();
-        if (!paceMark_) {
-            // The run's first tick (or the first after single steps): the
-            // pause counts from here.
-            paceMark_ = now;
-            if (pauseMs_ >= 0)
-                return;
-        }
-        const Clock::TimePoint due = *paceMark_ + std::chrono::milliseconds(pauseMs_ < 0 ? 0 : pauseMs_);
-        if (pauseMs_ >= 0 && now <= due)
-            return;
-        // The next pause counts from when this frame fell due, so the pictures
-        // keep their pace although ticks come a little late; a frame that came
-        // later than a whole pause (a dialog was open, say) starts afresh.
-        paceMark_ = (pauseMs_ > 0 && now - due < std::chrono::milliseconds(pauseMs_)) ? due : now;
-    } else {
-        if (!K.KeyWaiting())
-            return;
-        // The key lets this frame through, whatever it does besides.
-        HandleKey(K.ReadKeyCode());
+    const Pace::Verdict verdict = pace_.Tick(K);
+    if (verdict.switchedToSingle)
+        K.StatusLeft = Text(Entry::SingleStepStatus);
+    if (verdict.frameDue) {
+        ShowFrame(frameIndex_);
+        report.frameDrawn = true;
     }
 
-    ShowFrame(frameIndex_);
+    report.keysTaken = K.KeyBuffer.size() != keysBefore;
+    report.statusChanged = K.CaptionStatus != captionBefore || K.StatusLeft != leftBefore;
+    return report;
 }
 
 bool Simulation::ShowFrame(std::int64_t k)

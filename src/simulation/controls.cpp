@@ -31,7 +31,7 @@ void Simulation::GoToFirstFrame()
     if (!runShown_)
         return;
     ShowFrame(0);
-    paceMark_.reset();
+    pace_.Restart();
 }
 
 void Simulation::GoToLastFrame()
@@ -56,11 +56,13 @@ bool Simulation::PreviewVelocity(double velocity)
     p.Velocity = velocity;
     p.VelocityText = QString::number(velocity, 'g', 15);
     auto prepared = PrepareRun(p, K.Language);
-    if (!std::holds_alternative<PreparedRun>(prepared))
+    PreparedRun* run = std::get_if<PreparedRun>(&prepared);
+    if (run == nullptr || !run->Timeline().LastFrame())
         return false;
-    StartRun(std::get<PreparedRun>(std::move(prepared)));
-    if (!Timeline().LastFrame())
-        return true;
+    // Not a new start: the palette, the pace and the ended state stay; only
+    // the run and its view change, and its finished picture is drawn.
+    run_ = std::make_shared<const PreparedRun>(std::move(*run));
+    ApplyView(K, *run_, fitView_);
     ShowFrame(*Timeline().LastFrame());
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "kernel/kernel.h"
 #include "simulation/parameters.h"
+#include "simulation/pace.h"
 #include "simulation/preparedrun.h"
 #include "simulation/texts.h"
 
@@ -69,18 +70,18 @@ public:
     // The animation's state; only the simulation changes it.
     double SimTime() const { return simTime_; }
     bool AnimationRunning() const { return animationRunning_; }
-    int PauseMs() const { return pauseMs_; }
-    bool SingleStep() const { return singleStep_; }
+    int PauseMs() const { return pace_.PauseMs(); }
+    bool SingleStep() const { return pace_.SingleStep(); }
     // The frame the next step draws, and the one drawn last (-1: none yet).
     std::int64_t FrameIndex() const { return frameIndex_; }
     std::int64_t ShownFrame() const { return frameIndex_ - 1; }
 
     // ---- Animation -----------------------------------------------------------------
-    // One tick: a frame of a running animation, else the language prompt.
-    // In continuous mode a frame falls due PauseMs after the previous one (the
-    // first one PauseMs after the run's first tick); until then the tick takes
-    // the keys pressed meanwhile and draws nothing. It never waits.
-    void AnimationStep();
+    // One tick: a frame of a running animation when one falls due (pace.h),
+    // and the caption and status of the run; says what it changed. With no
+    // run and no language chosen it reports the language prompt due, for the
+    // window to show after the tick. It never waits and never asks.
+    StepReport AnimationStep();
     // When the next continuous frame falls due; empty when no frame waits for
     // time (no run, single steps, or the run has ended).
     std::optional<Clock::TimePoint> NextFrameDue() const;
@@ -125,17 +126,17 @@ public:
     // ---- Start-up and language ---------------------------------------------------------
     // The about text: five lines joined by " & ", the first the German title.
     QString BuildInfoText() const;
-    // Asks for the language while none is chosen and shows its information file.
-    // Returns at once while the question dialog is open (ticks re-enter it) or
-    // once a language is chosen.
+    // Whether the language prompt is due: no language chosen, and no question open.
+    bool LanguagePromptDue() const;
+    // Asks for the language while none is chosen and shows its information
+    // file; the question is modal, so the window calls it outside a tick.
+    // Returns at once while the question dialog is open or once a language is chosen.
     void LanguagePrompt();
     // Shows a text file as a page over the surface; the window shell provides it.
     std::function<void(const QString& fileName, int fontSize)> ShowTextFile;
 
 private:
     void GoToFrameIndex(std::int64_t k);
-    // A pace or mode key; true when it switched to single steps.
-    bool HandleKey(int key);
 
     std::shared_ptr<const PreparedRun> run_;
     bool fitView_ = false;
@@ -143,12 +144,8 @@ private:
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;
-    int pauseMs_ = 10;
-    bool singleStep_ = false;
+    Pace pace_;
     std::int64_t frameIndex_ = 0;
-    // Where the last continuous frame fell due; empty before a run's first
-    // tick and after single steps, so that frame waits PauseMs in full.
-    std::optional<Clock::TimePoint> paceMark_;
 };
 
 } // namespace lumorra

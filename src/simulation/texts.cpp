@@ -84,9 +84,8 @@ void Simulation::InitTexts()
     // The answers a first run offers.
     Answers = DialogueAnswers{};
 
-    singleStep_ = false;
+    pace_.SetSingleStep(false);
     animationRunning_ = false;
-    paceMark_.reset();
     // No language yet: the first tick asks for one.
     K.Language = 0;
     LanguageAnswer = QStringLiteral("1");

@@ -24,7 +24,7 @@ struct WindowFixture {
     WindowFixture()
     {
         k.InfoText = QStringLiteral(" Demo & (about) & & someone & Version 1");
-        k.StepProcedure = [] {};
+        k.StepProcedure = [] { return StepReport{}; };
         k.InputProcedure = [] {};
         w = std::make_unique<TGrundfenster>(k);
         w->EndProgram = [this](int code) { ended = code; };
@@ -380,7 +380,10 @@ void TestKeys::keysClicksAndCommandsWakeTheLoop()
 
     // A panel text the step changes wakes it when the next tick shows it.
     QVERIFY(restNow());
-    f.k.StepProcedure = [&] { f.k.StatusRight = QStringLiteral("changed"); };
+    f.k.StepProcedure = [&] {
+        f.k.StatusRight = QStringLiteral("changed");
+        return StepReport{.statusChanged = true};
+    };
     f.w->OnTimer();
     f.w->OnTimer();
     QVERIFY(!loop.Resting());

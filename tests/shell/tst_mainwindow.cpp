@@ -655,7 +655,7 @@ void TestMainWindow::stepErrorShownOncePerText()
         QString text = QStringLiteral("first failure");
     };
     const auto failing = std::make_shared<Failing>();
-    program->K.StepProcedure = [failing] {
+    program->K.StepProcedure = [failing]() -> StepReport {
         ++failing->calls;
         throw Error(failing->text.toStdString());
     };
@@ -670,7 +670,7 @@ void TestMainWindow::stepErrorShownOncePerText()
     QCOMPARE(responder->messages, QStringList({"first failure", "second failure"}));
     QCOMPARE(W()->ErrorsShown(), 2);
     QVERIFY(W()->Loop.IsActive());
-    program->K.StepProcedure = [] {};
+    program->K.StepProcedure = [] { return StepReport{}; };
 }
 
 void TestMainWindow::abbruchEndsTheEventLoop()

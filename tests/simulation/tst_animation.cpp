@@ -37,7 +37,7 @@ private slots:
     void paceKeys();
     void stepModeKeys();
     void pauseIsTheTimeBetweenPictures();
-    void idleStepOnlyPromptsForLanguage();
+    void idleStepOnlyReportsTheLanguagePrompt();
     void timeLineTurnsYellow();
     void camera_data();
     void camera();
@@ -98,16 +98,19 @@ void TestAnimation::stepModeKeys()
     // before the waiting frame is drawn.
     QVERIFY(!s.SingleStep());
     rig.K.QueueKey('e');
-    s.AnimationStep();
+    StepReport report = s.AnimationStep();
     QVERIFY(s.SingleStep());
     QCOMPARE(rig.K.StatusLeft, s.Text(Entry::SingleStepStatus));
+    QVERIFY(report.statusChanged && report.keysTaken && !report.frameDrawn);
     QCOMPARE(s.SimTime(), start);
     QCOMPARE(s.ShownFrame(), -1);
 
     // Single step without a key: the caption is set, nothing else changes.
     const QImage blank = rig.canvas.image().copy();
     rig.K.CaptionStatus.clear();
-    s.AnimationStep();
+    report = s.AnimationStep();
+    QVERIFY(report.statusChanged && !report.keysTaken && !report.frameDrawn);
+    QVERIFY(!s.AnimationStep().statusChanged);   // the same caption again
     QCOMPARE(s.SimTime(), start);
     QVERIFY(rig.canvas.image() == blank);
     QCOMPARE(rig.K.CaptionStatus, s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
@@ -115,7 +118,8 @@ void TestAnimation::stepModeKeys()
     // "E" is not "e": it only lets one frame through. The frame clears the
     // surface but keeps the run's caption status.
     rig.K.QueueKey('E');
-    s.AnimationStep();
+    report = s.AnimationStep();
+    QVERIFY(report.frameDrawn && report.keysTaken && !report.statusChanged);
     QVERIFY(s.SingleStep());
     QCOMPARE(s.ShownFrame(), 0);
     QCOMPARE(s.SimTime(), -231.25 + 2.3125);
@@ -201,23 +205,29 @@ void TestAnimation::pauseIsTheTimeBetweenPictures()
     QCOMPARE(step(nanoseconds(0)), 1);
 }
 
-void TestAnimation::idleStepOnlyPromptsForLanguage()
+void TestAnimation::idleStepOnlyReportsTheLanguagePrompt()
 {
     Rig rig;
     rig.K.QueueKey('x');
     const double t = rig.sim.SimTime();
     const QImage picture = rig.canvas.image().copy();
-    rig.sim.AnimationStep();
+    StepReport report = rig.sim.AnimationStep();
+    QVERIFY(!report.frameDrawn && !report.statusChanged && !report.keysTaken && !report.promptDue);
     QCOMPARE(rig.sim.SimTime(), t);
     QVERIFY(rig.canvas.image() == picture);
     QCOMPARE(rig.K.KeyBuffer.size(), 1);   // keys wait for the next run
     QVERIFY(rig.dialog.prompts.isEmpty());
 
+    // No language: the step only says the prompt is due; it never asks itself.
     rig.K.Language = 0;
     rig.dialog.answers = QStringList{"1"};
-    rig.sim.AnimationStep();
+    report = rig.sim.AnimationStep();
+    QVERIFY(report.promptDue && !report.frameDrawn);
+    QVERIFY(rig.dialog.prompts.isEmpty());
+    rig.sim.LanguagePrompt();
     QCOMPARE(rig.dialog.prompts.size(), 1);
     QCOMPARE(rig.K.Language, 1);
+    QVERIFY(!rig.sim.AnimationStep().promptDue);
 }
 
 void TestAnimation::timeLineTurnsYellow()
