@@ -180,7 +180,7 @@ int main(int argc, char** argv)
         const bool running = s.AnimationRunning();
         const auto shownBefore = s.ShownFrame();
         const auto begin = WallClock::now();
-        step();
+        const StepReport report = step();
         if (running && runStart && !runEnd && s.ShownFrame() != shownBefore) {
             const auto end = WallClock::now();
             ++stepsInRun;
@@ -191,6 +191,7 @@ int main(int argc, char** argv)
             if (!s.AnimationRunning())
                 runEnd = end;
         }
+        return report;
     };
     // Object, simultaneous, flight, relativistic, forward, length, velocity,
     // position, rays, pictures, pause.
@@ -205,10 +206,10 @@ int main(int argc, char** argv)
     if (!WaitFor([&] { return runEnd.has_value(); }, 120000))
         return Fail("the run did not end within 2 minutes");
     const double wallMs = MsBetween(*runStart, *runEnd);
-    const double nominalMs = double(s.PictureCount) * s.PauseMs();
+    const double nominalMs = double(s.RunParameters().PictureCount) * s.PauseMs();
     const long drawn = w->Loop().FramesDrawn() - drawnBefore;
     const long shown = w->Loop().FramesShown() - shownBefore;
-    std::printf("run: %d pictures, pause %d ms, %ld frames\n", s.PictureCount, s.PauseMs(), stepsInRun);
+    std::printf("run: %d pictures, pause %d ms, %ld frames\n", s.RunParameters().PictureCount, s.PauseMs(), stepsInRun);
     std::printf("run wall time:               %8.1f ms = %.3f x PictureCount*PauseMs (%.0f ms)\n", wallMs,
                 wallMs / nominalMs, nominalMs);
     std::printf("time per frame:              %8.2f ms (pause %d ms): drawing %.2f ms, showing and tick %.2f ms\n",

@@ -53,7 +53,7 @@ ExportResult ExportRun(const ParameterSet& p, int language, QSize area, const Ex
         frameFiles.emplace(targets.frameFolder, targets.frameFormat);
     }
     if (!targets.rayTable.isEmpty())
-        WriteFileAtomically(targets.rayTable, RayTableCsv(run.Sim).toUtf8());
+        WriteFileAtomically(targets.rayTable, RayTableCsv(run.Sim.Run()).toUtf8());
 
     const auto stopped = [&] {
         if (!stop || !stop())

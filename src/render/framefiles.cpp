@@ -16,14 +16,14 @@ bool IsPng(const QString& format) { return format == QLatin1String("png"); }
 
 } // namespace
 
-QString RayTableCsv(const Simulation& s)
+QString RayTableCsv(const PreparedRun& run)
 {
     QString csv = QStringLiteral(
         "row,point,emission_x,emission_z,emission_time,direction_x,direction_z,arrival_time\n");
     const auto num = [](double v) { return QString::number(v, 'g', 17); };
-    for (int r = 1; r <= s.RowCount; ++r) {
-        for (int k = 1; k <= s.RayCount; ++k) {
-            const RayPoint& p = s.PointTable[r][k];
+    for (int r = 1; r <= run.Parameters().RowCount; ++r) {
+        for (int k = 1; k <= run.Parameters().RayCount; ++k) {
+            const RayPoint& p = run.Points()[r][k];
             csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
                        .arg(r)
                        .arg(k)

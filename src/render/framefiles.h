@@ -16,7 +16,7 @@ namespace lumorra {
 
 // The light-ray table of the prepared scene as CSV: a header, then one line
 // per point of every row.
-QString RayTableCsv(const Simulation& sim);
+QString RayTableCsv(const PreparedRun& run);
 
 // Writes data to path through a temporary file in the same folder, so that
 // path either holds the complete file or is left untouched. Raises WriteError.

@@ -487,10 +487,11 @@ void MainWindow::ShowTextFile(const QString& fileName, int fontSize)
     ShowPicture(false);
 }
 
-void MainWindow::ClearPagesForRun()
+bool MainWindow::ClearPagesForRun()
 {
-    DismissTextPage(k_, pages_);
+    const bool pageDismissed = DismissTextPage(k_, pages_);
     HideInformation();
+    return pageDismissed;
 }
 
 // ---- Keys and mouse -------------------------------------------------------------------

@@ -70,8 +70,9 @@ public:
     // "Ansicht anpassen" on, as a demonstration that needs it asks.
     void SwitchOnFittedView();
     void ShowTextFile(const QString& fileName, int fontSize);
-    // A run started from outside the menus: the pages give way to it.
-    void ClearPagesForRun();
+    // A run started from outside the menus: the pages give way to it. True
+    // when a text page stood over the picture.
+    bool ClearPagesForRun();
     // The slider and the commands follow the run: after every tick and control.
     void UpdateRunControls();
     // Shown, and its size unchanged for a moment: a scene laid out now fits

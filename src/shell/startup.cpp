@@ -14,7 +14,7 @@ namespace lumorra {
 void ShellInit(Kernel& k, const QString& executablePath)
 {
     k.InputProcedure = [] {};
-    k.StepProcedure = [] {};
+    k.StepProcedure = [] { return StepReport{}; };
     // A bare name: it is looked for in the working folder, then in the data folder.
     const QString name = Kernel::ProgramTitleFromPath(executablePath);
     k.InfoFileName = name.isEmpty() ? QString() : name + QStringLiteral(".txt");
@@ -51,12 +51,17 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     Window->SetSimulation(&S, LocateTextFile(QStringLiteral("presets.ini")), UserPresetFile());
     K.InputProcedure = [this] { S.InputParameters(); };
     K.StepProcedure = [this] {
-        S.AnimationStep();
+        StepReport report = S.AnimationStep();
         if (!languageHandled_ && K.Language != 0)
             LanguageChosen();
-        if (startPending_ && Window->LayoutSettled())
-            StartLaunchRun();
+        if (startPending_ && Window->LayoutSettled()) {
+            // The surface shows the picture again where the page stood.
+            report.frameDrawn = StartLaunchRun() || report.frameDrawn;
+            report.statusChanged = true;
+        }
+        return report;
     };
+    Window->Loop().ShowPrompt = [this] { S.LanguagePrompt(); };
     Window->Loop().NextDue = [this] { return S.NextFrameDue(); };
     S.ShowTextFile = [this](const QString& fileName, int fontSize) {
         Window->ShowTextFile(fileName, fontSize);
@@ -86,17 +91,18 @@ void LumorraProgram::LanguageChosen()
     startPending_ = launch_.start;
 }
 
-void LumorraProgram::StartLaunchRun()
+bool LumorraProgram::StartLaunchRun()
 {
     startPending_ = false;
     // The information page of the prompt, if any, gives way to the run.
-    Window->ClearPagesForRun();
+    const bool pageDismissed = Window->ClearPagesForRun();
     try {
         S.StartRun(ReadAnswers(S.Answers));
     } catch (const std::exception& e) {
         Window->ReportError(QString::fromUtf8(e.what()));
     }
     Window->UpdateRunControls();
+    return pageDismissed;
 }
 
 void LumorraProgram::ReportFrameStats() const

@@ -44,8 +44,9 @@ private:
     // English defaults, and its start.
     void LanguageChosen();
 
-    // The command line's run, once the window is laid out.
-    void StartLaunchRun();
+    // The command line's run, once the window is laid out; true when it took
+    // a text page off the surface.
+    bool StartLaunchRun();
 
     LaunchOptions launch_;
     DialogueAnswers launchAnswers_;

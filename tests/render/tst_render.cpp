@@ -166,13 +166,13 @@ void TestRender::dialogueRules()
 {
     QFETCH(QStringList, args);
     Run r(Small(args));
-    QTEST(r.Sim.RowCount, "rows");
-    QTEST(r.Sim.Simultaneous, "simultaneous");
-    QTEST(r.Sim.PassBy, "passBy");
-    QTEST(r.Sim.Relativistic, "relativistic");
-    QTEST(r.Sim.Forward, "forward");
-    QTEST(r.Sim.RayCount, "rays");
-    QTEST(r.Sim.Velocity, "velocity");
+    QTEST(r.Sim.RunParameters().RowCount, "rows");
+    QTEST(r.Sim.RunParameters().Simultaneous, "simultaneous");
+    QTEST(r.Sim.RunParameters().PassBy, "passBy");
+    QTEST(r.Sim.RunParameters().Relativistic, "relativistic");
+    QTEST(r.Sim.RunParameters().Forward, "forward");
+    QTEST(r.Sim.RunParameters().RayCount, "rays");
+    QTEST(r.Sim.RunParameters().Velocity, "velocity");
     QVERIFY(r.Sim.AnimationRunning());
     QCOMPARE(r.Sim.PauseMs(), args.contains("--preset") ? 15 : 10);   // the preset's own pause
     QCOMPARE(r.K.DisplayWidth, 320);
@@ -367,7 +367,7 @@ void TestRender::runsThatEnd()
     QVERIFY(!times.isEmpty());
     QVERIFY(!r.Sim.AnimationRunning());
     // The finished picture is drawn at the run's end value.
-    const double end = r.Sim.Forward ? 0.0 : r.Sim.PointTable[r.Sim.RowCount][1].EmitTime;
+    const double end = r.Sim.RunParameters().Forward ? 0.0 : r.Sim.Run().Points()[r.Sim.RunParameters().RowCount][1].EmitTime;
     QCOMPARE(times.last(), end);
 }
 

@@ -268,7 +268,7 @@ void TestAnimationSave::nextProposalAfterAnExport()
     QFETCH(int, next);
     QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", QString::number(pictures),
                     "--pause", "0"}));
-    QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && W()->AnimationItem->isEnabled(); }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && Action(W(), "saveAnimationAction")->isEnabled(); }, 60000));
     const QString title = program->K.ProgramTitle;
     const QString first = dir.filePath(title + "1.gif");
 
@@ -288,7 +288,7 @@ void TestAnimationSave::nextProposalAfterAnExport()
         QVERIFY(cancel);
         QTest::mouseClick(cancel, Qt::LeftButton);
     }
-    QVERIFY(QTest::qWaitFor([&] { return W()->AnimationItem->isEnabled(); }, 120000));
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "saveAnimationAction")->isEnabled(); }, 120000));
     const bool written = outcome == QLatin1String("finished");
     QCOMPARE(EntriesIn(dir.path()), written ? QStringList{title + "1.gif"} : QStringList());
     QCOMPARE(responder->messages.size(), outcome == QLatin1String("failed") ? 1 : 0);

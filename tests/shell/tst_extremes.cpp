@@ -128,8 +128,8 @@ void TestExtremes::SaneStartWorks()
     QVERIFY(Start(DialogueScript(sane)));
     QVERIFY(s.AnimationRunning());
     QVERIFY(W()->Loop().StepEnabled);
-    QCOMPARE(s.RayCount, 13);
-    QCOMPARE(s.TimeStep, 2.3125);
+    QCOMPARE(s.Run().Parameters().RayCount, 13);
+    QCOMPARE(s.Timeline().Step(), 2.3125);
     const long drawn = W()->Loop().FramesDrawn();
     QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= drawn + 3; }, 10000));
     QCOMPARE(W()->ErrorsShown(), errors);
@@ -281,7 +281,7 @@ void TestExtremes::paceKeysHundredTimes()
     const long resumed = W()->Loop().FramesDrawn();
     QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= resumed + 10; }, 10000));
     QCOMPARE(s.PauseMs(), 1);
-    QVERIFY(std::isfinite(s.SimTime()) && std::isfinite(s.TimeStep));
+    QVERIFY(std::isfinite(s.SimTime()) && std::isfinite(s.Timeline().Step()));
     QCOMPARE(W()->ErrorsShown(), errors);
 }
 

@@ -27,7 +27,7 @@ struct WindowFixture {
     WindowFixture()
     {
         k.InfoText = QStringLiteral(" Demo & (about) & & someone & Version 1");
-        k.StepProcedure = [] {};
+        k.StepProcedure = [] { return StepReport{}; };
         k.InputProcedure = [] {};
         w = std::make_unique<MainWindow>(k);
         w->EndProgram = [this](int code) { ended = code; };
@@ -345,7 +345,10 @@ void TestKeys::keysClicksAndCommandsWakeTheLoop()
 
     // A panel text the step changes wakes it when the next tick shows it.
     QVERIFY(restNow());
-    f.k.StepProcedure = [&] { f.k.StatusRight = QStringLiteral("changed"); };
+    f.k.StepProcedure = [&] {
+        f.k.StatusRight = QStringLiteral("changed");
+        return StepReport{.statusChanged = true};
+    };
     loop.Tick();
     loop.Tick();
     QVERIFY(!loop.Resting());

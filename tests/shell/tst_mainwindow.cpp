@@ -287,8 +287,8 @@ void TestMainWindow::defaultRunToTheEnd()
     // right side, the yellow dots of the light, the white header.
     const QImage& picture = Picture();
     const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
-    QCOMPARE(picture.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
-    QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorYellow])) > 5 * s.RayCount);
+    QCOMPARE(picture.pixel(k.WorldToScreenX(0) + 40, k.WorldToScreenY(0)) & 0xFFFFFF, grey & 0xFFFFFF);
+    QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorYellow])) > 5 * s.Run().Parameters().RayCount);
     QVERIFY(s.AnimationRunning());
 
     // The header, word for word: the same lines drawn on a blank surface of
@@ -307,7 +307,7 @@ void TestMainWindow::defaultRunToTheEnd()
         ref.ClearGraphics();
         const int ch = k.CharHeight;
         ref.SetTextAlign(0, 0);
-        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.PhotoTime, 2.1) + QStringLiteral(", x0 = -15"),
+        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.Run().Scene().PhotoTime, 2.1) + QStringLiteral(", x0 = -15"),
                    ColorWhite);
         // At the photo the light has left every point: the time turns yellow.
         ref.TextAt(0, 3 * ch, QStringLiteral(" t  =  0.0"), ColorYellow);
@@ -327,7 +327,7 @@ void TestMainWindow::defaultRunToTheEnd()
     // The window shows the bitmap as drawn, down to the status bar.
     QCOMPARE(Bitmap(W())->height(), std::max(747, Client(W())->height() - StatusBar(W())->height()));
     const QImage shown = Bitmap(W())->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
+    QCOMPARE(shown.pixel(k.WorldToScreenX(0) + 40, k.WorldToScreenY(0)) & 0xFFFFFF, grey & 0xFFFFFF);
 
     QCOMPARE(W()->ErrorsShown(), 0);
 }
@@ -482,7 +482,7 @@ void TestMainWindow::grafikMenu()
     QCOMPARE(w->Loop().FramesShown(), w->Loop().FramesDrawn());
     const QImage shown = Client(w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
-    const int cx = program->S.CameraScreenX, cy = program->S.CameraScreenY;
+    const int cx = k.WorldToScreenX(0), cy = k.WorldToScreenY(0);
     // The camera's right rim, below the axis of the finished picture.
     QCOMPARE(k.DrawCanvas->pixel(cx + 40, cy + 20), k.ColorTable[ColorLightGray]);
     QCOMPARE(shown.pixel(cx + 40, cy + 20) & 0xFFFFFF, grey & 0xFFFFFF);
@@ -657,7 +657,7 @@ void TestMainWindow::stepErrorShownOncePerText()
         QString text = QStringLiteral("first failure");
     };
     const auto failing = std::make_shared<Failing>();
-    program->K.StepProcedure = [failing] {
+    program->K.StepProcedure = [failing]() -> StepReport {
         ++failing->calls;
         throw Error(failing->text.toStdString());
     };
@@ -672,7 +672,7 @@ void TestMainWindow::stepErrorShownOncePerText()
     QCOMPARE(responder->messages, QStringList({"first failure", "second failure"}));
     QCOMPARE(W()->ErrorsShown(), 2);
     QVERIFY(W()->Loop().IsActive());
-    program->K.StepProcedure = [] {};
+    program->K.StepProcedure = [] { return StepReport{}; };
 }
 
 void TestMainWindow::abbruchEndsTheEventLoop()

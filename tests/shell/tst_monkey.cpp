@@ -261,8 +261,8 @@ void TestMonkey::randomUse()
         // Let the timer tick between events.
         QCoreApplication::processEvents();
         const QByteArray where = QStringLiteral("event %1: SimTime %2, TimeStep %3")
-                                     .arg(events).arg(s.SimTime()).arg(s.TimeStep).toUtf8();
-        QVERIFY2(std::isfinite(s.SimTime()) && std::isfinite(s.TimeStep), where.constData());
+                                     .arg(events).arg(s.SimTime()).arg(s.Timeline().Step()).toUtf8();
+        QVERIFY2(std::isfinite(s.SimTime()) && std::isfinite(s.Timeline().Step()), where.constData());
         QVERIFY2(s.PauseMs() >= 0, where.constData());
         QVERIFY2(QApplication::activeModalWidget() == nullptr, where.constData());
         QCOMPARE(cancelled, 0);
@@ -301,7 +301,7 @@ void TestMonkey::randomUse()
     QCOMPARE(w->ErrorsShown(), errors);
     QVERIFY(s.AnimationRunning());
     QVERIFY(w->Loop().StepEnabled);
-    QCOMPARE(s.TimeStep, 2.3125);
+    QCOMPARE(s.Timeline().Step(), 2.3125);
     if (s.SingleStep())
         QTest::keyClick(w, 'e');
     QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep(); }, 5000));

@@ -140,8 +140,8 @@ void TestTeacher::preparedRunEndsOnTheRenderersPicture()
     QVERIFY(Information(W())->isHidden());
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
     QCOMPARE(responder->questions, 0);
-    QCOMPARE(s.RowCount, 2);
-    QVERIFY(s.PassBy && s.Relativistic && !s.Simultaneous);
+    QCOMPARE(s.Run().Parameters().RowCount, 2);
+    QVERIFY(s.Run().Parameters().PassBy && s.Run().Parameters().Relativistic && !s.Run().Parameters().Simultaneous);
 
     // The renderer's last picture for the same answers at the same size.
     OffscreenRun renderer(ParametersFromOptions(s.Answers, 2), 2, Area());
@@ -245,7 +245,7 @@ void TestTeacher::newRunFromTheFormAfterSingleSteps()
         f.findChild<QPushButton*>(QStringLiteral("start"))->click();
     };
     QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(s.Velocity, 0.5);
+    QCOMPARE(s.RunParameters().Velocity, 0.5);
     // At once, before any key or tick: the new run's first picture and header.
     const auto model = Model();
     model->Draw(0);
@@ -277,8 +277,9 @@ void TestTeacher::resizeMapsTheRunOntoTheNewArea()
     model->Draw(last);
     const QImage expected = Rgb(model->Image());
     QVERIFY(QTest::qWaitFor([&] { return Rgb(Shown()) == expected; }, 5000));
-    QVERIFY(s.CameraScreenX > 0 && s.CameraScreenX < Area().width());
-    QVERIFY(s.CameraScreenY > 0 && s.CameraScreenY < Area().height());
+    const int cameraX = program->K.WorldToScreenX(0), cameraY = program->K.WorldToScreenY(0);
+    QVERIFY(cameraX > 0 && cameraX < Area().width());
+    QVERIFY(cameraY > 0 && cameraY < Area().height());
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
@@ -331,8 +332,8 @@ void TestTeacher::parameterForm()
     QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(s.RunShown());
     QVERIFY(s.AnimationRunning());
-    QCOMPARE(s.Velocity, 0.5);
-    QVERIFY(!s.Simultaneous);
+    QCOMPARE(s.RunParameters().Velocity, 0.5);
+    QVERIFY(!s.RunParameters().Simultaneous);
     // The form's answers are the next defaults of the question dialogue.
     QCOMPARE(s.Answers.VelocityAnswer, QStringLiteral("0,5"));
     QCOMPARE(s.Answers.SimultaneousAnswer, QChar('n'));
@@ -368,12 +369,12 @@ void TestTeacher::liveVelocityWhileTheFormIsOpen()
     QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(expected);
     // While the form was open the finished picture was that of 0.95 c ...
-    QCOMPARE(expected->Sim.Velocity, 0.95);
+    QCOMPARE(expected->Sim.RunParameters().Velocity, 0.95);
     QCOMPARE(during, Rgb(expected->Image()));
     QVERIFY(during != before);
     // ... and cancelling the form brought the run back.
     QCOMPARE(Rgb(Shown()), before);
-    QCOMPARE(s.Velocity, 0.8);
+    QCOMPARE(s.RunParameters().Velocity, 0.8);
 }
 
 void TestTeacher::germanTexts()
