@@ -27,6 +27,7 @@ bool ExportRun(const ParameterSet& p, int language, QSize area, const QString& p
     OffscreenRun run(p, language, area);
     run.Sim.SetCompareOutline(options.compare);
     run.Sim.SetFitView(options.fit);
+    run.Sim.SetViews(options.views);
     const auto frames = run.FrameCount();
     if (!frames)
         throw UsageError(QStringLiteral("the run never ends (a backward run with time step 0): "

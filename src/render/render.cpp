@@ -1,6 +1,7 @@
 #include "render/render.h"
 
 #include "simulation/answeroptions.h"
+#include "simulation/measurements.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,10 +75,12 @@ RenderOptions ParseRenderArguments(const QStringList& args)
     QList<CommandOption> options;
     try {
         options = SplitCommandLine(
-            args, {QStringLiteral("help"), QStringLiteral("only-last"), QStringLiteral("compare"), QStringLiteral("fit")},
+            args,
+            {QStringLiteral("help"), QStringLiteral("only-last"), QStringLiteral("compare"), QStringLiteral("fit"),
+             QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend")},
             {QStringLiteral("out"), QStringLiteral("table"), QStringLiteral("lang"), QStringLiteral("size"),
              QStringLiteral("format"), QStringLiteral("animation"), QStringLiteral("loop"), QStringLiteral("hold-ms"),
-             QStringLiteral("frame-ms"), QStringLiteral("chroma")});
+             QStringLiteral("frame-ms"), QStringLiteral("chroma"), QStringLiteral("measurements")});
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
@@ -91,6 +94,8 @@ RenderOptions ParseRenderArguments(const QStringList& args)
             o.framesAsked = true;
             continue;
         }
+        if (ApplyViewOption(name, o.views))
+            continue;
         if (name == QLatin1String("compare") || name == QLatin1String("fit")) {
             (name == QLatin1String("compare") ? o.compare : o.fit) = true;
             continue;
@@ -130,6 +135,8 @@ RenderOptions ParseRenderArguments(const QStringList& args)
                 Refuse(QStringLiteral("--chroma %1: expected 420 or 444").arg(value));
         } else if (name == QLatin1String("table")) {
             o.tableFile = value;
+        } else if (name == QLatin1String("measurements")) {
+            o.measurementsFile = value;
         } else if (name == QLatin1String("size")) {
             ParseSize(value, o.width, o.height);
         } else {
@@ -182,6 +189,9 @@ QString RenderUsage()
                "                         finished picture: relativistic for a classical run\n"
                "  --fit                  widen the view so the whole run, the camera and every\n"
                "                         emission point fit inside it\n"
+               "  --spacetime            the space-time diagram below the plan view\n"
+               "  --measure              a table of the picture's measurements\n"
+               "  --legend               a key to the lines of the picture\n"
                "\n"
                "The whole run as one animation (frames are then written only when --out,\n"
                "--format or --only-last ask for them too):\n"
@@ -192,6 +202,9 @@ QString RenderUsage()
                "  --chroma 420|444       video colours: 4:2:0 plays everywhere but pales\n"
                "                         thin yellow rays; 4:4:4 keeps them exactly   [420]\n"
                "  --table FILE.csv       also write the light-ray table\n"
+               "  --measurements FILE.csv  also write the finished picture's measurements\n"
+               "                         (name,value: lengths in world units, times in\n"
+               "                         world units / c, angles in degrees)\n"
                "  --help                 show this text\n"
                "\n"
                "Frames are written as DIR/frame-0001.png, frame-0002.png, ...; the last one is\n"
@@ -337,6 +350,7 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
         OffscreenRun run(RenderParameters(o), o.language, QSize(o.width, o.height));
         run.Sim.SetCompareOutline(o.compare);
         run.Sim.SetFitView(o.fit);
+        run.Sim.SetViews(o.views);
         const std::int64_t frames = *run.FrameCount();
         const bool writeFrames = o.framesAsked || o.animation.isEmpty();
 
@@ -353,6 +367,11 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
             throw WriteError(Str(QStringLiteral("cannot create the folder %1").arg(o.outDir)));
         if (!o.tableFile.isEmpty())
             WriteFileAtomically(o.tableFile, RayTableCsv(run.Sim).toUtf8());
+        if (!o.measurementsFile.isEmpty())
+            WriteFileAtomically(o.measurementsFile,
+                                MeasurementsCsv(MeasurePicture(run.Sim.RunParameters(),
+                                                               DeriveScene(run.Sim.RunParameters(), o.language)))
+                                    .toUtf8());
 
         const QDir dir(o.outDir);
         QString last;

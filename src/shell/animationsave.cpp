@@ -68,6 +68,7 @@ void TGrundfenster::AnimationSpeichernClick()
     ExportOptions options;
     options.compare = Sim->CompareOutline();
     options.fit = Sim->FitView();
+    options.views = Sim->Views();
     exportJob_.reset();
     exportJob_ = std::make_unique<AnimationJob>(Sim->RunParameters(), K.Language,
                                                 QSize(K.ScreenWidth(), K.ScreenHeight()), chosen, options, this);

@@ -8,6 +8,7 @@
 #include "shell/pages.h"
 #include "shell/runloop.h"
 #include "shell/surface.h"
+#include "simulation/views.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -151,6 +152,10 @@ public:
     QAction* AnsichtItem;
     // The whole run of the last started parameter set as a GIF, MP4 or WebM file.
     QAction* AnimationItem;
+    // The views beyond the plan view (viewitems.cpp).
+    QAction* RaumZeitItem;
+    QAction* MesswerteItem;
+    QAction* LegendeItem;
     // The time slider in the status bar and the SimTime it stands at.
     QSlider* TimeSlider;
     QLabel* TimeLabel;
@@ -188,6 +193,11 @@ public:
     void ParameterClick();
     void VergleichClick();
     void AnsichtClick();
+    // The view toggles: the simulation shows what the items say.
+    void ViewItemClick();
+    void SetViews(const ExtraViews& views);
+    void CreateViewItems();
+    void ApplyViewLanguage(int language);
     // Left, Right, Home and End step through a shown run; true when qtKey is one of them.
     bool TimeKey(int qtKey);
     // The slider and the commands follow the run: after every tick and control.

@@ -37,6 +37,7 @@ void TGrundfenster::CreateRunControls()
     AnsichtItem->setObjectName(QStringLiteral("AnsichtItem"));
     AnsichtItem->setCheckable(true);
     connect(AnsichtItem, &QAction::triggered, this, &TGrundfenster::AnsichtClick);
+    CreateViewItems();
 
     AnimationItem = new QAction(QStringLiteral("Animation speichern..."), this);
     AnimationItem->setObjectName(QStringLiteral("AnimationItem"));
@@ -210,6 +211,7 @@ void TGrundfenster::ApplyLanguage(int language)
     VergleichItem->setText(Say(language, "Vergleich", "Comparison"));
     AnsichtItem->setText(Say(language, "Ansicht anpassen", "Fit view"));
     AnimationItem->setText(Say(language, "Animation speichern...", "Save animation..."));
+    ApplyViewLanguage(language);
     VergleichItem->setStatusTip(Say(language, "Die Kontur der anderen Rechnung im fertigen Bild, gestrichelt",
                                     "The other calculation's outline on the finished picture, dashed"));
     AnsichtItem->setStatusTip(Say(language, "Den Ausschnitt so erweitern, dass der ganze Lauf hineinpasst",

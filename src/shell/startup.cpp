@@ -50,6 +50,7 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     Grundfenster->SetWindowColor(K.ColorTable[ColorBlack]);
     K.ClearGraphics();
     Grundfenster->Sim = &S;
+    Grundfenster->SetViews(launch.views);
     Grundfenster->BuiltInPresets = LocateTextFile(QStringLiteral("presets.ini"));
     Grundfenster->UserPresets = UserPresetFile();
     K.InputProcedure = [this] { S.InputParameters(); };

@@ -127,6 +127,7 @@ bool Simulation::ShowFrame(std::int64_t k)
 bool Simulation::DrawFrame(double simTime)
 {
     simTime_ = simTime;
+    BeginExtraViews();
     CameraScreenX = ScreenX(0);
     CameraScreenY = ScreenY(0);
     // Clearing empties the caption status; the frame keeps the run's own, or
@@ -190,6 +191,7 @@ bool Simulation::DrawFrame(double simTime)
     const bool finished = Forward ? GenerationFrame() : ReconstructionFrame();
     if (finished && compare_)
         DrawComparison();
+    DrawExtraViews(finished);
     return finished;
 }
 

@@ -315,6 +315,7 @@ void Simulation::PrepareScene(const ParameterSet& p)
     PointTable = s.PointTable;
     PhotoTimeText = s.PhotoTimeText;
     TimeStep = s.TimeStep;
+    scene_ = s;
     GoToFrameIndex(0);
     K.SetBackColor(ColorBlack);
 }

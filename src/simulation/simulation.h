@@ -11,6 +11,7 @@
 #include "simulation/parameters.h"
 #include "simulation/scene.h"
 #include "simulation/timeline.h"
+#include "simulation/views.h"
 
 #include <QChar>
 #include <QString>
@@ -157,6 +158,11 @@ public:
     bool FitView() const { return fitView_; }
     void SetFitView(bool on);
     const WorldWindow& ShownWindow() const;
+    // The views beyond the plan view (views.h); a shown frame is drawn again.
+    const ExtraViews& Views() const { return views_; }
+    void SetViews(const ExtraViews& views);
+    // The scene of the run, as DeriveScene made it.
+    const SceneGeometry& Scene() const { return scene_; }
 
     // Draws the whole frame for simTime: header, object at rest and in motion,
     // camera, and the mode's rays and outline. Keeps the caption status through
@@ -209,6 +215,10 @@ private:
     // Maps the shown world window onto the drawing area less its margins.
     void ApplyWorldWindow();
     void GoToFrameIndex(std::int64_t k);
+    // Before and after a frame's drawing: the map of a split area, and the
+    // extra views that are on (views.cpp).
+    void BeginExtraViews();
+    void DrawExtraViews(bool finished);
     // A pace or mode key; true when it switched to single steps.
     bool HandleKey(int key);
 
@@ -217,6 +227,8 @@ private:
     WorldWindow standardWindow_, fittedWindow_;
     bool fitView_ = false;
     bool compare_ = false;
+    ExtraViews views_;
+    SceneGeometry scene_;
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;

@@ -3,6 +3,7 @@
 // separate process where exit status, messages and left-over files matter).
 
 #include "render/render.h"
+#include "simulation/measurements.h"
 #include "runrender.h"
 
 #include <QDir>
@@ -65,6 +66,7 @@ private slots:
     void runsTheWindowRuns();
     void languageChangesHeader();
     void rayTable();
+    void measurementsFile();
     void bmpFormat();
     void pngKeepsPixels();
     void compareAndFit();
@@ -188,7 +190,7 @@ void TestRender::refused()
     QVERIFY(dir.isValid());
     const QString table = dir.filePath("rays.csv");
     const RenderResult r = RunProgram(QStringList{"--size", "200x150", "--pictures", "3", "--out", dir.path(),
-                                            "--table", table} + args);
+                                            "--table", table, "--measurements", dir.filePath("m.csv")} + args);
     QCOMPARE(r.status, 2);
     QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
     QCOMPARE(r.err.count('\n'), 1);
@@ -204,7 +206,7 @@ void TestRender::help()
     QVERIFY(r.out.startsWith("Usage: lumorra-render"));
     for (const char* option : {"--object", "--simultaneous", "--flight", "--relativistic", "--forward",
                                "--length", "--velocity", "--position", "--rays", "--pictures", "--pause", "--lang",
-                               "--size", "--out", "--format", "--only-last", "--table", "--compare", "--fit"})
+                               "--size", "--out", "--format", "--only-last", "--table", "--compare", "--fit", "--measurements"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
     QVERIFY(r.err.isEmpty());
     // It names the one set it refuses.
@@ -448,6 +450,30 @@ void TestRender::compareAndFit()
     QVERIFY(last("plain") != last("fit"));
     QVERIFY(last("plain") != last("compare"));
     QCOMPARE(RunProgram({"--fit=yes"}).status, 2);
+}
+
+void TestRender::measurementsFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("m.csv");
+    const QStringList args{"--object", "q", "--velocity", "0.9", "--relativistic", "j", "--simultaneous", "n",
+                           "--pictures", "2", "--lang", "de"};
+    const RenderResult r = RunProgram(QStringList{"--size", "200x150", "--out", dir.path(), "--only-last",
+                                                  "--measurements", file} + args);
+    QCOMPARE(r.status, 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(f.readAll());
+    // The very values of the run's scene, whatever the language.
+    const ParameterSet p = RenderParameters(ParseRenderArguments(args));
+    QCOMPARE(written, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, 2))));
+    QVERIFY(written.contains(QLatin1String("\nphoto_depth_ratio,4.358898943540")));
+    // Nothing but the file itself is left beside it (no temporary file).
+    QStringList files = FilesIn(dir.path());
+    QVERIFY(files.removeOne("m.csv"));
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files[0].startsWith("frame-"), qPrintable(files[0]));
 }
 
 QTEST_MAIN(TestRender)

@@ -1,0 +1,74 @@
+// The simulation's side of the extra views: it hands its run, as plain data,
+// to the views that are on, and splits the drawing area for the diagram.
+
+#include "simulation/simulation.h"
+
+#include "simulation/legend.h"
+#include "simulation/measuretable.h"
+#include "simulation/spacetime.h"
+
+#include <cmath>
+
+namespace lumorra {
+
+void Simulation::SetViews(const ExtraViews& views)
+{
+    views_ = views;
+    if (!runShown_)
+        return;
+    // The plan view's own map, in case the diagram no longer splits the area.
+    ApplyWorldWindow();
+    RedrawShownFrame();
+}
+
+void Simulation::BeginExtraViews()
+{
+    if (!views_.spaceTime)
+        return;
+    const TimeSpan span = SpaceTimeSpan(parameters_, scene_, timeline_, &OtherPointTable);
+    SplitLayout layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(), span);
+    layout.plan.ApplyTo(K);
+}
+
+void Simulation::DrawExtraViews(bool finished)
+{
+    if (views_.spaceTime) {
+        const TimeSpan span = SpaceTimeSpan(parameters_, scene_, timeline_, &OtherPointTable);
+        const SplitLayout layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(), span);
+        // The other calculation as the plan view shows it: on the finished picture.
+        const bool compare = finished && compare_;
+        ParameterSet other = parameters_;
+        other.Relativistic = !other.Relativistic;
+        const double otherSpacing =
+            other.Relativistic ? BlockDepth * std::sqrt(scene_.OneMinusVSquared) : BlockDepth;
+        DrawSpaceTime(K, layout,
+                      {parameters_, scene_, simTime_, compare ? &OtherPointTable : nullptr, otherSpacing, K.Language});
+    }
+    // The table under the header's right column, the key in the plan view's
+    // lower left corner: where the flight leaves the most room.
+    if (views_.measure)
+        DrawMeasurementTable(K, MeasurementLines(MeasurePicture(parameters_, scene_), K.Language), K.ScreenWidth() - 4,
+                             5 * K.CharHeight);
+    if (views_.legend)
+        DrawLegend(K, LegendEntries(K.Language, !parameters_.PassBy, finished && compare_, views_.spaceTime), 4,
+                   K.ViewBottom + ViewMargin / 2);
+}
+
+} // namespace lumorra
+
+namespace lumorra {
+
+bool ApplyViewOption(const QString& name, ExtraViews& views)
+{
+    if (name == QLatin1String("spacetime"))
+        views.spaceTime = true;
+    else if (name == QLatin1String("measure"))
+        views.measure = true;
+    else if (name == QLatin1String("legend"))
+        views.legend = true;
+    else
+        return false;
+    return true;
+}
+
+} // namespace lumorra
