@@ -67,6 +67,7 @@ private slots:
     void languageChangesHeader();
     void rayTable();
     void measurementsFile();
+    void viewsInTheFrames();
     void bmpFormat();
     void pngKeepsPixels();
     void compareAndFit();
@@ -474,6 +475,27 @@ void TestRender::measurementsFile()
     QVERIFY(files.removeOne("m.csv"));
     QCOMPARE(files.size(), 1);
     QVERIFY2(files[0].startsWith("frame-"), qPrintable(files[0]));
+}
+
+void TestRender::viewsInTheFrames()
+{
+    const RenderOptions o = Small({"--spacetime", "--legend", "--measure", "--simultaneous", "n", "--pictures", "4"});
+    QVERIFY(o.views.spaceTime && o.views.legend && o.views.measure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const RenderResult r = RunProgram({"--size", "320x240", "--spacetime", "--legend", "--measure", "--simultaneous",
+                                       "n", "--pictures", "4", "--out", dir.path()});
+    QCOMPARE(r.status, 0);
+    Run plain(Small({"--simultaneous", "n", "--pictures", "4"}));
+    Run views(o);
+    views.Sim.SetViews(o.views);
+    for (std::int64_t k = 0; k < *views.FrameCount(); ++k) {
+        plain.Draw(k);
+        views.Draw(k);
+        const QImage written(dir.filePath(FrameFileName(k + 1, "png")));
+        QCOMPARE(written.convertToFormat(QImage::Format_RGB32), views.Image().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(views.Image() != plain.Image());
+    }
 }
 
 QTEST_MAIN(TestRender)

@@ -70,6 +70,7 @@ private slots:
     void preparedRunEndsOnTheRenderersPicture();
     void timeControls();
     void comparisonAndFittedView();
+    void extraViews();
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
     void germanTexts();
@@ -225,6 +226,44 @@ void TestTeacher::comparisonAndFittedView()
     QCOMPARE(W()->AnsichtItem->text(), QStringLiteral("Fit view"));
 }
 
+void TestTeacher::extraViews()
+{
+    // The diagram from the command line, the table and the key from the menu:
+    // each shows the run model's own frame.
+    QVERIFY(Launch(LaunchArgs + QStringList{"--spacetime"}));
+    Simulation& s = program->S;
+    QVERIFY(W()->RaumZeitItem->isChecked());
+    QVERIFY(!W()->MesswerteItem->isChecked() && !W()->LegendeItem->isChecked());
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    const auto model = Model();
+    const std::int64_t last = *s.Timeline().LastFrame();
+    ExtraViews views;
+    views.spaceTime = true;
+    model->Sim.SetViews(views);
+    model->Draw(last);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+
+    W()->MesswerteItem->trigger();
+    W()->LegendeItem->trigger();
+    views.measure = views.legend = true;
+    QCOMPARE(s.Views(), views);
+    model->Sim.SetViews(views);
+    model->Draw(last);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+
+    // All off: the plan view alone, as without the views.
+    for (QAction* item : {W()->RaumZeitItem, W()->MesswerteItem, W()->LegendeItem})
+        item->trigger();
+    QCOMPARE(s.Views(), ExtraViews());
+    const auto plain = Model();
+    plain->Draw(last);
+    QCOMPARE(Rgb(Shown()), Rgb(plain->Image()));
+    QCOMPARE(W()->RaumZeitItem->text(), QStringLiteral("Space-time diagram"));
+    QCOMPARE(W()->MesswerteItem->text(), QStringLiteral("Measurements"));
+    QCOMPARE(W()->LegendeItem->text(), QStringLiteral("Legend"));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
 void TestTeacher::parameterForm()
 {
     QVERIFY(Launch({"--lang", "en"}));
@@ -295,6 +334,9 @@ void TestTeacher::germanTexts()
     QCOMPARE(program->K.Language, 1);
     QVERIFY(QTest::qWaitFor([&] { return W()->VergleichItem->text() == QStringLiteral("Vergleich"); }, 5000));
     QCOMPARE(W()->AnsichtItem->text(), QStringLiteral("Ansicht anpassen"));
+    QCOMPARE(W()->RaumZeitItem->text(), QStringLiteral("Raum-Zeit-Diagramm"));
+    QCOMPARE(W()->MesswerteItem->text(), QStringLiteral("Messwerte"));
+    QCOMPARE(W()->LegendeItem->text(), QStringLiteral("Legende"));
     // Qt's own dialog texts come from Debian's German Qt translations.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     program.reset();
