@@ -33,6 +33,9 @@ std::vector<LegendEntry> LegendEntries(int language, bool headOn, bool compare, 
         e.push_back({say("Weltlinie der Kamera", "worldline of the camera"), DiagramCameraColour, 1, 1, false});
         e.push_back({say("jetzige Zeit", "current time"), DiagramTimeColour, 1, 1, false});
         e.push_back({say("Lichtkegel der Kamera", "light cone of the camera"), DiagramConeColour, 2, 1, false});
+        e.push_back({say("Film: angekommenes Licht", "film: light arrived"), ColorLightRed, 1, 1, false});
+        e.push_back({say("Film: Objekt beim Foto ohne Laufzeit", "film: object at the photograph, no delay"),
+                     DiagramCompareColour, 1, 1, false});
     }
     return e;
 }

@@ -24,6 +24,9 @@ struct LegendEntry {
 // and the outline there red.
 std::vector<LegendEntry> LegendEntries(int language, bool headOn, bool compare, bool spaceTime);
 
+// Where the picture puts the key's lower edge: just below the plan view.
+inline int LegendBottom(const Kernel& k) { return k.ViewBottom + 4; }
+
 // Draws the key with its lower left corner at (left, bottom).
 void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, int left, int bottom);
 

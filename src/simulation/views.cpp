@@ -3,6 +3,7 @@
 
 #include "simulation/simulation.h"
 
+#include "simulation/filmstrip.h"
 #include "simulation/legend.h"
 #include "simulation/measuretable.h"
 #include "simulation/spacetime.h"
@@ -43,15 +44,17 @@ void Simulation::DrawExtraViews(bool finished)
             other.Relativistic ? BlockDepth * std::sqrt(scene_.OneMinusVSquared) : BlockDepth;
         DrawSpaceTime(K, layout,
                       {parameters_, scene_, simTime_, compare ? &OtherPointTable : nullptr, otherSpacing, K.Language});
+        DrawFilmStrip(K, FilmStripOf(layout.plan, parameters_.PassBy), parameters_, scene_, simTime_);
     }
     // The table under the header's right column, the key in the plan view's
-    // lower left corner: where the flight leaves the most room.
+    // lower left corner: where the flight leaves the most room. Both keep
+    // clear of the film strip in the plan view's margins.
     if (views_.measure)
-        DrawMeasurementTable(K, MeasurementLines(MeasurePicture(parameters_, scene_), K.Language), K.ScreenWidth() - 4,
+        DrawMeasurementTable(K, MeasurementLines(MeasurePicture(parameters_, scene_), K.Language), K.ViewRight + 5,
                              5 * K.CharHeight);
     if (views_.legend)
         DrawLegend(K, LegendEntries(K.Language, !parameters_.PassBy, finished && compare_, views_.spaceTime), 4,
-                   K.ViewBottom + ViewMargin / 2);
+                   LegendBottom(K));
 }
 
 } // namespace lumorra

@@ -4,6 +4,7 @@
 // photograph event, and the current-time line stands at the frame's time.
 // With every view off, a frame is the same as without them.
 
+#include "simulation/filmstrip.h"
 #include "simulation/legend.h"
 #include "simulation/measuretable.h"
 #include "simulation/spacetime.h"
@@ -12,6 +13,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <numbers>
 
 using namespace lumorra;
 using namespace lumorra::test;
@@ -63,6 +65,9 @@ private slots:
     void planAndDiagramAgreeOnX();
     void comparisonOnTheFinishedPicture();
     void offLeavesFramesAsTheyWere();
+    void filmPositions();
+    void filmStrip_data();
+    void filmStrip();
     void measurementTable();
     void legend();
 };
@@ -285,6 +290,73 @@ void TestSpaceTime::offLeavesFramesAsTheyWere()
     QCOMPARE(next, plain.canvas.image());
 }
 
+void TestSpaceTime::filmPositions()
+{
+    // Head-on the camera looks along -x, up is +z; passed by, it looks up, right is +x.
+    QCOMPARE(FilmPosition(-10, 0, false), 0.0);
+    QVERIFY(std::fabs(FilmPosition(-10, 10, false) - 0.5) < 1e-15);
+    QVERIFY(std::fabs(FilmPosition(-10, -10, false) + 0.5) < 1e-15);
+    QCOMPARE(FilmPosition(0, 10, true), 0.0);
+    QVERIFY(std::fabs(FilmPosition(-10, 10, true) + 0.5) < 1e-15);
+    // Behind the camera's side the strip ends.
+    QCOMPARE(FilmPosition(10, 1, false), 1.0);
+    const FilmStrip upright = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, false);
+    QVERIFY(upright.upright && upright.rect.left() > 750 && upright.rect.right() < 800);
+    QCOMPARE(upright.PixelOf(1), 50);
+    QCOMPARE(upright.PixelOf(-1), 250);
+    QCOMPARE(upright.PixelOf(0), 150);
+    const FilmStrip lying = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, true);
+    QVERIFY(!lying.upright && lying.rect.top() > 250);
+    QCOMPARE(lying.PixelOf(-1), 50);
+    QCOMPARE(lying.PixelOf(1), 750);
+}
+
+void TestSpaceTime::filmStrip_data()
+{
+    QTest::addColumn<ParameterSet>("p");
+    QTest::newRow("head-on stick forward") << Rig::Set(100, 0.8, -15, 13, 1, false);
+    QTest::newRow("pass block forward") << Rig::Set(100, 0.8, -15, 9, 2, false, true, true);
+}
+
+void TestSpaceTime::filmStrip()
+{
+    QFETCH(ParameterSet, p);
+    Rig rig;
+    rig.Start(p);
+    rig.sim.SetViews(Diagram());
+    const FilmStrip strip = FilmStripOf(LayoutOf(rig).plan, p.PassBy);
+    const int inner = strip.upright ? strip.rect.left() + 2 : strip.rect.top() + 2;
+    const int outer = strip.upright ? strip.rect.right() - 2 : strip.rect.bottom() - 2;
+    const auto at = [&](int across, int along) {
+        return strip.upright ? rig.Pixel(across, along) : rig.Pixel(along, across);
+    };
+    const auto lightRed = [&] {
+        int n = 0;
+        for (int along = strip.upright ? strip.rect.top() : strip.rect.left();
+             along <= (strip.upright ? strip.rect.bottom() : strip.rect.right()); ++along)
+            n += at(inner, along) == rig.Colour(ColorLightRed);
+        return n;
+    };
+    // Before any light has arrived the film holds only where the points are.
+    rig.sim.ShowFrame(0);
+    QCOMPARE(lightRed(), 0);
+    ShowLast(rig);
+    QVERIFY(lightRed() > 0);
+    const SceneGeometry& s = rig.sim.Scene();
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int k = 1; k <= p.RayCount; ++k) {
+            const RayPoint& ray = s.PointTable[r][k];
+            // The direction of arrival, worked out here from the emission point.
+            const double angle = p.PassBy ? std::atan(ray.Position.X / ray.Position.Z)
+                                          : std::atan(ray.Position.Z / -ray.Position.X);
+            const int along = strip.PixelOf(angle / (std::numbers::pi / 2));
+            QVERIFY2(at(inner, along) == rig.Colour(ColorLightRed), qPrintable(QStringLiteral("%1 %2").arg(r).arg(k)));
+            const double x = s.PhotoPosition - (r - 1) * s.RowSpacing;
+            const double still = p.PassBy ? std::atan(x / ray.Position.Z) : std::atan(ray.Position.Z / -x);
+            QCOMPARE(at(outer, strip.PixelOf(still / (std::numbers::pi / 2))), rig.Colour(DiagramCompareColour));
+        }
+}
+
 void TestSpaceTime::measurementTable()
 {
     const ParameterSet p = Rig::Set(100, 0.9, -15, 13, 2, false, true, false, true);
@@ -337,7 +409,7 @@ void TestSpaceTime::legend()
     ShowLast(rig);
     const auto entries = LegendEntries(2, true, false, false);
     const int row = rig.K.CharHeight + 2;
-    const int bottom = rig.K.ViewBottom + ViewMargin / 2;
+    const int bottom = LegendBottom(rig.K);
     int y = bottom - row * int(entries.size()) - 4 + 2 + row / 2;
     for (const LegendEntry& e : entries) {
         const int x = 4 + rig.K.CharWidth / 2 + 2 * rig.K.CharWidth;
