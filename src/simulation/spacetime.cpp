@@ -172,11 +172,13 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     const QRect& panel = layout.panel;
     const WorldMap& m = layout.diagram;
 
-    // The panel is the diagram's alone: whatever of the plan view reached into it goes.
+    // The panel is the diagram's alone: what of the plan view reaches into it
+    // (the camera's box, 40 pixels below the flight line at most) goes. The
+    // frame has cleared the rest.
     k.SetLineStyle(1);
     k.SetLineWidth(1);
     k.SetFill(0, ColorWhite, ColorWhite);
-    k.FillBar(panel.left(), panel.top(), panel.width(), panel.height());
+    k.FillBar(panel.left(), panel.top(), panel.width(), std::min(panel.height(), 2 * DiagramGap));
     k.DrawLine(panel.left(), panel.top(), panel.right() + 1, panel.top(), DiagramAxisColour);
 
     m.ApplyTo(k);
