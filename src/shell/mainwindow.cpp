@@ -645,6 +645,7 @@ void TGrundfenster::OnMouseMove(int x, int y, Qt::MouseButtons buttons)
     MouseX = x;
     MouseY = y;
     MouseButtons = MouseButtonCode(buttons);
+    RulerMove(x, y, buttons);
 }
 
 void TGrundfenster::OnMouseDown(int x, int y, Qt::MouseButtons buttons)
@@ -657,6 +658,7 @@ void TGrundfenster::OnMouseDown(int x, int y, Qt::MouseButtons buttons)
         ShowPicture(false);
     if (!PaintBox->isHidden())
         PaintBox->hide();
+    RulerPress(x, y, buttons);
 }
 
 } // namespace lumorra

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -198,6 +199,9 @@ public:
     void SetViews(const ExtraViews& views);
     void CreateViewItems();
     void ApplyViewLanguage(int language);
+    // The ruler: a drag with the left button shows its reading in the status bar.
+    void RulerPress(int x, int y, Qt::MouseButtons buttons);
+    void RulerMove(int x, int y, Qt::MouseButtons buttons);
     // Left, Right, Home and End step through a shown run; true when qtKey is one of them.
     bool TimeKey(int qtKey);
     // The slider and the commands follow the run: after every tick and control.
@@ -249,6 +253,7 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
 private:
+    std::optional<QPoint> rulerStart_;   // where the ruler's drag began
     void CreateMenu();
     void CreateRunControls();
     // Panel3 and the time slider share the right half of the status bar.

@@ -59,4 +59,19 @@ void TGrundfenster::ApplyViewLanguage(int language)
     LegendeItem->setStatusTip(Say(language, "Welche Linie was bedeutet", "What each line means"));
 }
 
+void TGrundfenster::RulerPress(int x, int y, Qt::MouseButtons buttons)
+{
+    rulerStart_.reset();
+    if (buttons & Qt::LeftButton)
+        rulerStart_ = QPoint(x, y);
+}
+
+void TGrundfenster::RulerMove(int x, int y, Qt::MouseButtons buttons)
+{
+    if (!rulerStart_ || !(buttons & Qt::LeftButton) || Sim == nullptr)
+        return;
+    if (const auto reading = Sim->RulerAt(*rulerStart_, QPoint(x, y)))
+        K.StatusRight = RulerText(*reading, K.Language);
+}
+
 } // namespace lumorra

@@ -11,6 +11,7 @@
 #include "simulation/parameters.h"
 #include "simulation/scene.h"
 #include "simulation/timeline.h"
+#include "simulation/ruler.h"
 #include "simulation/views.h"
 
 #include <QChar>
@@ -161,6 +162,9 @@ public:
     // The views beyond the plan view (views.h); a shown frame is drawn again.
     const ExtraViews& Views() const { return views_; }
     void SetViews(const ExtraViews& views);
+    // The ruler's reading of a drag between two pixels of the shown picture;
+    // empty without a run or when the ends lie in different views.
+    std::optional<RulerReading> RulerAt(QPoint from, QPoint to) const;
     // The scene of the run, as DeriveScene made it.
     const SceneGeometry& Scene() const { return scene_; }
 

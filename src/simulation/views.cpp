@@ -22,6 +22,17 @@ void Simulation::SetViews(const ExtraViews& views)
     RedrawShownFrame();
 }
 
+std::optional<RulerReading> Simulation::RulerAt(QPoint from, QPoint to) const
+{
+    if (!runShown_)
+        return std::nullopt;
+    std::optional<SplitLayout> layout;
+    if (views_.spaceTime)
+        layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(),
+                             SpaceTimeSpan(parameters_, scene_, timeline_, &OtherPointTable));
+    return ReadRuler(from, to, WorldMap::Of(K), layout);
+}
+
 void Simulation::BeginExtraViews()
 {
     if (!views_.spaceTime)

@@ -243,6 +243,17 @@ void TestTeacher::extraViews()
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
+    // The ruler: a drag in the diagram reads the time between its ends.
+    const QString before = program->K.StatusRight;
+    W()->OnMouseDown(100, Area().height() - 100, Qt::LeftButton);
+    W()->OnMouseMove(100, Area().height() - 160, Qt::LeftButton);
+    QVERIFY2(program->K.StatusRight.startsWith(QStringLiteral(" ruler: ")), qPrintable(program->K.StatusRight));
+    QVERIFY(program->K.StatusRight.contains(QStringLiteral("u/c")));
+    // Moving without the button reads nothing.
+    program->K.StatusRight = before;
+    W()->OnMouseMove(300, 100, Qt::NoButton);
+    QCOMPARE(program->K.StatusRight, before);
+
     W()->MesswerteItem->trigger();
     W()->LegendeItem->trigger();
     views.measure = views.legend = true;

@@ -6,6 +6,7 @@
 
 #include "simulation/filmstrip.h"
 #include "simulation/legend.h"
+#include "simulation/ruler.h"
 #include "simulation/measuretable.h"
 #include "simulation/spacetime.h"
 #include "simulation/spacetimestyle.h"
@@ -68,6 +69,7 @@ private slots:
     void filmPositions();
     void filmStrip_data();
     void filmStrip();
+    void ruler();
     void measurementTable();
     void legend();
 };
@@ -355,6 +357,36 @@ void TestSpaceTime::filmStrip()
             const double still = p.PassBy ? std::atan(x / ray.Position.Z) : std::atan(ray.Position.Z / -x);
             QCOMPARE(at(outer, strip.PixelOf(still / (std::numbers::pi / 2))), rig.Colour(DiagramCompareColour));
         }
+}
+
+void TestSpaceTime::ruler()
+{
+    Rig rig;
+    QVERIFY(!rig.sim.RulerAt(QPoint(100, 100), QPoint(200, 200)));
+    rig.Start(Rig::Set(100, 0.8, -15, 13, 1, false));
+    rig.sim.ShowFrame(0);
+    // The standard window: 240 units over 700 pixels across, 170 over 500 up.
+    const auto plain = rig.sim.RulerAt(QPoint(50, 550), QPoint(750, 50));
+    QVERIFY(plain && !plain->inDiagram);
+    QVERIFY(std::fabs(plain->dx - 240) < 1e-9 && std::fabs(plain->dz - 170) < 1e-9);
+    QVERIFY(std::fabs(plain->distance - std::hypot(240.0, 170.0)) < 1e-9);
+    QVERIFY(RulerText(*plain, 1).contains(QStringLiteral("294.1 LE")));
+    QVERIFY(RulerText(*plain, 2).contains(QStringLiteral("294.1 u")));
+
+    // With the diagram: the same x in both views, and time in the lower one.
+    rig.sim.SetViews(Diagram());
+    const SplitLayout l = LayoutOf(rig);
+    const Mapper m(l.diagram);
+    const auto diagram = rig.sim.RulerAt(QPoint(m.X(-100), m.Y(-150)), QPoint(m.X(0), m.Y(-50)));
+    QVERIFY(diagram && diagram->inDiagram);
+    QVERIFY(std::fabs(diagram->dx - 100) < 1);
+    QVERIFY(std::fabs(diagram->dt - 100) < 1);
+    QVERIFY(RulerText(*diagram, 2).contains(QStringLiteral("u/c")));
+    const auto plan = rig.sim.RulerAt(QPoint(rig.K.WorldToScreenX(-100), 100), QPoint(rig.K.WorldToScreenX(0), 100));
+    QVERIFY(plan && !plan->inDiagram);
+    QVERIFY(std::fabs(plan->dx - 100) < 1);
+    // From one view into the other there is nothing to read.
+    QVERIFY(!rig.sim.RulerAt(QPoint(100, 100), QPoint(m.X(0), m.Y(-50))));
 }
 
 void TestSpaceTime::measurementTable()
