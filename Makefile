@@ -11,10 +11,10 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
 PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev \
               libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config \
-              qt6-translations-l10n
+              qt6-translations-l10n help2man dpkg-dev
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps build run test test-asan test-fuzz bench soak install clean
+.PHONY: all deps fuzz-deps build build-program run test test-asan test-fuzz bench soak install package clean
 
 all: build
 
@@ -52,9 +52,14 @@ build: deps
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Started in data/, so the program finds its information texts in its working folder.
-run: build
-	cd data && $(abspath $(BUILD))/Lumorra
+# Only the program itself: started from the build folder, it reads its texts and presets from
+# data/ here, and it starts in this folder, so its save dialogs do not propose the data folder.
+build-program: deps
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	cmake --build $(BUILD) -j $(JOBS) --target Lumorra
+
+run: build-program
+	$(BUILD)/Lumorra
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -80,7 +85,11 @@ test-fuzz: fuzz-deps
 	done
 
 # The frame benchmarks, then the real window on a 1920x1080 X server of its own.
+# ffmpeg, the program, is what the export is measured against; only the benchmarks need it.
+BENCH_PACKAGES := ffmpeg
+
 bench: build
+	$(call install_missing,$(BENCH_PACKAGES))
 	$(BUILD)/bench/lumorra-bench
 	QT_QPA_PLATFORM=xcb tests/run-on-xvfb.sh $(BUILD)/bench/lumorra-window-bench
 
@@ -90,6 +99,11 @@ soak: build
 
 install: build
 	cmake --install $(BUILD)
+
+# A Debian package of both programs, their data, the desktop entry, icon, AppStream metadata and
+# man pages, in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

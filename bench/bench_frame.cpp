@@ -130,7 +130,8 @@ BENCHMARK_CAPTURE(BM_AllViews, frames, "all views frame block_29", false)->Unit(
 BENCHMARK_CAPTURE(BM_AllViews, finished, "all views finished block_29", true)->Unit(benchmark::kMicrosecond);
 
 // One live redraw while the parameter form's velocity slider is dragged: the
-// ended run at another velocity, scene and finished picture (goal: within 3x).
+// ended run prepared again at another velocity and its finished picture drawn,
+// without starting the run again (goal: within 1.5x).
 void BM_VelocityPreview(benchmark::State& state, const char* name, bool block)
 {
     FullHd r({"--simultaneous", "n", "--object", block ? "q" : "s", "--rays", "29"});
@@ -181,10 +182,10 @@ int main(int argc, char** argv)
 
     if (g_clears > 0)
         std::printf("\nclear of 1920x1080 beside the frames: %.1f us on average; goals: a frame within 2x, a live "
-                    "redraw within 3x\n",
+                    "redraw within 1.5x\n",
                     g_clearSumNs / g_clears / 1000);
     for (const auto& [name, ratio] : g_ratios) {
-        const double goal = name.rfind("live", 0) == 0 ? 3 : 2;
+        const double goal = name.rfind("live", 0) == 0 ? 1.5 : 2;
         std::printf("  %-32s time/clear = %5.2f %s\n", name.c_str(), ratio, ratio <= goal ? "" : "(over the goal)");
     }
     for (const auto& part : lumorra::bench::SummaryParts())

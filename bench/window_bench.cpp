@@ -135,8 +135,8 @@ int main(int argc, char** argv)
     const auto constructed = WallClock::now();
     auto program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
-    TGrundfenster* w = program->Grundfenster.get();
-    driver.runLoopTimer = &w->Loop.Timer();
+    MainWindow* w = program->Window.get();
+    driver.runLoopTimer = &w->Loop().Timer();
     program->EingabeDialog->Cancelled = [] {};
     w->EndProgram = [](int) {};
     if (!WaitFor([&] { return driver.firstTick.has_value(); }, 20000))
@@ -180,7 +180,7 @@ int main(int argc, char** argv)
         const bool running = s.AnimationRunning();
         const auto shownBefore = s.ShownFrame();
         const auto begin = WallClock::now();
-        step();
+        const StepReport report = step();
         if (running && runStart && !runEnd && s.ShownFrame() != shownBefore) {
             const auto end = WallClock::now();
             ++stepsInRun;
@@ -191,24 +191,25 @@ int main(int argc, char** argv)
             if (!s.AnimationRunning())
                 runEnd = end;
         }
+        return report;
     };
     // Object, simultaneous, flight, relativistic, forward, length, velocity,
     // position, rays, pictures, pause.
     driver.answers = QStringList{QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"),
                                  QString(), QString(), QString(), QString(), QStringLiteral("100"),
                                  QStringLiteral("10")};
-    const long drawnBefore = w->Loop.FramesDrawn();
-    const long shownBefore = w->Loop.FramesShown();
+    const long drawnBefore = w->Loop().FramesDrawn();
+    const long shownBefore = w->Loop().FramesShown();
     QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
     if (!runStart || !s.AnimationRunning())
         return Fail("the run did not start");
     if (!WaitFor([&] { return runEnd.has_value(); }, 120000))
         return Fail("the run did not end within 2 minutes");
     const double wallMs = MsBetween(*runStart, *runEnd);
-    const double nominalMs = double(s.PictureCount) * s.PauseMs();
-    const long drawn = w->Loop.FramesDrawn() - drawnBefore;
-    const long shown = w->Loop.FramesShown() - shownBefore;
-    std::printf("run: %d pictures, pause %d ms, %ld frames\n", s.PictureCount, s.PauseMs(), stepsInRun);
+    const double nominalMs = double(s.RunParameters().PictureCount) * s.PauseMs();
+    const long drawn = w->Loop().FramesDrawn() - drawnBefore;
+    const long shown = w->Loop().FramesShown() - shownBefore;
+    std::printf("run: %d pictures, pause %d ms, %ld frames\n", s.RunParameters().PictureCount, s.PauseMs(), stepsInRun);
     std::printf("run wall time:               %8.1f ms = %.3f x PictureCount*PauseMs (%.0f ms)\n", wallMs,
                 wallMs / nominalMs, nominalMs);
     std::printf("time per frame:              %8.2f ms (pause %d ms): drawing %.2f ms, showing and tick %.2f ms\n",
@@ -225,7 +226,7 @@ int main(int argc, char** argv)
     RunEventsFor(idleSeconds * 1000);
     const double idleCpu = 100.0 * (CpuMs() - cpuBefore) / double(idle.elapsed());
     std::printf("idle CPU over %d s after the run: %.2f %% of a core (%ld ticks, timer %s)\n", idleSeconds,
-                idleCpu, driver.ticks - ticksBefore, w->Loop.Resting() ? "resting" : "at 1 ms");
+                idleCpu, driver.ticks - ticksBefore, w->Loop().Resting() ? "resting" : "at 1 ms");
 
     program.reset();
     return 0;

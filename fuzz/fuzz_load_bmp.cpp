@@ -18,7 +18,7 @@ struct Rig {
     {
         kernel.DisplayWidth = 64;
         kernel.DisplayHeight = 48;
-        surface.GrafikinBitmapClick();
+        surface.ToggleBitmapMode();
     }
 };
 Rig* rig = nullptr;
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), qint64(size));
     file.close();
     try {
-        rig->surface.GrafikladenClick([&](const QString&) { return path; });
+        rig->surface.LoadPicture([&](const QString&) { return path; });
     } catch (const lumorra::Error&) {
     }
     return 0;

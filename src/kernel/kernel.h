@@ -36,6 +36,14 @@ struct DialogLayout {
     int labelLeft;
 };
 
+// What one call of the hosted step changed, for the window to show.
+struct StepReport {
+    bool frameDrawn = false;     // a frame was drawn on DrawCanvas
+    bool statusChanged = false;  // the caption status or a status panel changed
+    bool keysTaken = false;      // keys were taken from KeyBuffer
+    bool promptDue = false;      // a question is to be asked, after the tick returns
+};
+
 class Kernel {
 public:
     // Sets the start values (KernelInit) for a program at executablePath.
@@ -72,7 +80,8 @@ public:
     int TextCursorX = 0, TextCursorY = 0;
 
     std::function<void()> InputProcedure;
-    std::function<void()> StepProcedure;
+    // One tick of the program's animation; never waits and never asks.
+    std::function<StepReport()> StepProcedure;
 
     QString ProgramTitle, CaptionStatus, InfoText, StatusLeft, StatusRight;
     QString InfoFileName;                 // the information text file to show

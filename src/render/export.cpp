@@ -1,8 +1,13 @@
 #include "render/export.h"
 
+#include "render/framefiles.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace lumorra {
 
@@ -20,10 +25,11 @@ void CheckAnimationPath(const QString& path)
         throw UsageError(QStringLiteral("%1: the animation must be a .gif, .mp4 or .webm file").arg(path).toStdString());
 }
 
-bool ExportRun(const ParameterSet& p, int language, QSize area, const QString& path, const ExportOptions& options,
-               const std::function<bool(std::int64_t, std::int64_t)>& progress)
+ExportResult ExportRun(const ParameterSet& p, int language, QSize area, const ExportTargets& targets,
+                       const ExportOptions& options, const ExportProgress& progress, const ExportStop& stop)
 {
-    CheckAnimationPath(path);
+    if (!targets.animation.isEmpty())
+        CheckAnimationPath(targets.animation);
     OffscreenRun run(p, language, area);
     run.Sim.SetCompareOutline(options.compare);
     run.Sim.SetFitView(options.fit);
@@ -33,19 +39,61 @@ bool ExportRun(const ParameterSet& p, int language, QSize area, const QString& p
         throw UsageError(QStringLiteral("the run never ends (a backward run with time step 0): "
                                         "there is no animation to write")
                              .toStdString());
-    const int frameMs = AnimationFrameMs(p.PauseMs, options.frameMs);
-    ThreadedAnimationWriter writer(OpenAnimationWriter(path, area, options.animation));
-    for (std::int64_t k = 0; k < *frames; ++k) {
-        run.Draw(k);
-        // Handed over uncopied; the next frame goes into another image (every
-        // frame clears its whole surface first).
-        writer.AddOwnFrame(run.Image(), frameMs);
-        run.Surface.setImage(writer.TakeSpare(area));
-        if (progress && !progress(k + 1, *frames))
-            return false;   // the writer goes without Finish: its temporary file with it
+    ExportResult result;
+    result.frames = *frames;
+    result.frameMs = AnimationFrameMs(p.PauseMs, options.frameMs);
+
+    // Without Finish (an error, a stop) the animation's temporary file goes with it.
+    std::optional<ThreadedAnimationWriter> animation;
+    if (!targets.animation.isEmpty())
+        animation.emplace(OpenAnimationWriter(targets.animation, area, options.animation));
+    std::optional<FrameFileWriter> frameFiles;
+    if (!targets.frameFolder.isEmpty()) {
+        if (!QDir().mkpath(targets.frameFolder))
+            throw WriteError(QStringLiteral("cannot create the folder %1").arg(targets.frameFolder).toStdString());
+        frameFiles.emplace(targets.frameFolder, targets.frameFormat);
     }
-    writer.Finish();
-    return true;
+    if (!targets.rayTable.isEmpty())
+        WriteFileAtomically(targets.rayTable, RayTableCsv(run.Sim.Run()).toUtf8());
+
+    const auto stopped = [&] {
+        if (!stop || !stop())
+            return false;
+        // The frames already handed over are still written, complete and in order.
+        if (frameFiles) {
+            frameFiles->Finish();
+            result.framesWritten = frameFiles->Count();
+            result.lastFrame = frameFiles->LastPath();
+        }
+        return true;
+    };
+    for (std::int64_t k = 0; k < *frames; ++k) {
+        if (stopped())
+            return result;
+        run.Draw(k);
+        if (frameFiles && (!targets.onlyLast || k + 1 == *frames))
+            frameFiles->Add(run.Image(), k + 1);
+        if (animation) {
+            // Handed over uncopied; the next frame goes into an image the
+            // encoder is done with (every frame clears its whole surface first).
+            animation->AddOwnFrame(run.Image(), result.frameMs);
+            run.Surface.setImage(animation->TakeSpare(area));
+        }
+        if (progress)
+            progress(k + 1, *frames);
+    }
+    if (stopped())
+        return result;
+    // The frame files first: when one cannot be written, no animation is left either.
+    if (frameFiles) {
+        frameFiles->Finish();
+        result.framesWritten = frameFiles->Count();
+        result.lastFrame = frameFiles->LastPath();
+    }
+    if (animation)
+        animation->Finish();
+    result.completed = true;
+    return result;
 }
 
 } // namespace lumorra

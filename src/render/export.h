@@ -1,8 +1,8 @@
 #pragma once
-// A whole run as one animation file: the run model draws the frames, the
-// animation writers (animation.h) encode them as they come, on a worker
-// thread, so that drawing and encoding overlap. lumorra-render and the
-// window's "Animation speichern" both export through here.
+// A whole run written out: the run model draws the frames, and each goes to
+// the outputs asked for, numbered picture files and one animation file, each
+// written on a worker thread while the next frame is drawn. lumorra-render
+// and the window's "Animation speichern" both export through here.
 
 #include "render/animation.h"
 #include "simulation/offscreenrun.h"
@@ -25,6 +25,28 @@ struct ExportOptions {
     ExtraViews views;
 };
 
+// Where the frames go. Nothing asked for: the run is only drawn.
+struct ExportTargets {
+    QString animation;       // .gif, .mp4 or .webm; empty: none
+    QString frameFolder;     // numbered frame files (created when missing); empty: none
+    QString frameFormat = QStringLiteral("png");   // png or bmp
+    bool onlyLast = false;   // of the frame files, only the finished picture's
+    QString rayTable;        // the light-ray table as CSV; empty: none
+};
+
+struct ExportResult {
+    bool completed = false;          // false: stopped, and no animation file was left
+    std::int64_t frames = 0;         // the run's frames
+    std::int64_t framesWritten = 0;  // frame files written
+    QString lastFrame;               // the last frame file written
+    int frameMs = 0;                 // each frame's time in the animation
+};
+
+// After each frame: frames done and the run's total.
+using ExportProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+// Asked before each frame and before the files are finished; true stops the export.
+using ExportStop = std::function<bool()>;
+
 // A frame's time in the animation: frameMs when given, else the pause between
 // two pictures of the run; a pause of 0 or less shows each frame for 1 ms (a
 // GIF then for its shortest time). The GIF writer rounds it to its 10 ms steps.
@@ -35,12 +57,15 @@ int AnimationFrameMs(int pauseMs, int frameMs);
 void CheckAnimationPath(const QString& path);
 
 // Draws every frame of the run of p (at the size of area, texts in language)
-// and writes them to path. progress(done, total) is called after each frame;
-// when it returns false the export stops and nothing is left at path.
-// Returns false when stopped so. Raises UsageError for a run that never ends
-// or a bad path or option, WriteError when the file cannot be written,
-// ParameterError for a set that cannot run.
-bool ExportRun(const ParameterSet& p, int language, QSize area, const QString& path, const ExportOptions& options,
-               const std::function<bool(std::int64_t done, std::int64_t total)>& progress = {});
+// and writes it to the targets. The animation is opened first, then the frame
+// folder made and the table written, so an animation that cannot be written
+// leaves nothing behind. Stopped, it leaves no animation file (an earlier one
+// stays as it was) and the frame files written so far, each complete, in
+// order. Raises UsageError for a run that never ends or a bad path or option,
+// WriteError when a file cannot be written (no animation file is left then
+// either), ParameterError for a set that cannot run.
+ExportResult ExportRun(const ParameterSet& p, int language, QSize area, const ExportTargets& targets,
+                       const ExportOptions& options, const ExportProgress& progress = {},
+                       const ExportStop& stop = {});
 
 } // namespace lumorra

@@ -2,12 +2,10 @@
 
 #include "simulation/answeroptions.h"
 #include "simulation/measurements.h"
+#include "simulation/datafolder.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -57,9 +55,6 @@ int WholeOption(const QString& name, const QString& value, int lowest, int highe
 
 std::atomic<bool> g_stop{false};
 
-// Thrown out of the frame loop when a stop was asked for.
-struct Interrupted {};
-
 } // namespace
 
 void RequestStop()
@@ -76,17 +71,18 @@ RenderOptions ParseRenderArguments(const QStringList& args)
     try {
         options = SplitCommandLine(
             args,
-            {QStringLiteral("help"), QStringLiteral("only-last"), QStringLiteral("compare"), QStringLiteral("fit"),
-             QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend")},
+            {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("only-last"), QStringLiteral("compare"),
+             QStringLiteral("fit"), QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend")},
             {QStringLiteral("out"), QStringLiteral("table"), QStringLiteral("lang"), QStringLiteral("size"),
+             QStringLiteral("preset"),
              QStringLiteral("format"), QStringLiteral("animation"), QStringLiteral("loop"), QStringLiteral("hold-ms"),
              QStringLiteral("frame-ms"), QStringLiteral("chroma"), QStringLiteral("measurements")});
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
     for (const auto& [name, value] : options) {
-        if (name == QLatin1String("help")) {
-            o.help = true;
+        if (name == QLatin1String("help") || name == QLatin1String("version")) {
+            (name == QLatin1String("help") ? o.help : o.version) = true;
             return o;
         }
         if (name == QLatin1String("only-last")) {
@@ -101,7 +97,7 @@ RenderOptions ParseRenderArguments(const QStringList& args)
             continue;
         }
         try {
-            if (ApplyAnswerOption(name, value, o.answers))
+            if (ReadAnswerOption(name, value, o.answers))
                 continue;
             if (name == QLatin1String("lang")) {
                 o.language = LanguageOption(value);
@@ -110,7 +106,11 @@ RenderOptions ParseRenderArguments(const QStringList& args)
         } catch (const Error& e) {
             Refuse(QString::fromStdString(e.what()));
         }
-        if (name == QLatin1String("out")) {
+        if (name == QLatin1String("preset")) {
+            if (value.trimmed().isEmpty())
+                Refuse(QStringLiteral("--preset: the name must not be empty"));
+            o.preset = value;
+        } else if (name == QLatin1String("out")) {
             o.outDir = value;
             o.framesAsked = true;
         } else if (name == QLatin1String("animation")) {
@@ -151,27 +151,56 @@ RenderOptions ParseRenderArguments(const QStringList& args)
     return o;
 }
 
-ParameterSet RenderParameters(const RenderOptions& o)
+QList<Preset> RenderPresets()
 {
-    ParameterSet p;
+    return LoadPresets(BuiltInPresetFile(DataFolder()), UserPresetFile()).presets;
+}
+
+DialogueAnswers RenderAnswers(const RenderOptions& o, const QList<Preset>& presets)
+{
     try {
-        p = ParametersFromOptions(o.answers, o.language);
+        const DialogueAnswers* preset = o.preset.isEmpty() ? nullptr : &PresetOption(presets, o.preset).answers;
+        return CommandLineAnswers(o.answers, preset, o.language);
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
-    const SceneGeometry scene = DeriveScene(p, o.language);
+}
+
+namespace {
+
+ParameterSet CheckedParameters(const DialogueAnswers& answers, int language)
+{
+    ParameterSet p;
+    try {
+        p = ParametersFromOptions(answers, language);
+    } catch (const Error& e) {
+        Refuse(QString::fromStdString(e.what()));
+    }
+    const SceneGeometry scene = DeriveScene(p, language);
     if (!TimelineOf(p, scene).FrameCount()) {
         if (scene.TimeStep == 0)
             Refuse(QStringLiteral("--position %1: the time step is 0 (the front is at x = -200 at the photo), "
                                   "so a backward run never ends")
-                       .arg(o.answers.PositionAnswer));
+                       .arg(answers.PositionAnswer));
         Refuse(QStringLiteral("the run would take more than 2^53 frames (time step %1): it never ends")
                    .arg(scene.TimeStep));
     }
     return p;
 }
 
-QString RenderUsage()
+} // namespace
+
+ParameterSet RenderParameters(const RenderOptions& o, const QList<Preset>& presets)
+{
+    return CheckedParameters(RenderAnswers(o, presets), o.language);
+}
+
+QString RenderVersion()
+{
+    return QStringLiteral("lumorra-render 4.0\n");
+}
+
+QString RenderUsage(const QList<Preset>& presets)
 {
     return QStringLiteral("Usage: lumorra-render [options]\n"
                           "Renders one run of the light-delay animation into numbered picture files.\n"
@@ -205,7 +234,10 @@ QString RenderUsage()
                "  --measurements FILE.csv  also write the finished picture's measurements\n"
                "                         (name,value: lengths in world units, times in\n"
                "                         world units / c, angles in degrees)\n"
+               "  --preset NAME          start from a preset (its name in either language);\n"
+               "                         the answer options above stand over its answers\n"
                "  --help                 show this text\n"
+               "  --version              show the version\n"
                "\n"
                "Frames are written as DIR/frame-0001.png, frame-0002.png, ...; the last one is\n"
                "the finished picture. A run with simultaneous emission stops after the frame\n"
@@ -213,102 +245,9 @@ QString RenderUsage()
                "Every parameter set that the window runs is rendered, except one that never\n"
                "ends: a backward run whose time step is 0 (position -200).\n"
                "Exit status: 0 done, 1 a file could not be written, 2 bad option or parameters,\n"
-               "130 interrupted (no partial animation file is left).\n");
-}
-
-// ---- Files ----------------------------------------------------------------------------
-
-QString RayTableCsv(const Simulation& s)
-{
-    QString csv = QStringLiteral(
-        "row,point,emission_x,emission_z,emission_time,direction_x,direction_z,arrival_time\n");
-    const auto num = [](double v) { return QString::number(v, 'g', 17); };
-    for (int r = 1; r <= s.RowCount; ++r) {
-        for (int k = 1; k <= s.RayCount; ++k) {
-            const RayPoint& p = s.PointTable[r][k];
-            csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
-                       .arg(r)
-                       .arg(k)
-                       .arg(num(p.Position.X), num(p.Position.Z), num(p.EmitTime), num(p.Direction.X),
-                            num(p.Direction.Z), num(p.EmitTime + p.Position.Length));
-        }
-    }
-    return csv;
-}
-
-void WriteFileAtomically(const QString& path, const QByteArray& data)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw WriteError(Str(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())));
-}
-
-QImage ToIndexed8(const QImage& image)
-{
-    const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
-    QImage out(rgb.size(), QImage::Format_Indexed8);
-    if (out.isNull())
-        return out;
-    QList<QRgb> table;
-    table.reserve(256);
-    QRgb last = 0;
-    int lastIndex = -1;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* dst = out.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) {
-            const QRgb c = src[x] | 0xFF000000u;
-            if (c != last || lastIndex < 0) {
-                // Colours come in long runs, so a search is needed only at their edges.
-                lastIndex = int(table.indexOf(c));
-                if (lastIndex < 0) {
-                    if (table.size() == 256)
-                        return QImage();
-                    lastIndex = int(table.size());
-                    table.append(c);
-                }
-                last = c;
-            }
-            dst[x] = uchar(lastIndex);
-        }
-    }
-    out.setColorTable(table);
-    return out;
-}
-
-void SaveFrame(const QImage& image, const QString& path, const QString& format)
-{
-    // A frame holds a few table colours: as a palette picture it encodes several
-    // times faster and much smaller, with the same pixels.
-    if (format == QLatin1String("png")) {
-        const QImage indexed = ToIndexed8(image);
-        if (!indexed.isNull())
-            return SaveImage(indexed, path, format);
-    }
-    SaveImage(image, path, format);
-}
-
-void SaveImage(const QImage& image, const QString& path, const QString& format)
-{
-    // QSaveFile writes to a temporary file beside path and renames it into
-    // place on commit; without a commit the temporary file is removed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw WriteError(Str(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())));
-    QImageWriter writer(&file, format.toLatin1());
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        throw WriteError(Str(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString())));
-    }
-    if (!file.commit())
-        throw WriteError(Str(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())));
-}
-
-QString FrameFileName(std::int64_t number, const QString& format)
-{
-    return QStringLiteral("frame-%1.%2").arg(qlonglong(number), 4, 10, QLatin1Char('0')).arg(format);
+               "130 interrupted (no partial animation file is left).\n"
+               "\n")
+           + PresetsHelp(presets);
 }
 
 // ---- The program --------------------------------------------------------------------------
@@ -342,84 +281,71 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
         return status;
     };
     try {
-        const RenderOptions o = ParseRenderArguments(args);
-        if (o.help) {
-            std::fputs(RenderUsage().toLocal8Bit().constData(), out);
+        RenderOptions o = ParseRenderArguments(args);
+        if (o.version) {
+            std::fputs(RenderVersion().toLocal8Bit().constData(), out);
             return 0;
         }
-        OffscreenRun run(RenderParameters(o), o.language, QSize(o.width, o.height));
-        run.Sim.SetCompareOutline(o.compare);
-        run.Sim.SetFitView(o.fit);
-        run.Sim.SetViews(o.views);
-        const std::int64_t frames = *run.FrameCount();
-        const bool writeFrames = o.framesAsked || o.animation.isEmpty();
+        const QList<Preset> presets = o.help || !o.preset.isEmpty() ? RenderPresets() : QList<Preset>();
+        if (o.help) {
+            std::fputs(RenderUsage(presets).toLocal8Bit().constData(), out);
+            return 0;
+        }
+        const DialogueAnswers answers = RenderAnswers(o, presets);
+        // A demonstration that needs the fitted view brings it along.
+        if (!o.preset.isEmpty() && PresetOption(presets, o.preset).fitView)
+            o.fit = true;
+        const ParameterSet p = CheckedParameters(answers, o.language);
+        if (const QString note = RaysNote(answers); !note.isEmpty())
+            std::fprintf(err, "lumorra-render: %s\n", note.toLocal8Bit().constData());
+        ExportTargets targets;
+        targets.animation = o.animation;
+        if (o.framesAsked || o.animation.isEmpty())
+            targets.frameFolder = o.outDir;
+        targets.frameFormat = o.format;
+        targets.onlyLast = o.onlyLast;
+        targets.rayTable = o.tableFile;
+        ExportOptions options;
+        options.frameMs = o.frameMs;
+        options.animation = o.animationOptions;
+        options.compare = o.compare;
+        options.fit = o.fit;
+        options.views = o.views;
 
-        // Encoded on a worker thread while the next frame is drawn; without
-        // Finish (an error, an interrupt) its temporary file goes with it.
-        // Opened first, so that an animation that cannot be written leaves
-        // no frame folder or table behind either.
-        std::unique_ptr<ThreadedAnimationWriter> animation;
-        const int frameMs = AnimationFrameMs(run.Sim.PauseMs(), o.frameMs);
-        if (!o.animation.isEmpty())
-            animation = std::make_unique<ThreadedAnimationWriter>(
-                OpenAnimationWriter(o.animation, QSize(o.width, o.height), o.animationOptions));
-        if (writeFrames && !QDir().mkpath(o.outDir))
-            throw WriteError(Str(QStringLiteral("cannot create the folder %1").arg(o.outDir)));
-        if (!o.tableFile.isEmpty())
-            WriteFileAtomically(o.tableFile, RayTableCsv(run.Sim).toUtf8());
-        if (!o.measurementsFile.isEmpty())
-            WriteFileAtomically(o.measurementsFile,
-                                MeasurementsCsv(MeasurePicture(run.Sim.RunParameters(),
-                                                               DeriveScene(run.Sim.RunParameters(), o.language)))
-                                    .toUtf8());
-
-        const QDir dir(o.outDir);
-        QString last;
-        std::int64_t written = 0;
         QElapsedTimer clock;
         clock.start();
-        for (std::int64_t k = 0; k < frames; ++k) {
-            if (g_stop.load())
-                throw Interrupted();
-            run.Draw(k);
-            if (writeFrames && (!o.onlyLast || k + 1 == frames)) {
-                last = dir.filePath(FrameFileName(k + 1, o.format));
-                SaveFrame(run.Image(), last, o.format);
-                ++written;
-            }
-            if (animation) {
-                animation->AddOwnFrame(run.Image(), frameMs);
-                // As ExportRun does: the next frame into an image the encoder is done with.
-                run.Surface.setImage(animation->TakeSpare(QSize(o.width, o.height)));
-            }
-            if (showProgress) {
-                ShowProgress(err, k + 1, frames, double(clock.elapsed()) / 1000);
-                progressShown = true;
-            }
-        }
-        if (animation)
-            animation->Finish();
+        const ExportResult r = ExportRun(
+            p, o.language, QSize(o.width, o.height), targets, options,
+            [&](std::int64_t done, std::int64_t total) {
+                if (showProgress) {
+                    ShowProgress(err, done, total, double(clock.elapsed()) / 1000);
+                    progressShown = true;
+                }
+            },
+            [] { return g_stop.load(); });
         if (progressShown)
             std::fputc('\n', err);
+        if (!r.completed) {
+            std::fprintf(err, "lumorra-render: interrupted\n");
+            return 130;
+        }
+        // The measurements of the finished picture, once the run is through.
+        if (!o.measurementsFile.isEmpty())
+            WriteFileAtomically(o.measurementsFile, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, o.language))).toUtf8());
         const QString folder = o.outDir.endsWith(QLatin1Char('/')) ? o.outDir : o.outDir + QLatin1Char('/');
         QStringList summary;
-        if (writeFrames)
-            summary << (o.onlyLast ? QStringLiteral("wrote the last of %1 frames to %2 (%3)").arg(frames).arg(folder, last)
+        if (!targets.frameFolder.isEmpty())
+            summary << (o.onlyLast ? QStringLiteral("wrote the last of %1 frames to %2 (%3)").arg(r.frames).arg(folder, r.lastFrame)
                                    : QStringLiteral("wrote %1 frame%2 to %3 (last: %4)")
-                                         .arg(written)
-                                         .arg(written == 1 ? "" : "s")
-                                         .arg(folder, last));
-        if (animation)
-            summary << QStringLiteral("wrote the animation %1 (%2 frames of %3 ms)").arg(o.animation).arg(frames).arg(frameMs);
+                                         .arg(r.framesWritten)
+                                         .arg(r.framesWritten == 1 ? "" : "s")
+                                         .arg(folder, r.lastFrame));
+        if (!o.animation.isEmpty())
+            summary << QStringLiteral("wrote the animation %1 (%2 frames of %3 ms)").arg(o.animation).arg(r.frames).arg(r.frameMs);
         for (const QString& line : summary)
             std::fprintf(out, "%s\n", line.toLocal8Bit().constData());
         std::fflush(out);
         return 0;
-    } catch (const Interrupted&) {
-        if (progressShown)
-            std::fputc('\n', err);
-        std::fprintf(err, "lumorra-render: interrupted\n");
-        return 130;
     } catch (const WriteError& e) {
         return fail(e, 1);
     } catch (const Error& e) {

@@ -6,10 +6,14 @@
 #include "kernel/canvas.h"
 #include "kernel/error.h"
 #include "kernel/host.h"
+#include "kernel/indexedimage.h"
 #include "kernel/kernel.h"
 #include "render/errors.h"
 #include "render/export.h"
+#include "render/framefiles.h"
+#include "simulation/answeroptions.h"
 #include "simulation/offscreenrun.h"
+#include "simulation/presets.h"
 #include "simulation/simulation.h"
 
 #include <QImage>
@@ -22,8 +26,9 @@
 namespace lumorra {
 
 struct RenderOptions {
-    // The dialogue's answers, as typed; read and checked by the dialogue's own rules.
-    DialogueAnswers answers;
+    // The answer options, read once; they stand over the preset's answers.
+    AnswerOptions answers;
+    QString preset;                   // empty: none
 
     int language = 2;                 // 1 German, 2 English
     int width = 1920, height = 1080;  // drawing area
@@ -43,36 +48,28 @@ struct RenderOptions {
     // when no animation is.
     bool framesAsked = false;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the options (without the program name). Raises UsageError naming the
-// offending option. The answers are stored as typed; RenderParameters reads
-// and checks them.
+// offending option.
 RenderOptions ParseRenderArguments(const QStringList& args);
-QString RenderUsage();
+// The help text; it ends with the presets' names.
+QString RenderUsage(const QList<Preset>& presets);
+QString RenderVersion();
+// The presets the renderer knows: presets.ini in the working folder or the
+// data folder beside the program, then the user's own.
+QList<Preset> RenderPresets();
 
-// The parameter set of the options, read and checked as the window reads and
-// checks it; raises UsageError with one line naming the option. A set that
+// The answers of the options (CommandLineAnswers: the defaults, then the
+// preset's answers, then the answer options). Raises UsageError for an
+// unknown preset, listing the presets.
+DialogueAnswers RenderAnswers(const RenderOptions& options, const QList<Preset>& presets = {});
+// The parameter set of those answers, read and checked as the window reads
+// and checks it; raises UsageError with one line naming the option. A set that
 // never ends (backward with time step 0) is refused here too: the window runs
 // it for ever, but a renderer would never finish.
-ParameterSet RenderParameters(const RenderOptions& options);
-
-// The light-ray table of the prepared scene as CSV: a header, then one line
-// per point of every row.
-QString RayTableCsv(const Simulation& sim);
-
-// Writes data to path through a temporary file in the same folder, so that
-// path either holds the complete file or is left untouched. Raises WriteError.
-void WriteFileAtomically(const QString& path, const QByteArray& data);
-// Encodes image as "png" or "bmp" and writes it the same way.
-void SaveImage(const QImage& image, const QString& path, const QString& format);
-// SaveImage for a frame: a PNG is written with a colour table when the frame
-// has no more than 256 colours (the pixels stay the same).
-void SaveFrame(const QImage& image, const QString& path, const QString& format);
-// The same picture with a colour table; a null image when it has more than 256 colours.
-QImage ToIndexed8(const QImage& image);
-
-QString FrameFileName(std::int64_t number, const QString& format);
+ParameterSet RenderParameters(const RenderOptions& options, const QList<Preset>& presets = {});
 
 // The whole program: options, rendering, files, progress and summary. Returns
 // the exit status (0 done, 1 a file could not be written, 2 bad command line or

@@ -44,6 +44,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietHandler);
+    // The user's presets are the window's: the same settings folder.
+    QCoreApplication::setOrganizationName(QStringLiteral("Lumorra"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lumorra"));
     static int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
 

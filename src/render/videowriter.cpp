@@ -1,32 +1,17 @@
 // MP4 (H.264, libx264) and WebM (VP9, libvpx-vp9) through libavformat and
 // libavcodec, one frame at a time, onto a QSaveFile through a custom AVIOContext.
 //
-// Encoder settings. The frames are mostly black with 1-pixel coloured rays that
-// must stay visible, and an export should take no more than about 1.5x (MP4)
-// and 3x (WebM) the time of writing the same frames as indexed PNGs, within
-// 200 MB at 1920x1080 in 4:2:0 (WebM cannot, see below). Chosen on 101 such
-// frames at 1920x1080 (bench_export):
+// Encoder settings, for frames that are mostly black with 1-pixel coloured rays
+// that must stay visible (the README's benchmark table has the figures):
 //   H.264 (libx264): crf 18, preset veryfast, tune zerolatency but with frame
-//     threads (sliced-threads=0), threads = cores.
-//     crf 18 keeps the rays: their luma is off by 9 on average. veryfast is as
-//     faithful on these frames as medium, and smaller, at 3/4 of the CPU time.
-//     zerolatency (no B-frames, no lookahead) costs 18 % more bytes but needs
-//     some 60 MB instead of 200 MB at 1920x1080. Frame threads instead of its
-//     slice threads were faster on these frames, for 12 MB more.
+//     threads (sliced-threads=0), threads = cores. crf 18 keeps the rays;
+//     veryfast is as faithful on these frames as slower presets; zerolatency
+//     (no B-frames, no lookahead) needs far less memory for a few more bytes.
 //   VP9 (libvpx-vp9): crf 30 with b:v 0 (constant quality), deadline realtime,
 //     cpu-used 7, row-mt 1, lag-in-frames 0, threads = cores. Realtime at
-//     cpu-used 7 keeps the rays as well as "good" at cpu-used 5 (same luma
-//     error) in under a third of the CPU time, for 25 % more bytes; without
-//     lookahead it needs 110 MB less.
-//     WebM misses the 200 MB: lumorra-render peaks at about 260 MB at
-//     1920x1080. libvpx (1.12) takes 118 MB on opening, 100 MB of it a token
-//     buffer for a whole frame that it clears at once, and some 50 MB of
-//     frame buffers over the first three frames; none of it moves with the
-//     settings (threads, tile-columns, row-mt, frame-parallel, auto-alt-ref,
-//     static-thresh, aq-mode, deadline good, cpu-used 5 to 8 all tried). One
-//     thread saves 6 MB of the 260 and reaches nothing, so threads stay at the
-//     cores. The rest is the program itself, about 50 MB, and the frames
-//     queued for the encoder.
+//     cpu-used 7 keeps the rays as well as "good" at cpu-used 5 in a fraction
+//     of the time; without lookahead libvpx holds fewer frames. Most of the
+//     WebM export's memory is libvpx's own, whatever its settings.
 //
 // Colour. 4:2:0 (yuv420p, BT.709 matrix, limited range, and the stream says so,
 // so players do not guess: an untagged HD stream may be read as BT.601 and
@@ -50,6 +35,7 @@
 
 #include "render/animation.h"
 #include "render/animationfile.h"
+#include "render/pictureconverter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -58,7 +44,7 @@ extern "C" {
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <QThread>
@@ -101,7 +87,6 @@ struct FfmpegState {
     AVIOContext* io = nullptr;
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;   // owned by format
-    SwsContext* sws = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
 
@@ -111,7 +96,6 @@ struct FfmpegState {
     ~FfmpegState()
     {
         // Without a trailer, avformat_free_context also releases the muxer's state.
-        sws_freeContext(sws);
         av_packet_free(&packet);
         av_frame_free(&frame);
         avcodec_free_context(&codec);
@@ -131,6 +115,14 @@ public:
     void Finish() override;
 
 private:
+    // The set-up, step by step: the container on the target file, the stream
+    // and its encoder's settings, the opened encoder, then the picture that
+    // every frame is converted into.
+    void OpenOutput(VideoContainer container);
+    void AddStream(const AVCodec* encoder, AVPixelFormat pixelFormat, bool rgb);
+    void OpenCodec(const AVCodec* encoder, bool mp4, bool rgb);
+    void AllocateFrame(AVPixelFormat pixelFormat, bool rgb);
+
     [[noreturn]] void Fail(const QString& reason);
     void Check(int result, const char* what);
     void CheckUsable() const;
@@ -143,6 +135,7 @@ private:
     QSize coded_;              // size_ rounded up to even
     std::optional<TargetFile> file_;   // uncommitted, it removes its temporary file
     FfmpegState av_;                   // after file_, which it writes to
+    std::optional<PictureConverter> converter_;
     QImage padded_;            // odd sizes: the frame with its black row or column
     std::map<int64_t, int> durations_;   // start -> duration of frames inside the encoder
     int64_t nextPts_ = 0;
@@ -169,34 +162,60 @@ VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions
         throw WriteError(QStringLiteral("cannot write %1: this FFmpeg has no %2 encoder").arg(path, QLatin1String(encoderName)).toStdString());
 
     file_.emplace(path);
+    OpenOutput(container);
+    AddStream(encoder, pixelFormat, rgb);
+    OpenCodec(encoder, mp4, rgb);
+    Check(avformat_write_header(av_.format, nullptr), "header");
+    AllocateFrame(pixelFormat, rgb);
+}
 
-    Check(avformat_alloc_output_context2(&av_.format, nullptr, mp4 ? "mp4" : "webm", nullptr), "container");
+void VideoWriter::OpenOutput(VideoContainer container)
+{
+    Check(avformat_alloc_output_context2(&av_.format, nullptr, container == VideoContainer::Mp4 ? "mp4" : "webm",
+                                         nullptr),
+          "container");
+    auto* buffer = static_cast<unsigned char*>(av_malloc(IoBufferSize));
+    av_.io = buffer ? avio_alloc_context(buffer, IoBufferSize, 1, this, nullptr, WritePacket, Seek) : nullptr;
+    if (!av_.io) {
+        av_free(buffer);
+        Fail(QStringLiteral("out of memory"));
+    }
+    av_.format->pb = av_.io;
+    av_.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+}
+
+void VideoWriter::AddStream(const AVCodec* encoder, AVPixelFormat pixelFormat, bool rgb)
+{
     av_.stream = avformat_new_stream(av_.format, nullptr);
     av_.codec = avcodec_alloc_context3(encoder);
     if (!av_.stream || !av_.codec)
         Fail(QStringLiteral("out of memory"));
 
-    av_.codec->width = coded_.width();
-    av_.codec->height = coded_.height();
-    av_.codec->pix_fmt = pixelFormat;
-    av_.codec->time_base = AVRational{1, 1000};
+    AVCodecContext& c = *av_.codec;
+    c.width = coded_.width();
+    c.height = coded_.height();
+    c.pix_fmt = pixelFormat;
+    c.time_base = AVRational{1, 1000};
     // Only a hint, for the level x264 writes (from the time base alone it would
     // assume 1000 frames a second and claim a level players refuse).
-    av_.codec->framerate = AVRational{25, 1};
-    av_.codec->color_primaries = AVCOL_PRI_BT709;
+    c.framerate = AVRational{25, 1};
+    c.color_primaries = AVCOL_PRI_BT709;
     if (rgb) {
-        av_.codec->color_range = AVCOL_RANGE_JPEG;
-        av_.codec->colorspace = AVCOL_SPC_RGB;
-        av_.codec->color_trc = AVCOL_TRC_IEC61966_2_1;   // sRGB, as drawn
+        c.color_range = AVCOL_RANGE_JPEG;
+        c.colorspace = AVCOL_SPC_RGB;
+        c.color_trc = AVCOL_TRC_IEC61966_2_1;   // sRGB, as drawn
     } else {
-        av_.codec->color_range = AVCOL_RANGE_MPEG;
-        av_.codec->colorspace = AVCOL_SPC_BT709;
-        av_.codec->color_trc = AVCOL_TRC_BT709;
+        c.color_range = AVCOL_RANGE_MPEG;
+        c.colorspace = AVCOL_SPC_BT709;
+        c.color_trc = AVCOL_TRC_BT709;
     }
-    av_.codec->thread_count = QThread::idealThreadCount();
+    c.thread_count = QThread::idealThreadCount();
     if (av_.format->oformat->flags & AVFMT_GLOBALHEADER)
-        av_.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+}
 
+void VideoWriter::OpenCodec(const AVCodec* encoder, bool mp4, bool rgb)
+{
     AVDictionary* settings = nullptr;
     if (mp4) {
         av_dict_set(&settings, "preset", "veryfast", 0);
@@ -220,33 +239,16 @@ VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions
     const AVDictionaryEntry* unused = av_dict_get(settings, "", nullptr, AV_DICT_IGNORE_SUFFIX);
     const QString unusedName = unused ? QString::fromUtf8(unused->key) : QString();
     av_dict_free(&settings);
-    Check(opened, encoderName);
+    Check(opened, encoder->name);
     if (!unusedName.isEmpty())
-        Fail(QStringLiteral("%1 does not know the setting %2").arg(QLatin1String(encoderName), unusedName));
+        Fail(QStringLiteral("%1 does not know the setting %2").arg(QLatin1String(encoder->name), unusedName));
 
     Check(avcodec_parameters_from_context(av_.stream->codecpar, av_.codec), "stream");
     av_.stream->time_base = av_.codec->time_base;
+}
 
-    auto* buffer = static_cast<unsigned char*>(av_malloc(IoBufferSize));
-    av_.io = buffer ? avio_alloc_context(buffer, IoBufferSize, 1, this, nullptr, WritePacket, Seek) : nullptr;
-    if (!av_.io) {
-        av_free(buffer);
-        Fail(QStringLiteral("out of memory"));
-    }
-    av_.format->pb = av_.io;
-    av_.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    Check(avformat_write_header(av_.format, nullptr), "header");
-
-    av_.sws = sws_getContext(coded_.width(), coded_.height(), AV_PIX_FMT_RGB32, coded_.width(), coded_.height(),
-                          pixelFormat, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-    if (!av_.sws)
-        Fail(QStringLiteral("no conversion to %1").arg(QLatin1String(av_get_pix_fmt_name(pixelFormat))));
-    // Full-range RGB in, limited-range BT.709 out, as the stream is tagged
-    // (RGB to RGB only moves the bytes).
-    if (!rgb)
-        sws_setColorspaceDetails(av_.sws, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709),
-                                 0, 0, 1 << 16, 1 << 16);
-
+void VideoWriter::AllocateFrame(AVPixelFormat pixelFormat, bool rgb)
+{
     av_.frame = av_frame_alloc();
     av_.packet = av_packet_alloc();
     if (!av_.frame || !av_.packet)
@@ -255,6 +257,10 @@ VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions
     av_.frame->width = coded_.width();
     av_.frame->height = coded_.height();
     Check(av_frame_get_buffer(av_.frame, 0), "frame");
+
+    converter_.emplace(coded_, pixelFormat, !rgb);
+    if (!converter_->Valid())
+        Fail(QStringLiteral("no conversion to %1").arg(QLatin1String(av_get_pix_fmt_name(pixelFormat))));
 
     if (coded_ != size_) {
         padded_ = QImage(coded_, QImage::Format_RGB32);
@@ -318,10 +324,10 @@ void VideoWriter::AddFrame(const QImage& input, int durationMs)
             std::memcpy(padded_.scanLine(y), frame.constScanLine(y), std::size_t(frame.width()) * 4);
         source = &padded_;
     }
+    // Should the encoder still hold the picture, this gives a copy of it to
+    // change, so the rows that stay keep their values either way.
     Check(av_frame_make_writable(av_.frame), "frame");
-    const uint8_t* planes[1] = {source->constBits()};
-    const int strides[1] = {int(source->bytesPerLine())};
-    sws_scale(av_.sws, planes, strides, 0, coded_.height(), av_.frame->data, av_.frame->linesize);
+    converter_->Convert(*source, av_.frame);
 
     av_.frame->pts = nextPts_;
     durations_[nextPts_] = durationMs;

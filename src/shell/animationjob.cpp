@@ -26,11 +26,16 @@ AnimationJob::AnimationJob(const ParameterSet& p, int language, QSize area, cons
 
     worker_ = std::thread([this, p, language, area, path, options] {
         try {
-            written_ = ExportRun(p, language, area, path, options, [this](std::int64_t done, std::int64_t total) {
-                done_.store(done);
-                total_.store(total);
-                return !cancel_.load();
-            });
+            ExportTargets targets;
+            targets.animation = path;
+            written_ = ExportRun(
+                           p, language, area, targets, options,
+                           [this](std::int64_t done, std::int64_t total) {
+                               done_.store(done);
+                               total_.store(total);
+                           },
+                           [this] { return cancel_.load(); })
+                           .completed;
         } catch (...) {
             error_ = std::current_exception();
         }

@@ -1,8 +1,7 @@
-// "Animation speichern...": the last started run as a GIF, MP4 or WebM file,
-// exported apart from the run on screen.
+#include "shell/animationsave.h"
 
-#include "shell/mainwindow.h"
-
+#include "kernel/kernel.h"
+#include "kernel/language.h"
 #include "shell/animationjob.h"
 #include "shell/surface.h"
 #include "simulation/simulation.h"
@@ -42,48 +41,73 @@ QString AnimationFileChosen(QWidget* parent, const QString& proposal, int langua
 
 } // namespace
 
-void TGrundfenster::AnimationSpeichernClick()
+AnimationExport::AnimationExport(Kernel& kernel, QWidget* window) : QObject(window), k_(kernel), window_(window)
 {
-    Wake();
-    if (Sim == nullptr || !runStarted_ || (exportJob_ && exportJob_->Running()))
+    setObjectName(QStringLiteral("animationExport"));
+    ChooseFile = [this](const QString& proposal) { return AnimationFileChosen(window_, proposal, k_.Language); };
+    action_ = new QAction(QStringLiteral("Animation speichern..."), window);
+    action_->setObjectName(QStringLiteral("saveAnimationAction"));
+    action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    action_->setEnabled(false);
+}
+
+// An export under way stops and takes its unfinished file with it.
+AnimationExport::~AnimationExport() = default;
+
+void AnimationExport::Update()
+{
+    if (sim_ == nullptr)
         return;
-    if (!ChooseAnimationFile)
-        ChooseAnimationFile = [this](const QString& proposal) { return AnimationFileChosen(this, proposal, K.Language); };
+    runSeen_ = runSeen_ || sim_->RunShown();
+    const bool open = runSeen_ && !(job_ && job_->Running());
+    if (action_->isEnabled() != open)
+        action_->setEnabled(open);
+}
+
+void AnimationExport::Save()
+{
+    if (sim_ == nullptr || !runSeen_ || (job_ && job_->Running()))
+        return;
 
     // Proposed as pictures are: <title>1.gif, <title>2.gif, ... in the folder last used.
-    const QString last = AnimationFileName.isEmpty() ? K.ProgramTitle : AnimationFileName;
-    const QString folder = AnimationFileName.isEmpty() ? QDir::currentPath() : QFileInfo(AnimationFileName).absolutePath();
+    const QString last = LastFile.isEmpty() ? k_.ProgramTitle : LastFile;
+    const QString folder = LastFile.isEmpty() ? QDir::currentPath() : QFileInfo(LastFile).absolutePath();
     const QString proposal =
-        QDir(folder).filePath(ProposeSaveName(last, K.ProgramTitle, AnimationCounter, QStringLiteral(".gif")));
-    const QString chosen = ChooseAnimationFile(proposal);
+        QDir(folder).filePath(ProposeSaveName(last, k_.ProgramTitle, Counter, QStringLiteral(".gif")));
+    const QString chosen = ChooseFile(proposal);
     if (chosen.isEmpty())
         return;
     try {
         CheckAnimationPath(chosen);
     } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+        emit failed(QString::fromUtf8(e.what()));
         return;
     }
 
     ExportOptions options;
-    options.compare = Sim->CompareOutline();
-    options.fit = Sim->FitView();
-    options.views = Sim->Views();
-    exportJob_.reset();
-    exportJob_ = std::make_unique<AnimationJob>(Sim->RunParameters(), K.Language,
-                                                QSize(K.ScreenWidth(), K.ScreenHeight()), chosen, options, this);
+    options.compare = sim_->CompareOutline();
+    options.fit = sim_->FitView();
+    options.views = sim_->Views();
+    job_.reset();
+    job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), k_.Language, QSize(k_.ScreenWidth(), k_.ScreenHeight()),
+                                          chosen, options, window_);
     const bool proposalTaken = QFileInfo(chosen).fileName() == QFileInfo(proposal).fileName();
-    exportJob_->Ended = [this, chosen, proposalTaken](bool written, const QString& error) {
+    job_->Ended = [this, chosen, proposalTaken](bool written, const QString& error) {
         if (written) {
             if (proposalTaken)
-                ++AnimationCounter;
-            AnimationFileName = chosen;
+                ++Counter;
+            LastFile = chosen;
         }
         if (!error.isEmpty())
-            ReportError(error);
-        UpdateRunControls();
+            emit failed(error);
+        emit stateChanged();
     };
-    UpdateRunControls();
+    emit stateChanged();
+}
+
+void AnimationExport::ApplyLanguage(int language)
+{
+    action_->setText(Say(language, "Animation speichern...", "Save animation..."));
 }
 
 } // namespace lumorra

@@ -1,7 +1,5 @@
 #include "shell/commandline.h"
 
-#include "simulation/answeroptions.h"
-
 namespace lumorra {
 
 namespace {
@@ -37,41 +35,32 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
                 Refuse(QStringLiteral("--preset: the name must not be empty"));
             o.preset = value;
         } else {
-            // Read at once, so that an empty character answer is refused here.
-            DialogueAnswers a;
-            ApplyAnswerOption(name, value, a);
-            o.answerOptions.append({name, value});
+            ReadAnswerOption(name, value, o.answers);
         }
     }
     return o;
 }
 
-DialogueAnswers LaunchAnswers(const LaunchOptions& o, const QList<Preset>& presets)
+DialogueAnswers LaunchAnswers(LaunchOptions& o, const QList<Preset>& presets)
 {
-    DialogueAnswers a;
-    if (o.language == 2) {
-        // As choosing English at the language prompt does.
-        a.ForwardAnswer = u'y';
-        a.SimultaneousAnswer = u'y';
+    // A demonstration that needs the fitted view brings it along.
+    o.fitView = !o.preset.isEmpty() && PresetOption(presets, o.preset).fitView;
+    const DialogueAnswers* preset = o.preset.isEmpty() ? nullptr : &PresetOption(presets, o.preset).answers;
+    const DialogueAnswers a = CommandLineAnswers(o.answers, preset, o.language);
+    // A set that cannot run is refused here, before any window: also when it
+    // only becomes the dialogue's defaults.
+    ParametersFromOptions(a, o.language == 1 ? 1 : 2);
+    return a;
+}
+
+DialogueAnswers AnswersInChosenLanguage(DialogueAnswers a, int language)
+{
+    // As the prompt does for the defaults; an answer no stays no.
+    if (language == 2) {
+        for (QChar* c : {&a.ForwardAnswer, &a.SimultaneousAnswer})
+            if (AnswerIsYes(*c))
+                *c = u'y';
     }
-    if (!o.preset.isEmpty()) {
-        const Preset* preset = FindPreset(presets, o.preset);
-        if (!preset)
-            Refuse(QStringLiteral("--preset %1: no such preset").arg(o.preset));
-        a = preset->answers;
-    }
-    for (const auto& [name, value] : o.answerOptions)
-        ApplyAnswerOption(name, value, a);
-    // Numbers that do not read are refused as the renderer refuses them; the
-    // whole check only when the run is to start at once (otherwise they are
-    // the defaults the dialogue offers, which may be corrected there).
-    try {
-        ReadAnswers(a);
-    } catch (const AnswerError& e) {
-        Refuse(QStringLiteral("--%1 %2: not a number").arg(OptionName(e.question), e.text));
-    }
-    if (o.start)
-        ParametersFromOptions(a, o.language == 1 ? 1 : 2);
     return a;
 }
 
@@ -80,14 +69,16 @@ QString LaunchVersion()
     return QStringLiteral("Lumorra 4.0\n");
 }
 
-QString LaunchUsage()
+QString LaunchUsage(const QList<Preset>& presets)
 {
     return QStringLiteral("Usage: Lumorra [options]\n"
                           "Shows why a fast object looks different on a photograph.\n"
                           "\n")
            + AnswerOptionsHelp()
            + QStringLiteral("\n"
-                            "These answers become the defaults of the parameter dialogue.\n"
+                            "These answers become the defaults of the parameter dialogue; they stand\n"
+                            "over a preset's answers, wherever they stand on the line. The whole set is\n"
+                            "checked at start, as a run would check it.\n"
                             "\n"
                             "  --lang de|en           the language: no language prompt and no\n"
                             "                         information page\n"
@@ -98,8 +89,10 @@ QString LaunchUsage()
                             "  --legend               a key to the lines of the picture\n"
                             "  --help                 show this text\n"
                             "  --version              show the version\n"
-                            "\n"
-                            "Exit status: 0, or 2 for a bad option.\n");
+                            "\n")
+           + PresetsHelp(presets)
+           + QStringLiteral("\n"
+                            "Exit status: 0, or 2 for a bad option or a parameter set that cannot run.\n");
 }
 
 } // namespace lumorra

@@ -3,38 +3,45 @@
 // reader, same errors), the language, a preset, and starting the run at once.
 // It is read before any window exists, so a bad option costs no display.
 
+#include "simulation/answeroptions.h"
 #include "simulation/parameters.h"
 #include "simulation/presets.h"
 #include "simulation/views.h"
 
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
 namespace lumorra {
 
 struct LaunchOptions {
-    // Answer options in the order given, as (name, value); applied over the
-    // first dialogue's defaults and the preset's answers.
-    QList<QPair<QString, QString>> answerOptions;
+    // The answer options, read once; they stand over the preset's answers
+    // and the first dialogue's defaults.
+    AnswerOptions answers;
     int language = 0;        // 0: ask at the first tick; 1 German, 2 English
     bool start = false;      // run the answers at once
     QString preset;          // empty: none
     ExtraViews views;        // switched on from the start
+    bool fitView = false;    // the preset asks for the view fitted to the run
     bool help = false;
     bool version = false;
 };
 
 // Raises Error with one line naming the option.
 LaunchOptions ParseLaunchArguments(const QStringList& args);
-QString LaunchUsage();
+// The help text; it ends with the presets' names.
+QString LaunchUsage(const QList<Preset>& presets);
 QString LaunchVersion();
 
-// The answers the program starts with: the first dialogue's defaults (with
-// English yes letters when English is chosen), then the preset's answers, then
-// the answer options. Raises Error for an unknown preset or an answer that
-// does not read; with start, also for a set the check refuses.
-DialogueAnswers LaunchAnswers(const LaunchOptions& options, const QList<Preset>& presets);
+// The answers the program starts with (CommandLineAnswers: the defaults,
+// then the preset's answers, then the answer options), checked whole as a run
+// would check them, with or without start. Raises Error with one line for an
+// unknown preset (listing the presets) or a set the check refuses. Notes in
+// options.fitView whether the preset asks for the fitted view.
+DialogueAnswers LaunchAnswers(LaunchOptions& options, const QList<Preset>& presets);
+
+// The answers after the language prompt has chosen language: those of the
+// command line, with the yes letters of the language's first dialogue.
+DialogueAnswers AnswersInChosenLanguage(DialogueAnswers answers, int language);
 
 } // namespace lumorra

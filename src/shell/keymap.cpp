@@ -92,17 +92,4 @@ QByteArray CharacterCodes(int qtKey, Qt::KeyboardModifiers modifiers, const QStr
     return codes;
 }
 
-int MouseButtonCode(Qt::MouseButtons buttons)
-{
-    const bool left = buttons.testFlag(Qt::LeftButton);
-    const bool right = buttons.testFlag(Qt::RightButton);
-    if (left && right)
-        return 3;
-    if (left)
-        return 1;
-    if (right)
-        return 2;
-    return 0;
-}
-
 } // namespace lumorra

@@ -21,7 +21,4 @@ int KeyDownCode(int qtKey);
 // Latin-1 give nothing.
 QByteArray CharacterCodes(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text);
 
-// The mouse button code: 3 for left and right together, else 1 left, 2 right, 0 none.
-int MouseButtonCode(Qt::MouseButtons buttons);
-
 } // namespace lumorra

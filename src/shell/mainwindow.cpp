@@ -1,7 +1,12 @@
 #include "shell/mainwindow.h"
 
-#include "shell/animationjob.h"
+#include "shell/animationsave.h"
+#include "shell/infobox.h"
 #include "shell/keymap.h"
+#include "shell/pictureview.h"
+#include "shell/runcontrols.h"
+#include "shell/statusbar.h"
+#include "simulation/simulation.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,11 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPaintEvent>
 #include <QScreen>
-#include <QSlider>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 
@@ -24,30 +26,14 @@ namespace lumorra {
 
 namespace {
 
-constexpr int StatusBarRows = 22;      // height of Panel1
-constexpr int PanelInset = 2;          // Panel1's border and bevel
-constexpr int PictureHeight = 747;     // GrafikBMP's designed height
+constexpr int PictureHeight = 747;     // the picture's designed height
 
-// GrafikBMP keeps its designed height on small screens, but reaches down to
+// The picture keeps its designed height on small screens, but reaches down to
 // the status bar on taller ones: the scene is laid out on the whole drawing
 // area, and a picture cut off at row 747 would hide its lower part.
 int PictureRows(int clientHeight)
 {
     return std::max(PictureHeight, clientHeight - StatusBarRows);
-}
-
-void StylePanel(QLabel* panel, const QColor& color)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(16);
-    panel->setFont(font);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::WindowText, color);
-    panel->setPalette(pal);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(1);
-    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    panel->setTextFormat(Qt::PlainText);
 }
 
 QString FileChosen(QWidget* parent, const QString& proposal, bool save, int language)
@@ -85,265 +71,157 @@ QString CaptionText(const QString& programTitle, const QString& captionStatus)
     return programTitle + QStringLiteral(": ") + captionStatus;
 }
 
-// ---- Widgets ------------------------------------------------------------------
-
-ClientArea::ClientArea(TGrundfenster& window) : QWidget(nullptr), w_(window)
+MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
 {
-    setObjectName(QStringLiteral("ClientArea"));
-    setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void ClientArea::paintEvent(QPaintEvent* e)
-{
-    QPainter p(this);
-    const QRect r = e->rect();
-    const QColor windowColour(ToQRgb(w_.WindowColor()));
-    if (!w_.Surface().DrawToBitmap) {
-        // Window mode: the window's own surface, which is as large as the screen.
-        const QImage& image = w_.Surface().WindowCanvas().image();
-        const QRect inside = r.intersected(QRect(QPoint(0, 0), image.size()));
-        if (inside != r)
-            p.fillRect(r, windowColour);
-        if (!inside.isEmpty())
-            p.drawImage(inside.topLeft(), image, inside);
-        w_.Loop.ImagePainted(image.cacheKey());
-    } else {
-        p.fillRect(r, windowColour);
-    }
-}
-
-void ClientArea::resizeEvent(QResizeEvent*)
-{
-    w_.OnResize();
-}
-
-void ClientArea::mousePressEvent(QMouseEvent* e)
-{
-    const QPoint pos = e->position().toPoint();
-    w_.OnMouseDown(pos.x(), pos.y(), e->buttons());
-}
-
-void ClientArea::mouseMoveEvent(QMouseEvent* e)
-{
-    const QPoint pos = e->position().toPoint();
-    w_.OnMouseMove(pos.x(), pos.y(), e->buttons());
-}
-
-PictureControl::PictureControl(TGrundfenster& window, QWidget* parent) : QWidget(parent), w_(window)
-{
-    setObjectName(QStringLiteral("GrafikBMP"));
-    setMouseTracking(true);
-    // It paints every pixel itself; its frames then leave the client area alone.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void PictureControl::paintEvent(QPaintEvent* e)
-{
-    QPainter p(this);
-    const QRect r = e->rect();
-    const Canvas* bitmap = w_.Surface().OffscreenBitmap();
-    if (bitmap == nullptr) {
-        p.fillRect(r, QColor(ToQRgb(w_.WindowColor())));
-        return;
-    }
-    const QImage& image = bitmap->image();
-    const QRect inside = r.intersected(QRect(QPoint(0, 0), image.size()));
-    if (inside != r)
-        p.fillRect(r, QColor(ToQRgb(w_.WindowColor())));
-    if (!inside.isEmpty())
-        p.drawImage(inside.topLeft(), image, inside);
-    w_.Loop.ImagePainted(image.cacheKey());
-}
-
-void PictureControl::mousePressEvent(QMouseEvent* e)
-{
-    e->accept();  // acts at the release
-}
-
-void PictureControl::mouseReleaseEvent(QMouseEvent* e)
-{
-    const QPoint pos = e->position().toPoint();
-    w_.OnMouseDown(pos.x(), pos.y(), e->buttons());
-}
-
-void PictureControl::mouseMoveEvent(QMouseEvent* e)
-{
-    const QPoint pos = e->position().toPoint();
-    w_.OnMouseMove(pos.x(), pos.y(), e->buttons());
-}
-
-InfoBox::InfoBox(TGrundfenster& window, QWidget* parent) : QWidget(parent), w_(window)
-{
-    setObjectName(QStringLiteral("PaintBox"));
-}
-
-void InfoBox::SetPage(InfoPage page)
-{
-    page_ = std::move(page);
-    setGeometry(page_.geometry);
-    update();
-}
-
-void InfoBox::paintEvent(QPaintEvent*)
-{
-    // Nothing while InfoText is parked for a text page: the page stays in view.
-    if (w_.K.InfoText.isEmpty() || !page_.canvas)
-        return;
-    QPainter p(this);
-    p.drawImage(0, 0, page_.canvas->image());
-}
-
-void InfoBox::mousePressEvent(QMouseEvent* e)
-{
-    e->accept();
-}
-
-void InfoBox::mouseReleaseEvent(QMouseEvent* e)
-{
-    e->accept();
-    if (rect().contains(e->position().toPoint()))
-        w_.PaintBoxClick();
-}
-
-void InfoBox::mouseMoveEvent(QMouseEvent* e)
-{
-    e->accept();
-}
-
-void StatusFrame::mousePressEvent(QMouseEvent* e) { e->accept(); }
-void StatusFrame::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
-void StatusFrame::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
-void StatusPanel::mousePressEvent(QMouseEvent* e) { e->accept(); }
-void StatusPanel::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
-void StatusPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
-
-// ---- The window ---------------------------------------------------------------
-
-TGrundfenster::TGrundfenster(Kernel& kernel) : K(kernel), Loop(kernel)
-{
-    setObjectName(QStringLiteral("Grundfenster"));
-    previousHost_ = K.Host;
-    K.Host = this;
+    setObjectName(QStringLiteral("mainWindow"));
+    previousHost_ = k_.Host;
+    k_.Host = this;
     EndProgram = [](int code) { QCoreApplication::exit(code); };
-    ChooseSaveFile = [this](const QString& proposal) { return FileChosen(this, proposal, true, K.Language); };
-    ChooseLoadFile = [this](const QString& proposal) { return FileChosen(this, proposal, false, K.Language); };
+    ChooseSaveFile = [this](const QString& proposal) { return FileChosen(this, proposal, true, k_.Language); };
+    ChooseLoadFile = [this](const QString& proposal) { return FileChosen(this, proposal, false, k_.Language); };
 
-    Client = new ClientArea(*this);
-    setCentralWidget(Client);
-    GrafikBMP = new PictureControl(*this, Client);
-    GrafikBMP->setGeometry(0, 0, Client->width(), PictureHeight);
-    GrafikBMP->hide();
-    PaintBox = new InfoBox(*this, Client);
-    PaintBox->setGeometry(222, 34, 427, 427);
-    Panel1 = new StatusFrame(Client);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setAutoFillBackground(true);
-    Panel2 = new StatusPanel(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    StylePanel(Panel2, Qt::red);
-    Panel3 = new StatusPanel(QStringLiteral(" "), Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    StylePanel(Panel3, QColor(0, 128, 0));
+    const auto background = [this] { return QColor(ToQRgb(windowColor_)); };
+    clientArea_ = new PictureView(
+        [this]() -> const QImage* { return surface_->DrawToBitmap ? nullptr : &surface_->WindowCanvas().image(); },
+        background, PictureView::PressAt::Press);
+    clientArea_->setObjectName(QStringLiteral("clientArea"));
+    clientArea_->setCursor(Qt::CrossCursor);
+    setCentralWidget(clientArea_);
+    bitmapView_ = new PictureView(
+        [this]() -> const QImage* {
+            const Canvas* bitmap = surface_->OffscreenBitmap();
+            return bitmap ? &bitmap->image() : nullptr;
+        },
+        background, PictureView::PressAt::Release, clientArea_);
+    bitmapView_->setObjectName(QStringLiteral("bitmapView"));
+    bitmapView_->setGeometry(0, 0, clientArea_->width(), PictureHeight);
+    bitmapView_->hide();
+    infoBox_ = new InfoBox(k_, clientArea_);
+    infoBox_->setGeometry(222, 34, 427, 427);
+    statusBar_ = new StatusFrame(clientArea_);
+    statusBar_->setObjectName(QStringLiteral("statusBar"));
+    statusLeft_ = new StatusPanel(QString(), Qt::red, statusBar_);
+    statusLeft_->setObjectName(QStringLiteral("statusLeft"));
+    statusRight_ = new StatusPanel(QStringLiteral(" "), QColor(0, 128, 0), statusBar_);
+    statusRight_->setObjectName(QStringLiteral("statusRight"));
+    runControls_ = new RunControls(statusBar_, statusRight_, [this] { return clientArea_->width(); }, this);
+    animationExport_ = new AnimationExport(k_, this);
     CreateMenu();
     setGeometry(251, 111, 499, 391);
+
+    connect(clientArea_, &PictureView::resized, this, &MainWindow::LayOut);
+    connect(clientArea_, &PictureView::pressed, this, &MainWindow::PicturePressed);
+    connect(bitmapView_, &PictureView::pressed, this, &MainWindow::PicturePressed);
+    for (PictureView* view : {clientArea_, bitmapView_}) {
+        connect(view, &PictureView::dragStarted, this, &MainWindow::RulerStarted);
+        connect(view, &PictureView::draggedTo, this, &MainWindow::RulerMoved);
+    }
+    connect(infoBox_, &InfoBox::clicked, infoBox_, &QWidget::hide);
+    connect(runControls_, &RunControls::moved, this, [this] {
+        Wake();
+        ShowPicture(false);
+        UpdateRunControls();
+    });
+    connect(animationExport_, &AnimationExport::failed, this, &MainWindow::ReportError);
+    connect(animationExport_, &AnimationExport::stateChanged, this, &MainWindow::UpdateRunControls);
 
     // Creation.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize display = screen ? screen->geometry().size() : QSize(1024, 768);
-    K.DisplayWidth = display.width();
-    K.DisplayHeight = display.height();
-    surface_ = std::make_unique<DrawingSurface>(K, [this] { return Client->size(); });
-    surface_->Panel2Height = [this] { return Panel2->height(); };
+    k_.DisplayWidth = display.width();
+    k_.DisplayHeight = display.height();
+    surface_ = std::make_unique<DrawingSurface>(k_, [this] { return clientArea_->size(); });
+    surface_->StatusLeftHeight = [this] { return statusLeft_->height(); };
     surface_->Changed = [this] {
-        UpdateGrafikMenu();
+        UpdatePictureMenu();
         ShowPicture(false);
     };
     // The window's font (Courier New, 13 pixels) and its character cell.
-    K.UseWindowFont();
-    Information->setEnabled(!K.InfoText.isEmpty());
-    shownTitle_ = K.ProgramTitle;
+    k_.UseWindowFont();
+    informationAction_->setEnabled(!k_.InfoText.isEmpty());
+    shownTitle_ = k_.ProgramTitle;
     shownStatus_.clear();
-    setWindowTitle(K.ProgramTitle);
-    OnResize();
-    K.SetTextCursor(K.CharWidth, K.CharHeight);
-    K.ResetColorTable();
+    setWindowTitle(k_.ProgramTitle);
+    LayOut();
+    k_.SetTextCursor(k_.CharWidth, k_.CharHeight);
+    k_.ResetColorTable();
 
     created_ = true;
 
-    Loop.RefreshStatus = [this] {
-        ApplyLanguage(K.Language);
+    // What the window does on a tick, and with a frame the step drew.
+    loop_.RefreshStatus = [this] {
+        ApplyLanguage(k_.Language);
         UpdateRunControls();
         return RefreshCaptionAndPanels();
     };
-    Loop.ShowFrame = [this] {
+    loop_.ShowFrame = [this] {
         ShowPicture(true);
         UpdateRunControls();
     };
-    Loop.ReportError = [this](const QString& message) { ReportError(message); };
-    Loop.Start();
+    loop_.ReportError = [this](const QString& message) { ReportError(message); };
+    for (PictureView* view : {clientArea_, bitmapView_})
+        connect(view, &PictureView::imagePainted, this, [this](qint64 key) { loop_.ImagePainted(key); });
+    loop_.Start();
 }
 
-TGrundfenster::~TGrundfenster()
+MainWindow::~MainWindow()
 {
-    Loop.Stop();
+    loop_.Stop();
     // An export under way stops and takes its unfinished file with it.
-    exportJob_.reset();
+    delete animationExport_;
+    animationExport_ = nullptr;
     // The kernel may outlive the window: it must not ask a destroyed one.
-    if (K.Host == this)
-        K.Host = previousHost_;
+    if (k_.Host == this)
+        k_.Host = previousHost_;
     if (windowHandle())
         windowHandle()->removeEventFilter(this);
 }
 
-void TGrundfenster::CreateMenu()
+void MainWindow::CreateMenu()
 {
     auto item = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                       void (TGrundfenster::*handler)()) {
+                       void (MainWindow::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    AktionMenu = menuBar()->addMenu(QStringLiteral("Aktion"));
-    AktionMenu->setObjectName(QStringLiteral("AktionMenu"));
-    EingabeItem = item(AktionMenu, "EingabeItem", QStringLiteral("Start"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                       &TGrundfenster::EingabeItemClick);
-    Information = item(AktionMenu, "Information", QStringLiteral("Information"),
-                       QKeySequence(Qt::CTRL | Qt::Key_I), &TGrundfenster::InformationClick);
-    EndeItem = item(AktionMenu, "EndeItem", QStringLiteral("Ende"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                    &TGrundfenster::EndeItemClick);
+    actionMenu_ = menuBar()->addMenu(QStringLiteral("Aktion"));
+    actionMenu_->setObjectName(QStringLiteral("actionMenu"));
+    startAction_ = item(actionMenu_, "startAction", QStringLiteral("Start"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                        &MainWindow::StartRunByQuestions);
+    informationAction_ = item(actionMenu_, "informationAction", QStringLiteral("Information"),
+                              QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::ShowInformation);
+    quitAction_ = item(actionMenu_, "quitAction", QStringLiteral("Ende"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                       &MainWindow::Quit);
 
-    Grafik = menuBar()->addMenu(QStringLiteral("Grafik"));
-    Grafik->setObjectName(QStringLiteral("Grafik"));
-    farbigItem = item(Grafik, "farbigItem", QStringLiteral("farbig"), QKeySequence(), &TGrundfenster::farbigItemClick);
-    Grafikloeschen = item(Grafik, "Grafikloeschen", QStringLiteral("Grafik löschen"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                          &TGrundfenster::GrafikloeschenClick);
-    GrafikinBitmap = item(Grafik, "GrafikinBitmap", QStringLiteral("Grafik in Bitmap"),
-                          QKeySequence(Qt::CTRL | Qt::Key_B), &TGrundfenster::GrafikinBitmapClick);
-    GrafikinBitmap->setCheckable(true);
-    BMP2Clpbrd = item(Grafik, "BMP2Clpbrd", QStringLiteral("Bitmap -> ClipBoard"), QKeySequence(),
-                      &TGrundfenster::BMP2ClpbrdClick);
-    ClpBrd2BMP = item(Grafik, "ClpBrd2BMP", QStringLiteral("Clipboard -> Bitmap"), QKeySequence(),
-                      &TGrundfenster::ClpBrd2BMPClick);
-    Grafikspeichern = item(Grafik, "Grafikspeichern", QStringLiteral("Grafik speichern"),
-                           QKeySequence(Qt::CTRL | Qt::Key_S), &TGrundfenster::GrafikspeichernClick);
-    Grafikladen = item(Grafik, "Grafikladen", QStringLiteral("Grafik laden"), QKeySequence(Qt::ALT | Qt::Key_S),
-                       &TGrundfenster::GrafikladenClick);
-    BMP2Clpbrd->setEnabled(false);
-    ClpBrd2BMP->setEnabled(false);
-    CreateRunControls();
+    pictureMenu_ = menuBar()->addMenu(QStringLiteral("Grafik"));
+    pictureMenu_->setObjectName(QStringLiteral("pictureMenu"));
+    colourAction_ = item(pictureMenu_, "colourAction", QStringLiteral("farbig"), QKeySequence(), &MainWindow::ToggleColour);
+    clearAction_ = item(pictureMenu_, "clearAction", QStringLiteral("Grafik löschen"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                        &MainWindow::ClearPicture);
+    bitmapAction_ = item(pictureMenu_, "bitmapAction", QStringLiteral("Grafik in Bitmap"),
+                         QKeySequence(Qt::CTRL | Qt::Key_B), &MainWindow::ToggleBitmapMode);
+    bitmapAction_->setCheckable(true);
+    copyToClipboardAction_ = item(pictureMenu_, "copyToClipboardAction", QStringLiteral("Bitmap -> ClipBoard"),
+                                  QKeySequence(), &MainWindow::CopyToClipboard);
+    pasteFromClipboardAction_ = item(pictureMenu_, "pasteFromClipboardAction", QStringLiteral("Clipboard -> Bitmap"),
+                                     QKeySequence(), &MainWindow::PasteFromClipboard);
+    savePictureAction_ = item(pictureMenu_, "savePictureAction", QStringLiteral("Grafik speichern"),
+                              QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::SavePicture);
+    loadPictureAction_ = item(pictureMenu_, "loadPictureAction", QStringLiteral("Grafik laden"),
+                              QKeySequence(Qt::ALT | Qt::Key_S), &MainWindow::LoadPicture);
+    copyToClipboardAction_->setEnabled(false);
+    pasteFromClipboardAction_->setEnabled(false);
+    CreateRunMenu();
 }
 
-int TGrundfenster::ClientWidth() const { return Client->width(); }
-int TGrundfenster::ClientHeight() const { return Client->height(); }
-int TGrundfenster::StatusBarHeight() const { return Panel1->height(); }
+int MainWindow::ClientWidth() const { return clientArea_->width(); }
+int MainWindow::ClientHeight() const { return clientArea_->height(); }
+int MainWindow::StatusBarHeight() const { return statusBar_->height(); }
 
-void TGrundfenster::SetWindowColor(PackedColor color)
+void MainWindow::SetWindowColor(PackedColor color)
 {
     windowColor_ = color;
     // Where nothing is drawn a window shows its colour: its own surface takes
@@ -354,39 +232,48 @@ void TGrundfenster::SetWindowColor(PackedColor color)
     own.brushColor = color;
     own.fillRect(0, 0, own.width(), own.height());
     own.brushColor = brush;
-    Client->update();
+    clientArea_->update();
+}
+
+void MainWindow::SetSimulation(Simulation* sim, const QString& builtInPresets, const QString& userPresets)
+{
+    sim_ = sim;
+    builtInPresets_ = builtInPresets;
+    userPresets_ = userPresets;
+    runControls_->SetSimulation(sim);
+    animationExport_->SetSimulation(sim);
 }
 
 // ---- Run loop -------------------------------------------------------------------
 
-bool TGrundfenster::RefreshCaptionAndPanels()
+bool MainWindow::RefreshCaptionAndPanels()
 {
     bool changed = false;
     // Compared with what was last shown, so an unchanged tick builds no string.
-    if (K.CaptionStatus != shownStatus_ || K.ProgramTitle != shownTitle_) {
-        shownStatus_ = K.CaptionStatus;
-        shownTitle_ = K.ProgramTitle;
+    if (k_.CaptionStatus != shownStatus_ || k_.ProgramTitle != shownTitle_) {
+        shownStatus_ = k_.CaptionStatus;
+        shownTitle_ = k_.ProgramTitle;
         const QString caption = CaptionText(shownTitle_, shownStatus_);
         if (windowTitle() != caption)
             setWindowTitle(caption);
         changed = true;
     }
-    if (Panel2->text() != K.StatusLeft) {
-        Panel2->setText(K.StatusLeft);
+    if (statusLeft_->text() != k_.StatusLeft) {
+        statusLeft_->setText(k_.StatusLeft);
         changed = true;
     }
-    if (Panel3->text() != K.StatusRight) {
-        Panel3->setText(K.StatusRight);
+    if (statusRight_->text() != k_.StatusRight) {
+        statusRight_->setText(k_.StatusRight);
         changed = true;
     }
-    if (Panel1->x() != 0)
-        Panel1->move(0, Panel1->y());
+    if (statusBar_->x() != 0)
+        statusBar_->move(0, statusBar_->y());
     return changed;
 }
 
-void TGrundfenster::ShowPicture(bool now)
+void MainWindow::ShowPicture(bool now)
 {
-    QWidget* shown = surface_->DrawToBitmap ? static_cast<QWidget*>(GrafikBMP) : static_cast<QWidget*>(Client);
+    QWidget* shown = surface_->DrawToBitmap ? static_cast<QWidget*>(bitmapView_) : static_cast<QWidget*>(clientArea_);
     if (!now) {
         shown->update();
         return;
@@ -396,17 +283,23 @@ void TGrundfenster::ShowPicture(bool now)
     shown->repaint();
 }
 
-void TGrundfenster::ReportError(const QString& message)
+void MainWindow::UpdateRunControls()
+{
+    runControls_->Update();
+    animationExport_->Update();
+}
+
+void MainWindow::ReportError(const QString& message)
 {
     if (errorBoxOpen_)
         return;
     errorBoxOpen_ = true;
     ++errorsShown_;
-    QMessageBox::critical(this, K.ProgramTitle, message);
+    QMessageBox::critical(this, k_.ProgramTitle, message);
     errorBoxOpen_ = false;
 }
 
-void TGrundfenster::Guarded(const std::function<void()>& command)
+void MainWindow::Guarded(const std::function<void()>& command)
 {
     Wake();
     try {
@@ -416,26 +309,44 @@ void TGrundfenster::Guarded(const std::function<void()>& command)
     }
 }
 
-// ---- Layout and paint -------------------------------------------------------------
+// ---- Layout -------------------------------------------------------------------------
 
-void TGrundfenster::OnResize()
+void MainWindow::LayOut()
 {
-    lastResize_ = K.Time->Now();
-    const int width = Client->width();
-    const int height = Client->height();
-    Panel1->setGeometry(Panel1->x(), height - StatusBarRows, width, StatusBarRows);
+    lastResize_ = k_.Time->Now();
+    const int width = clientArea_->width();
+    const int height = clientArea_->height();
+    statusBar_->setGeometry(statusBar_->x(), height - StatusBarRows, width, StatusBarRows);
     const int inner = StatusBarRows - 2 * PanelInset;
-    Panel2->setGeometry(PanelInset, PanelInset, width / 2, inner);
-    Panel3->setGeometry(PanelInset + width / 2, PanelInset, std::max(0, width - 2 * PanelInset - width / 2), inner);
-    LayoutStatusRight();
-    GrafikBMP->setGeometry(0, 0, width, PictureRows(height));
+    statusLeft_->setGeometry(PanelInset, PanelInset, width / 2, inner);
+    statusRight_->setGeometry(PanelInset + width / 2, PanelInset, std::max(0, width - 2 * PanelInset - width / 2), inner);
+    runControls_->Layout();
+    bitmapView_->setGeometry(0, 0, width, PictureRows(height));
     // The information page stands in the middle of the window; it is first
     // drawn when the window is shown, with the colours in place.
-    if (created_ && !PaintBox->isHidden())
+    if (created_ && !infoBox_->isHidden())
         ShowInformation();
+    // A shown run keeps its picture: its scene is mapped onto the new area.
+    // Once for a burst of resizes, as a window manager sends while dragging.
+    if (created_ && sim_ && !mappingPending_) {
+        mappingPending_ = true;
+        QTimer::singleShot(0, this, &MainWindow::MapRunOntoDrawingArea);
+    }
 }
 
-void TGrundfenster::showEvent(QShowEvent* e)
+void MainWindow::MapRunOntoDrawingArea()
+{
+    mappingPending_ = false;
+    // A text page on the surface stays as it is.
+    if (sim_ == nullptr || !sim_->RunShown() || pages_.TextPageShown)
+        return;
+    // Applying the view again maps its world window onto the viewport of the
+    // current drawing area and draws the shown frame in it.
+    Guarded([this] { sim_->SetFitView(sim_->FitView()); });
+    ShowPicture(false);
+}
+
+void MainWindow::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     if (!exposeFilterInstalled_ && windowHandle()) {
@@ -445,7 +356,7 @@ void TGrundfenster::showEvent(QShowEvent* e)
     }
 }
 
-bool TGrundfenster::eventFilter(QObject* watched, QEvent* e)
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == windowHandle() && e->type() == QEvent::Expose) {
         // Without a window manager nobody maximizes the window (a bare X
@@ -462,23 +373,20 @@ bool TGrundfenster::eventFilter(QObject* watched, QEvent* e)
 
 // ---- Commands -----------------------------------------------------------------------
 
-void TGrundfenster::EingabeItemClick()
+void MainWindow::StartRunByQuestions()
 {
     Wake();
-    Loop.StepEnabled = false;
-    if (!PaintBox->isHidden())
-        PaintBox->hide();
+    loop_.StepEnabled = false;
+    HideInformation();
     // The questions clear the picture: no run is shown while they are asked.
-    TimeSlider->hide();
-    TimeLabel->hide();
-    LayoutStatusRight();
+    runControls_->Hide();
     try {
-        if (K.InputProcedure)
-            K.InputProcedure();
-        Loop.StepEnabled = true;
+        if (k_.InputProcedure)
+            k_.InputProcedure();
+        loop_.StepEnabled = true;
     } catch (const ProgramEnding&) {
         // "Abbruch": the event loop is returning and takes the window with it.
-        Loop.Stop();
+        loop_.Stop();
         return;
     } catch (const std::exception& e) {
         // The step stays off until a Start completes.
@@ -489,176 +397,164 @@ void TGrundfenster::EingabeItemClick()
     UpdateRunControls();
 }
 
-void TGrundfenster::InformationClick()
-{
-    ShowInformation();
-}
-
-void TGrundfenster::PaintBoxClick()
-{
-    PaintBox->hide();
-}
-
-void TGrundfenster::EndeItemClick()
+void MainWindow::Quit()
 {
     close();
 }
 
-void TGrundfenster::closeEvent(QCloseEvent* e)
+void MainWindow::closeEvent(QCloseEvent* e)
 {
     e->accept();
     if (ending_)
         return;
     ending_ = true;
-    Loop.Stop();
+    loop_.Stop();
     if (EndProgram)
         EndProgram(0);
 }
 
-void TGrundfenster::UpdateGrafikMenu()
+void MainWindow::UpdatePictureMenu()
 {
-    GrafikinBitmap->setChecked(surface_->BitmapChecked());
-    BMP2Clpbrd->setEnabled(surface_->ToClipboardEnabled());
-    ClpBrd2BMP->setEnabled(surface_->FromClipboardEnabled());
-    if (farbigItem->text() != surface_->ColorItemCaption)
-        farbigItem->setText(surface_->ColorItemCaption);
-    GrafikBMP->setVisible(surface_->DrawToBitmap);
+    bitmapAction_->setChecked(surface_->BitmapChecked());
+    copyToClipboardAction_->setEnabled(surface_->ToClipboardEnabled());
+    pasteFromClipboardAction_->setEnabled(surface_->FromClipboardEnabled());
+    if (colourAction_->text() != surface_->ColorItemCaption)
+        colourAction_->setText(surface_->ColorItemCaption);
+    bitmapView_->setVisible(surface_->DrawToBitmap);
 }
 
-void TGrundfenster::GrafikinBitmapClick()
+void MainWindow::ToggleBitmapMode()
 {
-    Guarded([this] { surface_->GrafikinBitmapClick(); });
-    UpdateGrafikMenu();
+    Guarded([this] { surface_->ToggleBitmapMode(); });
+    UpdatePictureMenu();
 }
 
-void TGrundfenster::farbigItemClick()
+void MainWindow::ToggleColour()
 {
-    Guarded([this] { surface_->farbigItemClick(); });
-    UpdateGrafikMenu();
+    Guarded([this] { surface_->ToggleColour(); });
+    UpdatePictureMenu();
 }
 
-void TGrundfenster::GrafikloeschenClick()
+void MainWindow::ClearPicture()
 {
-    Guarded([this] { surface_->GrafikloeschenClick(); });
+    Guarded([this] { surface_->ClearPicture(); });
     ShowPicture(false);
 }
 
-void TGrundfenster::BMP2ClpbrdClick()
+void MainWindow::CopyToClipboard()
 {
-    Guarded([this] { surface_->BMP2ClpbrdClick(); });
-    UpdateGrafikMenu();
+    Guarded([this] { surface_->CopyToClipboard(); });
+    UpdatePictureMenu();
 }
 
-void TGrundfenster::ClpBrd2BMPClick()
+void MainWindow::PasteFromClipboard()
 {
-    Guarded([this] { surface_->ClpBrd2BMPClick(); });
-    UpdateGrafikMenu();
+    Guarded([this] { surface_->PasteFromClipboard(); });
+    UpdatePictureMenu();
     ShowPicture(false);
 }
 
-void TGrundfenster::GrafikspeichernClick()
+void MainWindow::SavePicture()
 {
-    Guarded([this] { surface_->GrafikspeichernClick(ChooseSaveFile, 0, 0); });
+    Guarded([this] { surface_->SavePicture(ChooseSaveFile, 0, 0); });
 }
 
-void TGrundfenster::GrafikladenClick()
+void MainWindow::LoadPicture()
 {
-    Guarded([this] { surface_->GrafikladenClick(ChooseLoadFile); });
+    Guarded([this] { surface_->LoadPicture(ChooseLoadFile); });
     ShowPicture(false);
 }
 
 // ---- Information page and text pages ----------------------------------------------
 
-void TGrundfenster::ShowInformation()
+void MainWindow::ShowInformation()
 {
     Wake();
-    if (K.InfoText.isEmpty())
+    if (k_.InfoText.isEmpty())
         return;
-    PaintBox->SetPage(DrawInformationPage(K, Client->size()));
-    PaintBox->setCursor(Qt::BlankCursor);
-    PaintBox->show();
+    infoBox_->SetPage(DrawInformationPage(k_, clientArea_->size()));
+    infoBox_->setCursor(Qt::BlankCursor);
+    infoBox_->show();
 }
 
-void TGrundfenster::ShowTextFile(const QString& fileName, int fontSize)
+void MainWindow::HideInformation()
+{
+    if (!infoBox_->isHidden())
+        infoBox_->hide();
+}
+
+void MainWindow::ShowTextFile(const QString& fileName, int fontSize)
 {
     Wake();
-    lumorra::ShowTextFile(K, Pages, fileName, fontSize);
-    PaintBox->update();
+    lumorra::ShowTextFile(k_, pages_, fileName, fontSize);
+    infoBox_->update();
     ShowPicture(false);
+}
+
+bool MainWindow::ClearPagesForRun()
+{
+    const bool pageDismissed = DismissTextPage(k_, pages_);
+    HideInformation();
+    return pageDismissed;
 }
 
 // ---- Keys and mouse -------------------------------------------------------------------
 
-bool TGrundfenster::IsShortcut(const QKeyEvent* e) const
+bool MainWindow::IsShortcut(const QKeyEvent* e) const
 {
     const QKeySequence pressed(e->keyCombination());
-    for (const QMenu* menu : {AktionMenu, Grafik})
+    for (const QMenu* menu : {actionMenu_, pictureMenu_})
         for (const QAction* action : menu->actions())
             if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
                 return true;
     return false;
 }
 
-bool TGrundfenster::event(QEvent* e)
+bool MainWindow::event(QEvent* e)
 {
     // A menu shortcut never reaches keyPressEvent, but it is a key down all the same.
-    if (e->type() == QEvent::ShortcutOverride && !PaintBox->isHidden())
-        PaintBox->hide();
+    if (e->type() == QEvent::ShortcutOverride)
+        HideInformation();
     return QMainWindow::event(e);
 }
 
-void TGrundfenster::keyPressEvent(QKeyEvent* e)
+void MainWindow::keyPressEvent(QKeyEvent* e)
 {
     Wake();
-    OnKeyDown(e->key());
+    KeyDown(e->key());
     // A menu shortcut queues nothing, also when its item is disabled.
     if (IsShortcut(e))
         return;
     const QByteArray codes = CharacterCodes(e->key(), e->modifiers(), e->text());
     for (const char code : codes)
-        OnKeyPressed(static_cast<unsigned char>(code));
+        KeyTyped(static_cast<unsigned char>(code));
 }
 
-void TGrundfenster::OnKeyDown(int qtKey)
+void MainWindow::KeyDown(int qtKey)
 {
-    if (!PaintBox->isHidden())
-        PaintBox->hide();
+    HideInformation();
     // The time controls: these keys move through the run and are not queued.
-    if (TimeKey(qtKey))
+    if (runControls_->TimeKey(qtKey))
         return;
     const int code = KeyDownCode(qtKey);
     if (code != 0)
-        K.QueueKey(static_cast<unsigned char>(code));
+        k_.QueueKey(static_cast<unsigned char>(code));
 }
 
-void TGrundfenster::OnKeyPressed(unsigned char code)
+void MainWindow::KeyTyped(unsigned char code)
 {
-    if (!PaintBox->isHidden())
-        PaintBox->hide();
-    K.QueueKey(code);
-    if (DismissTextPage(K, Pages))
+    HideInformation();
+    k_.QueueKey(code);
+    if (DismissTextPage(k_, pages_))
         ShowPicture(false);
 }
 
-void TGrundfenster::OnMouseMove(int x, int y, Qt::MouseButtons buttons)
-{
-    MouseX = x;
-    MouseY = y;
-    MouseButtons = MouseButtonCode(buttons);
-    RulerMove(x, y, buttons);
-}
-
-void TGrundfenster::OnMouseDown(int x, int y, Qt::MouseButtons buttons)
+void MainWindow::PicturePressed()
 {
     Wake();
-    MouseX = x;
-    MouseY = y;
-    MouseButtons = MouseButtonCode(buttons);
-    if (DismissTextPage(K, Pages))
+    if (DismissTextPage(k_, pages_))
         ShowPicture(false);
-    if (!PaintBox->isHidden())
-        PaintBox->hide();
-    RulerPress(x, y, buttons);
+    HideInformation();
 }
 
 } // namespace lumorra

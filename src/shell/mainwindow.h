@@ -1,8 +1,12 @@
 #pragma once
 // The main window: menu, picture, information page, status bar and the 1 ms
 // timer whose ticks are the run loop. It is the kernel's host (client size,
-// status bar, window colour) and turns keys and mouse events into what the
+// status bar, window colour) and turns keys and mouse presses into what the
 // hosted program reads.
+//
+// Its widgets and actions are its own; tests find them by object name
+// (findChild) and drive the window through events and action triggers. The
+// time controls and the animation export are controllers it owns.
 
 #include "kernel/kernel.h"
 #include "shell/pages.h"
@@ -10,8 +14,6 @@
 #include "shell/surface.h"
 #include "simulation/views.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -20,96 +22,29 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QSlider;
 class QTranslator;
 
 namespace lumorra {
 
+class AnimationExport;
+class InfoBox;
+class PictureView;
+class RunControls;
 class Simulation;
-class TGrundfenster;
+class StatusFrame;
+class StatusPanel;
 
 // The caption: the title alone, or "title: status".
 QString CaptionText(const QString& programTitle, const QString& captionStatus);
 
-// The client area. In window mode it shows the window's own surface; it takes
-// mouse presses that do not fall on the picture.
-class ClientArea : public QWidget {
+class MainWindow : public QMainWindow, public KernelHost {
+    Q_OBJECT
 public:
-    explicit ClientArea(TGrundfenster& window);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-
-private:
-    TGrundfenster& w_;
-};
-
-// GrafikBMP: shows the off-screen bitmap. A press over it acts at the release.
-class PictureControl : public QWidget {
-public:
-    PictureControl(TGrundfenster& window, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-
-private:
-    TGrundfenster& w_;
-};
-
-// PaintBox: the information page. Draws nothing while InfoText is empty, so it
-// never stands over a text page; a click on it hides it.
-class InfoBox : public QWidget {
-public:
-    InfoBox(TGrundfenster& window, QWidget* parent);
-    void SetPage(InfoPage page);
-    const InfoPage& Page() const { return page_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-
-private:
-    TGrundfenster& w_;
-    InfoPage page_;
-};
-
-// The panels of the status bar take the mouse events over them, so these
-// change nothing in the mouse state.
-class StatusFrame : public QFrame {
-public:
-    using QFrame::QFrame;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-};
-
-class StatusPanel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-};
-
-class TGrundfenster : public QMainWindow, public KernelHost {
-public:
-    // The window's creation (OnCreate): measures the screen, points DrawCanvas
-    // at the window's surface, measures the character cell, lays out the status
-    // bar and fills the colour table. The kernel's host becomes this window.
-    explicit TGrundfenster(Kernel& kernel);
-    ~TGrundfenster() override;
+    // The window's creation: measures the screen, points DrawCanvas at the
+    // window's surface, measures the character cell, lays out the status bar
+    // and fills the colour table. The kernel's host becomes this window.
+    explicit MainWindow(Kernel& kernel);
+    ~MainWindow() override;
 
     // KernelHost
     int ClientWidth() const override;
@@ -119,105 +54,35 @@ public:
     // The client colour; the window's own surface is painted over in it.
     void SetWindowColor(PackedColor color);
 
-    Kernel& K;
+    // The simulation the window's own commands act on (the parameter form,
+    // the time controls, the views), and where the form finds its presets.
+    void SetSimulation(Simulation* sim, const QString& builtInPresets, const QString& userPresets);
 
-    // Shell state.
-    int MouseX = 0, MouseY = 0, MouseButtons = 0;
-    TextPageState Pages;
-
-    // Components, named as the form names them.
-    ClientArea* Client;
-    PictureControl* GrafikBMP;
-    InfoBox* PaintBox;
-    StatusFrame* Panel1;
-    StatusPanel* Panel2;
-    StatusPanel* Panel3;
-    // The timer, its ticks and the frames they draw and show.
-    RunLoop Loop;
-    QMenu* AktionMenu;   // "Aktion"
-    QMenu* Grafik;
-    QAction* EingabeItem;
-    QAction* Information;
-    QAction* EndeItem;
-    QAction* farbigItem;
-    QAction* Grafikloeschen;
-    QAction* GrafikinBitmap;
-    QAction* BMP2Clpbrd;
-    QAction* ClpBrd2BMP;
-    QAction* Grafikspeichern;
-    QAction* Grafikladen;
-    // Beyond the original menus: every parameter in one form, the other
-    // calculation's outline, and a view fitted to the run.
-    QAction* ParameterItem;
-    QAction* VergleichItem;
-    QAction* AnsichtItem;
-    // The whole run of the last started parameter set as a GIF, MP4 or WebM file.
-    QAction* AnimationItem;
-    // The views beyond the plan view (viewitems.cpp).
-    QAction* RaumZeitItem;
-    QAction* MesswerteItem;
-    QAction* LegendeItem;
-    // The time slider in the status bar and the SimTime it stands at.
-    QSlider* TimeSlider;
-    QLabel* TimeLabel;
-
-    // The simulation the window's own commands act on (the parameter form, the
-    // time controls, the views); null where a window hosts something else.
-    Simulation* Sim = nullptr;
-    // Where the built-in and the user's presets are read.
-    QString BuiltInPresets, UserPresets;
+    // Switches between drawing into the off-screen bitmap and drawing on the
+    // window ("Grafik in Bitmap"); the start-up switches it on.
+    void ToggleBitmapMode();
 
     DrawingSurface& Surface() { return *surface_; }
+    RunLoop& Loop() { return loop_; }
+    const TextPageState& TextPages() const { return pages_; }
 
-    // The tick: caption and panels, then the hosted step while StepEnabled.
-    void OnTimer() { Loop.Tick(); }
-    void OnResize();
-    void EingabeItemClick();
-    void InformationClick();
-    void PaintBoxClick();
-    void EndeItemClick();
-    void GrafikinBitmapClick();
-    void farbigItemClick();
-    void GrafikloeschenClick();
-    void BMP2ClpbrdClick();
-    void ClpBrd2BMPClick();
-    void GrafikspeichernClick();
-    void GrafikladenClick();
-
-    // Keys: the key-down step (every key) and the character step (each typed code).
-    void OnKeyDown(int qtKey);
-    void OnKeyPressed(unsigned char code);
-    void OnMouseMove(int x, int y, Qt::MouseButtons buttons);
-    void OnMouseDown(int x, int y, Qt::MouseButtons buttons);
-
-    // "Parameter...": the form; its Start starts the run.
-    void ParameterClick();
-    void VergleichClick();
-    void AnsichtClick();
-    // The view toggles: the simulation shows what the items say.
-    void ViewItemClick();
+    // The information page, and a text file written over the picture.
+    void ShowInformation();
+    void HideInformation();
+    // The views beyond the plan view, as the command line asks for them.
     void SetViews(const ExtraViews& views);
-    void CreateViewItems();
-    void ApplyViewLanguage(int language);
-    // The ruler: a drag with the left button shows its reading in the status bar.
-    void RulerPress(int x, int y, Qt::MouseButtons buttons);
-    void RulerMove(int x, int y, Qt::MouseButtons buttons);
-    // Left, Right, Home and End step through a shown run; true when qtKey is one of them.
-    bool TimeKey(int qtKey);
+    // "Ansicht anpassen" on, as a demonstration that needs it asks.
+    void SwitchOnFittedView();
+    void ShowTextFile(const QString& fileName, int fontSize);
+    // A run started from outside the menus: the pages give way to it. True
+    // when a text page stood over the picture.
+    bool ClearPagesForRun();
     // The slider and the commands follow the run: after every tick and control.
     void UpdateRunControls();
-    // Menu texts of the new commands and Qt's own dialog texts in the chosen language.
-    void ApplyLanguage(int language);
-    // The slider's frame, chosen by the user.
-    void TimeSliderMoved(int frame);
     // Shown, and its size unchanged for a moment: a scene laid out now fits
     // the window the user sees (a window manager maximizes a new window a
     // little after showing it).
     bool LayoutSettled() const;
-
-    // The information page and text pages.
-    void ShowInformation();
-    void ShowTextFile(const QString& fileName, int fontSize);
 
     // Shows an error of a handler in one message box; one raised while a box
     // is open is not shown again.
@@ -228,21 +93,10 @@ public:
     // with the code by default. Tests put an observer here.
     std::function<void(int)> EndProgram;
 
-    // The file dialogs of "Grafik speichern", "Grafik laden" and "Animation
-    // speichern": they get the proposed name and return the chosen one, or
-    // empty when cancelled.
+    // The file dialogs of "Grafik speichern" and "Grafik laden": they get the
+    // proposed name and return the chosen one, or empty when cancelled.
     std::function<QString(const QString&)> ChooseSaveFile;
     std::function<QString(const QString&)> ChooseLoadFile;
-    std::function<QString(const QString&)> ChooseAnimationFile;
-
-    // "Animation speichern...": the last started run, off-screen at the drawing
-    // area's size, in the views shown, on a worker thread with a progress dialog.
-    void AnimationSpeichernClick();
-    // The export under way; null when none.
-    class AnimationJob* Export() const { return exportJob_.get(); }
-    // The last animation file chosen, and the running number of the proposals.
-    QString AnimationFileName;
-    int AnimationCounter = 1;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -255,20 +109,85 @@ protected:
 private:
     std::optional<QPoint> rulerStart_;   // where the ruler's drag began
     void CreateMenu();
-    void CreateRunControls();
-    // Panel3 and the time slider share the right half of the status bar.
-    void LayoutStatusRight();
-    void UpdateGrafikMenu();
+    void CreateRunMenu();
+    void LayOut();
+    // The shown run's world window mapped onto the drawing area as it is now,
+    // and its frame drawn again; after a resize, once the events of the
+    // resize are handled.
+    void MapRunOntoDrawingArea();
+
+    // The menu commands.
+    void StartRunByQuestions();
+    void EditParameters();
+    void Quit();
+    void ToggleColour();
+    void ClearPicture();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void SavePicture();
+    void LoadPicture();
+    void ToggleCompareOutline();
+    void ToggleFitView();
+    // The view toggles (viewitems.cpp): the simulation shows what the items say.
+    void CreateViewItems();
+    void ToggleViews();
+    void ApplyViewLanguage(int language);
+    // The ruler: a left-button drag over the picture reads distances and times.
+    void RulerStarted(QPoint at);
+    void RulerMoved(QPoint to);
+
+    // Keys: the key-down step (every key) and the character step (each typed code).
+    void KeyDown(int qtKey);
+    void KeyTyped(unsigned char code);
+    // A mouse press on the picture or the client area.
+    void PicturePressed();
+
+    // Menu texts of the new commands and Qt's own dialog texts in the chosen language.
+    void ApplyLanguage(int language);
+    void UpdatePictureMenu();
     // True when something shown had to change.
     bool RefreshCaptionAndPanels();
-    void Wake() { Loop.Wake(); }
+    void Wake() { loop_.Wake(); }
     // Brings a changed picture to the screen; synchronously for the frames of the step.
     void ShowPicture(bool now);
     bool IsShortcut(const QKeyEvent* e) const;
     // Runs a menu command and reports what it raises.
     void Guarded(const std::function<void()>& command);
 
+    Kernel& k_;
+    RunLoop loop_;
+    TextPageState pages_;
     std::unique_ptr<DrawingSurface> surface_;
+
+    PictureView* clientArea_;   // the window's own surface in window mode
+    PictureView* bitmapView_;   // the off-screen bitmap in bitmap mode
+    InfoBox* infoBox_;
+    StatusFrame* statusBar_;
+    StatusPanel* statusLeft_;
+    StatusPanel* statusRight_;
+    QMenu* actionMenu_;         // "Aktion"
+    QMenu* pictureMenu_;        // "Grafik"
+    QAction* startAction_;
+    QAction* parametersAction_;
+    QAction* informationAction_;
+    QAction* quitAction_;
+    QAction* colourAction_;
+    QAction* clearAction_;
+    QAction* bitmapAction_;
+    QAction* copyToClipboardAction_;
+    QAction* pasteFromClipboardAction_;
+    QAction* savePictureAction_;
+    QAction* loadPictureAction_;
+    QAction* compareAction_;
+    QAction* fitViewAction_;
+    QAction* spaceTimeAction_;
+    QAction* measurementsAction_;
+    QAction* legendAction_;
+    RunControls* runControls_;
+    AnimationExport* animationExport_;
+
+    Simulation* sim_ = nullptr;
+    QString builtInPresets_, userPresets_;
     KernelHost* previousHost_ = nullptr;
     PackedColor windowColor_ = Pack(255, 255, 255);
     QString shownTitle_, shownStatus_;
@@ -278,12 +197,10 @@ private:
     bool maximizeChecked_ = false;
     bool created_ = false;
     bool ending_ = false;
+    bool mappingPending_ = false;
     int appliedLanguage_ = -1;
     Clock::TimePoint lastResize_{};
-    bool updatingSlider_ = false;
     std::unique_ptr<QTranslator> qtTranslator_;
-    std::unique_ptr<class AnimationJob> exportJob_;
-    bool runStarted_ = false;
 };
 
 } // namespace lumorra

@@ -312,15 +312,23 @@ void ParameterForm::showEvent(QShowEvent* event)
 void ParameterForm::FillPresetBox()
 {
     presetBox_->clear();
-    for (const Preset& p : std::as_const(presets_))
+    for (const Preset& p : std::as_const(presets_)) {
         presetBox_->addItem(p.Name(language_));
+        if (p.fitView)
+            presetBox_->setItemData(presetBox_->count() - 1,
+                                    Say("Schaltet „Ansicht anpassen“ ein: der Lauf reicht über die Standardansicht hinaus",
+                                        "Switches on “Fit view”: the run reaches beyond the standard view"),
+                                    Qt::ToolTipRole);
+    }
     presetBox_->setCurrentIndex(-1);
 }
 
 void ParameterForm::ChoosePreset(int index)
 {
-    if (index >= 0 && index < presets_.size())
+    if (index >= 0 && index < presets_.size()) {
         SetAnswers(presets_[index].answers);
+        presetFitsView_ = presets_[index].fitView;
+    }
 }
 
 void ParameterForm::SaveAs()

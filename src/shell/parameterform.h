@@ -48,6 +48,8 @@ public:
     // The presets as the combo box lists them, and the message about broken
     // preset files that the form shows once when it first opens (empty: none).
     const QList<Preset>& Presets() const { return presets_; }
+    // The preset chosen last needs the fitted view; the window switches it on.
+    bool PresetFitsView() const { return presetFitsView_; }
     QString PresetError() const { return presetError_; }
 
     // The slider's range: 0 to 0.99 c in steps of 0.01.
@@ -83,6 +85,7 @@ private:
     int language_;
     QString builtInFile_, userFile_;
     QList<Preset> presets_;
+    bool presetFitsView_ = false;
     QString presetError_;
     bool presetErrorShown_ = false;
 

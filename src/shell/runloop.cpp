@@ -18,38 +18,62 @@ qint64 RunLoop::DrawnImageKey() const
     return k_.DrawCanvas ? k_.DrawCanvas->image().cacheKey() : 0;
 }
 
+void RunLoop::Guarded(const std::function<void()>& part)
+{
+    try {
+        part();
+        lastTickError_.clear();
+    } catch (const ProgramEnding&) {
+        // Ended from a question; the event loop is returning.
+        Stop();
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        if (message != lastTickError_) {
+            lastTickError_ = message;
+            if (ReportError)
+                ReportError(message);
+        }
+    }
+}
+
 void RunLoop::Tick()
 {
-    bool active = RefreshStatus ? RefreshStatus() : false;
+    bool active = false;
+    if (refreshDue_) {
+        refreshDue_ = false;
+        active = RefreshStatus ? RefreshStatus() : false;
+    }
     if (StepEnabled && k_.StepProcedure) {
-        const Canvas* canvasBefore = k_.DrawCanvas;
-        const qint64 keyBefore = DrawnImageKey();
-        const qsizetype keysBefore = k_.KeyBuffer.size();
-        try {
-            k_.StepProcedure();
-            lastTickError_.clear();
-        } catch (const ProgramEnding&) {
-            // Ended from a question the step asked; the event loop is returning.
-            Stop();
-        } catch (const std::exception& e) {
-            const QString message = QString::fromUtf8(e.what());
-            if (message != lastTickError_) {
-                lastTickError_ = message;
-                if (ReportError)
-                    ReportError(message);
-            }
-        }
-        if (k_.DrawCanvas != canvasBefore || DrawnImageKey() != keyBefore) {
+        StepReport report;
+        Guarded([&] { report = k_.StepProcedure(); });
+        if (report.frameDrawn) {
             ++framesDrawn_;
             // Painted at once: the next frame may follow within a millisecond.
             awaitedKey_ = DrawnImageKey();
             if (ShowFrame)
                 ShowFrame();
-            active = true;
         }
-        active = active || k_.KeyBuffer.size() != keysBefore;
+        if (report.statusChanged)
+            refreshDue_ = true;
+        if (report.promptDue)
+            QueuePrompt();
+        active = active || report.frameDrawn || report.statusChanged || report.keysTaken;
     }
     Schedule(active);
+}
+
+void RunLoop::QueuePrompt()
+{
+    if (promptQueued_ || !ShowPrompt)
+        return;
+    promptQueued_ = true;
+    // A modal question runs an event loop of its own; asked inside the tick it
+    // would hold the tick open for as long as it is shown.
+    QTimer::singleShot(0, this, [this] {
+        promptQueued_ = false;
+        Guarded(ShowPrompt);
+        Wake();
+    });
 }
 
 void RunLoop::Schedule(bool active)
@@ -58,7 +82,7 @@ void RunLoop::Schedule(bool active)
     if (active || !idleSince_)
         idleSince_ = now;
     if (active) {
-        Wake();
+        WakeTimer();
         return;
     }
     if (now - *idleSince_ < IdleBeforeRest)
@@ -76,6 +100,12 @@ void RunLoop::Schedule(bool active)
 }
 
 void RunLoop::Wake()
+{
+    refreshDue_ = true;
+    WakeTimer();
+}
+
+void RunLoop::WakeTimer()
 {
     idleSince_ = k_.Time->Now();
     if (timer_.interval() != TickInterval)

@@ -1,8 +1,10 @@
 #pragma once
-// The run loop: a timer whose ticks bring the caption and the status panels up
-// to date and call the hosted step. It never waits inside a tick: a step that
-// is not due draws nothing and returns, so keys, menus, resizing and closing
-// are handled between ticks at once.
+// The run loop: a timer whose ticks call the hosted step and show what the
+// step reports it changed: a frame drawn, the caption or a status panel, a
+// question due. It never waits inside a tick: a step that is not due draws
+// nothing and returns, so keys, menus, resizing and closing are handled
+// between ticks at once; a question the step reports due is asked after the
+// tick has returned.
 //
 // A loop that ticks every millisecond costs a few percent of a core even when
 // nothing happens, so after half a second in which no tick changed anything
@@ -30,10 +32,13 @@ public:
     explicit RunLoop(Kernel& kernel);
 
     // Set by the window: brings caption and panels up to date and says whether
-    // anything shown changed; shows a frame the step drew, at once; shows an
-    // error the step raised.
+    // anything shown changed (called on the tick after the step reported a
+    // change, and after each Wake); shows a frame the step drew, at once;
+    // asks the question the step reported due (outside the tick); shows an
+    // error the step or the question raised.
     std::function<bool()> RefreshStatus;
     std::function<void()> ShowFrame;
+    std::function<void()> ShowPrompt;
     std::function<void(const QString&)> ReportError;
     // When the hosted step next falls due (empty: it waits for nothing but keys).
     std::function<std::optional<Clock::TimePoint>()> NextDue;
@@ -41,10 +46,12 @@ public:
     // Called while set; cleared while "Start" runs its dialogue.
     bool StepEnabled = true;
 
-    // One tick: caption and panels, then the step while StepEnabled. An error
-    // of the step is reported once, not again on the ticks that repeat it.
+    // One tick: caption and panels when due, then the step while StepEnabled.
+    // An error of the step is reported once, not again on the ticks that
+    // repeat it.
     void Tick();
-    // Back to a tick every millisecond.
+    // Back to a tick every millisecond; caption and panels are brought up to
+    // date on the next tick.
     void Wake();
     bool Resting() const { return timer_.interval() != TickInterval; }
     int Interval() const { return timer_.interval(); }
@@ -64,11 +71,20 @@ public:
 private:
     qint64 DrawnImageKey() const;
     void Schedule(bool active);
+    // Back to a tick every millisecond, the half second of idling anew.
+    void WakeTimer();
+    // Runs part of a tick (or the question after it): ends quietly on
+    // ProgramEnding, reports another error once.
+    void Guarded(const std::function<void()>& part);
+    // The question the step reported due, once, after the tick returns.
+    void QueuePrompt();
 
     Kernel& k_;
     QTimer timer_;
     std::optional<Clock::TimePoint> idleSince_;
     QString lastTickError_;
+    bool refreshDue_ = true;
+    bool promptQueued_ = false;
     long framesDrawn_ = 0, framesShown_ = 0;
     qint64 awaitedKey_ = 0;
 };

@@ -4,9 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/datafolder.h"
+#include "simulation/datafolder.h"
 #include "shell/pages.h"
-#include "simulation/answeroptions.h"
 #include "simulation/presets.h"
 #include <cstdio>
 
@@ -15,7 +14,7 @@ namespace lumorra {
 void ShellInit(Kernel& k, const QString& executablePath)
 {
     k.InputProcedure = [] {};
-    k.StepProcedure = [] {};
+    k.StepProcedure = [] { return StepReport{}; };
     // A bare name: it is looked for in the working folder, then in the data folder.
     const QString name = Kernel::ProgramTitleFromPath(executablePath);
     k.InfoFileName = name.isEmpty() ? QString() : name + QStringLiteral(".txt");
@@ -30,7 +29,7 @@ LumorraProgram::~LumorraProgram()
 {
     K.Dialog = nullptr;
     EingabeDialog.reset();
-    Grundfenster.reset();
+    Window.reset();
     K.Host = &BootHost;
     S.ShutDown();
 }
@@ -42,28 +41,31 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     S.InitTexts();
     K.InfoText = S.BuildInfoText();
 
-    Grundfenster = std::make_unique<TGrundfenster>(K);
-    EingabeDialog = std::make_unique<TEingabeDialog>(Grundfenster->Client);
+    Window = std::make_unique<MainWindow>(K);
+    EingabeDialog = std::make_unique<TEingabeDialog>(Window->centralWidget());
     K.Dialog = EingabeDialog.get();
 
-    Grundfenster->GrafikinBitmapClick();
-    Grundfenster->SetWindowColor(K.ColorTable[ColorBlack]);
+    Window->ToggleBitmapMode();
+    Window->SetWindowColor(K.ColorTable[ColorBlack]);
     K.ClearGraphics();
-    Grundfenster->Sim = &S;
-    Grundfenster->SetViews(launch.views);
-    Grundfenster->BuiltInPresets = LocateTextFile(QStringLiteral("presets.ini"));
-    Grundfenster->UserPresets = UserPresetFile();
+    Window->SetSimulation(&S, LocateTextFile(QStringLiteral("presets.ini")), UserPresetFile());
+    Window->SetViews(launch.views);
     K.InputProcedure = [this] { S.InputParameters(); };
     K.StepProcedure = [this] {
-        S.AnimationStep();
+        StepReport report = S.AnimationStep();
         if (!languageHandled_ && K.Language != 0)
             LanguageChosen();
-        if (startPending_ && Grundfenster->LayoutSettled())
-            StartLaunchRun();
+        if (startPending_ && Window->LayoutSettled()) {
+            // The surface shows the picture again where the page stood.
+            report.frameDrawn = StartLaunchRun() || report.frameDrawn;
+            report.statusChanged = true;
+        }
+        return report;
     };
-    Grundfenster->Loop.NextDue = [this] { return S.NextFrameDue(); };
+    Window->Loop().ShowPrompt = [this] { S.LanguagePrompt(); };
+    Window->Loop().NextDue = [this] { return S.NextFrameDue(); };
     S.ShowTextFile = [this](const QString& fileName, int fontSize) {
-        Grundfenster->ShowTextFile(fileName, fontSize);
+        Window->ShowTextFile(fileName, fontSize);
     };
     S.Answers = answers;
     if (launch.language != 0) {
@@ -71,9 +73,11 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
         // information page.
         K.Language = launch.language;
         K.InfoFileName = launch.language == 1 ? QStringLiteral("Lumorra.txt") : QStringLiteral("eLumorra.txt");
-        Grundfenster->PaintBox->hide();
+        Window->HideInformation();
     }
-    Grundfenster->showMaximized();
+    if (launch.fitView)
+        Window->SwitchOnFittedView();
+    Window->showMaximized();
     if (K.Language != 0)
         LanguageChosen();
 }
@@ -81,52 +85,51 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
 void LumorraProgram::LanguageChosen()
 {
     languageHandled_ = true;
-    // The prompt switches two defaults to English yes letters: the command
-    // line's own answers stand over that.
-    if (launch_.language == 0 && !launch_.answerOptions.isEmpty())
-        for (const auto& [name, value] : launch_.answerOptions)
-            ApplyAnswerOption(name, value, S.Answers);
+    // The prompt sets two defaults to yes in English letters; a preset's or
+    // the command line's own answers keep their meaning over that.
+    if (launch_.language == 0 && (!launch_.answers.given.isEmpty() || !launch_.preset.isEmpty()))
+        S.Answers = AnswersInChosenLanguage(launchAnswers_, K.Language);
     startPending_ = launch_.start;
 }
 
-void LumorraProgram::StartLaunchRun()
+bool LumorraProgram::StartLaunchRun()
 {
     startPending_ = false;
     // The information page of the prompt, if any, gives way to the run.
-    DismissTextPage(K, Grundfenster->Pages);
-    Grundfenster->PaintBox->hide();
+    const bool pageDismissed = Window->ClearPagesForRun();
     try {
         S.StartRun(ReadAnswers(S.Answers));
     } catch (const std::exception& e) {
-        Grundfenster->ReportError(QString::fromUtf8(e.what()));
+        Window->ReportError(QString::fromUtf8(e.what()));
     }
-    Grundfenster->UpdateRunControls();
+    Window->UpdateRunControls();
+    return pageDismissed;
 }
 
 void LumorraProgram::ReportFrameStats() const
 {
-    if (!qEnvironmentVariableIsSet("LUMORRA_FRAME_STATS") || !Grundfenster)
+    if (!qEnvironmentVariableIsSet("LUMORRA_FRAME_STATS") || !Window)
         return;
-    std::fprintf(stderr, "frames drawn %ld, shown %ld\n", Grundfenster->Loop.FramesDrawn(), Grundfenster->Loop.FramesShown());
+    std::fprintf(stderr, "frames drawn %ld, shown %ld\n", Window->Loop().FramesDrawn(), Window->Loop().FramesShown());
 }
 
 namespace {
 
-// The presets shipped with the program, looked for as the information texts
-// are (the working folder first), but before the application object exists.
-QString BuiltInPresetsBeforeStart(const char* argv0)
+// The presets shipped with the program and the user's own, read before the
+// application object exists.
+QList<Preset> PresetsBeforeStart(const char* argv0, int language)
 {
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     const QString program = self.exists() ? self.canonicalFilePath() : QString::fromLocal8Bit(argv0);
-    return LocateTextFile(QStringLiteral("presets.ini"), DataFolderOf(program));
+    return LoadPresets(BuiltInPresetFile(DataFolderOf(program)), UserPresetFile(), language).presets;
 }
 
 } // namespace
 
 int RunLumorra(int argc, char** argv)
 {
-    // The command line first, before any display is needed: a bad option
-    // ends here with one line.
+    // The command line first, before any display is needed: a bad option or
+    // a parameter set that cannot run ends here with one line.
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -136,20 +139,20 @@ int RunLumorra(int argc, char** argv)
     DialogueAnswers answers;
     try {
         launch = ParseLaunchArguments(args);
-        if (launch.help) {
-            std::fputs(LaunchUsage().toLocal8Bit().constData(), stdout);
-            return 0;
-        }
         if (launch.version) {
             std::fputs(LaunchVersion().toLocal8Bit().constData(), stdout);
             return 0;
         }
         QList<Preset> presets;
-        if (!launch.preset.isEmpty())
-            presets = LoadPresets(BuiltInPresetsBeforeStart(argc > 0 ? argv[0] : ""), UserPresetFile(),
-                                  launch.language)
-                          .presets;
+        if (launch.help || !launch.preset.isEmpty())
+            presets = PresetsBeforeStart(argc > 0 ? argv[0] : "", launch.language);
+        if (launch.help) {
+            std::fputs(LaunchUsage(presets).toLocal8Bit().constData(), stdout);
+            return 0;
+        }
         answers = LaunchAnswers(launch, presets);
+        if (const QString note = RaysNote(answers); !note.isEmpty())
+            std::fprintf(stderr, "Lumorra: %s\n", note.toLocal8Bit().constData());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Lumorra: %s\n", e.what());
         return 2;

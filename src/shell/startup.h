@@ -36,7 +36,7 @@ public:
     FixedHost BootHost{0, 0};  // the kernel's host until the window exists
     Kernel K;
     Simulation S;
-    std::unique_ptr<TGrundfenster> Grundfenster;
+    std::unique_ptr<MainWindow> Window;
     std::unique_ptr<TEingabeDialog> EingabeDialog;
 
 private:
@@ -44,8 +44,9 @@ private:
     // English defaults, and its start.
     void LanguageChosen();
 
-    // The command line's run, once the window is laid out.
-    void StartLaunchRun();
+    // The command line's run, once the window is laid out; true when it took
+    // a text page off the surface.
+    bool StartLaunchRun();
 
     LaunchOptions launch_;
     DialogueAnswers launchAnswers_;

@@ -1,6 +1,6 @@
 #include "shell/surface.h"
 
-#include "render/render.h"
+#include "kernel/indexedimage.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -152,7 +152,7 @@ const QImage& DrawingSurface::ShownImage() const
     return DrawToBitmap && d->bitmap ? d->bitmap->image() : d->window->image();
 }
 
-void DrawingSurface::GrafikinBitmapClick()
+void DrawingSurface::ToggleBitmapMode()
 {
     Kernel& k = d->k;
     if (DrawToBitmap) {
@@ -164,7 +164,7 @@ void DrawingSurface::GrafikinBitmapClick()
         if (!BitmapCreated) {
             d->bitmap = d->NewBitmap();
             const QSize client = d->clientSize();
-            const int panel = Panel2Height ? Panel2Height() : (k.Host ? k.Host->StatusBarHeight() : 0);
+            const int panel = StatusLeftHeight ? StatusLeftHeight() : (k.Host ? k.Host->StatusBarHeight() : 0);
             const QRect above(0, 0, client.width(), client.height() - panel - 3);
             if (above.isValid())
                 d->bitmap->copyRect(above, *d->window, above);
@@ -177,7 +177,7 @@ void DrawingSurface::GrafikinBitmapClick()
         Changed();
 }
 
-void DrawingSurface::farbigItemClick()
+void DrawingSurface::ToggleColour()
 {
     Kernel& k = d->k;
     k.ClearGraphics();
@@ -195,7 +195,7 @@ void DrawingSurface::farbigItemClick()
         Changed();
 }
 
-void DrawingSurface::GrafikloeschenClick()
+void DrawingSurface::ClearPicture()
 {
     d->k.ClearGraphics();
     if (Changed)
@@ -209,13 +209,13 @@ void DrawingSurface::CopyPictureToClipboard()
     QGuiApplication::clipboard()->setImage(d->bitmap->image());
 }
 
-void DrawingSurface::BMP2ClpbrdClick()
+void DrawingSurface::CopyToClipboard()
 {
     CopyPictureToClipboard();
     ClipboardFilled = true;
 }
 
-void DrawingSurface::ClpBrd2BMPClick()
+void DrawingSurface::PasteFromClipboard()
 {
     PastePictureFromClipboard();
 }
@@ -256,7 +256,7 @@ void DrawingSurface::PastePictureFromClipboard()
         Changed();
 }
 
-void DrawingSurface::GrafikspeichernClick(const std::function<QString(const QString&)>& chooseFile,
+void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& chooseFile,
                                           int scrollX, int scrollY)
 {
     Kernel& k = d->k;
@@ -300,7 +300,7 @@ void DrawingSurface::GrafikspeichernClick(const std::function<QString(const QStr
     LoadFileName = chosen;
 }
 
-void DrawingSurface::GrafikladenClick(const std::function<QString(const QString&)>& chooseFile)
+void DrawingSurface::LoadPicture(const std::function<QString(const QString&)>& chooseFile)
 {
     const QString chosen = chooseFile(LoadFileName);
     if (chosen.isEmpty() || !Kernel::FileReadable(chosen))

@@ -37,7 +37,7 @@ public:
 
     // Height of the left status panel; the first switch into bitmap mode copies
     // the window's content above it. When empty, the status bar's height is used.
-    std::function<int()> Panel2Height;
+    std::function<int()> StatusLeftHeight;
 
     bool DrawToBitmap = false;
     bool BitmapCreated = false;
@@ -51,12 +51,15 @@ public:
     bool ToClipboardEnabled() const { return DrawToBitmap; }
     bool FromClipboardEnabled() const { return DrawToBitmap && ClipboardFilled; }
 
-    void GrafikinBitmapClick();
-    void farbigItemClick();
-    void GrafikloeschenClick();
-    void BMP2ClpbrdClick();
+    // The "Grafik" menu's commands: "Grafik in Bitmap", "farbig" / "schwarzweiß",
+    // "Grafik löschen", "Bitmap -> ClipBoard" and "Clipboard -> Bitmap"; SavePicture
+    // and LoadPicture below are "Grafik speichern" and "Grafik laden".
+    void ToggleBitmapMode();
+    void ToggleColour();
+    void ClearPicture();
+    void CopyToClipboard();
     // Raises Error when the clipboard holds no picture (once the program has put one there).
-    void ClpBrd2BMPClick();
+    void PasteFromClipboard();
     void CopyPictureToClipboard();
     // The clipboard's picture becomes the picture; only "Clipboard -> Bitmap"
     // brings it in (a paint shows the current picture, never an older copy).
@@ -69,9 +72,9 @@ public:
     // SaveCounter on. Errors raise Error and change nothing; so does
     // cancelling. scrollX/Y: the window's scroll position, the top-left corner
     // of what is saved.
-    void GrafikspeichernClick(const std::function<QString(const QString&)>& chooseFile,
+    void SavePicture(const std::function<QString(const QString&)>& chooseFile,
                               int scrollX = 0, int scrollY = 0);
-    void GrafikladenClick(const std::function<QString(const QString&)>& chooseFile);
+    void LoadPicture(const std::function<QString(const QString&)>& chooseFile);
 
     // Called after anything that changes the image the window must show (mode
     // switch, new bitmap, clearing, paste, loading).

@@ -1,5 +1,5 @@
 // "Grafik": the views beyond the plan view, each a toggle: the space-time
-// diagram, the measurements and the legend.
+// diagram, the measurements and the legend; and the ruler, a drag over the picture.
 
 #include "shell/mainwindow.h"
 #include "kernel/language.h"
@@ -11,67 +11,67 @@
 
 namespace lumorra {
 
-void TGrundfenster::CreateViewItems()
+void MainWindow::CreateViewItems()
 {
     const auto toggle = [this](const char* name, const QString& caption, const QKeySequence& shortcut) {
-        QAction* action = Grafik->addAction(caption);
+        QAction* action = pictureMenu_->addAction(caption);
         action->setObjectName(QLatin1String(name));
         action->setCheckable(true);
         action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, &TGrundfenster::ViewItemClick);
+        connect(action, &QAction::triggered, this, &MainWindow::ToggleViews);
         return action;
     };
-    RaumZeitItem = toggle("RaumZeitItem", QStringLiteral("Raum-Zeit-Diagramm"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    MesswerteItem = toggle("MesswerteItem", QStringLiteral("Messwerte"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    LegendeItem = toggle("LegendeItem", QStringLiteral("Legende"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    spaceTimeAction_ = toggle("spaceTimeAction", QStringLiteral("Raum-Zeit-Diagramm"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    measurementsAction_ = toggle("measurementsAction", QStringLiteral("Messwerte"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    legendAction_ = toggle("legendAction", QStringLiteral("Legende"), QKeySequence(Qt::CTRL | Qt::Key_G));
 }
 
-void TGrundfenster::ViewItemClick()
+void MainWindow::ToggleViews()
 {
     Wake();
     ExtraViews views;
-    views.spaceTime = RaumZeitItem->isChecked();
-    views.measure = MesswerteItem->isChecked();
-    views.legend = LegendeItem->isChecked();
-    if (Sim)
-        Guarded([&] { Sim->SetViews(views); });
+    views.spaceTime = spaceTimeAction_->isChecked();
+    views.measure = measurementsAction_->isChecked();
+    views.legend = legendAction_->isChecked();
+    if (sim_)
+        Guarded([&] { sim_->SetViews(views); });
     ShowPicture(false);
 }
 
-void TGrundfenster::SetViews(const ExtraViews& views)
+void MainWindow::SetViews(const ExtraViews& views)
 {
-    RaumZeitItem->setChecked(views.spaceTime);
-    MesswerteItem->setChecked(views.measure);
-    LegendeItem->setChecked(views.legend);
-    if (Sim)
-        Sim->SetViews(views);
+    spaceTimeAction_->setChecked(views.spaceTime);
+    measurementsAction_->setChecked(views.measure);
+    legendAction_->setChecked(views.legend);
+    if (sim_)
+        sim_->SetViews(views);
 }
 
-void TGrundfenster::ApplyViewLanguage(int language)
+void MainWindow::ApplyViewLanguage(int language)
 {
-    RaumZeitItem->setText(Say(language, "Raum-Zeit-Diagramm", "Space-time diagram"));
-    MesswerteItem->setText(Say(language, "Messwerte", "Measurements"));
-    LegendeItem->setText(Say(language, "Legende", "Legend"));
-    RaumZeitItem->setStatusTip(Say(language, "Unter der Draufsicht: Weltlinien, Aussendung und Lichtwege über der Zeit",
-                                   "Below the plan view: worldlines, emission and light paths over time"));
-    MesswerteItem->setStatusTip(Say(language, "Eine Tabelle der Längen, Zeiten und Winkel des Bildes",
-                                    "A table of the picture's lengths, times and angles"));
-    LegendeItem->setStatusTip(Say(language, "Welche Linie was bedeutet", "What each line means"));
+    spaceTimeAction_->setText(Say(language, "Raum-Zeit-Diagramm", "Space-time diagram"));
+    measurementsAction_->setText(Say(language, "Messwerte", "Measurements"));
+    legendAction_->setText(Say(language, "Legende", "Legend"));
+    spaceTimeAction_->setStatusTip(Say(language, "Unter der Draufsicht: Weltlinien, Aussendung und Lichtwege über der Zeit",
+                                       "Below the plan view: worldlines, emission and light paths over time"));
+    measurementsAction_->setStatusTip(Say(language, "Eine Tabelle der Längen, Zeiten und Winkel des Bildes",
+                                          "A table of the picture's lengths, times and angles"));
+    legendAction_->setStatusTip(Say(language, "Welche Linie was bedeutet", "What each line means"));
 }
 
-void TGrundfenster::RulerPress(int x, int y, Qt::MouseButtons buttons)
+void MainWindow::RulerStarted(QPoint at)
 {
-    rulerStart_.reset();
-    if (buttons & Qt::LeftButton)
-        rulerStart_ = QPoint(x, y);
+    rulerStart_ = at;
 }
 
-void TGrundfenster::RulerMove(int x, int y, Qt::MouseButtons buttons)
+void MainWindow::RulerMoved(QPoint to)
 {
-    if (!rulerStart_ || !(buttons & Qt::LeftButton) || Sim == nullptr)
+    if (!rulerStart_ || sim_ == nullptr)
         return;
-    if (const auto reading = Sim->RulerAt(*rulerStart_, QPoint(x, y)))
-        K.StatusRight = RulerText(*reading, K.Language);
+    if (const auto reading = sim_->RulerAt(*rulerStart_, to)) {
+        k_.StatusRight = RulerText(*reading, k_.Language);
+        Wake();
+    }
 }
 
 } // namespace lumorra

@@ -3,6 +3,8 @@
 
 #include "simulation/simulation.h"
 
+#include "simulation/frame.h"
+
 namespace lumorra {
 
 void Simulation::ScrubTo(std::int64_t k)
@@ -29,14 +31,14 @@ void Simulation::GoToFirstFrame()
     if (!runShown_)
         return;
     ShowFrame(0);
-    paceMark_.reset();
+    pace_.Restart();
 }
 
 void Simulation::GoToLastFrame()
 {
     if (!runShown_)
         return;
-    if (const auto last = timeline_.LastFrame())
+    if (const auto last = Timeline().LastFrame())
         ShowFrame(*last);
 }
 
@@ -48,17 +50,20 @@ void Simulation::RedrawShownFrame()
 
 bool Simulation::PreviewVelocity(double velocity)
 {
-    if (!runShown_ || animationRunning_ || !timeline_.LastFrame())
+    if (!runShown_ || animationRunning_ || !Timeline().LastFrame())
         return false;
-    ParameterSet p = parameters_;
+    ParameterSet p = run_->Parameters();
     p.Velocity = velocity;
     p.VelocityText = QString::number(velocity, 'g', 15);
-    if (CheckParameters(p, K.Language))
+    auto prepared = PrepareRun(p, K.Language);
+    PreparedRun* run = std::get_if<PreparedRun>(&prepared);
+    if (run == nullptr || !run->Timeline().LastFrame())
         return false;
-    StartRun(p);
-    if (!timeline_.LastFrame())
-        return true;
-    ShowFrame(*timeline_.LastFrame());
+    // Not a new start: the palette, the pace and the ended state stay; only
+    // the run and its view change, and its finished picture is drawn.
+    run_ = std::make_shared<const PreparedRun>(std::move(*run));
+    ApplyView(K, *run_, fitView_);
+    ShowFrame(*Timeline().LastFrame());
     return true;
 }
 
@@ -73,7 +78,7 @@ void Simulation::SetFitView(bool on)
     fitView_ = on;
     if (!runShown_)
         return;
-    ApplyWorldWindow();
+    ApplyView(K, *run_, fitView_);
     RedrawShownFrame();
 }
 

@@ -8,7 +8,7 @@ void Simulation::InputParameters()
 {
     animationRunning_ = false;
     runShown_ = false;
-    paceMark_.reset();
+    pace_.Restart();
     K.ClearGraphics();
     K.CaptionStatus = Text(Entry::InputCaption);
     K.StatusLeft.clear();

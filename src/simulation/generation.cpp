@@ -1,42 +1,41 @@
 // Forward run: every point sends its light at its emission time and a dot
 // travels along the ray to the camera, up to the moment of the photo.
 
-#include "simulation/simulation.h"
+#include "simulation/framedrawing.h"
 
 namespace lumorra {
 
-bool Simulation::GenerationFrame()
+bool FrameDrawing::Generation()
 {
-    const double t = simTime_;
+    const ParameterSet& p = P();
     bool finished = false;
-    for (int r = 1; r <= RowCount; ++r) {
-        for (int k = 1; k <= RayCount; ++k) {
-            const RayPoint& p = PointTable[r][k];
-            if (t > p.EmitTime) {
-                const double dt = t - p.EmitTime;
-                K.DrawEllipse(ScreenX(p.Position.X + dt * p.Direction.X), ScreenY(p.Position.Z + dt * p.Direction.Z),
+    for (int r = 1; r <= p.RowCount; ++r) {
+        for (int k = 1; k <= p.RayCount; ++k) {
+            const RayPoint& q = Point(r, k);
+            if (t > q.EmitTime) {
+                const double dt = t - q.EmitTime;
+                K.DrawEllipse(ScreenX(q.Position.X + dt * q.Direction.X), ScreenY(q.Position.Z + dt * q.Direction.Z),
                               2, 2);
             }
         }
-        if (!Simultaneous && t == 0) {
+        if (!p.Simultaneous && t == 0) {
             // The photo: every ray complete, the outline, camera and axes.
             finished = true;
-            for (int k = 1; k <= RayCount; ++k) {
-                const RayPoint& p = PointTable[r][k];
-                const double dt = t - p.EmitTime;
-                K.DrawLine(ScreenX(p.Position.X), ScreenY(p.Position.Z), ScreenX(p.Position.X + dt * p.Direction.X),
-                           ScreenY(p.Position.Z + dt * p.Direction.Z), RayColor(p));
+            for (int k = 1; k <= p.RayCount; ++k) {
+                const RayPoint& q = Point(r, k);
+                const double dt = t - q.EmitTime;
+                K.DrawLine(ScreenX(q.Position.X), ScreenY(q.Position.Z), ScreenX(q.Position.X + dt * q.Direction.X),
+                           ScreenY(q.Position.Z + dt * q.Direction.Z), RayColor(q));
             }
             K.SetLineWidth(3);
-            DrawRowContour(r);
-            if (RowCount == 2)
-                DrawBlockJoins();
-            DrawCamera();
+            RowContour(r);
+            if (p.RowCount == 2)
+                BlockJoins();
+            DrawCamera(K, camera, p.PassBy);
             K.SetLineWidth(1);
-            DrawPictureAxes();
+            PictureAxes();
         }
     }
-
     return finished;
 }
 

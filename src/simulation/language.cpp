@@ -15,12 +15,15 @@ QString Simulation::BuildInfoText() const
            QStringLiteral("28.10.2000");
 }
 
+bool Simulation::LanguagePromptDue() const
+{
+    // Ticks keep coming while the question is open.
+    return K.Language == 0 && K.Dialog != nullptr && !K.Dialog->IsVisible();
+}
+
 void Simulation::LanguagePrompt()
 {
-    // Ticks keep coming while the question is open and land here again.
-    if (K.Dialog == nullptr || K.Dialog->IsVisible())
-        return;
-    if (K.Language != 0)
+    if (!LanguagePromptDue())
         return;
 
     std::int32_t choice = 0;

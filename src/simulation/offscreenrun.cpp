@@ -3,6 +3,11 @@
 namespace lumorra {
 
 OffscreenRun::OffscreenRun(const ParameterSet& p, int language, QSize area)
+    : OffscreenRun(RequireRun(p, language), language, area)
+{
+}
+
+OffscreenRun::OffscreenRun(PreparedRun run, int language, QSize area)
     : Host(area.width(), area.height(), 0, Pack(0, 0, 0)),
       K(Host),
       Surface(area.width(), area.height()),
@@ -21,7 +26,7 @@ OffscreenRun::OffscreenRun(const ParameterSet& p, int language, QSize area)
     Sim.InitTexts();
     K.Language = language;
     K.ClearGraphics();
-    Sim.StartRun(p);
+    Sim.StartRun(std::move(run));
 }
 
 bool OffscreenRun::Draw(std::int64_t k)

@@ -97,16 +97,6 @@ ParameterSet ReadAnswers(const DialogueAnswers& a)
     return p;
 }
 
-std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, int language)
-{
-    try {
-        DeriveScene(p, language);
-    } catch (const ParameterError& e) {
-        return e.problem;
-    }
-    return std::nullopt;
-}
-
 DialogueAnswers AnswersFor(const ParameterSet& p, int language)
 {
     const QChar yes = language == 2 ? u'y' : u'j';

@@ -16,6 +16,7 @@ namespace {
 
 const QString NameDeKey = QStringLiteral("name_de");
 const QString NameEnKey = QStringLiteral("name_en");
+const QString FitKey = QStringLiteral("fit");
 
 constexpr std::array<Question, 11> AllQuestions{
     Question::Object, Question::Simultaneous, Question::Flight,   Question::Relativistic,
@@ -141,11 +142,18 @@ QString ReadPreset(QSettings& settings, const QString& group, Preset& preset, in
             continue;
         }
         try {
+            if (key == FitKey) {
+                preset.fitView = YesNoOption(key, IniText(settings.value(key), QStringLiteral(",")));
+                continue;
+            }
             // A misspelt key would silently leave the default in force.
             if (!ApplyAnswerOption(key, IniText(settings.value(key), QStringLiteral(",")), preset.answers))
                 problem = Say(language, "unbekannter Schlüssel %1", "unknown key %1").arg(Quoted(language, key));
         } catch (const Error&) {
-            problem = Say(language, "%1 ist leer", "%1 is empty").arg(key);
+            const QString value = IniText(settings.value(key), QStringLiteral(","));
+            problem = value.isEmpty() ? Say(language, "%1 ist leer", "%1 is empty").arg(key)
+                                      : Say(language, "%1 %2 ist keine gültige Antwort", "%1 %2 is not a valid answer")
+                                            .arg(key, Quoted(language, value));
         }
         if (!problem.isEmpty())
             break;

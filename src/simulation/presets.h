@@ -8,6 +8,7 @@
 //   name_en=English name
 //   velocity=0.9          ; the answer options' names, values as typed
 //   ...
+//   fit=j                 ; optional: the view fitted to the whole run
 //
 // A key left out keeps the first dialogue's default. Values are read by the
 // command line's reader (ApplyAnswerOption), so a preset means what the same
@@ -25,6 +26,9 @@ struct Preset {
     QString nameDe, nameEn;
     DialogueAnswers answers;
     bool builtIn = false;     // from the shipped file, not the user's
+    // The demonstration needs the view fitted to the whole run ("fit=j" in its
+    // file): what it shows lies partly outside the standard view.
+    bool fitView = false;
 
     // The name in language (1 German, else English).
     QString Name(int language) const;

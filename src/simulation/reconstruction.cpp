@@ -1,74 +1,71 @@
 // Backward run: the rays are traced from the camera back to the points that
 // sent them, and the picture's outline grows as the points are reached.
 
-#include "simulation/simulation.h"
+#include "simulation/framedrawing.h"
 
 namespace lumorra {
 
-bool Simulation::ReconstructionFrame()
+bool FrameDrawing::Reconstruction(DrawnFrame& drawn)
 {
-    const double t = simTime_;
-    for (int r = 1; r <= RowCount; ++r) {
-        FirstReached[r] = RayCount;
-        LastReached[r] = 1;
+    const ParameterSet& p = P();
+    const SceneGeometry& s = S();
+    auto& firstReached = drawn.firstReached;
+    auto& lastReached = drawn.lastReached;
+    for (int r = 1; r <= p.RowCount; ++r) {
+        firstReached[r] = p.RayCount;
+        lastReached[r] = 1;
     }
 
-    for (int r = 1; r <= RowCount; ++r) {
-        for (int k = 1; k <= RayCount; ++k) {
-            const RayPoint& p = PointTable[r][k];
-            const int c = RayColor(p);
-            if (t > p.EmitTime) {
+    for (int r = 1; r <= p.RowCount; ++r) {
+        for (int k = 1; k <= p.RayCount; ++k) {
+            const RayPoint& q = Point(r, k);
+            const int c = RayColor(q);
+            if (t > q.EmitTime) {
                 // Light still on its way back: the traced part and a dot at its head.
-                const double dt = t - p.EmitTime;
-                const int qx = ScreenX(p.Position.X + dt * p.Direction.X);
-                const int qy = ScreenY(p.Position.Z + dt * p.Direction.Z);
-                K.DrawLine(CameraScreenX, CameraScreenY, qx, qy, c);
+                const double dt = t - q.EmitTime;
+                const int qx = ScreenX(q.Position.X + dt * q.Direction.X);
+                const int qy = ScreenY(q.Position.Z + dt * q.Direction.Z);
+                K.DrawLine(camera.x(), camera.y(), qx, qy, c);
                 K.SetFill(255, c, c);
                 K.DrawEllipse(qx, qy, 2, 2);
             } else {
-                if (FirstReached[r] == RayCount)
-                    FirstReached[r] = k;
-                LastReached[r] = k;
-                K.DrawLine(CameraScreenX, CameraScreenY, ScreenX(p.Position.X), ScreenY(p.Position.Z), c);
+                if (firstReached[r] == p.RayCount)
+                    firstReached[r] = k;
+                lastReached[r] = k;
+                K.DrawLine(camera.x(), camera.y(), ScreenX(q.Position.X), ScreenY(q.Position.Z), c);
             }
         }
     }
 
     // The outline through the points reached so far; not split at the camera plane.
     K.SetLineWidth(3);
-    for (int r = 1; r <= RowCount; ++r) {
-        const RayPoint& first = PointTable[r][FirstReached[r]];
+    for (int r = 1; r <= p.RowCount; ++r) {
+        const RayPoint& first = Point(r, firstReached[r]);
         K.MoveTo(ScreenX(first.Position.X), ScreenY(first.Position.Z));
-        for (int j = FirstReached[r] + 1; j <= LastReached[r]; ++j) {
-            const RayPoint& p = PointTable[r][j];
-            K.LineTo(ScreenX(p.Position.X), ScreenY(p.Position.Z), ColorLightRed);
+        for (int j = firstReached[r] + 1; j <= lastReached[r]; ++j) {
+            const RayPoint& q = Point(r, j);
+            K.LineTo(ScreenX(q.Position.X), ScreenY(q.Position.Z), ColorLightRed);
         }
-        if (r == 2 && FirstReached[1] == 1) {
+        if (r == 2 && firstReached[1] == 1) {
             // From the moving object's front corners to the ends of the front row.
-            const int frontX = ScreenX((t + PhotoTime) * Velocity);
-            const RayPoint& upper = PointTable[1][1];
-            const RayPoint& lower = PointTable[1][RayCount];
-            SegmentStartX = frontX;
-            SegmentStartY = ScreenY(CentreZ + ObjectLength / 2);
-            DrawContourSegment(ScreenX(upper.Position.X), ScreenY(upper.Position.Z), ColorLightRed);
-            SegmentStartX = frontX;
-            SegmentStartY = ScreenY(CentreZ - ObjectLength / 2);
-            DrawContourSegment(ScreenX(lower.Position.X), ScreenY(lower.Position.Z), ColorLightRed);
+            const int frontX = ScreenX((t + s.PhotoTime) * p.Velocity);
+            Segment(QPoint(frontX, ScreenY(s.CentreZ + p.ObjectLength / 2)), Screen(Point(1, 1)), ColorLightRed);
+            Segment(QPoint(frontX, ScreenY(s.CentreZ - p.ObjectLength / 2)), Screen(Point(1, p.RayCount)),
+                    ColorLightRed);
         }
     }
 
     // The end: the first point of the last row has been traced back, exactly.
-    const bool finished = t == PointTable[RowCount][1].EmitTime;
+    const bool finished = t == Point(p.RowCount, 1).EmitTime;
     if (finished) {
         K.SetLineWidth(3);
-        for (int r = 1; r <= RowCount; ++r)
-            DrawRowContour(r);
-        if (RowCount == 2)
-            DrawBlockJoins();
+        for (int r = 1; r <= p.RowCount; ++r)
+            RowContour(r);
+        if (p.RowCount == 2)
+            BlockJoins();
         K.SetLineWidth(1);
-        DrawPictureAxes();
+        PictureAxes();
     }
-
     return finished;
 }
 

@@ -1,10 +1,9 @@
 // The scene: derived quantities of the motion, the start time and time step,
-// and the light-ray table; and applying a scene to the simulation and the
-// kernel's world window.
+// the light-ray table, and the world windows.
 
 #include "simulation/scene.h"
 #include "kernel/language.h"
-#include "simulation/simulation.h"
+#include "kernel/kernel.h"
 
 #include <cmath>
 
@@ -154,7 +153,6 @@ SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableT
     };
 
     SceneGeometry s;
-    s.TimeDirection = p.Forward ? 1 : -1;
     s.PhotoTime = p.PhotoPosition / p.Velocity;
     s.OneMinusVSquared = 1 - p.Velocity * p.Velocity;
     s.RowSpacing = p.Relativistic ? BlockDepth * std::sqrt(s.OneMinusVSquared) : BlockDepth;
@@ -260,76 +258,6 @@ WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, doub
     // As many ticks as the standard 240 wide window has with its step of 25.
     w.XStep = RoundStep((w.Right - w.Left) / (240.0 / 25.0));
     return w;
-}
-
-// ---- The simulation's scene ------------------------------------------------------
-
-double Simulation::EmissionX(double X, double z) const
-{
-    return EmissionXFor(Velocity, OneMinusVSquared, X, z);
-}
-
-void Simulation::PrepareScene(const ParameterSet& p)
-{
-    // Derived and checked in full first: a refused set leaves the previous
-    // scene, the point table and the kernel as they were.
-    SceneGeometry s = DeriveScene(p, K.Language, PointTable);
-
-    parameters_ = p;
-    RowCount = p.RowCount;
-    RayCount = p.RayCount;
-    PictureCount = p.PictureCount;
-    ObjectLength = p.ObjectLength;
-    Velocity = p.Velocity;
-    Forward = p.Forward;
-    PassBy = p.PassBy;
-    Relativistic = p.Relativistic;
-    Simultaneous = p.Simultaneous;
-    pauseMs_ = p.PauseMs;
-
-    TimeDirection = s.TimeDirection;
-    PhotoTime = s.PhotoTime;
-    OneMinusVSquared = s.OneMinusVSquared;
-    RowSpacing = s.RowSpacing;
-    PhotoPosition = s.PhotoPosition;
-    K.ColorMode = 1;
-    K.InitPalette();
-    // The other calculation's emission points, for the comparison outline. It
-    // differs only in the block's depth; should that set fail where this one
-    // runs, the comparison shows this outline again rather than refuse the run.
-    ParameterSet other = p;
-    other.Relativistic = !p.Relativistic;
-    try {
-        OtherPointTable = DeriveScene(other, K.Language, s.PointTable).PointTable;
-    } catch (const ParameterError&) {
-        OtherPointTable = s.PointTable;
-    }
-    timeline_ = TimelineOf(p, s);
-    standardWindow_ = StandardWindow(s);
-    fittedWindow_ = FittedWindow(p, s, s.StartTime, timeline_.FrameTime(timeline_.LastFrame().value_or(0)),
-                                 OtherPointTable);
-    ApplyWorldWindow();
-    CentreZ = s.CentreZ;
-    SceneTop = s.SceneTop;
-    SceneBottom = s.SceneBottom;
-    PointTable = s.PointTable;
-    PhotoTimeText = s.PhotoTimeText;
-    TimeStep = s.TimeStep;
-    scene_ = s;
-    GoToFrameIndex(0);
-    K.SetBackColor(ColorBlack);
-}
-
-void Simulation::ApplyWorldWindow()
-{
-    const WorldWindow& w = fitView_ ? fittedWindow_ : standardWindow_;
-    K.SetViewport(ViewMargin, K.ScreenWidth() - ViewMargin, ViewMargin, K.ScreenHeight() - ViewMargin);
-    K.SetWorldWindow(w.Left, w.Right, w.Bottom, w.Top);
-}
-
-const WorldWindow& Simulation::ShownWindow() const
-{
-    return fitView_ ? fittedWindow_ : standardWindow_;
 }
 
 } // namespace lumorra

@@ -53,7 +53,6 @@ struct SceneGeometry {
     double RowSpacing = BlockDepth;
     double CentreZ = 0;
     double SceneTop = 0, SceneBottom = 0;
-    int TimeDirection = 1;
     double StartTime = 0;      // SimTime of the first frame
     double TimeStep = 0;       // always >= 0
     PointTableType PointTable{};

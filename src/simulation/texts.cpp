@@ -4,6 +4,47 @@
 
 namespace lumorra {
 
+namespace {
+
+struct TableEntry {
+    const char* german;
+    const char* english;
+};
+constexpr TableEntry Texts[TextCount] = {
+    {" Lumorra ", " Velquist "},
+    {" Eingabe der Parameter ", " Input "},
+    {" Soll sich ein Stab oder ein Quader bewegen (s/q) ? ", " Shall a stick or a block be moved (s/q) ? "},
+    {" Soll das Licht gleichzeitig ausgesendet werden (j/n) ? ", " Simultaneous emittation of light (y/n) ? "},
+    {" Frontalflug oder Vorbeiflug (f/v) ? ", " Front flight or pass flight (f/v) ? "},
+    {" Soll relativistisch gerechnet werden (j/n) ? ", " Relativistic Calculation (y/n) ? "},
+    {" Soll vorwärts gerechnet werden (j/n) ? ", " Forward calculation (y/n) ? "},
+    {" Länge des Objektes", " Length of the object"},
+    {" Geschwindigkeit des Objektes als Bruchteil der Lichtgeschwindigkeit",
+     " Velocity of the object as part of the speed of light"},
+    {" Ort des Objektes zum Zeitpunkt der Aufnahme", " Position of the object at the time of taking the photo"},
+    {" Anzahl der zu zeichnenden Lichtstrahlen", " Number of visible light rays"},
+    {" Anzahl der berechneten Bilder", " Number of calculated pictures"},
+    {" Pause zwischen zwei Bildern in ms", " Break between two pictures in ms"},
+    {" Entstehung des Bildes", " Generation of the picture"},
+    {" Rekonstruktion des Bildes durch Lumorra", " Reconstruction of the picture by velquist"},
+    {" (relativistische Rechnung) ", " (relativistic calculation) "},
+    {" (klassische Rechnung) ", " (classical calculation) "},
+    {" \"e\": Einzelschritt, \"+\": schneller, \"-\": langsamer ! ", " \"e\": step by step, \"+\": faster, \"-\": slower ! "},
+    {" Taste drücken (\"e\": kontinuierlich) ! ", " Press key (\"e\": continuous) ! "},
+    {" relativistische Rechnung ", " relativistic calculation "},
+    {" klassische Rechnung ", " classical calculation "},
+    {" gleichzeitig ausgesendete Photonen ", " simultaneously emitted photons "},
+};
+
+} // namespace
+
+QString TableText(int entry, int language)
+{
+    if (entry < 1 || entry > TextCount || (language != 1 && language != 2))
+        return QString();
+    return QString::fromUtf8(language == 1 ? Texts[entry - 1].german : Texts[entry - 1].english);
+}
+
 Simulation::Simulation(Kernel& kernel) : K(kernel) {}
 
 int QuestionEntry(Question question)
@@ -34,47 +75,17 @@ QString Simulation::Text(int entry) const
 
 void Simulation::InitTexts()
 {
-    struct Entry {
-        const char* german;
-        const char* english;
-    };
-    static constexpr Entry texts[TextCount] = {
-        {" Lumorra ", " Velquist "},
-        {" Eingabe der Parameter ", " Input "},
-        {" Soll sich ein Stab oder ein Quader bewegen (s/q) ? ", " Shall a stick or a block be moved (s/q) ? "},
-        {" Soll das Licht gleichzeitig ausgesendet werden (j/n) ? ", " Simultaneous emittation of light (y/n) ? "},
-        {" Frontalflug oder Vorbeiflug (f/v) ? ", " Front flight or pass flight (f/v) ? "},
-        {" Soll relativistisch gerechnet werden (j/n) ? ", " Relativistic Calculation (y/n) ? "},
-        {" Soll vorwärts gerechnet werden (j/n) ? ", " Forward calculation (y/n) ? "},
-        {" Länge des Objektes", " Length of the object"},
-        {" Geschwindigkeit des Objektes als Bruchteil der Lichtgeschwindigkeit",
-         " Velocity of the object as part of the speed of light"},
-        {" Ort des Objektes zum Zeitpunkt der Aufnahme", " Position of the object at the time of taking the photo"},
-        {" Anzahl der zu zeichnenden Lichtstrahlen", " Number of visible light rays"},
-        {" Anzahl der berechneten Bilder", " Number of calculated pictures"},
-        {" Pause zwischen zwei Bildern in ms", " Break between two pictures in ms"},
-        {" Entstehung des Bildes", " Generation of the picture"},
-        {" Rekonstruktion des Bildes durch Lumorra", " Reconstruction of the picture by velquist"},
-        {" (relativistische Rechnung) ", " (relativistic calculation) "},
-        {" (klassische Rechnung) ", " (classical calculation) "},
-        {" \"e\": Einzelschritt, \"+\": schneller, \"-\": langsamer ! ", " \"e\": step by step, \"+\": faster, \"-\": slower ! "},
-        {" Taste drücken (\"e\": kontinuierlich) ! ", " Press key (\"e\": continuous) ! "},
-        {" relativistische Rechnung ", " relativistic calculation "},
-        {" klassische Rechnung ", " classical calculation "},
-        {" gleichzeitig ausgesendete Photonen ", " simultaneously emitted photons "},
-    };
     for (int k = 1; k <= TextCount; ++k) {
         TextTable[k][0].clear();
-        TextTable[k][1] = QString::fromUtf8(texts[k - 1].german);
-        TextTable[k][2] = QString::fromUtf8(texts[k - 1].english);
+        TextTable[k][1] = TableText(k, 1);
+        TextTable[k][2] = TableText(k, 2);
     }
 
     // The answers a first run offers.
     Answers = DialogueAnswers{};
 
-    singleStep_ = false;
+    pace_.SetSingleStep(false);
     animationRunning_ = false;
-    paceMark_.reset();
     // No language yet: the first tick asks for one.
     K.Language = 0;
     LanguageAnswer = QStringLiteral("1");
@@ -87,7 +98,7 @@ void Simulation::ShutDown()
             text.clear();
     for (QString* text : {&Answers.LengthAnswer, &Answers.VelocityAnswer, &Answers.PositionAnswer,
                           &Answers.RayCountAnswer, &Answers.PictureCountAnswer, &Answers.PauseAnswer,
-                          &LanguageAnswer, &PhotoTimeText, &TimeText})
+                          &LanguageAnswer})
         text->clear();
 }
 

@@ -4,6 +4,7 @@
 #include "simulation/simulation.h"
 
 #include "simulation/filmstrip.h"
+#include "simulation/frame.h"
 #include "simulation/legend.h"
 #include "simulation/measuretable.h"
 #include "simulation/spacetime.h"
@@ -18,7 +19,7 @@ void Simulation::SetViews(const ExtraViews& views)
     if (!runShown_)
         return;
     // The plan view's own map, in case the diagram no longer splits the area.
-    ApplyWorldWindow();
+    ApplyView(K, *run_, fitView_);
     RedrawShownFrame();
 }
 
@@ -29,42 +30,46 @@ std::optional<RulerReading> Simulation::RulerAt(QPoint from, QPoint to) const
     std::optional<SplitLayout> layout;
     if (views_.spaceTime)
         layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(),
-                             SpaceTimeSpan(parameters_, scene_, timeline_, &OtherPointTable));
+                             SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints()));
     return ReadRuler(from, to, WorldMap::Of(K), layout);
 }
 
 void Simulation::BeginExtraViews()
 {
-    if (!views_.spaceTime)
+    if (!views_.spaceTime || !run_)
         return;
-    const TimeSpan span = SpaceTimeSpan(parameters_, scene_, timeline_, &OtherPointTable);
+    const TimeSpan span = SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints());
     SplitLayout layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(), span);
     layout.plan.ApplyTo(K);
 }
 
 void Simulation::DrawExtraViews(bool finished)
 {
+    if (!run_)
+        return;
+    const ParameterSet& p = run_->Parameters();
+    const SceneGeometry& scene = run_->Scene();
     if (views_.spaceTime) {
-        const TimeSpan span = SpaceTimeSpan(parameters_, scene_, timeline_, &OtherPointTable);
+        const TimeSpan span = SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints());
         const SplitLayout layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(), span);
         // The other calculation as the plan view shows it: on the finished picture.
         const bool compare = finished && compare_;
-        ParameterSet other = parameters_;
+        ParameterSet other = p;
         other.Relativistic = !other.Relativistic;
         const double otherSpacing =
-            other.Relativistic ? BlockDepth * std::sqrt(scene_.OneMinusVSquared) : BlockDepth;
+            other.Relativistic ? BlockDepth * std::sqrt(scene.OneMinusVSquared) : BlockDepth;
         DrawSpaceTime(K, layout,
-                      {parameters_, scene_, simTime_, compare ? &OtherPointTable : nullptr, otherSpacing, K.Language});
-        DrawFilmStrip(K, FilmStripOf(layout.plan, parameters_.PassBy), parameters_, scene_, simTime_);
+                      {p, scene, simTime_, compare ? &run_->OtherPoints() : nullptr, otherSpacing, K.Language});
+        DrawFilmStrip(K, FilmStripOf(layout.plan, p.PassBy), p, scene, simTime_);
     }
     // The table under the header's right column, the key in the plan view's
     // lower left corner: where the flight leaves the most room. Both keep
     // clear of the film strip in the plan view's margins.
     if (views_.measure)
-        DrawMeasurementTable(K, MeasurementLines(MeasurePicture(parameters_, scene_), K.Language), K.ViewRight + 5,
+        DrawMeasurementTable(K, MeasurementLines(MeasurePicture(p, scene), K.Language), K.ViewRight + 5,
                              5 * K.CharHeight);
     if (views_.legend)
-        DrawLegend(K, LegendEntries(K.Language, !parameters_.PassBy, finished && compare_, views_.spaceTime), 4,
+        DrawLegend(K, LegendEntries(K.Language, !p.PassBy, finished && compare_, views_.spaceTime), 4,
                    LegendBottom(K));
 }
 

@@ -43,26 +43,6 @@ private slots:
         QCOMPARE(k.ColorTable[20], PackedColor(0x123456));
     }
 
-    void programTitle_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("unix, no extension") << "/usr/bin/Lumorra" << "Lumorra";
-        QTest::newRow("extension") << "/x/Demo.exe" << "Demo";
-        QTest::newRow("dot in a folder") << "/opt/Apps.old/Demo" << "Demo";
-        QTest::newRow("windows path") << "C:\\Apps\\Demo.exe" << "Demo";
-        QTest::newRow("windows dot in a folder") << "C:\\Apps.old\\Demo" << "Demo";
-        QTest::newRow("two dots") << "/a/Demo.v2.exe" << "Demo.v2";
-        QTest::newRow("bare name") << "Lumorra" << "Lumorra";
-        QTest::newRow("empty") << "" << "";
-    }
-    void programTitle()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        QCOMPARE(Kernel::ProgramTitleFromPath(path), title);
-    }
-
     void initPaletteOnColourSurface()
     {
         FixedHost host(640, 480);

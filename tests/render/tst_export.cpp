@@ -2,6 +2,9 @@
 // WebM, read back with Qt's GIF reader and FFmpeg's demuxer; which files it
 // writes beside it; the options it refuses and the targets it cannot write,
 // leaving nothing behind; an interrupt in the middle; the progress bar.
+// ExportRun itself: frame files compressed on a second thread come out as
+// the frames saved one by one; a stop midway leaves complete frames, in
+// order, and no animation.
 
 #include "render/render.h"
 #include "animationprobe.h"
@@ -87,6 +90,30 @@ QByteArray ReadBack(std::FILE* f)
     return data;
 }
 
+// Every frame of the run of args drawn and saved one by one, on this thread, as a reference.
+QList<QByteArray> FramesSavedOneByOne(const QStringList& args, const QString& format, const QString& dir)
+{
+    const RenderOptions o = ParseRenderArguments(args);
+    OffscreenRun run(RenderParameters(o), o.language, QSize(o.width, o.height));
+    QList<QByteArray> files;
+    for (std::int64_t k = 0; k < *run.FrameCount(); ++k) {
+        run.Draw(k);
+        const QString path = QDir(dir).filePath(QStringLiteral("reference.") + format);
+        SaveFrame(run.Image(), path, format);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        files << file.readAll();
+    }
+    return files;
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestExport : public QObject {
@@ -102,6 +129,10 @@ private slots:
     void refused();
     void interrupted_data();
     void interrupted();
+    void frameFilesOnTwoThreads_data();
+    void frameFilesOnTwoThreads();
+    void stoppedMidway_data();
+    void stoppedMidway();
     void progressBar_data();
     void progressBar();
 };
@@ -398,6 +429,92 @@ void TestExport::interrupted()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), previous);
     }
+}
+
+void TestExport::frameFilesOnTwoThreads_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("animation");
+    QTest::newRow("png") << "png" << "";
+    QTest::newRow("bmp") << "bmp" << "";
+    QTest::newRow("png beside a gif") << "png" << "run.gif";
+}
+
+void TestExport::frameFilesOnTwoThreads()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, animation);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<QByteArray> reference = FramesSavedOneByOne(SmallRun, format, dir.path());
+    QVERIFY(!reference.isEmpty());
+
+    const RenderOptions o = ParseRenderArguments(SmallRun);
+    ExportTargets targets;
+    targets.frameFolder = dir.filePath("frames");
+    targets.frameFormat = format;
+    if (!animation.isEmpty())
+        targets.animation = dir.filePath(animation);
+    const ExportResult r = ExportRun(RenderParameters(o), o.language, QSize(o.width, o.height), targets, {});
+    QVERIFY(r.completed);
+    QCOMPARE(r.framesWritten, std::int64_t(reference.size()));
+    QCOMPARE(r.lastFrame, QDir(targets.frameFolder).filePath(FrameFileName(reference.size(), format)));
+    QCOMPARE(EntriesIn(targets.frameFolder), FrameNames(1, reference.size(), format));
+    for (qsizetype k = 0; k < reference.size(); ++k)
+        QVERIFY2(Contents(QDir(targets.frameFolder).filePath(FrameFileName(k + 1, format))) == reference[k],
+                 qPrintable(QStringLiteral("frame %1").arg(k + 1)));
+}
+
+void TestExport::stoppedMidway_data()
+{
+    QTest::addColumn<QString>("animation");
+    QTest::addColumn<int>("stopAfter");   // frames done before the stop
+    QTest::newRow("gif, after 5 frames") << "run.gif" << 5;
+    QTest::newRow("mp4, after 1 frame") << "run.mp4" << 1;
+    QTest::newRow("webm, before the files are finished") << "run.webm" << -1;
+}
+
+void TestExport::stoppedMidway()
+{
+    QFETCH(QString, animation);
+    QFETCH(int, stopAfter);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<QByteArray> reference = FramesSavedOneByOne(SmallRun, "png", dir.path());
+    QVERIFY(reference.size() > 5);
+    // An earlier export of that name stays as it was.
+    const QByteArray earlier = "the earlier export";
+    {
+        QFile file(dir.filePath(animation));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+
+    const RenderOptions o = ParseRenderArguments(SmallRun);
+    ExportTargets targets;
+    targets.frameFolder = dir.filePath("frames");
+    targets.animation = dir.filePath(animation);
+    std::int64_t done = 0, total = 0;
+    const std::int64_t stopAt = stopAfter < 0 ? std::int64_t(reference.size()) : stopAfter;
+    const ExportResult r = ExportRun(
+        RenderParameters(o), o.language, QSize(o.width, o.height), targets, {},
+        [&](std::int64_t d, std::int64_t t) {
+            done = d;
+            total = t;
+        },
+        [&] { return done >= stopAt; });
+    QVERIFY(!r.completed);
+    QCOMPARE(done, stopAt);
+    QCOMPARE(total, std::int64_t(reference.size()));
+
+    // The frames handed over before the stop, each complete, and nothing else.
+    QCOMPARE(r.framesWritten, stopAt);
+    QCOMPARE(EntriesIn(targets.frameFolder), FrameNames(1, stopAt, "png"));
+    for (std::int64_t k = 0; k < stopAt; ++k)
+        QVERIFY(Contents(QDir(targets.frameFolder).filePath(FrameFileName(k + 1, "png"))) == reference[k]);
+    QCOMPARE(EntriesIn(dir.path()), (QStringList{"frames", "reference.png", animation}));
+    QCOMPARE(Contents(targets.animation), earlier);
 }
 
 void TestExport::progressBar_data()

@@ -27,10 +27,15 @@ RenderOptions Small(const QStringList& extra = {})
     return ParseRenderArguments(QStringList{"--size", "320x240"} + extra);
 }
 
+QList<Preset> ShippedPresets()
+{
+    return LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
+}
+
 // The renderer's run of the options.
 struct Run : OffscreenRun {
     explicit Run(const RenderOptions& o)
-        : OffscreenRun(RenderParameters(o), o.language, QSize(o.width, o.height)) {}
+        : OffscreenRun(RenderParameters(o, ShippedPresets()), o.language, QSize(o.width, o.height)) {}
 };
 
 // Draws the whole run; returns the SimTime each frame was drawn at.
@@ -57,6 +62,8 @@ private slots:
     void refused_data();
     void refused();
     void help();
+    void raysAbove29Noted_data();
+    void raysAbove29Noted();
     void smallRun();
     void onlyLastMatchesFullRun();
     void simultaneousStopsAtPhoto();
@@ -71,12 +78,15 @@ private slots:
     void bmpFormat();
     void pngKeepsPixels();
     void compareAndFit();
+    void presetBringsTheFittedView();
 };
 
 void TestRender::parseOptions()
 {
     const RenderOptions d = ParseRenderArguments({});
-    QCOMPARE(d.answers, DialogueAnswers{});
+    QCOMPARE(d.answers, AnswerOptions{});
+    QVERIFY(d.preset.isEmpty());
+    QCOMPARE(ReadAnswers(RenderAnswers(d)), ReadAnswers(DialogueAnswers{}));
     QCOMPARE(d.language, 2);
     QCOMPARE(d.width, 1920);
     QCOMPARE(d.height, 1080);
@@ -88,11 +98,14 @@ void TestRender::parseOptions()
     const RenderOptions o = ParseRenderArguments({"--object", "q", "--velocity=0,5", "--lang", "de",
                                                   "--size", "640x480", "--out", "x/y", "--format=bmp",
                                                   "--only-last", "--table", "t.csv", "--rays", "35",
-                                                  "--pause", "250", "--forward", "jN"});
-    QCOMPARE(o.answers.ObjectAnswer, QChar('q'));
-    QCOMPARE(o.answers.VelocityAnswer, QString("0,5"));  // kept as typed, read as the dialogue reads it
-    QCOMPARE(o.answers.ForwardAnswer, QChar('N'));       // the last character typed
-    QCOMPARE(o.answers.PauseAnswer, QString("250"));
+                                                  "--pause", "250", "--forward", "No", "--preset", "rotation"});
+    const DialogueAnswers a = RenderAnswers(o, ShippedPresets());
+    QCOMPARE(o.preset, QString("rotation"));
+    QCOMPARE(a.ObjectAnswer, QChar('q'));
+    QCOMPARE(a.VelocityAnswer, QString("0,5"));  // kept as typed, read as the dialogue reads it
+    QCOMPARE(a.ForwardAnswer, QChar('n'));       // the word's meaning
+    QCOMPARE(a.PauseAnswer, QString("250"));
+    QCOMPARE(a.PositionAnswer, QString("55"));   // the preset's, where no option is given
     QCOMPARE(o.language, 1);
     QCOMPARE(o.width, 640);
     QCOMPARE(o.height, 480);
@@ -100,9 +113,10 @@ void TestRender::parseOptions()
     QCOMPARE(o.format, QString("bmp"));
     QVERIFY(o.onlyLast);
     QCOMPARE(o.tableFile, QString("t.csv"));
-    QCOMPARE(o.answers.RayCountAnswer, QString("35"));
+    QCOMPARE(a.RayCountAnswer, QString("35"));
 
     QVERIFY(ParseRenderArguments({"--length", "5", "--help"}).help);
+    QVERIFY(ParseRenderArguments({"--version"}).version);
 }
 
 void TestRender::dialogueRules_data()
@@ -118,9 +132,25 @@ void TestRender::dialogueRules_data()
 
     QTest::newRow("defaults") << QStringList{} << 1 << true << false << false << true << 13 << 0.8;
     QTest::newRow("Q is a block") << QStringList{"--object", "Q"} << 2 << true << false << false << true << 13 << 0.8;
-    QTest::newRow("last character counts") << QStringList{"--object", "qs", "--simultaneous", "yn", "--forward", "jN"}
-                                           << 1 << false << false << false << false << 13 << 0.8;
-    QTest::newRow("x is a stick") << QStringList{"--object", "x"} << 1 << true << false << false << true << 13 << 0.8;
+    QTest::newRow("whole words") << QStringList{"--object", "Block", "--simultaneous", "no", "--forward", "NEIN"}
+                                 << 2 << false << false << false << false << 13 << 0.8;
+    QTest::newRow("stick as a word") << QStringList{"--object", "STICK"} << 1 << true << false << false << true << 13
+                                     << 0.8;
+    QTest::newRow("true, 0 and 1") << QStringList{"--relativistic", "TRUE", "--simultaneous", "0", "--forward", "1"}
+                                   << 1 << false << false << true << true << 13 << 0.8;
+    QTest::newRow("ja, false and yes") << QStringList{"--relativistic", "Ja", "--simultaneous", "false", "--forward", "yes"}
+                                       << 1 << false << false << true << true << 13 << 0.8;
+    QTest::newRow("pass and front") << QStringList{"--flight", "Pass"} << 1 << true << true << false << true << 13 << 0.8;
+    QTest::newRow("vorbei then front: the last wins") << QStringList{"--flight", "vorbei", "--flight", "front"}
+                                                       << 1 << true << false << false << true << 13 << 0.8;
+    // An answer option wins over the preset, before or after it; the preset
+    // over the defaults. "rotation": a relativistic block passing at 0.9 c, 21 rays.
+    QTest::newRow("preset") << QStringList{"--preset", "rotation"} << 2 << false << true << true << true << 21 << 0.9;
+    QTest::newRow("option after the preset") << QStringList{"--preset", "rotation", "--velocity", "0.5"}
+                                             << 2 << false << true << true << true << 21 << 0.5;
+    QTest::newRow("options before the preset")
+        << QStringList{"--velocity", "0.5", "--object", "s", "--preset", "Block passing at 0.9 c (apparent rotation)"}
+        << 1 << false << true << true << true << 21 << 0.5;
     QTest::newRow("Y is simultaneous, V pass flight") << QStringList{"--simultaneous", "Y", "--flight", "V"}
                                                       << 1 << true << true << false << true << 13 << 0.8;
     QTest::newRow("y relativistic in German") << QStringList{"--lang", "de", "--relativistic", "y"}
@@ -139,15 +169,15 @@ void TestRender::dialogueRules()
 {
     QFETCH(QStringList, args);
     Run r(Small(args));
-    QTEST(r.Sim.RowCount, "rows");
-    QTEST(r.Sim.Simultaneous, "simultaneous");
-    QTEST(r.Sim.PassBy, "passBy");
-    QTEST(r.Sim.Relativistic, "relativistic");
-    QTEST(r.Sim.Forward, "forward");
-    QTEST(r.Sim.RayCount, "rays");
-    QTEST(r.Sim.Velocity, "velocity");
+    QTEST(r.Sim.RunParameters().RowCount, "rows");
+    QTEST(r.Sim.RunParameters().Simultaneous, "simultaneous");
+    QTEST(r.Sim.RunParameters().PassBy, "passBy");
+    QTEST(r.Sim.RunParameters().Relativistic, "relativistic");
+    QTEST(r.Sim.RunParameters().Forward, "forward");
+    QTEST(r.Sim.RunParameters().RayCount, "rays");
+    QTEST(r.Sim.RunParameters().Velocity, "velocity");
     QVERIFY(r.Sim.AnimationRunning());
-    QCOMPARE(r.Sim.PauseMs(), 10);
+    QCOMPARE(r.Sim.PauseMs(), args.contains("--preset") ? 15 : 10);   // the preset's own pause
     QCOMPARE(r.K.DisplayWidth, 320);
     QCOMPARE(r.K.DisplayHeight, 240);
 }
@@ -157,11 +187,21 @@ void TestRender::refused_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("names");
 
+    QTest::newRow("process: unknown option") << QStringList{"--colour", "red"} << "--colour";
+    QTest::newRow("process: velocity of light") << QStringList{"--velocity", "1"} << "--velocity 1";
+    QTest::newRow("process: unknown preset") << QStringList{"--preset", "nowhere"} << "--preset nowhere";
     QTest::newRow("unknown option") << QStringList{"--colour", "red"} << "--colour";
     QTest::newRow("positional argument") << QStringList{"stray"} << "stray";
     QTest::newRow("missing value") << QStringList{"--length"} << "--length";
     QTest::newRow("value on a flag") << QStringList{"--only-last=yes"} << "--only-last";
     QTest::newRow("empty character") << QStringList{"--object", ""} << "--object";
+    QTest::newRow("object x") << QStringList{"--object", "x"} << "--object x: expected s or q";
+    QTest::newRow("last character no longer counts") << QStringList{"--relativistic", "yes!"} << "--relativistic yes!";
+    QTest::newRow("two letters") << QStringList{"--simultaneous", "yn"} << "--simultaneous yn: expected yes or no";
+    QTest::newRow("flight x") << QStringList{"--flight", "x"} << "--flight x: expected f or v";
+    QTest::newRow("unknown preset lists the presets")
+        << QStringList{"--preset", "nowhere"} << "--preset nowhere: no such preset; the presets are standard, rotation";
+    QTest::newRow("empty preset") << QStringList{"--preset", " "} << "--preset";
     QTest::newRow("length abc") << QStringList{"--length", "abc"} << "--length abc";
     QTest::newRow("position 1e999") << QStringList{"--position", "1e999"} << "--position 1e999";
     QTest::newRow("rays 12a") << QStringList{"--rays", "12a"} << "--rays 12a";
@@ -190,8 +230,17 @@ void TestRender::refused()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString table = dir.filePath("rays.csv");
-    const RenderResult r = RunProgram(QStringList{"--size", "200x150", "--pictures", "3", "--out", dir.path(),
-                                            "--table", table, "--measurements", dir.filePath("m.csv")} + args);
+    // Through the program's own entry point, where the shipped presets lie
+    // (as a user in the data folder would run it); a few rows also as the
+    // real program, for its exit status.
+    const QStringList line = QStringList{"--size", "200x150", "--pictures", "3", "--out", dir.path(), "--table", table,
+                                         "--measurements", dir.filePath("m.csv")}
+                             + args;
+    const QString data = QStringLiteral(LUMORRA_SOURCE_DIR "/data");
+    const RenderResult r = QByteArray(QTest::currentDataTag()).startsWith("process: ")
+                               ? RunProgram(line, 300000, data)
+                               : RunInProcess(line, data);
+    QVERIFY(r.finished);
     QCOMPARE(r.status, 2);
     QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
     QCOMPARE(r.err.count('\n'), 1);
@@ -202,16 +251,50 @@ void TestRender::refused()
 
 void TestRender::help()
 {
-    const RenderResult r = RunProgram({"--help"});
+    const RenderResult r = RunProgram({"--help"}, 300000, QStringLiteral(LUMORRA_SOURCE_DIR "/data"));
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith("Usage: lumorra-render"));
     for (const char* option : {"--object", "--simultaneous", "--flight", "--relativistic", "--forward",
                                "--length", "--velocity", "--position", "--rays", "--pictures", "--pause", "--lang",
-                               "--size", "--out", "--format", "--only-last", "--table", "--compare", "--fit", "--measurements"})
+                               "--size", "--out", "--format", "--only-last", "--table", "--compare", "--fit",
+                               "--preset", "--version", "--measurements"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
     QVERIFY(r.err.isEmpty());
+    // The presets there are, by the names --preset takes.
+    for (const Preset& p : ShippedPresets())
+        QVERIFY2(r.out.contains(QStringLiteral("\n  %1 ").arg(p.id)) && r.out.contains(p.nameEn), qPrintable(p.id));
+
+    const RenderResult version = RunProgram({"--version"});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QString("lumorra-render 4.0\n"));
+    QVERIFY(version.err.isEmpty());
     // It names the one set it refuses.
     QVERIFY(r.out.contains("never\nends: a backward run whose time step is 0"));
+}
+
+void TestRender::raysAbove29Noted_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("35 rays") << QStringList{"--rays", "35"} << "lumorra-render: --rays 35: 29 rays are drawn\n";
+    QTest::newRow("29 rays") << QStringList{"--rays", "29"} << "";
+    QTest::newRow("35 rays after a preset") << QStringList{"--preset", "fast-stick", "--rays", "35"}
+                                            << "lumorra-render: --rays 35: 29 rays are drawn\n";
+}
+
+void TestRender::raysAbove29Noted()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Said once for the whole run, not for every frame.
+    const RenderResult r = RunInProcess(QStringList{"--size", "200x150", "--pictures", "4", "--simultaneous", "n",
+                                                    "--out", dir.path()} + args,
+                                        QStringLiteral(LUMORRA_SOURCE_DIR "/data"));
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, err);
+    QVERIFY(r.out.startsWith("wrote "));
 }
 
 void TestRender::smallRun()
@@ -288,7 +371,7 @@ void TestRender::runsThatEnd()
     QVERIFY(!times.isEmpty());
     QVERIFY(!r.Sim.AnimationRunning());
     // The finished picture is drawn at the run's end value.
-    const double end = r.Sim.Forward ? 0.0 : r.Sim.PointTable[r.Sim.RowCount][1].EmitTime;
+    const double end = r.Sim.RunParameters().Forward ? 0.0 : r.Sim.Run().Points()[r.Sim.RunParameters().RowCount][1].EmitTime;
     QCOMPARE(times.last(), end);
 }
 
@@ -496,6 +579,31 @@ void TestRender::viewsInTheFrames()
         QCOMPARE(written.convertToFormat(QImage::Format_RGB32), views.Image().convertToFormat(QImage::Format_RGB32));
         QVERIFY(views.Image() != plain.Image());
     }
+}
+
+void TestRender::presetBringsTheFittedView()
+{
+    // The passing block of the demonstration stands beyond the standard view:
+    // its preset fits the view, as --fit would; the same answers typed as
+    // options do not.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString data = QStringLiteral(LUMORRA_SOURCE_DIR "/data");
+    const QStringList common{"--size", "320x240", "--only-last", "--pictures", "6"};
+    const QStringList answers{"--object", "q", "--simultaneous", "n", "--flight", "v", "--relativistic", "j",
+                              "--forward", "j", "--velocity", "0.9", "--position", "55", "--rays", "21", "--pause", "15"};
+    const auto render = [&](const QString& name, const QStringList& args) {
+        const RenderResult r = RunInProcess(common + QStringList{"--out", dir.filePath(name)} + args, data);
+        if (r.status != 0)
+            qWarning("%s", qPrintable(r.err));
+        return QImage(QDir(dir.filePath(name)).filePath("frame-0007.png")).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage preset = render("preset", {"--preset", "rotation"});
+    const QImage fitted = render("fitted", answers + QStringList{"--fit"});
+    const QImage plain = render("plain", answers);
+    QVERIFY(!preset.isNull() && !fitted.isNull() && !plain.isNull());
+    QCOMPARE(preset, fitted);
+    QVERIFY(preset != plain);
 }
 
 QTEST_MAIN(TestRender)

@@ -26,12 +26,12 @@ const QSize Area(160, 120);
 
 bool SceneFinite(const Simulation& s)
 {
-    if (!std::isfinite(s.SimTime()) || !std::isfinite(s.TimeStep) || !(s.TimeStep >= 0)
-        || !std::isfinite(s.PhotoTime) || !std::isfinite(s.PhotoPosition))
+    if (!std::isfinite(s.SimTime()) || !std::isfinite(s.Timeline().Step()) || !(s.Timeline().Step() >= 0)
+        || !std::isfinite(s.Run().Scene().PhotoTime) || !std::isfinite(s.Run().Scene().PhotoPosition))
         return false;
-    for (int r = 1; r <= s.RowCount; ++r)
-        for (int k = 1; k <= s.RayCount; ++k) {
-            const RayPoint& p = s.PointTable[r][k];
+    for (int r = 1; r <= s.RunParameters().RowCount; ++r)
+        for (int k = 1; k <= s.RunParameters().RayCount; ++k) {
+            const RayPoint& p = s.Run().Points()[r][k];
             for (double v : {p.Position.X, p.Position.Z, p.Position.Length, p.Direction.X, p.Direction.Z, p.EmitTime})
                 if (!std::isfinite(v))
                     return false;
@@ -76,7 +76,7 @@ void TestRenderExtremes::parameterSets()
     }
     QCOMPARE(window.dialog.answers, QStringList());
 
-    // The renderer, in process and as the program.
+    // The renderer, its parameters and its whole entry point.
     const RenderOptions o =
         ParseRenderArguments(QStringList{"--size", QStringLiteral("%1x%2").arg(Area.width()).arg(Area.height())}
                              + options);
@@ -94,7 +94,7 @@ void TestRenderExtremes::parameterSets()
         QVERIFY(!renderRefusal.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const RenderResult r = RunProgram(options + QStringList{"--size", "160x120", "--out", dir.path()});
+        const RenderResult r = RunInProcess(options + QStringList{"--size", "160x120", "--out", dir.path()});
         QCOMPARE(r.status, 2);
         QCOMPARE(r.err, QStringLiteral("lumorra-render: %1\n").arg(renderRefusal));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -123,13 +123,13 @@ void TestRenderExtremes::parameterSets()
 
     // The window's own steps reach the last frame exactly at the count, with
     // finite times moving the way the run goes.
-    const double end = s.Forward ? 0.0 : s.PointTable[s.RowCount][1].EmitTime;
+    const double end = s.RunParameters().Forward ? 0.0 : s.Run().Points()[s.RunParameters().RowCount][1].EmitTime;
     double previous = s.SimTime();
     for (std::int64_t k = 0; k < *frames; ++k) {
         const double t = s.SimTime();
         QVERIFY2(std::isfinite(t), qPrintable(QString::number(k)));
         if (k > 0)
-            QVERIFY2(t == end || (s.Forward ? t > previous : t < previous),
+            QVERIFY2(t == end || (s.RunParameters().Forward ? t > previous : t < previous),
                      qPrintable(QStringLiteral("frame %1: %2 after %3").arg(k).arg(t).arg(previous)));
         previous = t;
         QVERIFY(s.AnimationRunning());

@@ -8,6 +8,7 @@
 #include "../render/animationprobe.h"
 
 #include "simulation/offscreenrun.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 using namespace lumorra;
+using namespace windowparts;
 
 namespace {
 
@@ -29,6 +31,7 @@ public:
     struct Choice {
         QString name;     // empty: the proposal as it stands
         int filter = -1;  // a row of the type list, -1: the one offered
+        bool cancel = false;  // close the dialog without choosing
     };
     Choice choice;
     QStringList proposals;   // the file names offered, with their folders
@@ -40,6 +43,10 @@ protected:
         proposals << dialog.selectedFiles().value(0);
         filters = dialog.nameFilters();
         offeredFilter << dialog.selectedNameFilter();
+        if (choice.cancel) {
+            dialog.reject();
+            return;
+        }
         if (choice.filter >= 0) {
             auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             QVERIFY(types);
@@ -82,10 +89,12 @@ private slots:
 
     void cancelledWhileTheRunGoesOn();
     void finishedExportsReadBack();
+    void nextProposalAfterAnExport_data();
+    void nextProposalAfterAnExport();
 
 private:
     bool Launch(const QStringList& args);
-    TGrundfenster* W() { return program->Grundfenster.get(); }
+    MainWindow* W() { return program->Window.get(); }
     QSize Area() { return QSize(program->K.ScreenWidth(), program->K.ScreenHeight()); }
     QImage Shown()
     {
@@ -122,7 +131,7 @@ bool TestAnimationSave::Launch(const QStringList& args)
     if (!QDir::setCurrent(home))
         return false;
     responder = std::make_unique<Responder>();
-    const LaunchOptions launch = ParseLaunchArguments(args);
+    LaunchOptions launch = ParseLaunchArguments(args);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, {}));
     program->EingabeDialog->Cancelled = [] {};
@@ -140,29 +149,29 @@ void TestAnimationSave::cancelledWhileTheRunGoesOn()
     QVERIFY(Launch({"--lang", "en", "--simultaneous", "n", "--pictures", "2000", "--pause", "10"}));
     Simulation& s = program->S;
     QVERIFY(!s.RunShown());
-    QVERIFY(!W()->AnimationItem->isEnabled());
+    QVERIFY(!Action(W(), "saveAnimationAction")->isEnabled());
     PressSaveAnimation();
     QVERIFY(responder->proposals.isEmpty());
-    QVERIFY(!W()->Export());
+    QVERIFY(!Animation(W())->Job());
 
     QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && s.AnimationRunning(); }, 30000));
-    QVERIFY(QTest::qWaitFor([&] { return W()->AnimationItem->isEnabled(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "saveAnimationAction")->isEnabled(); }, 5000));
 
     responder->choice.name = dir.filePath("long.gif");
     PressSaveAnimation();
     QCOMPARE(responder->proposals.size(), 1);
-    AnimationJob* job = W()->Export();
+    AnimationJob* job = Animation(W())->Job();
     QVERIFY(job);
     QVERIFY(QTest::qWaitFor([&] { return job->FramesDone() > 0; }, 60000));
 
     // One export at a time; the run on screen goes on meanwhile.
-    QVERIFY(!W()->AnimationItem->isEnabled());
+    QVERIFY(!Action(W(), "saveAnimationAction")->isEnabled());
     PressSaveAnimation();
     QCOMPARE(responder->proposals.size(), 1);
-    const long drawn = W()->Loop.FramesDrawn();
+    const long drawn = W()->Loop().FramesDrawn();
     const std::int64_t shown = s.ShownFrame();
-    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 10; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= drawn + 10; }, 60000));
     QVERIFY(s.ShownFrame() > shown);
     QVERIFY(job->Running());
     QVERIFY(s.AnimationRunning());
@@ -179,9 +188,9 @@ void TestAnimationSave::cancelledWhileTheRunGoesOn()
     QCOMPARE(EntriesIn(dir.path()), QStringList());
     QCOMPARE(W()->ErrorsShown(), 0);
     QCOMPARE(responder->messages, QStringList());
-    QVERIFY(W()->AnimationItem->isEnabled());
+    QVERIFY(Action(W(), "saveAnimationAction")->isEnabled());
     // Nothing written: the next proposal is the same name again.
-    QCOMPARE(W()->AnimationCounter, 1);
+    QCOMPARE(Animation(W())->Counter, 1);
 }
 
 void TestAnimationSave::finishedExportsReadBack()
@@ -190,12 +199,12 @@ void TestAnimationSave::finishedExportsReadBack()
     QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", "12", "--pause", "0"}));
     Simulation& s = program->S;
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
-    QVERIFY(W()->AnimationItem->isEnabled());
+    QVERIFY(Action(W(), "saveAnimationAction")->isEnabled());
     // The comparison outline on the finished picture goes into the export too,
     // and so does the space-time diagram.
     const QImage plain = Shown();
-    W()->VergleichItem->trigger();
-    W()->RaumZeitItem->trigger();
+    Action(W(), "compareAction")->trigger();
+    Action(W(), "spaceTimeAction")->trigger();
     const QImage finished = Shown();
     QVERIFY(finished != plain);
     const std::int64_t last = s.ShownFrame();
@@ -205,8 +214,8 @@ void TestAnimationSave::finishedExportsReadBack()
 
     // The proposal as it stands: <title>1.gif in the working folder.
     PressSaveAnimation();
-    QVERIFY(W()->Export());
-    QVERIFY(QTest::qWaitFor([&] { return !W()->Export()->Running(); }, 120000));
+    QVERIFY(Animation(W())->Job());
+    QVERIFY(QTest::qWaitFor([&] { return !Animation(W())->Job()->Running(); }, 120000));
     QCOMPARE(responder->filters,
              QStringList({"GIF animation (*.gif)", "MP4 video (*.mp4)", "WebM video (*.webm)"}));
     const QString gifPath = dir.filePath(title + "1.gif");
@@ -225,8 +234,8 @@ void TestAnimationSave::finishedExportsReadBack()
     // extension and the MP4 type picked from the list, an MP4 comes out.
     responder->choice = {"run", 1};
     PressSaveAnimation();
-    QVERIFY(W()->Export());
-    QVERIFY(QTest::qWaitFor([&] { return !W()->Export()->Running(); }, 120000));
+    QVERIFY(Animation(W())->Job());
+    QVERIFY(QTest::qWaitFor([&] { return !Animation(W())->Job()->Running(); }, 120000));
     QCOMPARE(responder->proposals.size(), 2);
     QCOMPARE(QFileInfo(responder->proposals[1]).fileName(), title + "2.gif");
     QCOMPARE(responder->offeredFilter, QStringList({"GIF animation (*.gif)", "GIF animation (*.gif)"}));
@@ -240,6 +249,58 @@ void TestAnimationSave::finishedExportsReadBack()
     QCOMPARE(Shown(), finished);
     QCOMPARE(W()->ErrorsShown(), 0);
     QCOMPARE(responder->messages, QStringList());
+}
+
+void TestAnimationSave::nextProposalAfterAnExport_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("next");
+    // Only a file written moves the proposal on; a cancel halfway or an
+    // export that fails leaves the same name to be offered again.
+    QTest::newRow("finished") << "finished" << 12 << 2;
+    QTest::newRow("cancelled halfway") << "cancelled" << 2000 << 1;
+    QTest::newRow("failed") << "failed" << 12 << 1;
+}
+
+void TestAnimationSave::nextProposalAfterAnExport()
+{
+    QFETCH(QString, outcome);
+    QFETCH(int, pictures);
+    QFETCH(int, next);
+    QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", QString::number(pictures),
+                    "--pause", "0"}));
+    QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && Action(W(), "saveAnimationAction")->isEnabled(); }, 60000));
+    const QString title = program->K.ProgramTitle;
+    const QString first = dir.filePath(title + "1.gif");
+
+    // The proposal's own name each time; the failing one into a folder that
+    // does not exist, so that the writer cannot open its file.
+    if (outcome == QLatin1String("failed"))
+        responder->choice.name = dir.filePath("missing/" + title + "1.gif");
+    PressSaveAnimation();
+    QCOMPARE(responder->proposals.size(), 1);
+    QCOMPARE(QFileInfo(responder->proposals[0]).absoluteFilePath(), first);
+    if (outcome == QLatin1String("cancelled")) {
+        auto* progress = W()->findChild<QProgressDialog*>(QStringLiteral("AnimationProgress"));
+        QVERIFY(progress);
+        QVERIFY(QTest::qWaitFor([&] { return progress->isVisible() && progress->value() > 0; }, 60000));
+        QVERIFY(progress->value() < progress->maximum());
+        auto* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "saveAnimationAction")->isEnabled(); }, 120000));
+    const bool written = outcome == QLatin1String("finished");
+    QCOMPARE(EntriesIn(dir.path()), written ? QStringList{title + "1.gif"} : QStringList());
+    QCOMPARE(responder->messages.size(), outcome == QLatin1String("failed") ? 1 : 0);
+
+    responder->choice = {};
+    responder->choice.cancel = true;
+    PressSaveAnimation();
+    QCOMPARE(responder->proposals.size(), 2);
+    QCOMPARE(QFileInfo(responder->proposals[1]).absoluteFilePath(),
+             dir.filePath(title + QString::number(next) + ".gif"));
 }
 
 QTEST_MAIN(TestAnimationSave)

@@ -71,7 +71,7 @@ private slots:
     void paceKeysHundredTimes();
 
 private:
-    TGrundfenster* W() { return program->Grundfenster.get(); }
+    MainWindow* W() { return program->Window.get(); }
     // Runs "Start" with the script; false when it left questions unanswered.
     bool Start(const QStringList& answers);
     // A sane run starts and draws frames.
@@ -98,7 +98,7 @@ void TestExtremes::initTestCase()
     W()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(W()));
     QTest::keyClick(W(), 'x');  // the information text page goes
-    QVERIFY(!W()->Pages.TextPageShown);
+    QVERIFY(!W()->TextPages().TextPageShown);
 }
 
 void TestExtremes::cleanupTestCase()
@@ -127,11 +127,11 @@ void TestExtremes::SaneStartWorks()
     sane.PauseAnswer = QStringLiteral("0");
     QVERIFY(Start(DialogueScript(sane)));
     QVERIFY(s.AnimationRunning());
-    QVERIFY(W()->Loop.StepEnabled);
-    QCOMPARE(s.RayCount, 13);
-    QCOMPARE(s.TimeStep, 2.3125);
-    const long drawn = W()->Loop.FramesDrawn();
-    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 3; }, 10000));
+    QVERIFY(W()->Loop().StepEnabled);
+    QCOMPARE(s.Run().Parameters().RayCount, 13);
+    QCOMPARE(s.Timeline().Step(), 2.3125);
+    const long drawn = W()->Loop().FramesDrawn();
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= drawn + 3; }, 10000));
     QCOMPARE(W()->ErrorsShown(), errors);
 }
 
@@ -167,7 +167,7 @@ void TestExtremes::parameterSets()
     }
 
     const int errors = W()->ErrorsShown();
-    const long drawn = W()->Loop.FramesDrawn();
+    const long drawn = W()->Loop().FramesDrawn();
     QVERIFY2(Start(DialogueScript(answers)), qPrintable(responder->prompts.join(QLatin1Char('|'))));
 
     if (!refusal.isEmpty()) {
@@ -180,26 +180,26 @@ void TestExtremes::parameterSets()
         // Nothing more comes of it: no second box, no frame.
         QTest::qWait(50);
         QCOMPARE(responder->messages.size(), 1);
-        QCOMPARE(W()->Loop.FramesDrawn(), drawn);
+        QCOMPARE(W()->Loop().FramesDrawn(), drawn);
         QVERIFY(!s.AnimationRunning());
     } else {
         QCOMPARE(responder->messages, QStringList());
         QVERIFY(s.AnimationRunning());
-        QVERIFY(W()->Loop.StepEnabled);
+        QVERIFY(W()->Loop().StepEnabled);
         QCOMPARE(s.Timeline().FrameCount(), renderFrames);
         if (renderFrames) {
             // The window draws exactly the renderer's frames, and every one is shown.
             QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 60000));
-            QCOMPARE(W()->Loop.FramesDrawn() - drawn, long(*renderFrames));
+            QCOMPARE(W()->Loop().FramesDrawn() - drawn, long(*renderFrames));
             QCOMPARE(s.SimTime(), s.Timeline().EndTime());
         } else {
             // The one set the renderer refuses: it would never finish.
             QVERIFY(renderRefusal.isEmpty());
-            QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 20; }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= drawn + 20; }, 20000));
             QVERIFY(s.AnimationRunning());
         }
         QCOMPARE(W()->ErrorsShown(), errors);
-        QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
+        QCOMPARE(W()->Loop().FramesShown(), W()->Loop().FramesDrawn());
     }
     SaneStartWorks();
 }
@@ -213,27 +213,27 @@ void TestExtremes::longPauseHoldsNothing()
     answers.PauseAnswer = QStringLiteral("100000");
     QVERIFY(Start(DialogueScript(answers)));
     QVERIFY(s.AnimationRunning());
-    const long drawn = W()->Loop.FramesDrawn();
+    const long drawn = W()->Loop().FramesDrawn();
     QTest::qWait(50);   // the pause has begun
-    QCOMPARE(W()->Loop.FramesDrawn(), drawn);
+    QCOMPARE(W()->Loop().FramesDrawn(), drawn);
 
     // Keys take effect at once: "e" switches to single steps, and then every
     // key draws the next picture.
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
     QTest::keyClick(W(), 'x');
-    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() == drawn + 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() == drawn + 1; }, 5000));
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep(); }, 5000));
     QTest::qWait(50);
 
     // Start opens its question dialog during the pause.
-    const long before = W()->Loop.FramesDrawn();
+    const long before = W()->Loop().FramesDrawn();
     QElapsedTimer clock;
     clock.start();
     SaneStartWorks();
     QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(W()->Loop.FramesDrawn() > before);
+    QVERIFY(W()->Loop().FramesDrawn() > before);
 }
 
 void TestExtremes::paceKeysHundredTimes()
@@ -244,7 +244,7 @@ void TestExtremes::paceKeysHundredTimes()
     answers.PictureCountAnswer = QStringLiteral("100000");
     QVERIFY(Start(DialogueScript(answers)));
     QVERIFY(s.AnimationRunning());
-    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() > 3; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() > 3; }, 10000));
 
     // Single steps, so that each key draws one frame.
     QTest::keyClick(W(), 'e');
@@ -253,13 +253,13 @@ void TestExtremes::paceKeysHundredTimes()
 
     // Each key lets one frame through; the pause doubles as long as a 32-bit
     // value holds it, and never turns negative.
-    const long before = W()->Loop.FramesDrawn();
+    const long before = W()->Loop().FramesDrawn();
     const double t0 = s.SimTime();
     const std::int64_t shown0 = s.ShownFrame();
     for (int i = 0; i < 100; ++i)
         QTest::keyClick(W(), '-');
     QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 30000));
-    QTRY_VERIFY(W()->Loop.FramesDrawn() >= before + 100);
+    QTRY_VERIFY(W()->Loop().FramesDrawn() >= before + 100);
     const std::int32_t top = 10 << 27;  // 1342177280; once more would pass 2^31 - 1
     QCOMPARE(s.PauseMs(), top);
     QVERIFY(s.PauseMs() > 0 && s.PauseMs() <= std::numeric_limits<std::int32_t>::max());
@@ -268,20 +268,20 @@ void TestExtremes::paceKeysHundredTimes()
     QVERIFY(s.AnimationRunning());
     QVERIFY(std::isfinite(s.SimTime()));
 
-    const long middle = W()->Loop.FramesDrawn();
+    const long middle = W()->Loop().FramesDrawn();
     for (int i = 0; i < 100; ++i)
         QTest::keyClick(W(), '+');
     QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 30000));
-    QTRY_VERIFY(W()->Loop.FramesDrawn() >= middle + 100);
+    QTRY_VERIFY(W()->Loop().FramesDrawn() >= middle + 100);
     QCOMPARE(s.PauseMs(), 1);
 
     // Back to continuous running at the shortest pause: frames go on by themselves.
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep(); }, 5000));
-    const long resumed = W()->Loop.FramesDrawn();
-    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= resumed + 10; }, 10000));
+    const long resumed = W()->Loop().FramesDrawn();
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= resumed + 10; }, 10000));
     QCOMPARE(s.PauseMs(), 1);
-    QVERIFY(std::isfinite(s.SimTime()) && std::isfinite(s.TimeStep));
+    QVERIFY(std::isfinite(s.SimTime()) && std::isfinite(s.Timeline().Step()));
     QCOMPARE(W()->ErrorsShown(), errors);
 }
 

@@ -3,12 +3,14 @@
 #include "shell/keymap.h"
 #include "shell/mainwindow.h"
 #include "shell/pages.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lumorra;
+using namespace windowparts;
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
@@ -18,17 +20,18 @@ namespace {
 struct WindowFixture {
     FixedHost boot{0, 0};
     Kernel k{boot, QStringLiteral("/opt/demo/Demo.exe")};
-    std::unique_ptr<TGrundfenster> w;
+    std::unique_ptr<MainWindow> w;
+    QTemporaryDir dir;
     int ended = -1;
 
     WindowFixture()
     {
         k.InfoText = QStringLiteral(" Demo & (about) & & someone & Version 1");
-        k.StepProcedure = [] {};
+        k.StepProcedure = [] { return StepReport{}; };
         k.InputProcedure = [] {};
-        w = std::make_unique<TGrundfenster>(k);
+        w = std::make_unique<MainWindow>(k);
         w->EndProgram = [this](int code) { ended = code; };
-        w->GrafikinBitmapClick();
+        w->ToggleBitmapMode();
         w->SetWindowColor(Pack(0, 0, 0));
         k.ClearGraphics();
         w->resize(800, 600);
@@ -44,6 +47,18 @@ struct WindowFixture {
         k.Host = &boot;
     }
     QByteArray Keys() const { return k.KeyBuffer; }
+
+    // A text page of a file with these lines over the picture; false when it is not shown.
+    bool ShowTextPage(const QByteArray& lines)
+    {
+        const QString file = dir.filePath(QStringLiteral("page.txt"));
+        QFile out(file);
+        if (!dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(lines) != lines.size())
+            return false;
+        out.close();
+        w->ShowTextFile(file, 12);
+        return w->TextPages().TextPageShown;
+    }
 };
 
 } // namespace
@@ -55,16 +70,14 @@ private slots:
     void keyDownCodes();
     void characterCodes_data();
     void characterCodes();
-    void mouseButtonCodes_data();
-    void mouseButtonCodes();
 
     void windowQueuesKeysInOrder();
     void bufferHoldsAtMost255();
     void shortcutsQueueNothing();
     void textPageDismissedByCharacterNotCursorKey_data();
     void textPageDismissedByCharacterNotCursorKey();
-    void mousePressDismissesTextPageAndQueuesNothing();
-    void mouseStateOverPictureAndClient();
+    void mousePressDismissesTextPage_data();
+    void mousePressDismissesTextPage();
     void infoPageHiddenByAnyKeyAndByClick();
     void keysClicksAndCommandsWakeTheLoop();
 };
@@ -145,25 +158,6 @@ void TestKeys::characterCodes()
     QCOMPARE(CharacterCodes(key, mods, text), codes);
 }
 
-void TestKeys::mouseButtonCodes_data()
-{
-    QTest::addColumn<int>("buttons");
-    QTest::addColumn<int>("code");
-    QTest::newRow("none") << int(Qt::NoButton) << 0;
-    QTest::newRow("left") << int(Qt::LeftButton) << 1;
-    QTest::newRow("right") << int(Qt::RightButton) << 2;
-    QTest::newRow("both") << int(Qt::LeftButton | Qt::RightButton) << 3;
-    QTest::newRow("middle only") << int(Qt::MiddleButton) << 0;
-    QTest::newRow("left and middle") << int(Qt::LeftButton | Qt::MiddleButton) << 1;
-}
-
-void TestKeys::mouseButtonCodes()
-{
-    QFETCH(int, buttons);
-    QFETCH(int, code);
-    QCOMPARE(MouseButtonCode(Qt::MouseButtons(buttons)), code);
-}
-
 void TestKeys::windowQueuesKeysInOrder()
 {
     WindowFixture f;
@@ -209,15 +203,15 @@ void TestKeys::shortcutsQueueNothing()
     QTest::keyClick(f.w.get(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(starts, 1);
     QTest::keyClick(f.w.get(), Qt::Key_L, Qt::ControlModifier);
-    QVERIFY(f.w->GrafikinBitmap->isChecked());
+    QVERIFY(Action(f.w.get(), "bitmapAction")->isChecked());
     QTest::keyClick(f.w.get(), Qt::Key_B, Qt::ControlModifier);
-    QVERIFY(!f.w->GrafikinBitmap->isChecked());
+    QVERIFY(!Action(f.w.get(), "bitmapAction")->isChecked());
     QTest::keyClick(f.w.get(), Qt::Key_B, Qt::ControlModifier);
-    QVERIFY(f.w->GrafikinBitmap->isChecked());
+    QVERIFY(Action(f.w.get(), "bitmapAction")->isChecked());
     // A disabled item's shortcut runs nothing and queues nothing either.
-    f.w->Information->setEnabled(false);
+    Action(f.w.get(), "informationAction")->setEnabled(false);
     QTest::keyClick(f.w.get(), Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(f.w->PaintBox->isHidden());
+    QVERIFY(Information(f.w.get())->isHidden());
     QCOMPARE(f.Keys(), QByteArray());
     // An ordinary Ctrl+letter is a control character.
     QTest::keyClick(f.w.get(), Qt::Key_A, Qt::ControlModifier);
@@ -243,110 +237,81 @@ void TestKeys::textPageDismissedByCharacterNotCursorKey()
 {
     QFETCH(int, key);
     QFETCH(char, code);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("page.txt"));
-    {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("first line\nsecond line\n");
-    }
     WindowFixture f;
     const QString info = f.k.InfoText;
-    f.w->ShowTextFile(file, 12);
-    QVERIFY(f.w->Pages.TextPageShown);
+    QVERIFY(f.ShowTextPage("first line\nsecond line\n"));
     QVERIFY(f.k.InfoText.isEmpty());
     const PackedColor white = f.k.ColorTable[ColorWhite];
     QCOMPARE(f.k.DrawCanvas->pixel(5, 5), white);
 
     QTest::keyClick(f.w.get(), Qt::Key_Down);
     QTest::keyClick(f.w.get(), Qt::Key_F3);
-    QVERIFY(f.w->Pages.TextPageShown);
+    QVERIFY(f.w->TextPages().TextPageShown);
     QCOMPARE(f.k.DrawCanvas->pixel(5, 5), white);
     QCOMPARE(f.Keys(), QByteArray("\x10\x03"));
 
     QTest::keyClick(f.w.get(), Qt::Key(key));
-    QVERIFY(!f.w->Pages.TextPageShown);
+    QVERIFY(!f.w->TextPages().TextPageShown);
     QCOMPARE(f.k.InfoText, info);
     QCOMPARE(f.k.DrawCanvas->pixel(5, 5), f.w->WindowColor());
     QCOMPARE(f.Keys(), QByteArray("\x10\x03") + code);
 }
 
-void TestKeys::mousePressDismissesTextPageAndQueuesNothing()
+void TestKeys::mousePressDismissesTextPage_data()
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("page.txt"));
-    {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("text\n");
-    }
-    WindowFixture f;
-    const QString info = f.k.InfoText;
-    f.w->ShowTextFile(file, 12);
-    QVERIFY(f.w->Pages.TextPageShown);
-    // The picture is hidden in window mode: the press acts on the client area at once.
-    f.w->GrafikinBitmapClick();
-    QVERIFY(f.w->GrafikBMP->isHidden());
-    QTest::mousePress(f.w->Client, Qt::LeftButton, {}, QPoint(30, 40));
-    QVERIFY(!f.w->Pages.TextPageShown);
-    QCOMPARE(f.k.InfoText, info);
-    QCOMPARE(f.w->MouseX, 30);
-    QCOMPARE(f.w->MouseY, 40);
-    QCOMPARE(f.w->MouseButtons, 1);
-    QCOMPARE(f.Keys(), QByteArray());
-    QTest::mouseRelease(f.w->Client, Qt::LeftButton, {}, QPoint(30, 40));
+    QTest::addColumn<bool>("bitmapMode");
+    // In window mode the client area takes the press at once; over the
+    // picture a press acts at the release.
+    QTest::newRow("client area") << false;
+    QTest::newRow("picture") << true;
 }
 
-void TestKeys::mouseStateOverPictureAndClient()
+void TestKeys::mousePressDismissesTextPage()
 {
+    QFETCH(bool, bitmapMode);
     WindowFixture f;
-    QVERIFY(f.w->GrafikBMP->isVisible());
-    f.w->PaintBox->hide();
-    // Over the picture a press does nothing until the release.
-    QTest::mousePress(f.w->GrafikBMP, Qt::RightButton, {}, QPoint(50, 60));
-    QCOMPARE(f.w->MouseButtons, 0);
-    QCOMPARE(f.w->MouseX, 0);
-    QTest::mouseRelease(f.w->GrafikBMP, Qt::RightButton, {}, QPoint(51, 61));
-    QCOMPARE(f.w->MouseX, 51);
-    QCOMPARE(f.w->MouseY, 61);
-    QCOMPARE(f.w->MouseButtons, 0);  // the released button is no longer down
-
-    // A move with both buttons held.
-    QMouseEvent move(QEvent::MouseMove, QPointF(70, 80), f.w->GrafikBMP->mapToGlobal(QPointF(70, 80)), Qt::NoButton,
-                     Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(f.w->GrafikBMP, &move);
-    QCOMPARE(f.w->MouseX, 70);
-    QCOMPARE(f.w->MouseButtons, 3);
+    const QString info = f.k.InfoText;
+    if (!bitmapMode)
+        Action(f.w.get(), "bitmapAction")->trigger();
+    QCOMPARE(Bitmap(f.w.get())->isVisible(), bitmapMode);
+    QVERIFY(f.ShowTextPage("text\n"));
+    Information(f.w.get())->hide();
 
     // The status bar keeps its mouse events to itself.
-    QTest::mousePress(f.w->Panel2, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::mouseRelease(f.w->Panel2, Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(f.w->MouseX, 70);
-    QCOMPARE(f.w->MouseButtons, 3);
+    QTest::mouseClick(StatusLeft(f.w.get()), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(StatusBar(f.w.get()), Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(f.w->TextPages().TextPageShown);
+
+    QWidget* target = bitmapMode ? static_cast<QWidget*>(Bitmap(f.w.get())) : Client(f.w.get());
+    QTest::mousePress(target, Qt::RightButton, {}, QPoint(30, 40));
+    QCOMPARE(f.w->TextPages().TextPageShown, bitmapMode);
+    QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(31, 41));
+    QVERIFY(!f.w->TextPages().TextPageShown);
+    QCOMPARE(f.k.InfoText, info);
+    QCOMPARE(f.k.DrawCanvas->pixel(5, 5), f.w->WindowColor());
+    QCOMPARE(f.Keys(), QByteArray());
 }
 
 void TestKeys::infoPageHiddenByAnyKeyAndByClick()
 {
     WindowFixture f;
-    QVERIFY(!f.w->PaintBox->isHidden());
+    lumorra::InfoBox* box = Information(f.w.get());
+    QVERIFY(!box->isHidden());
     QTest::keyClick(f.w.get(), Qt::Key_Shift);
-    QVERIFY(f.w->PaintBox->isHidden());
+    QVERIFY(box->isHidden());
     QCOMPARE(f.Keys(), QByteArray());
 
     QTest::keyClick(f.w.get(), Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(f.w->PaintBox->isVisible());
+    QVERIFY(box->isVisible());
     QCOMPARE(f.Keys(), QByteArray());
-    // Mouse events over the page change no mouse state; a click hides it.
-    const QPoint inside = f.w->PaintBox->rect().center();
-    QTest::mouseClick(f.w->PaintBox, Qt::LeftButton, {}, inside);
-    QVERIFY(f.w->PaintBox->isHidden());
-    QCOMPARE(f.w->MouseX, 0);
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QVERIFY(box->isHidden());
+    QCOMPARE(f.Keys(), QByteArray());
 
-    f.w->InformationClick();
-    QVERIFY(f.w->PaintBox->isVisible());
-    f.w->EingabeItemClick();
-    QVERIFY(f.w->PaintBox->isHidden());
+    Action(f.w.get(), "informationAction")->trigger();
+    QVERIFY(box->isVisible());
+    Action(f.w.get(), "startAction")->trigger();
+    QVERIFY(box->isHidden());
 }
 
 void TestKeys::keysClicksAndCommandsWakeTheLoop()
@@ -356,12 +321,12 @@ void TestKeys::keysClicksAndCommandsWakeTheLoop()
     WindowFixture f;
     ManualClock clock;
     f.k.Time = &clock;
-    RunLoop& loop = f.w->Loop;
+    RunLoop& loop = f.w->Loop();
     const auto restNow = [&] {
         loop.Wake();
         for (int i = 0; i < 10; ++i) {
             clock.AdvanceMs(RunLoop::IdleBeforeRest.count() / 10);
-            f.w->OnTimer();
+            loop.Tick();
         }
         return loop.Resting();
     };
@@ -371,7 +336,7 @@ void TestKeys::keysClicksAndCommandsWakeTheLoop()
     QVERIFY(!loop.Resting());
 
     QVERIFY(restNow());
-    QTest::mouseClick(f.w->GrafikBMP, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(Bitmap(f.w.get()), Qt::LeftButton, {}, QPoint(20, 20));
     QVERIFY(!loop.Resting());
 
     QVERIFY(restNow());
@@ -380,11 +345,14 @@ void TestKeys::keysClicksAndCommandsWakeTheLoop()
 
     // A panel text the step changes wakes it when the next tick shows it.
     QVERIFY(restNow());
-    f.k.StepProcedure = [&] { f.k.StatusRight = QStringLiteral("changed"); };
-    f.w->OnTimer();
-    f.w->OnTimer();
+    f.k.StepProcedure = [&] {
+        f.k.StatusRight = QStringLiteral("changed");
+        return StepReport{.statusChanged = true};
+    };
+    loop.Tick();
+    loop.Tick();
     QVERIFY(!loop.Resting());
-    QCOMPARE(f.w->Panel3->text(), QStringLiteral("changed"));
+    QCOMPARE(StatusRight(f.w.get())->text(), QStringLiteral("changed"));
     f.k.Time = &SteadyClock::Shared();
 }
 

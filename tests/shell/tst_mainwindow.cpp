@@ -2,6 +2,7 @@
 // modal dialogs are answered as they appear.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "windowparts.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace lumorra;
+using namespace windowparts;
 
 namespace {
 
@@ -140,7 +142,7 @@ private:
     // Starts the program and answers the language prompt with the given answers.
     bool Launch(const QStringList& languageAnswers);
     bool Activate();
-    TGrundfenster* W() { return program->Grundfenster.get(); }
+    MainWindow* W() { return program->Window.get(); }
     void Start(const QStringList& answers);
     const QImage& Picture() { return program->K.DrawCanvas->image(); }
 
@@ -220,25 +222,25 @@ void TestMainWindow::languagePromptAndTextPage()
 
     // The English text page is on the bitmap, the information box does not cover it.
     QCOMPARE(k.InfoFileName, QStringLiteral("eLumorra.txt"));
-    QVERIFY(W()->Pages.TextPageShown);
+    QVERIFY(W()->TextPages().TextPageShown);
     QVERIFY(k.InfoText.isEmpty());
-    QVERIFY(W()->GrafikinBitmap->isChecked());
+    QVERIFY(Action(W(), "bitmapAction")->isChecked());
     QVERIFY(W()->Surface().OffscreenBitmap());
     QCOMPARE(k.DrawCanvas, W()->Surface().OffscreenBitmap());
     const QImage& picture = Picture();
     QCOMPARE(picture.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QVERIFY(CountColour(picture, QRect(0, 0, 600, 200), qRgb(0, 0, 0)) > 200);
-    QVERIFY(!W()->PaintBox->isHidden());
-    const QImage shown = W()->Client->grab().toImage();
-    QCOMPARE(CountColour(shown, W()->PaintBox->geometry(), qRgb(255, 0, 0)), 0);
+    QVERIFY(!Information(W())->isHidden());
+    const QImage shown = Client(W())->grab().toImage();
+    QCOMPARE(CountColour(shown, Information(W())->geometry(), qRgb(255, 0, 0)), 0);
 
     // A cursor key is queued but leaves the page; a letter clears it.
     QTest::keyClick(W(), Qt::Key_Up);
-    QVERIFY(W()->Pages.TextPageShown);
-    QVERIFY(W()->PaintBox->isHidden());
+    QVERIFY(W()->TextPages().TextPageShown);
+    QVERIFY(Information(W())->isHidden());
     QCOMPARE(k.KeyBuffer, QByteArray(1, 15));
     QTest::keyClick(W(), 'q');
-    QVERIFY(!W()->Pages.TextPageShown);
+    QVERIFY(!W()->TextPages().TextPageShown);
     QCOMPARE(k.InfoText, s.BuildInfoText());
     QVERIFY(k.InfoText.startsWith(QStringLiteral(" Lumorra  & ")));
     QCOMPARE(k.KeyBuffer, QByteArray("\x0fq"));
@@ -252,8 +254,8 @@ void TestMainWindow::defaultRunToTheEnd()
     Kernel& k = program->K;
     Simulation& s = program->S;
     // A click on the picture clears the text page and queues nothing.
-    QTest::mouseClick(W()->GrafikBMP, Qt::LeftButton, {}, QPoint(200, 200));
-    QVERIFY(!W()->Pages.TextPageShown);
+    QTest::mouseClick(Bitmap(W()), Qt::LeftButton, {}, QPoint(200, 200));
+    QVERIFY(!W()->TextPages().TextPageShown);
     QCOMPARE(k.KeyBuffer, QByteArray());
 
     Start(Answers({}));
@@ -263,7 +265,7 @@ void TestMainWindow::defaultRunToTheEnd()
     QCOMPARE(responder->prompts[Pause], s.TextTable[13][2]);
     QCOMPARE(responder->defaults[Simultaneous], QStringLiteral("y"));
     QCOMPARE(responder->defaults[Pictures], QStringLiteral("100"));
-    QVERIFY(W()->Loop.StepEnabled);
+    QVERIFY(W()->Loop().StepEnabled);
     QVERIFY(s.AnimationRunning());
 
     // Simultaneous emission: the run reaches the photograph and stays there.
@@ -271,22 +273,22 @@ void TestMainWindow::defaultRunToTheEnd()
     QVERIFY(photo);
     QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() >= *photo; }, 120000));
     QCOMPARE(s.SimTime(), 0.0);
-    const long drawn = W()->Loop.FramesDrawn();
-    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() >= drawn + 2; }, 10000));
+    const long drawn = W()->Loop().FramesDrawn();
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= drawn + 2; }, 10000));
 
     // Ticks go on during the questions and show the dialogue's status.
     QCOMPARE(responder->observed.value(Pause), QStringLiteral("Lumorra: ") + s.TextTable[2][2]);
     // Continuous frames keep the run's status in the caption.
     QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
-    QCOMPARE(W()->Panel2->text(), s.TextTable[18][2]);
-    QCOMPARE(W()->Panel3->text(), k.StatusRight);
+    QCOMPARE(StatusLeft(W())->text(), s.TextTable[18][2]);
+    QCOMPARE(StatusRight(W())->text(), k.StatusRight);
 
     // The picture at the moment of the photo: the camera's grey rim at its
     // right side, the yellow dots of the light, the white header.
     const QImage& picture = Picture();
     const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
-    QCOMPARE(picture.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
-    QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorYellow])) > 5 * s.RayCount);
+    QCOMPARE(picture.pixel(k.WorldToScreenX(0) + 40, k.WorldToScreenY(0)) & 0xFFFFFF, grey & 0xFFFFFF);
+    QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorYellow])) > 5 * s.Run().Parameters().RayCount);
     QVERIFY(s.AnimationRunning());
 
     // The header, word for word: the same lines drawn on a blank surface of
@@ -305,7 +307,7 @@ void TestMainWindow::defaultRunToTheEnd()
         ref.ClearGraphics();
         const int ch = k.CharHeight;
         ref.SetTextAlign(0, 0);
-        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.PhotoTime, 2.1) + QStringLiteral(", x0 = -15"),
+        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.Run().Scene().PhotoTime, 2.1) + QStringLiteral(", x0 = -15"),
                    ColorWhite);
         // At the photo the light has left every point: the time turns yellow.
         ref.TextAt(0, 3 * ch, QStringLiteral(" t  =  0.0"), ColorYellow);
@@ -319,13 +321,13 @@ void TestMainWindow::defaultRunToTheEnd()
     }
 
     // Every frame the step drew reached the screen.
-    qInfo("frames drawn %ld, shown %ld", W()->Loop.FramesDrawn(), W()->Loop.FramesShown());
-    QVERIFY(W()->Loop.FramesDrawn() > 100);
-    QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
+    qInfo("frames drawn %ld, shown %ld", W()->Loop().FramesDrawn(), W()->Loop().FramesShown());
+    QVERIFY(W()->Loop().FramesDrawn() > 100);
+    QCOMPARE(W()->Loop().FramesShown(), W()->Loop().FramesDrawn());
     // The window shows the bitmap as drawn, down to the status bar.
-    QCOMPARE(W()->GrafikBMP->height(), std::max(747, W()->Client->height() - W()->Panel1->height()));
-    const QImage shown = W()->GrafikBMP->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.pixel(s.CameraScreenX + 40, s.CameraScreenY) & 0xFFFFFF, grey & 0xFFFFFF);
+    QCOMPARE(Bitmap(W())->height(), std::max(747, Client(W())->height() - StatusBar(W())->height()));
+    const QImage shown = Bitmap(W())->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixel(k.WorldToScreenX(0) + 40, k.WorldToScreenY(0)) & 0xFFFFFF, grey & 0xFFFFFF);
 
     QCOMPARE(W()->ErrorsShown(), 0);
 }
@@ -337,12 +339,12 @@ void TestMainWindow::singleStepAndPace()
     QTest::keyClick(W(), 'x');
     Start(Answers({{Pictures, QStringLiteral("100000")}, {Pause, QStringLiteral("20")}}));
     QVERIFY(s.AnimationRunning());
-    QVERIFY(QTest::qWaitFor([&] { return W()->Loop.FramesDrawn() > 3; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() > 3; }, 10000));
     QCOMPARE(s.PauseMs(), 20);
 
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
-    QTRY_COMPARE(W()->Panel2->text(), s.TextTable[19][2]);
+    QTRY_COMPARE(StatusLeft(W())->text(), s.TextTable[19][2]);
     const std::int64_t f0 = s.ShownFrame();
     QTest::qWait(150);
     QCOMPARE(s.ShownFrame(), f0);
@@ -364,8 +366,8 @@ void TestMainWindow::singleStepAndPace()
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() > f0 + 8; }, 10000));
     QVERIFY(!s.SingleStep());
-    QTRY_COMPARE(W()->Panel2->text(), s.TextTable[18][2]);
-    QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
+    QTRY_COMPARE(StatusLeft(W())->text(), s.TextTable[18][2]);
+    QCOMPARE(W()->Loop().FramesShown(), W()->Loop().FramesDrawn());
 }
 
 void TestMainWindow::badParametersThenGoodStart()
@@ -379,7 +381,7 @@ void TestMainWindow::badParametersThenGoodStart()
     QVERIFY2(responder->messages[0].contains(QStringLiteral("velocity")), qPrintable(responder->messages[0]));
     QCOMPARE(W()->ErrorsShown(), 1);
     QVERIFY(!s.AnimationRunning());
-    QVERIFY(!W()->Loop.StepEnabled);
+    QVERIFY(!W()->Loop().StepEnabled);
     QTest::qWait(100);
     QCOMPARE(responder->messages.size(), 1);
 
@@ -390,7 +392,7 @@ void TestMainWindow::badParametersThenGoodStart()
            QStringLiteral("0.8"), QString(), QString(), QStringLiteral("20"), QStringLiteral("1")});
     QCOMPARE(responder->prompts.size(), 11);
     QCOMPARE(responder->defaults[6], QStringLiteral("0"));
-    QVERIFY(W()->Loop.StepEnabled);
+    QVERIFY(W()->Loop().StepEnabled);
     QVERIFY(s.AnimationRunning());
     QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 30000));
     QCOMPARE(s.SimTime(), 0.0);
@@ -404,41 +406,41 @@ void TestMainWindow::badParametersThenGoodStart()
     if (!screenshot.isEmpty())
         QVERIFY(W()->grab().save(QString::fromLocal8Bit(screenshot)));
     // Later ticks draw nothing.
-    const long drawn = W()->Loop.FramesDrawn();
+    const long drawn = W()->Loop().FramesDrawn();
     QTest::qWait(100);
-    QCOMPARE(W()->Loop.FramesDrawn(), drawn);
+    QCOMPARE(W()->Loop().FramesDrawn(), drawn);
     QCOMPARE(responder->messages.size(), 1);
-    QCOMPARE(W()->Loop.FramesShown(), W()->Loop.FramesDrawn());
+    QCOMPARE(W()->Loop().FramesShown(), W()->Loop().FramesDrawn());
 }
 
 void TestMainWindow::informationPage()
 {
     QVERIFY(Launch({QStringLiteral("1")}));
     Kernel& k = program->K;
-    QVERIFY(W()->Information->isEnabled());
+    QVERIFY(Action(W(), "informationAction")->isEnabled());
     // While the text page is up, "Information" has nothing to show.
     QTest::keyClick(W(), Qt::Key_PageUp);
-    QVERIFY(W()->PaintBox->isHidden());
+    QVERIFY(Information(W())->isHidden());
     QTest::keyClick(W(), Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(W()->PaintBox->isHidden());
+    QVERIFY(Information(W())->isHidden());
     QTest::keyClick(W(), 'x');
-    QVERIFY(!W()->Pages.TextPageShown);
+    QVERIFY(!W()->TextPages().TextPageShown);
 
     QTest::keyClick(W(), Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(W()->PaintBox->isVisible());
-    const QRect box = W()->PaintBox->geometry();
-    QCOMPARE(box.left(), (W()->Client->width() - box.width()) / 2);
-    QCOMPARE(box.top(), (W()->Client->height() - box.height()) / 2);
-    QCOMPARE(box.height(), 7 * W()->PaintBox->Page().lineHeight);
-    const QImage shown = W()->Client->grab().toImage();
+    QVERIFY(Information(W())->isVisible());
+    const QRect box = Information(W())->geometry();
+    QCOMPARE(box.left(), (Client(W())->width() - box.width()) / 2);
+    QCOMPARE(box.top(), (Client(W())->height() - box.height()) / 2);
+    QCOMPARE(box.height(), 7 * Information(W())->Page().lineHeight);
+    const QImage shown = Client(W())->grab().toImage();
     QVERIFY(CountColour(shown, box, qRgb(255, 0, 0)) > 100);
 
-    QTest::mouseClick(W()->PaintBox, Qt::LeftButton, {}, W()->PaintBox->rect().center());
-    QVERIFY(W()->PaintBox->isHidden());
+    QTest::mouseClick(Information(W()), Qt::LeftButton, {}, Information(W())->rect().center());
+    QVERIFY(Information(W())->isHidden());
     QTest::keyClick(W(), Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(W()->PaintBox->isVisible());
+    QVERIFY(Information(W())->isVisible());
     QTest::keyClick(W(), 'a');
-    QVERIFY(W()->PaintBox->isHidden());
+    QVERIFY(Information(W())->isHidden());
     QCOMPARE(k.KeyBuffer, QByteArray("\x13xa"));
 }
 
@@ -446,41 +448,41 @@ void TestMainWindow::grafikMenu()
 {
     QVERIFY(Launch({QStringLiteral("1")}));
     Kernel& k = program->K;
-    TGrundfenster* w = W();
+    MainWindow* w = W();
     QTest::keyClick(w, 'x');
     // After start-up: bitmap mode.
-    QVERIFY(w->GrafikinBitmap->isChecked());
-    QVERIFY(w->BMP2Clpbrd->isEnabled());
-    QVERIFY(!w->ClpBrd2BMP->isEnabled());
-    QVERIFY(w->GrafikBMP->isVisible());
+    QVERIFY(Action(w, "bitmapAction")->isChecked());
+    QVERIFY(Action(w, "copyToClipboardAction")->isEnabled());
+    QVERIFY(!Action(w, "pasteFromClipboardAction")->isEnabled());
+    QVERIFY(Bitmap(w)->isVisible());
     QCOMPARE(k.DrawCanvas, w->Surface().OffscreenBitmap());
 
-    w->farbigItem->trigger();
-    QCOMPARE(w->farbigItem->text(), QStringLiteral("schwarzweiß"));
+    Action(w, "colourAction")->trigger();
+    QCOMPARE(Action(w, "colourAction")->text(), QStringLiteral("schwarzweiß"));
     QVERIFY(k.DrawCanvas->isMonochrome());
-    w->farbigItem->trigger();
-    QCOMPARE(w->farbigItem->text(), QStringLiteral("farbig"));
+    Action(w, "colourAction")->trigger();
+    QCOMPARE(Action(w, "colourAction")->text(), QStringLiteral("farbig"));
     QVERIFY(!k.DrawCanvas->isMonochrome());
 
-    w->BMP2Clpbrd->trigger();
-    QVERIFY(w->ClpBrd2BMP->isEnabled());
+    Action(w, "copyToClipboardAction")->trigger();
+    QVERIFY(Action(w, "pasteFromClipboardAction")->isEnabled());
 
     // Window mode: the picture control goes, the client area shows the
     // window's own surface, and a run's frames reach the screen from there.
     QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
-    QVERIFY(!w->GrafikinBitmap->isChecked());
-    QVERIFY(!w->BMP2Clpbrd->isEnabled());
-    QVERIFY(!w->ClpBrd2BMP->isEnabled());
-    QVERIFY(w->GrafikBMP->isHidden());
+    QVERIFY(!Action(w, "bitmapAction")->isChecked());
+    QVERIFY(!Action(w, "copyToClipboardAction")->isEnabled());
+    QVERIFY(!Action(w, "pasteFromClipboardAction")->isEnabled());
+    QVERIFY(Bitmap(w)->isHidden());
     QCOMPARE(k.DrawCanvas, &w->Surface().WindowCanvas());
     Start({QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"), QString(), QString(), QString(),
            QString(), QStringLiteral("10"), QStringLiteral("1")});
     QVERIFY(QTest::qWaitFor([&] { return !program->S.AnimationRunning(); }, 30000));
-    QVERIFY(w->Loop.FramesDrawn() >= 10);
-    QCOMPARE(w->Loop.FramesShown(), w->Loop.FramesDrawn());
-    const QImage shown = w->Client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(w->Loop().FramesDrawn() >= 10);
+    QCOMPARE(w->Loop().FramesShown(), w->Loop().FramesDrawn());
+    const QImage shown = Client(w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
-    const int cx = program->S.CameraScreenX, cy = program->S.CameraScreenY;
+    const int cx = k.WorldToScreenX(0), cy = k.WorldToScreenY(0);
     // The camera's right rim, below the axis of the finished picture.
     QCOMPARE(k.DrawCanvas->pixel(cx + 40, cy + 20), k.ColorTable[ColorLightGray]);
     QCOMPARE(shown.pixel(cx + 40, cy + 20) & 0xFFFFFF, grey & 0xFFFFFF);
@@ -501,7 +503,7 @@ void TestMainWindow::saveThroughTheMenuAndEnd()
     QCOMPARE(responder->messages, QStringList());
     const QImage saved(responder->fileToChoose);
     QVERIFY(!saved.isNull());
-    QCOMPARE(saved.size(), W()->Client->size());
+    QCOMPARE(saved.size(), Client(W())->size());
     // The text page was on the picture: white at the top left.
     QCOMPARE(saved.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(W()->Surface().LoadFileName, responder->fileToChoose);
@@ -520,7 +522,7 @@ void TestMainWindow::saveThroughTheMenuAndEnd()
     QTest::keyClick(W(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(ended, 0);
     QVERIFY(!W()->isVisible());
-    QVERIFY(!W()->Loop.IsActive());
+    QVERIFY(!W()->Loop().IsActive());
 }
 
 void TestMainWindow::saveProposalsCountUp()
@@ -537,11 +539,11 @@ void TestMainWindow::saveProposalsCountUp()
         return choice.isEmpty() ? proposal : choice;
     };
     for (int i = 0; i < 3; ++i)
-        W()->GrafikspeichernClick();
+        Action(W(), "savePictureAction")->trigger();
     // A file of another name is proposed again as it is.
     choice = dir.filePath(QStringLiteral("Bild.bmp"));
-    W()->GrafikspeichernClick();
-    W()->GrafikspeichernClick();
+    Action(W(), "savePictureAction")->trigger();
+    Action(W(), "savePictureAction")->trigger();
     QDir::setCurrent(home);
 
     QCOMPARE(responder->messages, QStringList());
@@ -560,14 +562,14 @@ void TestMainWindow::paintsKeepTheNewerPicture()
 {
     QVERIFY(Launch({QStringLiteral("1")}));
     Kernel& k = program->K;
-    TGrundfenster* w = W();
+    MainWindow* w = W();
     // The text page (white at the top left) goes to the clipboard; the cleared
     // surface after it (the window colour, black) is the newer picture.
     QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
-    w->BMP2Clpbrd->trigger();
-    QVERIFY(w->ClpBrd2BMP->isEnabled());
+    Action(w, "copyToClipboardAction")->trigger();
+    QVERIFY(Action(w, "pasteFromClipboardAction")->isEnabled());
     QTest::keyClick(w, 'x');
-    w->Grafikloeschen->trigger();
+    Action(w, "clearAction")->trigger();
     const Canvas* surface = k.DrawCanvas;
     const QImage newer = Picture().copy();
     QCOMPARE(newer.pixel(5, 5) & 0xFFFFFF, 0u);
@@ -579,20 +581,20 @@ void TestMainWindow::paintsKeepTheNewerPicture()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QExposeEvent expose{QRegion(QRect(QPoint(0, 0), w->windowHandle()->size()))};
     QCoreApplication::sendEvent(w->windowHandle(), &expose);
-    w->Grafik->popup(w->mapToGlobal(QPoint(60, 60)));
-    QVERIFY(QTest::qWaitForWindowExposed(w->Grafik));
-    w->Grafik->close();
+    Menu(w, "pictureMenu")->popup(w->mapToGlobal(QPoint(60, 60)));
+    QVERIFY(QTest::qWaitForWindowExposed(Menu(w, "pictureMenu")));
+    Menu(w, "pictureMenu")->close();
     w->repaint();
     QTest::qWait(50);  // the exposes the closed menu leaves behind
     QCOMPARE(k.DrawCanvas, surface);
     QVERIFY(Picture() == newer);
-    QCOMPARE(w->GrafikBMP->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0u);
+    QCOMPARE(Bitmap(w)->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0u);
 
     // "Clipboard -> Bitmap" brings the copy in, and shows it.
-    w->ClpBrd2BMP->trigger();
+    Action(w, "pasteFromClipboardAction")->trigger();
     QCOMPARE(k.DrawCanvas, surface);
     QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
-    QCOMPARE(w->GrafikBMP->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(Bitmap(w)->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(w->ErrorsShown(), 0);
 }
 
@@ -600,32 +602,32 @@ void TestMainWindow::windowModeInTheWindowColour()
 {
     QVERIFY(Launch({QStringLiteral("1")}));
     const Kernel& k = program->K;
-    TGrundfenster* w = W();
+    MainWindow* w = W();
     QTest::keyClick(w, 'x');
     QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
-    QVERIFY(w->GrafikBMP->isHidden());
+    QVERIFY(Bitmap(w)->isHidden());
     QCOMPARE(k.DrawCanvas, &w->Surface().WindowCanvas());
     QCOMPARE(w->WindowColor(), k.ColorTable[ColorBlack]);
     // Nothing was drawn on the window's own surface: all of it is black, and
     // so is what the window shows above the status bar.
     const QRect area(0, 0, k.ScreenWidth(), k.ScreenHeight());
     QCOMPARE(CountColour(Picture(), area, qRgb(0, 0, 0)), area.width() * area.height());
-    const QImage shown = w->Client->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = Client(w)->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(CountColour(shown, shown.rect(), qRgb(0, 0, 0)), shown.width() * shown.height());
 }
 
 void TestMainWindow::statusBar()
 {
     QVERIFY(Launch({QStringLiteral("1")}));
-    TGrundfenster* w = W();
+    MainWindow* w = W();
     const Kernel& k = program->K;
     // 22 rows at the bottom of the client area, over its whole width; the
     // left panel takes half of it; the drawing area ends above it.
     const auto laidOut = [&] {
-        const QSize client = w->Client->size();
-        QCOMPARE(w->Panel1->geometry(), QRect(0, client.height() - 22, client.width(), 22));
-        QVERIFY(w->Panel1->isVisible());
-        QCOMPARE(w->Panel2->width(), client.width() / 2);
+        const QSize client = Client(w)->size();
+        QCOMPARE(StatusBar(w)->geometry(), QRect(0, client.height() - 22, client.width(), 22));
+        QVERIFY(StatusBar(w)->isVisible());
+        QCOMPARE(StatusLeft(w)->width(), client.width() / 2);
         QCOMPARE(w->StatusBarHeight(), 22);
         QCOMPARE(k.ScreenHeight(), client.height() - 22);
         QCOMPARE(k.ScreenWidth(), client.width());
@@ -636,13 +638,13 @@ void TestMainWindow::statusBar()
 
     w->showNormal();
     w->resize(640, 480);
-    QTRY_COMPARE(w->Client->width(), 640);
+    QTRY_COMPARE(Client(w)->width(), 640);
     laidOut();
     if (QTest::currentTestFailed())
         return;
     // Moved sideways, it stands at the left edge again after a tick.
-    w->Panel1->move(-40, w->Panel1->y());
-    QTRY_COMPARE(w->Panel1->x(), 0);
+    StatusBar(w)->move(-40, StatusBar(w)->y());
+    QTRY_COMPARE(StatusBar(w)->x(), 0);
 }
 
 void TestMainWindow::stepErrorShownOncePerText()
@@ -655,7 +657,7 @@ void TestMainWindow::stepErrorShownOncePerText()
         QString text = QStringLiteral("first failure");
     };
     const auto failing = std::make_shared<Failing>();
-    program->K.StepProcedure = [failing] {
+    program->K.StepProcedure = [failing]() -> StepReport {
         ++failing->calls;
         throw Error(failing->text.toStdString());
     };
@@ -669,8 +671,8 @@ void TestMainWindow::stepErrorShownOncePerText()
     QVERIFY(QTest::qWaitFor([&] { return failing->calls >= before + 200; }, 60000));
     QCOMPARE(responder->messages, QStringList({"first failure", "second failure"}));
     QCOMPARE(W()->ErrorsShown(), 2);
-    QVERIFY(W()->Loop.IsActive());
-    program->K.StepProcedure = [] {};
+    QVERIFY(W()->Loop().IsActive());
+    program->K.StepProcedure = [] { return StepReport{}; };
 }
 
 void TestMainWindow::abbruchEndsTheEventLoop()
@@ -695,7 +697,7 @@ void TestMainWindow::abbruchEndsTheEventLoop()
     QCOMPARE(W()->ErrorsShown(), 0);
     QCOMPARE(program->K.Language, 0);  // nothing was taken as an answer
     QVERIFY(!program->EingabeDialog->isVisible());
-    QVERIFY(!W()->Loop.IsActive());
+    QVERIFY(!W()->Loop().IsActive());
 
     // Closed afterwards, the window goes cleanly.
     W()->EndProgram = [this](int c) { ended = c; };
@@ -709,7 +711,7 @@ void TestMainWindow::windowGivesTheHostBack()
     // The kernel may outlive its window: afterwards it asks its first host again.
     FixedHost boot{320, 200, 10};
     Kernel k{boot, QStringLiteral("/opt/demo/Demo")};
-    auto w = std::make_unique<TGrundfenster>(k);
+    auto w = std::make_unique<MainWindow>(k);
     QCOMPARE(k.Host, static_cast<KernelHost*>(w.get()));
     QVERIFY(k.DrawCanvas);
     w.reset();

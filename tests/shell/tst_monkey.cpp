@@ -5,6 +5,7 @@
 // its times must have stayed finite throughout.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "windowparts.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <cmath>
 
 using namespace lumorra;
+using namespace windowparts;
 
 namespace {
 
@@ -111,7 +113,7 @@ private slots:
     void randomUse();
 
 private:
-    TGrundfenster* W() { return program->Grundfenster.get(); }
+    MainWindow* W() { return program->Window.get(); }
     void RandomKey();
     void RandomClick();
     void RandomCommand();
@@ -162,7 +164,7 @@ void TestMonkey::RandomKey()
 
 void TestMonkey::RandomClick()
 {
-    QWidget* client = W()->Client;
+    QWidget* client = Client(W());
     const QPoint p(rng.bounded(std::max(1, client->width())), rng.bounded(std::max(1, client->height())));
     QWidget* target = client->childAt(p);
     if (!target)
@@ -173,25 +175,25 @@ void TestMonkey::RandomClick()
 
 void TestMonkey::RandomCommand()
 {
-    TGrundfenster* w = W();
+    MainWindow* w = W();
     switch (rng.bounded(12)) {
     case 0:
     case 1:
         ++starts;
-        w->EingabeItem->trigger();
+        Action(w, "startAction")->trigger();
         break;
     case 2:
         ++starts;
         QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
         break;
-    case 3: w->Information->trigger(); break;
-    case 4: w->Grafikloeschen->trigger(); break;
-    case 5: w->GrafikinBitmap->trigger(); break;
-    case 6: w->farbigItem->trigger(); break;
-    case 7: w->BMP2Clpbrd->trigger(); break;
-    case 8: w->ClpBrd2BMP->trigger(); break;
-    case 9: w->Grafikspeichern->trigger(); break;
-    case 10: w->Grafikladen->trigger(); break;
+    case 3: Action(w, "informationAction")->trigger(); break;
+    case 4: Action(w, "clearAction")->trigger(); break;
+    case 5: Action(w, "bitmapAction")->trigger(); break;
+    case 6: Action(w, "colourAction")->trigger(); break;
+    case 7: Action(w, "copyToClipboardAction")->trigger(); break;
+    case 8: Action(w, "pasteFromClipboardAction")->trigger(); break;
+    case 9: Action(w, "savePictureAction")->trigger(); break;
+    case 10: Action(w, "loadPictureAction")->trigger(); break;
     default: {
         // The shortcuts of clear, bitmap mode and information.
         static const Qt::Key keys[] = {Qt::Key_L, Qt::Key_B, Qt::Key_I};
@@ -210,7 +212,7 @@ void TestMonkey::randomUse()
     program->StartUp();
     // Esc is never pressed, but a cancelled question must not end the test program.
     program->EingabeDialog->Cancelled = [this] { ++cancelled; };
-    TGrundfenster* w = W();
+    MainWindow* w = W();
     w->EndProgram = [this](int code) { ended = code; };
     // Saving writes into the temporary folder; loading takes what was saved
     // there, or a file that is no picture, or one that does not exist.
@@ -259,8 +261,8 @@ void TestMonkey::randomUse()
         // Let the timer tick between events.
         QCoreApplication::processEvents();
         const QByteArray where = QStringLiteral("event %1: SimTime %2, TimeStep %3")
-                                     .arg(events).arg(s.SimTime()).arg(s.TimeStep).toUtf8();
-        QVERIFY2(std::isfinite(s.SimTime()) && std::isfinite(s.TimeStep), where.constData());
+                                     .arg(events).arg(s.SimTime()).arg(s.Timeline().Step()).toUtf8();
+        QVERIFY2(std::isfinite(s.SimTime()) && std::isfinite(s.Timeline().Step()), where.constData());
         QVERIFY2(s.PauseMs() >= 0, where.constData());
         QVERIFY2(QApplication::activeModalWidget() == nullptr, where.constData());
         QCOMPARE(cancelled, 0);
@@ -269,7 +271,7 @@ void TestMonkey::randomUse()
     qInfo("%d events in %lld ms: %d keys, %d clicks, %d commands (%d starts, %d questions), %d resizes, "
           "%d error boxes, %ld frames drawn, %ld shown",
           events, clock.elapsed(), keys, clicks, commands, starts, responder->questions, resizes,
-          int(responder->messages.size()), w->Loop.FramesDrawn(), w->Loop.FramesShown());
+          int(responder->messages.size()), w->Loop().FramesDrawn(), w->Loop().FramesShown());
     QStringList kinds = responder->messages;
     kinds.removeDuplicates();
     for (const QString& m : kinds)
@@ -281,11 +283,11 @@ void TestMonkey::randomUse()
     // never shown; from here on, with the whole screen, every frame must be.
     w->setGeometry(w->screen()->availableGeometry());
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_COMPARE(w->Client->size(), w->size() - QSize(0, w->menuBar()->height()));
+    QTRY_COMPARE(Client(w)->size(), w->size() - QSize(0, w->menuBar()->height()));
 
     // The window still answers: a tick brings a new status text to its panel...
     k.StatusRight = QStringLiteral("still here");
-    QTRY_COMPARE(w->Panel3->text(), QStringLiteral("still here"));
+    QTRY_COMPARE(StatusRight(w)->text(), QStringLiteral("still here"));
 
     // ... and a sane run starts and draws frames. Keys typed ahead would still
     // be taken one per frame (an "e" among them switching to single steps): drop them.
@@ -294,23 +296,23 @@ void TestMonkey::randomUse()
                          QStringLiteral("100"), QStringLiteral("0.8"), QStringLiteral("-15"), QStringLiteral("13"),
                          QStringLiteral("100"), QStringLiteral("0")};
     const int errors = w->ErrorsShown();
-    w->EingabeItem->trigger();
+    Action(w, "startAction")->trigger();
     QVERIFY(responder->script.isEmpty());
     QCOMPARE(w->ErrorsShown(), errors);
     QVERIFY(s.AnimationRunning());
-    QVERIFY(w->Loop.StepEnabled);
-    QCOMPARE(s.TimeStep, 2.3125);
+    QVERIFY(w->Loop().StepEnabled);
+    QCOMPARE(s.Timeline().Step(), 2.3125);
     if (s.SingleStep())
         QTest::keyClick(w, 'e');
     QVERIFY(QTest::qWaitFor([&] { return !s.SingleStep(); }, 5000));
-    const long drawn = w->Loop.FramesDrawn();
-    const long unshown = drawn - w->Loop.FramesShown();
-    QVERIFY2(QTest::qWaitFor([&] { return w->Loop.FramesDrawn() >= drawn + 5; }, 20000),
+    const long drawn = w->Loop().FramesDrawn();
+    const long unshown = drawn - w->Loop().FramesShown();
+    QVERIFY2(QTest::qWaitFor([&] { return w->Loop().FramesDrawn() >= drawn + 5; }, 20000),
              qPrintable(QStringLiteral("frames %1 -> %2, single step %3, pause %4, keys %5")
-                            .arg(drawn).arg(w->Loop.FramesDrawn()).arg(s.SingleStep()).arg(s.PauseMs())
+                            .arg(drawn).arg(w->Loop().FramesDrawn()).arg(s.SingleStep()).arg(s.PauseMs())
                             .arg(QString::fromLatin1(k.KeyBuffer.toHex()))));
     QVERIFY(std::isfinite(s.SimTime()) && s.SimTime() <= 0 && s.SimTime() > -231.25);
-    QCOMPARE(w->Loop.FramesDrawn() - w->Loop.FramesShown(), unshown);
+    QCOMPARE(w->Loop().FramesDrawn() - w->Loop().FramesShown(), unshown);
     QCOMPARE(cancelled, 0);
     QCOMPARE(ended, -1);
 

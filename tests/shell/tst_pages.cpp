@@ -75,8 +75,8 @@ private slots:
     void locateTextFile();
     void dataFolderBesideTheProgram_data();
     void dataFolderBesideTheProgram();
-    void defaultInfoFileName_data();
-    void defaultInfoFileName();
+    void titleAndInfoFileFromProgramPath_data();
+    void titleAndInfoFileFromProgramPath();
     void installedAnywhere();
     void showTextFile();
     void showTextFileMissing();
@@ -309,6 +309,13 @@ void TestPages::dataFolderBesideTheProgram_data()
     QTest::newRow("any prefix") << "/home/kim/apps/lumorra-4/bin/Lumorra" << "/home/kim/apps/lumorra-4/share/lumorra";
     QTest::newRow("path with dots") << "/opt/x/bin/../bin/./Lumorra" << "/opt/x/share/lumorra";
     QTest::newRow("none") << "" << "";
+    // The program of this build, never installed, reads the source tree's data; a program in
+    // another folder of the build does not.
+    const QString build = QFileInfo(QStringLiteral(LUMORRA_PROGRAM_PATH)).absolutePath();
+    QTest::newRow("build folder") << QStringLiteral(LUMORRA_PROGRAM_PATH)
+                                  << QDir::cleanPath(QStringLiteral(LUMORRA_SOURCE_DIR "/data"));
+    QTest::newRow("below the build folder") << build + QStringLiteral("/bench/Lumorra")
+                                            << QDir::cleanPath(build + QStringLiteral("/share/lumorra"));
 }
 
 void TestPages::dataFolderBesideTheProgram()
@@ -318,23 +325,31 @@ void TestPages::dataFolderBesideTheProgram()
     QCOMPARE(DataFolderOf(executable), folder);
 }
 
-void TestPages::defaultInfoFileName_data()
+void TestPages::titleAndInfoFileFromProgramPath_data()
 {
     QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("infoFile");
-    QTest::newRow("installed") << "/usr/bin/Lumorra" << "Lumorra.txt";
-    QTest::newRow("with extension") << "C:/Prog/Demo.exe" << "Demo.txt";
-    QTest::newRow("dotted folder") << "/opt/v4.0/Lumorra" << "Lumorra.txt";
-    QTest::newRow("no path") << "" << "";
+    QTest::newRow("installed") << "/usr/bin/Lumorra" << "Lumorra" << "Lumorra.txt";
+    QTest::newRow("extension") << "/x/Demo.exe" << "Demo" << "Demo.txt";
+    QTest::newRow("dotted folder") << "/opt/v4.0/Lumorra" << "Lumorra" << "Lumorra.txt";
+    QTest::newRow("windows path") << "C:\\Apps\\Demo.exe" << "Demo" << "Demo.txt";
+    QTest::newRow("windows path, slashes") << "C:/Prog/Demo.exe" << "Demo" << "Demo.txt";
+    QTest::newRow("windows dotted folder") << "C:\\Apps.old\\Demo" << "Demo" << "Demo.txt";
+    QTest::newRow("two dots") << "/a/Demo.v2.exe" << "Demo.v2" << "Demo.v2.txt";
+    QTest::newRow("bare name") << "Lumorra" << "Lumorra" << "Lumorra.txt";
+    QTest::newRow("no path") << "" << "" << "";
 }
 
-void TestPages::defaultInfoFileName()
+void TestPages::titleAndInfoFileFromProgramPath()
 {
     QFETCH(QString, executable);
+    QFETCH(QString, title);
     QFETCH(QString, infoFile);
     FixedHost host{10, 10};
     Kernel k{host, executable};
     ShellInit(k, executable);
+    QCOMPARE(k.ProgramTitle, title);
     QCOMPARE(k.InfoFileName, infoFile);
     QVERIFY(k.StepProcedure && k.InputProcedure);
 }

@@ -18,8 +18,8 @@ struct Rig {
     Canvas surface{320, 240};
     std::unique_ptr<RunLoop> loop;
     int steps = 0;
-    // What the next steps do besides counting.
-    std::function<void()> action;
+    // What the next steps do besides counting, and report.
+    std::function<StepReport()> action;
 
     Rig()
     {
@@ -27,8 +27,7 @@ struct Rig {
         k.DrawCanvas = &surface;
         k.StepProcedure = [this] {
             ++steps;
-            if (action)
-                action();
+            return action ? action() : StepReport{};
         };
         loop = std::make_unique<RunLoop>(k);
     }
@@ -61,6 +60,7 @@ private slots:
     void wakesInTimeForTheNextFrame_data();
     void wakesInTimeForTheNextFrame();
     void stepOffWhileDisabled();
+    void promptAfterTheTick();
 };
 
 void TestRunLoop::restsAfterHalfASecondUnchanged()
@@ -90,7 +90,7 @@ void TestRunLoop::changeWakesIt_data()
     QTest::newRow("a key or click (the window wakes it)") << "wake";
     QTest::newRow("the step takes a key") << "key";
     QTest::newRow("the step draws") << "draw";
-    QTest::newRow("caption or panel text changes") << "status";
+    QTest::newRow("the step changes caption or panel text") << "status";
 }
 
 void TestRunLoop::changeWakesIt()
@@ -109,22 +109,35 @@ void TestRunLoop::changeWakesIt()
         r.loop->Wake();
     } else if (change == QLatin1String("key")) {
         r.k.KeyBuffer = "e";
-        r.action = [&] { r.k.ReadKeyCode(); };
+        r.action = [&] {
+            r.k.ReadKeyCode();
+            return StepReport{.keysTaken = true};
+        };
     } else if (change == QLatin1String("draw")) {
-        r.action = [&] { r.surface.setPixel(1, 1, Pack(255, 0, 0)); };
+        r.action = [&] {
+            r.surface.setPixel(1, 1, Pack(255, 0, 0));
+            return StepReport{.frameDrawn = true};
+        };
     } else {
-        statusChanged = true;
+        r.action = [&] {
+            statusChanged = true;
+            return StepReport{.statusChanged = true};
+        };
     }
     r.loop->Tick();
     r.action = nullptr;
     QVERIFY(!r.loop->Resting());
     QCOMPARE(r.loop->Interval(), RunLoop::TickInterval);
     QCOMPARE(framesShown, change == QLatin1String("draw") ? 1 : 0);
-
-    // The half second starts again from the change.
-    r.TickFor(499);
-    QVERIFY(!r.loop->Resting());
+    // A status change reaches the panels on the next tick.
     r.TickFor(1);
+    QVERIFY(!statusChanged);
+
+    // The half second starts again from the change (a status change: from
+    // the tick that shows it).
+    r.TickFor(498);
+    QVERIFY(!r.loop->Resting());
+    r.TickFor(change == QLatin1String("status") ? 2 : 1);
     QVERIFY(r.loop->Resting());
 }
 
@@ -169,6 +182,39 @@ void TestRunLoop::stepOffWhileDisabled()
     r.loop->StepEnabled = true;
     r.TickFor(1);
     QCOMPARE(r.steps, 1);
+}
+
+void TestRunLoop::promptAfterTheTick()
+{
+    // A question the step reports due is asked once the tick has returned,
+    // once however many ticks report it before then.
+    Rig r;
+    int asked = 0;
+    bool inTick = false;
+    bool askedInTick = false;
+    r.loop->ShowPrompt = [&] {
+        ++asked;
+        askedInTick = askedInTick || inTick;
+    };
+    r.action = [&] { return StepReport{.promptDue = true}; };
+    inTick = true;
+    r.loop->Tick();
+    r.loop->Tick();
+    inTick = false;
+    QCOMPARE(asked, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(asked, 1);
+    QVERIFY(!askedInTick);
+    // Due again on a later tick: asked again.
+    r.loop->Tick();
+    QCoreApplication::processEvents();
+    QCOMPARE(asked, 2);
+    // A question that ends the program stops the loop.
+    r.loop->Start();
+    r.loop->ShowPrompt = [] { throw ProgramEnding(); };
+    r.loop->Tick();
+    QCoreApplication::processEvents();
+    QVERIFY(!r.loop->IsActive());
 }
 
 QTEST_MAIN(TestRunLoop)

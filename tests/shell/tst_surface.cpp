@@ -31,7 +31,7 @@ struct Fixture {
         k.DisplayWidth = 200;
         k.DisplayHeight = 150;
         s = std::make_unique<DrawingSurface>(k, [this] { return QSize(host.ClientWidth(), host.ClientHeight()); });
-        s->Panel2Height = [] { return 18; };
+        s->StatusLeftHeight = [] { return 18; };
         s->Changed = [this] { ++changes; };
     }
 };
@@ -138,7 +138,7 @@ private slots:
         window.setPixel(5, 120 - 18 - 3 - 1, Red);  // last row above the status panel
         window.setPixel(5, 120 - 18 - 3, Red);      // first row not copied
 
-        f.s->GrafikinBitmapClick();
+        f.s->ToggleBitmapMode();
         Canvas* bitmap = f.s->OffscreenBitmap();
         QVERIFY(bitmap);
         QVERIFY(f.s->BitmapCreated && f.s->BitmapChecked() && f.s->ToClipboardEnabled());
@@ -157,14 +157,14 @@ private slots:
 
         bitmap->setPixel(7, 7, Blue);
         bitmap->font.size = 30;
-        f.s->GrafikinBitmapClick();
+        f.s->ToggleBitmapMode();
         QCOMPARE(f.k.DrawCanvas, &window);
         QCOMPARE(window.font.size, 17);  // the bitmap's font change stays there
         QVERIFY(!f.s->BitmapChecked() && !f.s->ToClipboardEnabled());
         QCOMPARE(&f.s->ShownImage(), &window.image());
         window.setPixel(9, 9, Red);
 
-        f.s->GrafikinBitmapClick();
+        f.s->ToggleBitmapMode();
         QCOMPARE(f.s->OffscreenBitmap(), bitmap);
         QCOMPARE(f.k.DrawCanvas, bitmap);
         QCOMPARE(bitmap->pixel(7, 7), Blue);   // kept as it was left
@@ -176,11 +176,11 @@ private slots:
     void blackAndWhite()
     {
         Fixture f;
-        f.s->GrafikinBitmapClick();
+        f.s->ToggleBitmapMode();
         f.k.DrawCanvas->setPixel(3, 3, Red);
         f.k.CaptionStatus = QStringLiteral("x");
 
-        f.s->farbigItemClick();
+        f.s->ToggleColour();
         QCOMPARE(f.k.ColorMode, 0);
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
         QCOMPARE(f.k.CaptionStatus, QString());  // cleared first
@@ -192,14 +192,14 @@ private slots:
         QCOMPARE(f.k.TableColor(ColorWhite), White);
 
         // Back to colour while in window mode: the bitmap is made anew anyway.
-        f.s->GrafikinBitmapClick();
-        f.s->farbigItemClick();
+        f.s->ToggleBitmapMode();
+        f.s->ToggleColour();
         QCOMPARE(f.k.ColorMode, 1);
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("farbig"));
         QCOMPARE(f.k.DrawCanvas, &f.s->WindowCanvas());
         f.s->OffscreenBitmap()->setPixel(4, 4, Red);
-        f.s->farbigItemClick();
-        f.s->GrafikinBitmapClick();
+        f.s->ToggleColour();
+        f.s->ToggleBitmapMode();
         QVERIFY(f.s->OffscreenBitmap()->isMonochrome());
         QCOMPARE(f.s->OffscreenBitmap()->pixel(4, 4), White);
 
@@ -207,7 +207,7 @@ private slots:
         // the next toggle goes back to black and white.
         f.k.ColorMode = 1;
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
-        f.s->farbigItemClick();
+        f.s->ToggleColour();
         QCOMPARE(f.k.ColorMode, 0);
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
         QVERIFY(f.s->OffscreenBitmap()->isMonochrome());
@@ -217,18 +217,18 @@ private slots:
     {
         Fixture f;
         QClipboard* clipboard = QGuiApplication::clipboard();
-        f.s->GrafikinBitmapClick();
+        f.s->ToggleBitmapMode();
         Canvas* bitmap = f.s->OffscreenBitmap();
         bitmap->setPixel(10, 10, Red);
         bitmap->font = CanvasFont{QStringLiteral("Courier New"), 14, true, Blue};
 
-        f.s->BMP2ClpbrdClick();
+        f.s->CopyToClipboard();
         QVERIFY(f.s->ClipboardFilled && f.s->FromClipboardEnabled());
         QCOMPARE(clipboard->image().size(), QSize(200, 150));
 
         bitmap->setPixel(10, 10, Blue);
         const int before = f.changes;
-        f.s->ClpBrd2BMPClick();
+        f.s->PasteFromClipboard();
         QCOMPARE(f.s->OffscreenBitmap(), bitmap);
         QCOMPARE(f.k.DrawCanvas, bitmap);
         QCOMPARE(bitmap->pixel(10, 10), Red);
@@ -240,14 +240,14 @@ private slots:
         QImage small(40, 30, QImage::Format_RGB32);
         small.fill(Qt::blue);
         clipboard->setImage(small);
-        f.s->ClpBrd2BMPClick();
+        f.s->PasteFromClipboard();
         QCOMPARE(f.k.DrawCanvas->width(), 40);
         QCOMPARE(f.k.DrawCanvas->height(), 30);
         QCOMPARE(f.k.DrawCanvas->pixel(0, 0), Blue);
         QCOMPARE(f.changes, before + 2);
 
         // In window mode the picture goes onto the window's surface.
-        f.s->GrafikinBitmapClick();
+        f.s->ToggleBitmapMode();
         QVERIFY(!f.s->FromClipboardEnabled());
         f.s->PastePictureFromClipboard();
         QCOMPARE(f.k.DrawCanvas, &f.s->WindowCanvas());
@@ -260,13 +260,13 @@ private slots:
         Fixture f;
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("no picture"));
-        f.s->GrafikinBitmapClick();
-        f.s->ClpBrd2BMPClick();  // nothing put there yet: nothing happens
-        f.s->BMP2ClpbrdClick();
+        f.s->ToggleBitmapMode();
+        f.s->PasteFromClipboard();  // nothing put there yet: nothing happens
+        f.s->CopyToClipboard();
         clipboard->setText(QStringLiteral("no picture"));
         f.k.DrawCanvas->setPixel(1, 1, Red);
         const QImage before = f.k.DrawCanvas->image();
-        QVERIFY_THROWS_EXCEPTION(Error, f.s->ClpBrd2BMPClick());
+        QVERIFY_THROWS_EXCEPTION(Error, f.s->PasteFromClipboard());
         QCOMPARE(f.k.DrawCanvas->image(), before);
         QCOMPARE(f.k.DrawCanvas, f.s->OffscreenBitmap());
     }
@@ -281,9 +281,9 @@ private slots:
     {
         QFETCH(bool, blackAndWhite);
         Fixture f;
-        f.s->GrafikinBitmapClick();
+        f.s->ToggleBitmapMode();
         if (blackAndWhite)
-            f.s->farbigItemClick();
+            f.s->ToggleColour();
         Canvas* c = f.k.DrawCanvas;
         // Saved from the scroll position (7, 11) on.
         c->setPixel(7, 11, Black);
@@ -291,7 +291,7 @@ private slots:
         c->setPixel(7 + 160, 11, Black);        // just outside
 
         const QString file = path(blackAndWhite ? "bw.bmp" : "colour.bmp");
-        f.s->GrafikspeichernClick(Choose(file), 7, 11);
+        f.s->SavePicture(Choose(file), 7, 11);
 
         const BmpInfo info = ReadBmpHeader(file);
         QCOMPARE(info.width, 160);
@@ -318,7 +318,7 @@ private slots:
             return p;
         };
         // The first proposal lies in the working folder; taking it moves the counter on.
-        f.s->GrafikspeichernClick(takeProposal);
+        f.s->SavePicture(takeProposal);
         QCOMPARE(proposed, QDir::current().filePath(QStringLiteral("Demo1.BMP")));
         QVERIFY(QFile::exists(path("Demo1.BMP")));
         QCOMPARE(f.s->SaveCounter, 2);
@@ -328,23 +328,23 @@ private slots:
         // the next proposal goes into that folder.
         QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("other")));
         const QString other = path("other");
-        f.s->GrafikspeichernClick(Choose(QDir(other).filePath(QStringLiteral("Demo2.BMP")), &proposed));
+        f.s->SavePicture(Choose(QDir(other).filePath(QStringLiteral("Demo2.BMP")), &proposed));
         QCOMPARE(proposed, QDir::current().filePath(QStringLiteral("Demo2.BMP")));
         QCOMPARE(f.s->SaveCounter, 3);
-        f.s->GrafikspeichernClick(Choose(QString(), &proposed));
+        f.s->SavePicture(Choose(QString(), &proposed));
         QCOMPARE(proposed, QDir(other).filePath(QStringLiteral("Demo3.BMP")));
 
         // Another name: the counter stays, that name is proposed again, and
         // taking it counts as taking the proposal.
         const QString picture = QDir(other).filePath(QStringLiteral("picture.bmp"));
-        f.s->GrafikspeichernClick(Choose(picture));
+        f.s->SavePicture(Choose(picture));
         QCOMPARE(f.s->SaveCounter, 3);
-        f.s->GrafikspeichernClick(Choose(picture, &proposed));
+        f.s->SavePicture(Choose(picture, &proposed));
         QCOMPARE(proposed, picture);
         QCOMPARE(f.s->SaveCounter, 4);
         // A name with the title brings the numbered proposals back.
-        f.s->GrafikspeichernClick(Choose(QDir(other).filePath(QStringLiteral("Demo-x.bmp"))));
-        f.s->GrafikspeichernClick(Choose(QString(), &proposed));
+        f.s->SavePicture(Choose(QDir(other).filePath(QStringLiteral("Demo-x.bmp"))));
+        f.s->SavePicture(Choose(QString(), &proposed));
         QCOMPARE(proposed, QDir(other).filePath(QStringLiteral("Demo4.BMP")));
     }
 
@@ -353,11 +353,11 @@ private slots:
         Fixture f;
         f.s->SaveCounter = 4;
         f.s->LoadFileName = QStringLiteral("old.bmp");
-        f.s->GrafikspeichernClick(Choose(QString()));
+        f.s->SavePicture(Choose(QString()));
         QVERIFY(!QFile::exists(path("Demo4.BMP")));
 
         const QString missing = path("no such folder/x.bmp");
-        QVERIFY_THROWS_EXCEPTION(Error, f.s->GrafikspeichernClick(Choose(missing)));
+        QVERIFY_THROWS_EXCEPTION(Error, f.s->SavePicture(Choose(missing)));
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(f.s->SaveFileName, QStringLiteral("Demo"));
         QCOMPARE(f.s->LoadFileName, QStringLiteral("old.bmp"));
@@ -367,8 +367,8 @@ private slots:
     void load()
     {
         Fixture f;
-        f.s->GrafikinBitmapClick();
-        f.s->GrafikloeschenClick();
+        f.s->ToggleBitmapMode();
+        f.s->ClearPicture();
         QImage big(230, 170, QImage::Format_RGB32);
         big.fill(Qt::red);
         big.setPixel(199, 149, qRgb(0, 0, 255));
@@ -376,7 +376,7 @@ private slots:
         QVERIFY(big.save(bigFile, "BMP"));
         QString proposed;
         const int before = f.changes;
-        f.s->GrafikladenClick(Choose(bigFile, &proposed));
+        f.s->LoadPicture(Choose(bigFile, &proposed));
         QCOMPARE(proposed, QString());
         QCOMPARE(f.s->LoadFileName, bigFile);
         QCOMPARE(f.k.DrawCanvas->width(), 200);
@@ -389,7 +389,7 @@ private slots:
         small.fill(Qt::blue);
         const QString smallFile = path("small.bmp");
         QVERIFY(small.save(smallFile, "BMP"));
-        f.s->GrafikladenClick(Choose(smallFile, &proposed));
+        f.s->LoadPicture(Choose(smallFile, &proposed));
         QCOMPARE(proposed, bigFile);
         QCOMPARE(f.k.DrawCanvas->pixel(9, 7), Blue);
         QCOMPARE(f.k.DrawCanvas->pixel(10, 7), Red);
@@ -397,11 +397,11 @@ private slots:
 
         // A file that cannot be opened: nothing happens, nothing is said.
         const QImage shown = f.k.DrawCanvas->image();
-        f.s->GrafikladenClick(Choose(path("missing.bmp")));
+        f.s->LoadPicture(Choose(path("missing.bmp")));
         QCOMPARE(f.s->LoadFileName, smallFile);
         QCOMPARE(f.k.DrawCanvas->image(), shown);
         // Cancelled.
-        f.s->GrafikladenClick(Choose(QString()));
+        f.s->LoadPicture(Choose(QString()));
         QCOMPARE(f.s->LoadFileName, smallFile);
     }
 
@@ -447,14 +447,14 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         Fixture f;
-        f.s->GrafikinBitmapClick();
+        f.s->ToggleBitmapMode();
         f.k.DrawCanvas->setPixel(2, 2, Red);
         f.s->LoadFileName = QStringLiteral("before.bmp");
         const QString file = path("broken.bmp");
         WriteFile(file, bytes);
         const QImage before = f.k.DrawCanvas->image();
         const int changes = f.changes;
-        QVERIFY_THROWS_EXCEPTION(Error, f.s->GrafikladenClick(Choose(file)));
+        QVERIFY_THROWS_EXCEPTION(Error, f.s->LoadPicture(Choose(file)));
         QCOMPARE(f.k.DrawCanvas->image(), before);
         QCOMPARE(f.s->LoadFileName, QStringLiteral("before.bmp"));
         QCOMPARE(f.changes, changes);

@@ -8,6 +8,8 @@
 
 #include "simulation/answeroptions.h"
 #include "simulation/offscreenrun.h"
+#include "simulation/presets.h"
+#include "windowparts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QtTest>
 
 using namespace lumorra;
+using namespace windowparts;
 
 namespace {
 
@@ -69,17 +72,23 @@ private slots:
 
     void preparedRunEndsOnTheRenderersPicture();
     void timeControls();
+    void homeAfterTheEndStandsOnTheFirstPicture();
+    void newRunFromTheFormAfterSingleSteps();
+    void resizeMapsTheRunOntoTheNewArea();
     void comparisonAndFittedView();
     void extraViews();
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
     void germanTexts();
+    void presetWithAnswerOptions_data();
+    void presetWithAnswerOptions();
+    void languagePromptKeepsThePreset();
     void commandLineErrorsNeedNoDisplay_data();
     void commandLineErrorsNeedNoDisplay();
 
 private:
     bool Launch(const QStringList& args);
-    TGrundfenster* W() { return program->Grundfenster.get(); }
+    MainWindow* W() { return program->Window.get(); }
     QSize Area() { return QSize(program->K.ScreenWidth(), program->K.ScreenHeight()); }
     // The window's drawing area, as the renderer would draw it.
     QImage Shown() { return program->K.DrawCanvas->image().copy(QRect(QPoint(0, 0), Area())); }
@@ -108,8 +117,11 @@ void TestTeacher::cleanup()
 bool TestTeacher::Launch(const QStringList& args)
 {
     responder = std::make_unique<Responder>();
-    const LaunchOptions launch = ParseLaunchArguments(args);
-    const DialogueAnswers answers = LaunchAnswers(launch, {});
+    LaunchOptions launch = ParseLaunchArguments(args);
+    // The shipped presets, as the program finds them in its data folder.
+    const QList<Preset> presets =
+        LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
+    const DialogueAnswers answers = LaunchAnswers(launch, presets);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, answers);
     program->EingabeDialog->Cancelled = [] {};
@@ -126,11 +138,11 @@ void TestTeacher::preparedRunEndsOnTheRenderersPicture()
     Simulation& s = program->S;
     // No prompt, no information page: English, and the run under way.
     QCOMPARE(program->K.Language, 2);
-    QVERIFY(W()->PaintBox->isHidden());
+    QVERIFY(Information(W())->isHidden());
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
     QCOMPARE(responder->questions, 0);
-    QCOMPARE(s.RowCount, 2);
-    QVERIFY(s.PassBy && s.Relativistic && !s.Simultaneous);
+    QCOMPARE(s.Run().Parameters().RowCount, 2);
+    QVERIFY(s.Run().Parameters().PassBy && s.Run().Parameters().Relativistic && !s.Run().Parameters().Simultaneous);
 
     // The renderer's last picture for the same answers at the same size.
     OffscreenRun renderer(ParametersFromOptions(s.Answers, 2), 2, Area());
@@ -153,9 +165,9 @@ void TestTeacher::timeControls()
     };
     const QImage finished = Rgb(Shown());
     QCOMPARE(finished, frame(last));
-    QVERIFY(W()->TimeSlider->isVisible());
-    QCOMPARE(W()->TimeSlider->maximum(), int(last));
-    QCOMPARE(W()->TimeSlider->value(), int(last));
+    QVERIFY(TimeSlider(W())->isVisible());
+    QCOMPARE(TimeSlider(W())->maximum(), int(last));
+    QCOMPARE(TimeSlider(W())->value(), int(last));
 
     // After the end, Left draws the previous picture and switches to single
     // steps; End draws the finished one again, pixel for pixel.
@@ -163,7 +175,7 @@ void TestTeacher::timeControls()
     QCOMPARE(s.ShownFrame(), last - 1);
     QVERIFY(s.SingleStep());
     QCOMPARE(Rgb(Shown()), frame(last - 1));
-    QCOMPARE(W()->TimeSlider->value(), int(last - 1));
+    QCOMPARE(TimeSlider(W())->value(), int(last - 1));
     QTest::keyClick(W(), Qt::Key_End);
     QCOMPARE(Rgb(Shown()), finished);
     QTest::keyClick(W(), Qt::Key_Home);
@@ -177,22 +189,98 @@ void TestTeacher::timeControls()
     QCOMPARE(Rgb(Shown()), frame(2));
 
     // The slider scrubs through the run, as a drag sends its values.
-    W()->TimeSlider->setValue(int(last / 2));
+    TimeSlider(W())->setValue(int(last / 2));
     QCOMPARE(s.ShownFrame(), last / 2);
     QCOMPARE(Rgb(Shown()), frame(last / 2));
-    QVERIFY(W()->TimeLabel->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), 2.1)));
+    QVERIFY(TimeLabel(W())->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), 2.1)));
     // It stands in the status bar: the drawing area keeps its size.
-    QVERIFY(W()->Panel1->geometry().contains(W()->TimeSlider->geometry().translated(W()->Panel1->pos())));
+    QVERIFY(StatusBar(W())->geometry().contains(TimeSlider(W())->geometry().translated(StatusBar(W())->pos())));
 
     // "Start" hides it while its questions run and no run is shown; the new
     // run brings it back.
     int shownDuringQuestions = 0;
-    responder->atQuestion = [&] { shownDuringQuestions += W()->TimeSlider->isVisible(); };
+    responder->atQuestion = [&] { shownDuringQuestions += TimeSlider(W())->isVisible(); };
     QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(responder->questions > 0);
     QCOMPARE(shownDuringQuestions, 0);
     QVERIFY(s.RunShown());
-    QVERIFY(QTest::qWaitFor([&] { return W()->TimeSlider->isVisible(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return TimeSlider(W())->isVisible(); }, 10000));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::homeAfterTheEndStandsOnTheFirstPicture()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QVERIFY(!s.SingleStep());
+    QTest::keyClick(W(), Qt::Key_Home);
+    // Ticks go on, on a clock that moves past any pause: the picture stays.
+    ManualClock clock;
+    program->K.Time = &clock;
+    for (int i = 0; i < 5; ++i) {
+        clock.AdvanceMs(50);
+        W()->Loop().Tick();
+    }
+    program->K.Time = &SteadyClock::Shared();
+    QCOMPARE(s.ShownFrame(), 0);
+    QVERIFY(s.SingleStep());
+    const auto model = Model();
+    model->Draw(0);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+    QCOMPARE(TimeSlider(W())->value(), 0);
+}
+
+void TestTeacher::newRunFromTheFormAfterSingleSteps()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QTest::keyClick(W(), Qt::Key_Left);
+    QTest::keyClick(W(), Qt::Key_Left);
+    QVERIFY(s.SingleStep());
+    responder->form = [](ParameterForm& f) {
+        auto* velocity = f.findChild<QLineEdit*>(QStringLiteral("velocity"));
+        velocity->selectAll();
+        QTest::keyClicks(velocity, QStringLiteral("0,5"));
+        f.findChild<QPushButton*>(QStringLiteral("start"))->click();
+    };
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(s.RunParameters().Velocity, 0.5);
+    // At once, before any key or tick: the new run's first picture and header.
+    const auto model = Model();
+    model->Draw(0);
+    QCOMPARE(s.ShownFrame(), 0);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+    QCOMPARE(TimeSlider(W())->value(), 0);
+    // Still in single steps: a key lets the next picture through.
+    QTest::keyClick(W(), 'x');
+    QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() == 1; }, 5000));
+    model->Draw(1);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::resizeMapsTheRunOntoTheNewArea()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    const std::int64_t last = *s.Timeline().LastFrame();
+    const QSize before = Area();
+    // Un-maximised to a smaller window: the finished picture is drawn again
+    // as a run at the new size draws it, camera and object inside.
+    W()->showNormal();
+    W()->resize(640, 480);
+    QTRY_COMPARE(Client(W())->width(), 640);
+    QVERIFY(Area() != before);
+    const auto model = Model();
+    model->Draw(last);
+    const QImage expected = Rgb(model->Image());
+    QVERIFY(QTest::qWaitFor([&] { return Rgb(Shown()) == expected; }, 5000));
+    const int cameraX = program->K.WorldToScreenX(0), cameraY = program->K.WorldToScreenY(0);
+    QVERIFY(cameraX > 0 && cameraX < Area().width());
+    QVERIFY(cameraY > 0 && cameraY < Area().height());
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
@@ -204,26 +292,26 @@ void TestTeacher::comparisonAndFittedView()
     const auto model = Model();
     const std::int64_t last = *s.Timeline().LastFrame();
 
-    W()->VergleichItem->trigger();
-    QVERIFY(W()->VergleichItem->isChecked());
+    Action(W(), "compareAction")->trigger();
+    QVERIFY(Action(W(), "compareAction")->isChecked());
     model->Sim.SetCompareOutline(true);
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
-    W()->AnsichtItem->trigger();
+    Action(W(), "fitViewAction")->trigger();
     model->Sim.SetFitView(true);
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
     // Off again: the standard picture.
-    W()->VergleichItem->trigger();
-    W()->AnsichtItem->trigger();
+    Action(W(), "compareAction")->trigger();
+    Action(W(), "fitViewAction")->trigger();
     model->Sim.SetCompareOutline(false);
     model->Sim.SetFitView(false);
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
-    QCOMPARE(W()->VergleichItem->text(), QStringLiteral("Comparison"));
-    QCOMPARE(W()->AnsichtItem->text(), QStringLiteral("Fit view"));
+    QCOMPARE(Action(W(), "compareAction")->text(), QStringLiteral("Comparison"));
+    QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Fit view"));
 }
 
 void TestTeacher::extraViews()
@@ -232,8 +320,8 @@ void TestTeacher::extraViews()
     // each shows the run model's own frame.
     QVERIFY(Launch(LaunchArgs + QStringList{"--spacetime"}));
     Simulation& s = program->S;
-    QVERIFY(W()->RaumZeitItem->isChecked());
-    QVERIFY(!W()->MesswerteItem->isChecked() && !W()->LegendeItem->isChecked());
+    QVERIFY(Action(W(), "spaceTimeAction")->isChecked());
+    QVERIFY(!Action(W(), "measurementsAction")->isChecked() && !Action(W(), "legendAction")->isChecked());
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
     const auto model = Model();
     const std::int64_t last = *s.Timeline().LastFrame();
@@ -245,17 +333,22 @@ void TestTeacher::extraViews()
 
     // The ruler: a drag in the diagram reads the time between its ends.
     const QString before = program->K.StatusRight;
-    W()->OnMouseDown(100, Area().height() - 100, Qt::LeftButton);
-    W()->OnMouseMove(100, Area().height() - 160, Qt::LeftButton);
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QWidget* view = Bitmap(W());
+        QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(100, Area().height() - 100), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(100, Area().height() - 160), Qt::NoButton, Qt::LeftButton);
     QVERIFY2(program->K.StatusRight.startsWith(QStringLiteral(" ruler: ")), qPrintable(program->K.StatusRight));
     QVERIFY(program->K.StatusRight.contains(QStringLiteral("u/c")));
     // Moving without the button reads nothing.
     program->K.StatusRight = before;
-    W()->OnMouseMove(300, 100, Qt::NoButton);
+    mouse(QEvent::MouseMove, QPoint(300, 100), Qt::NoButton, Qt::NoButton);
     QCOMPARE(program->K.StatusRight, before);
 
-    W()->MesswerteItem->trigger();
-    W()->LegendeItem->trigger();
+    Action(W(), "measurementsAction")->trigger();
+    Action(W(), "legendAction")->trigger();
     views.measure = views.legend = true;
     QCOMPARE(s.Views(), views);
     model->Sim.SetViews(views);
@@ -263,15 +356,15 @@ void TestTeacher::extraViews()
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
     // All off: the plan view alone, as without the views.
-    for (QAction* item : {W()->RaumZeitItem, W()->MesswerteItem, W()->LegendeItem})
+    for (QAction* item : {Action(W(), "spaceTimeAction"), Action(W(), "measurementsAction"), Action(W(), "legendAction")})
         item->trigger();
     QCOMPARE(s.Views(), ExtraViews());
     const auto plain = Model();
     plain->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(plain->Image()));
-    QCOMPARE(W()->RaumZeitItem->text(), QStringLiteral("Space-time diagram"));
-    QCOMPARE(W()->MesswerteItem->text(), QStringLiteral("Measurements"));
-    QCOMPARE(W()->LegendeItem->text(), QStringLiteral("Legend"));
+    QCOMPARE(Action(W(), "spaceTimeAction")->text(), QStringLiteral("Space-time diagram"));
+    QCOMPARE(Action(W(), "measurementsAction")->text(), QStringLiteral("Measurements"));
+    QCOMPARE(Action(W(), "legendAction")->text(), QStringLiteral("Legend"));
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
@@ -279,7 +372,7 @@ void TestTeacher::parameterForm()
 {
     QVERIFY(Launch({"--lang", "en"}));
     Simulation& s = program->S;
-    QVERIFY(!W()->TimeSlider->isVisible());
+    QVERIFY(!TimeSlider(W())->isVisible());
     responder->form = [](ParameterForm& f) {
         auto* velocity = f.findChild<QLineEdit*>(QStringLiteral("velocity"));
         auto* simultaneous = f.findChild<QCheckBox*>(QStringLiteral("simultaneous"));
@@ -294,13 +387,13 @@ void TestTeacher::parameterForm()
     QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(s.RunShown());
     QVERIFY(s.AnimationRunning());
-    QCOMPARE(s.Velocity, 0.5);
-    QVERIFY(!s.Simultaneous);
+    QCOMPARE(s.RunParameters().Velocity, 0.5);
+    QVERIFY(!s.RunParameters().Simultaneous);
     // The form's answers are the next defaults of the question dialogue.
     QCOMPARE(s.Answers.VelocityAnswer, QStringLiteral("0,5"));
     QCOMPARE(s.Answers.SimultaneousAnswer, QChar('n'));
     QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 60000));
-    QVERIFY(W()->TimeSlider->isVisible());
+    QVERIFY(TimeSlider(W())->isVisible());
     QCOMPARE(W()->ErrorsShown(), 0);
 
     // Cancelled, it changes nothing.
@@ -331,29 +424,109 @@ void TestTeacher::liveVelocityWhileTheFormIsOpen()
     QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(expected);
     // While the form was open the finished picture was that of 0.95 c ...
-    QCOMPARE(expected->Sim.Velocity, 0.95);
+    QCOMPARE(expected->Sim.RunParameters().Velocity, 0.95);
     QCOMPARE(during, Rgb(expected->Image()));
     QVERIFY(during != before);
     // ... and cancelling the form brought the run back.
     QCOMPARE(Rgb(Shown()), before);
-    QCOMPARE(s.Velocity, 0.8);
+    QCOMPARE(s.RunParameters().Velocity, 0.8);
 }
 
 void TestTeacher::germanTexts()
 {
     QVERIFY(Launch({"--lang", "de"}));
     QCOMPARE(program->K.Language, 1);
-    QVERIFY(QTest::qWaitFor([&] { return W()->VergleichItem->text() == QStringLiteral("Vergleich"); }, 5000));
-    QCOMPARE(W()->AnsichtItem->text(), QStringLiteral("Ansicht anpassen"));
-    QCOMPARE(W()->RaumZeitItem->text(), QStringLiteral("Raum-Zeit-Diagramm"));
-    QCOMPARE(W()->MesswerteItem->text(), QStringLiteral("Messwerte"));
-    QCOMPARE(W()->LegendeItem->text(), QStringLiteral("Legende"));
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "compareAction")->text() == QStringLiteral("Vergleich"); }, 5000));
+    QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Ansicht anpassen"));
+    QCOMPARE(Action(W(), "spaceTimeAction")->text(), QStringLiteral("Raum-Zeit-Diagramm"));
+    QCOMPARE(Action(W(), "measurementsAction")->text(), QStringLiteral("Messwerte"));
+    QCOMPARE(Action(W(), "legendAction")->text(), QStringLiteral("Legende"));
     // Qt's own dialog texts come from Debian's German Qt translations.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     program.reset();
     QVERIFY(Launch({"--lang", "en"}));
-    QVERIFY(QTest::qWaitFor([&] { return W()->VergleichItem->text() == QStringLiteral("Comparison"); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "compareAction")->text() == QStringLiteral("Comparison"); }, 5000));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+void TestTeacher::presetWithAnswerOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("relativistic");
+    QTest::addColumn<double>("velocity");
+    QTest::addColumn<int>("rays");
+    // An answer option on the line wins over the preset, wherever it stands;
+    // the preset wins over the defaults. "rotation" is the block at 0.9 c,
+    // relativistic, 21 rays.
+    QTest::newRow("preset alone") << QStringList{"--lang", "en", "--preset", "rotation", "--start"} << 2 << true
+                                  << 0.9 << 21;
+    QTest::newRow("option after the preset")
+        << QStringList{"--lang", "en", "--preset", "rotation", "--velocity", "0.5", "--start"} << 2 << true << 0.5
+        << 21;
+    QTest::newRow("option before the preset")
+        << QStringList{"--velocity", "0.5", "--lang", "en", "--start", "--preset", "rotation"} << 2 << true << 0.5
+        << 21;
+    QTest::newRow("options on both sides")
+        << QStringList{"--rays", "5", "--lang", "de", "--preset", "Quader im Vorbeiflug mit 0,9 c (scheinbare Drehung)",
+                       "--relativistic", "n", "--start"}
+        << 2 << false << 0.9 << 5;
+    QTest::newRow("options alone") << QStringList{"--lang", "en", "--velocity", "0.5", "--object", "q", "--start"}
+                                   << 2 << false << 0.5 << 13;
+    QTest::newRow("whole words") << QStringList{"--lang", "de", "--object", "Block", "--relativistic", "yes", "--start"}
+                                 << 2 << true << 0.8 << 13;
+}
+
+void TestTeacher::presetWithAnswerOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, rows);
+    QFETCH(bool, relativistic);
+    QFETCH(double, velocity);
+    QFETCH(int, rays);
+    QVERIFY(Launch(args));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
+    QCOMPARE(responder->questions, 0);
+    // The parameters of the run that started (its header reads them).
+    const ParameterSet& p = s.RunParameters();
+    QCOMPARE(p.RowCount, rows);
+    QCOMPARE(p.Relativistic, relativistic);
+    QCOMPARE(p.Velocity, velocity);
+    QCOMPARE(p.RayCount, rays);
+    // The passing block's demonstration stands beyond the standard view: its
+    // preset switches on the fitted view, and the menu shows it.
+    const bool fitted = args.contains(QStringLiteral("--preset"));
+    QCOMPARE(s.FitView(), fitted);
+    QCOMPARE(Action(W(), "fitViewAction")->isChecked(), fitted);
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::languagePromptKeepsThePreset()
+{
+    // Without --lang the prompt comes first; choosing English there sets the
+    // yes letters of the defaults, but not over the preset's own "no"
+    // answers (a backward run, not simultaneous) nor an option's.
+    responder = std::make_unique<Responder>();
+    responder->atQuestion = [this] { program->EingabeDialog->Edit->setText(QStringLiteral("2")); };
+    const QStringList args{"--preset", "reconstruction", "--velocity", "0.7", "--start"};
+    LaunchOptions launch = ParseLaunchArguments(args);
+    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
+    program->StartUp(launch, LaunchAnswers(launch, LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"),
+                                                               QString()).presets));
+    program->EingabeDialog->Cancelled = [] {};
+    W()->EndProgram = [](int) {};
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
+    QCOMPARE(responder->questions, 1);
+    QCOMPARE(program->K.Language, 2);
+    const ParameterSet& p = s.RunParameters();
+    QVERIFY(!p.Simultaneous);
+    QVERIFY(!p.Forward);
+    QCOMPARE(p.Velocity, 0.7);
+    QCOMPARE(p.PauseMs, 20);
+    QCOMPARE(s.Answers.SimultaneousAnswer, QChar(u'n'));
+    QCOMPARE(W()->ErrorsShown(), 0);
 }
 
 void TestTeacher::commandLineErrorsNeedNoDisplay_data()
@@ -370,8 +543,23 @@ void TestTeacher::commandLineErrorsNeedNoDisplay_data()
     QTest::newRow("refused start")
         << QStringList{"--start", "--velocity", "1"} << 2
         << "Lumorra: --velocity 1: The velocity must be less than the speed of light (|v| < 1).\n";
+    QTest::newRow("refused without --start")
+        << QStringList{"--velocity", "1"} << 2
+        << "Lumorra: --velocity 1: The velocity must be less than the speed of light (|v| < 1).\n";
+    QTest::newRow("refused in German") << QStringList{"--lang", "de", "--length", "0"} << 2
+                                       << "Lumorra: --length 0: Die Länge des Objektes muss größer als 0 sein.\n";
+    QTest::newRow("a preset's set refused by an option") << QStringList{"--preset", "rotation", "--rays", "1"} << 2
+                                                          << "Lumorra: --rays 1: There must be at least 2 light rays.\n";
     QTest::newRow("no such preset") << QStringList{"--preset", "nowhere"} << 2
-                                    << "Lumorra: --preset nowhere: no such preset\n";
+                                    << "Lumorra: --preset nowhere: no such preset; the presets are standard, "
+                                       "rotation, reconstruction, fast-stick\n";
+    QTest::newRow("word that is no answer") << QStringList{"--relativistic", "yes!"} << 2
+                                            << "Lumorra: --relativistic yes!: expected yes or no (y, yes, j, ja, "
+                                               "true, 1 or n, no, nein, false, 0)\n";
+    QTest::newRow("object x") << QStringList{"--object", "x"} << 2
+                              << "Lumorra: --object x: expected s or q (stick or block)\n";
+    QTest::newRow("flight x") << QStringList{"--flight", "x", "--start"} << 2
+                              << "Lumorra: --flight x: expected f or v (front or pass)\n";
     QTest::newRow("value on --start") << QStringList{"--start=1"} << 2 << "Lumorra: --start takes no value\n";
 }
 
@@ -406,6 +594,9 @@ void TestTeacher::commandLineErrorsNeedNoDisplay()
         QVERIFY2(usage.contains(QStringLiteral("--") + OptionName(q)), qPrintable(OptionName(q)));
     for (const char* option : {"--lang", "--preset", "--start", "--version"})
         QVERIFY(usage.contains(QLatin1String(option)));
+    // The names --preset takes.
+    for (const char* id : {"standard", "rotation", "reconstruction", "fast-stick"})
+        QVERIFY2(usage.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(id))), id);
 }
 
 QTEST_MAIN(TestTeacher)

@@ -61,34 +61,20 @@ struct Rig {
     PackedColor Colour(int index) const { return K.ColorTable[index]; }
     PackedColor Pixel(int x, int y) const { return canvas.pixel(x, y); }
 
-    // A run with the default answers unless changed by the caller.
-    static ParameterSet Set(double length = 100, double velocity = 0.8, double position = -15, int rays = 13,
-                            int rows = 1, bool simultaneous = true, bool forward = true, bool passBy = false,
-                            bool relativistic = false, int pictures = 100)
+    // p with the header's texts of its numbers, as the dialogue would have
+    // them; name only what differs from the defaults:
+    // Set({.RowCount = 2, .Simultaneous = false}).
+    static ParameterSet Set(ParameterSet p = {})
     {
-        ParameterSet p;
-        p.ObjectLength = length;
-        p.Velocity = velocity;
-        p.PhotoPosition = position;
-        p.RayCount = rays;
-        p.RowCount = rows;
-        p.Simultaneous = simultaneous;
-        p.Forward = forward;
-        p.PassBy = passBy;
-        p.Relativistic = relativistic;
-        p.PictureCount = pictures;
-        p.VelocityText = QString::number(velocity);
-        p.PositionText = QString::number(position);
+        p.VelocityText = QString::number(p.Velocity);
+        p.PositionText = QString::number(p.PhotoPosition);
         return p;
     }
     void Start(const ParameterSet& p) { sim.StartRun(p); }
-    void Scene(double length = 100, double velocity = 0.8, double position = -15, int rays = 13,
-               int rows = 1, bool simultaneous = true, bool forward = true, bool passBy = false,
-               bool relativistic = false, int pictures = 100)
-    {
-        sim.StartRun(Set(length, velocity, position, rays, rows, simultaneous, forward, passBy, relativistic,
-                         pictures));
-    }
+    void Scene(const ParameterSet& p = {}) { sim.StartRun(Set(p)); }
+    const PreparedRun& Run() const { return sim.Run(); }
+    const SceneGeometry& SceneOf() const { return sim.Run().Scene(); }
+    const RayPoint& Point(int row, int k) const { return sim.Run().Points()[row][k]; }
 
     // One frame in single-step mode, let through by a key without effect.
     void Frame(char key = 'x')

@@ -2,6 +2,7 @@
 // camera, and where each mode ends.
 
 #include "simrig.h"
+#include "simulation/frame.h"
 
 #include <QtTest>
 #include <chrono>
@@ -36,7 +37,7 @@ private slots:
     void paceKeys();
     void stepModeKeys();
     void pauseIsTheTimeBetweenPictures();
-    void idleStepOnlyPromptsForLanguage();
+    void idleStepOnlyReportsTheLanguagePrompt();
     void timeLineTurnsYellow();
     void camera_data();
     void camera();
@@ -97,16 +98,19 @@ void TestAnimation::stepModeKeys()
     // before the waiting frame is drawn.
     QVERIFY(!s.SingleStep());
     rig.K.QueueKey('e');
-    s.AnimationStep();
+    StepReport report = s.AnimationStep();
     QVERIFY(s.SingleStep());
     QCOMPARE(rig.K.StatusLeft, s.Text(Entry::SingleStepStatus));
+    QVERIFY(report.statusChanged && report.keysTaken && !report.frameDrawn);
     QCOMPARE(s.SimTime(), start);
     QCOMPARE(s.ShownFrame(), -1);
 
     // Single step without a key: the caption is set, nothing else changes.
     const QImage blank = rig.canvas.image().copy();
     rig.K.CaptionStatus.clear();
-    s.AnimationStep();
+    report = s.AnimationStep();
+    QVERIFY(report.statusChanged && !report.keysTaken && !report.frameDrawn);
+    QVERIFY(!s.AnimationStep().statusChanged);   // the same caption again
     QCOMPARE(s.SimTime(), start);
     QVERIFY(rig.canvas.image() == blank);
     QCOMPARE(rig.K.CaptionStatus, s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
@@ -114,7 +118,8 @@ void TestAnimation::stepModeKeys()
     // "E" is not "e": it only lets one frame through. The frame clears the
     // surface but keeps the run's caption status.
     rig.K.QueueKey('E');
-    s.AnimationStep();
+    report = s.AnimationStep();
+    QVERIFY(report.frameDrawn && report.keysTaken && !report.statusChanged);
     QVERIFY(s.SingleStep());
     QCOMPARE(s.ShownFrame(), 0);
     QCOMPARE(s.SimTime(), -231.25 + 2.3125);
@@ -200,37 +205,42 @@ void TestAnimation::pauseIsTheTimeBetweenPictures()
     QCOMPARE(step(nanoseconds(0)), 1);
 }
 
-void TestAnimation::idleStepOnlyPromptsForLanguage()
+void TestAnimation::idleStepOnlyReportsTheLanguagePrompt()
 {
     Rig rig;
     rig.K.QueueKey('x');
     const double t = rig.sim.SimTime();
     const QImage picture = rig.canvas.image().copy();
-    rig.sim.AnimationStep();
+    StepReport report = rig.sim.AnimationStep();
+    QVERIFY(!report.frameDrawn && !report.statusChanged && !report.keysTaken && !report.promptDue);
     QCOMPARE(rig.sim.SimTime(), t);
     QVERIFY(rig.canvas.image() == picture);
     QCOMPARE(rig.K.KeyBuffer.size(), 1);   // keys wait for the next run
     QVERIFY(rig.dialog.prompts.isEmpty());
 
+    // No language: the step only says the prompt is due; it never asks itself.
     rig.K.Language = 0;
     rig.dialog.answers = QStringList{"1"};
-    rig.sim.AnimationStep();
+    report = rig.sim.AnimationStep();
+    QVERIFY(report.promptDue && !report.frameDrawn);
+    QVERIFY(rig.dialog.prompts.isEmpty());
+    rig.sim.LanguagePrompt();
     QCOMPARE(rig.dialog.prompts.size(), 1);
     QCOMPARE(rig.K.Language, 1);
+    QVERIFY(!rig.sim.AnimationStep().promptDue);
 }
 
 void TestAnimation::timeLineTurnsYellow()
 {
     Rig rig;
     rig.Scene();
-    const double firstEmission = rig.sim.PointTable[1][1].EmitTime;
+    const double firstEmission = rig.Point(1, 1).EmitTime;
     const PackedColor white = rig.Colour(ColorWhite), yellow = rig.Colour(ColorYellow);
     bool sawWhite = false, sawYellow = false;
     while (rig.sim.SimTime() < 0) {
         const double t = rig.sim.SimTime();
         rig.Frame();
         const QString line = QStringLiteral(" t  =") + Kernel::FormatReal(t, 2.1);
-        QCOMPARE(rig.sim.TimeText, Kernel::FormatReal(t, 2.1));
         const int w = rig.canvas.textWidth(line), h = rig.canvas.textHeight(line);
         const QRect box(0, 3 * rig.K.CharHeight - h, w, h);
         const int whites = CountColour(rig, box, white), yellows = CountColour(rig, box, yellow);
@@ -266,11 +276,9 @@ void TestAnimation::camera()
     QFETCH(QList<QPoint>, rim);
     QFETCH(QList<QPoint>, inside);
     Rig rig(1000, 700);
-    rig.Scene(100, 0.8, -15, 13, 1, false, true, passBy);
+    rig.Scene({.Simultaneous = false, .PassBy = passBy});
     rig.Frame();   // the first frame: no light sent yet
-    const int cx = rig.sim.CameraScreenX, cy = rig.sim.CameraScreenY;
-    QCOMPARE(cx, rig.K.WorldToScreenX(0));
-    QCOMPARE(cy, rig.K.WorldToScreenY(0));
+    const int cx = rig.K.WorldToScreenX(0), cy = rig.K.WorldToScreenY(0);
     for (const QPoint& d : rim)
         QVERIFY2(rig.Pixel(cx + d.x(), cy + d.y()) == rig.Colour(ColorLightGray),
                  qPrintable(QStringLiteral("rim %1,%2").arg(d.x()).arg(d.y())));
@@ -287,11 +295,11 @@ void TestAnimation::objectAtRestAndInMotion()
 {
     // A relativistic block: at rest 20 deep in grey, moving RowSpacing (12) deep in white.
     Rig rig(1000, 700);
-    rig.Scene(100, 0.8, -15, 13, 2, false, true, false, true);
+    rig.Scene({.RowCount = 2, .Simultaneous = false, .Relativistic = true});
     rig.Frame();   // the first frame: no light sent yet, nothing else on the object
     const Simulation& s = rig.sim;
     const double t = s.Timeline().FrameTime(s.ShownFrame());
-    const double front = (t + s.PhotoTime) * s.Velocity;
+    const double front = (t + s.Run().Scene().PhotoTime) * 0.8;
     const int top = rig.K.WorldToScreenY(50), bottom = rig.K.WorldToScreenY(-50);
     auto columnCount = [&](double worldX, int colour) {
         const int x = rig.K.WorldToScreenX(worldX);
@@ -332,9 +340,10 @@ void TestAnimation::runEnds()
     QFETCH(int, rows);
     QFETCH(bool, relativistic);
     Rig rig;
-    rig.Scene(100, 0.8, -15, 13, rows, simultaneous, forward, false, relativistic);
+    rig.Scene({.RowCount = rows, .Simultaneous = simultaneous, .Relativistic = relativistic,
+               .Forward = forward});
     Simulation& s = rig.sim;
-    const double end = forward ? 0.0 : s.PointTable[rows][1].EmitTime;
+    const double end = forward ? 0.0 : rig.Point(rows, 1).EmitTime;
 
     int frames = 0;
     double lastFrameTime = s.SimTime();
@@ -347,11 +356,12 @@ void TestAnimation::runEnds()
         if (s.AnimationRunning()) {
             // Time moves by one step in its direction (up to rounding), or
             // lands on the end.
-            const double next = t + s.TimeDirection * s.TimeStep;
-            QVERIFY(std::fabs(s.SimTime() - next) <= 1e-9 * s.TimeStep || s.SimTime() == end);
+            const double step = s.Timeline().Step();
+            const double next = t + (forward ? step : -step);
+            QVERIFY(std::fabs(s.SimTime() - next) <= 1e-9 * step || s.SimTime() == end);
             // A backward step may pass the end by less than a step; the frame
             // after it lands on the end.
-            QVERIFY(forward ? s.SimTime() <= 0 : s.SimTime() > end - s.TimeStep);
+            QVERIFY(forward ? s.SimTime() <= 0 : s.SimTime() > end - step);
         }
     }
     // The timeline knew the number of frames beforehand.
@@ -384,34 +394,37 @@ void TestAnimation::runEnds()
 void TestAnimation::firstBackwardFrameHasDotsAtTheCamera()
 {
     Rig rig;
-    rig.Scene(100, 0.8, -15, 13, 1, false, false);
+    rig.Scene({.Simultaneous = false, .Forward = false});
     QCOMPARE(rig.sim.SimTime(), 0.0);
     rig.Frame();
-    const int cx = rig.sim.CameraScreenX, cy = rig.sim.CameraScreenY;
+    const int cx = rig.K.WorldToScreenX(0), cy = rig.K.WorldToScreenY(0);
     // Radius-2 dots centred on the camera, drawn over its box.
     QCOMPARE(rig.Pixel(cx - 1, cy), rig.Colour(ColorYellow));
     QCOMPARE(rig.Pixel(cx + 1, cy), rig.Colour(ColorYellow));
     QCOMPARE(rig.Pixel(cx, cy - 1), rig.Colour(ColorYellow));
     // Nothing reached: no outline and no ray away from the camera.
-    QCOMPARE(rig.sim.FirstReached[1], 13);
-    QCOMPARE(rig.sim.LastReached[1], 1);
-    const RayPoint& p = rig.sim.PointTable[1][1];
+    const RayPoint& p = rig.Point(1, 1);
     const int mx = (rig.K.WorldToScreenX(p.Position.X) + cx) / 2, my = (rig.K.WorldToScreenY(p.Position.Z) + cy) / 2;
     QCOMPARE(rig.Pixel(mx, my), rig.Colour(ColorBlack));
-    QCOMPARE(rig.sim.SimTime(), -rig.sim.TimeStep);
+    QCOMPARE(rig.sim.SimTime(), -rig.sim.Timeline().Step());
 }
 
 void TestAnimation::pointReachedAtItsEmissionTime()
 {
     // The middle point emits last; at exactly its emission time it alone is reached.
     Rig rig;
-    rig.Scene(100, 0.8, -15, 13, 1, false, false);
-    const double t7 = rig.sim.PointTable[1][7].EmitTime;
-    QVERIFY(!rig.sim.DrawFrame(t7));
-    QCOMPARE(rig.sim.FirstReached[1], 7);
-    QCOMPARE(rig.sim.LastReached[1], 7);
-    QVERIFY(!rig.sim.DrawFrame(std::nextafter(t7, 0.0)));
-    QCOMPARE(rig.sim.FirstReached[1], 13);
+    rig.Scene({.Simultaneous = false, .Forward = false});
+    const double t7 = rig.Point(1, 7).EmitTime;
+    const FrameView view{.language = 1};
+    DrawnFrame drawn = DrawRunFrame(rig.K, rig.Run(), t7, view);
+    QVERIFY(!drawn.finished);
+    QCOMPARE(drawn.firstReached[1], 7);
+    QCOMPARE(drawn.lastReached[1], 7);
+    drawn = DrawRunFrame(rig.K, rig.Run(), std::nextafter(t7, 0.0), view);
+    QVERIFY(!drawn.finished);
+    // None reached: first beyond last.
+    QCOMPARE(drawn.firstReached[1], 13);
+    QCOMPARE(drawn.lastReached[1], 1);
 }
 
 void TestAnimation::zeroTimeStep_data()
@@ -430,8 +443,8 @@ void TestAnimation::zeroTimeStep()
     QFETCH(int, rows);
     QFETCH(bool, ends);
     Rig rig;
-    rig.Scene(100, 0.8, -200, 13, rows, false, forward);
-    QCOMPARE(rig.sim.TimeStep, 0.0);
+    rig.Scene({.RowCount = rows, .Simultaneous = false, .Forward = forward, .PhotoPosition = -200});
+    QCOMPARE(rig.sim.Timeline().Step(), 0.0);
     for (int i = 0; i < 5 && rig.sim.AnimationRunning(); ++i) {
         rig.Frame();
         QVERIFY(std::isfinite(rig.sim.SimTime()));
@@ -442,7 +455,7 @@ void TestAnimation::zeroTimeStep()
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
     rig.sim.InputParameters();
     QVERIFY(rig.sim.AnimationRunning());
-    QCOMPARE(rig.sim.TimeStep, 2.3125);
+    QCOMPARE(rig.sim.Timeline().Step(), 2.3125);
 }
 
 QTEST_MAIN(TestAnimation)

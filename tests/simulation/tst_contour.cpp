@@ -2,6 +2,7 @@
 // axes of the finished picture.
 
 #include "simrig.h"
+#include "simulation/frame.h"
 
 #include <QtTest>
 #include <cmath>
@@ -90,18 +91,13 @@ void TestContour::segment()
     QCOMPARE(rig.K.ScreenToWorldX(150), 0.0);
     rig.K.SetLineStyle(1);
     rig.K.SetLineWidth(1);
-    rig.sim.PassBy = passBy;
-    rig.sim.CameraScreenX = camera;
-    rig.sim.SegmentStartX = from.x();
-    rig.sim.SegmentStartY = from.y();
-    rig.sim.DrawContourSegment(to.x(), to.y(), colour);
+    const QPoint next = DrawContourSegment(rig.K, from, to, colour, passBy, camera);
     for (const Expect& e : pixels) {
         const PackedColor want = e.colour < 0 ? rig.Colour(ColorBlack) : rig.Colour(e.colour);
         QVERIFY2(rig.Pixel(e.x, e.y) == want, qPrintable(QStringLiteral("pixel %1,%2").arg(e.x).arg(e.y)));
     }
     // The next piece starts where this one ended.
-    QCOMPARE(rig.sim.SegmentStartX, to.x());
-    QCOMPARE(rig.sim.SegmentStartY, to.y());
+    QCOMPARE(next, to);
 }
 
 void TestContour::finishedPicture_data()
@@ -129,14 +125,15 @@ void TestContour::finishedPicture()
     QFETCH(double, position);
     QFETCH(int, beyond);
     Rig rig(1600, 1000);
-    rig.Scene(100, velocity, position, 13, rows, false, forward, passBy);
+    rig.Scene({.RowCount = rows, .Simultaneous = false, .PassBy = passBy, .Forward = forward, .Velocity = velocity,
+               .PhotoPosition = position});
     for (int i = 0; i < 1000 && rig.sim.AnimationRunning(); ++i)
         rig.Frame();
     QVERIFY(!rig.sim.AnimationRunning());
-    const Simulation& s = rig.sim;
-    const int cx = s.CameraScreenX, cy = s.CameraScreenY;
+    const PointTableType& points = rig.Run().Points();
+    const int cx = rig.K.WorldToScreenX(0), cy = rig.K.WorldToScreenY(0);
     auto at = [&](int r, int k) {
-        const RayPoint& p = s.PointTable[r][k];
+        const RayPoint& p = points[r][k];
         return QPoint(rig.K.WorldToScreenX(p.Position.X), rig.K.WorldToScreenY(p.Position.Z));
     };
     // Away from the axes, their labels and the camera box, which are drawn over the outline.
@@ -186,7 +183,7 @@ void TestContour::finishedPicture()
 
     // Rays: yellow from points before the camera plane, brown beyond it in a head-on flight.
     for (int k : {1, 3, 5, 9, 11, 13}) {
-        const RayPoint& p = s.PointTable[1][k];
+        const RayPoint& p = points[1][k];
         const QPoint m = (at(1, k) + QPoint(cx, cy)) / 2;
         if (!clear(m))
             continue;
@@ -198,11 +195,11 @@ void TestContour::finishedPicture()
 void TestContour::axesOfTheFinishedPicture()
 {
     Rig rig(1000, 700);
-    rig.Scene(100, 0.8, -15, 13, 1, false, true);
+    rig.Scene({.Simultaneous = false});
     for (int i = 0; i < 1000 && rig.sim.AnimationRunning(); ++i)
         rig.Frame();
     QVERIFY(!rig.sim.AnimationRunning());
-    const int cx = rig.sim.CameraScreenX, cy = rig.sim.CameraScreenY;
+    const int cx = rig.K.WorldToScreenX(0), cy = rig.K.WorldToScreenY(0);
     const PackedColor grey = rig.Colour(ColorDarkGray);
     // Horizontal axis across the world window, ticks every 25 below it.
     for (double t : {-175.0, -125.0, -75.0, -25.0})

@@ -35,7 +35,7 @@ QList<QImage> StepThrough(Rig& rig)
 
 ParameterSet Ending(bool forward, int rows)
 {
-    ParameterSet p = Rig::Set(100, 0.8, -15, 13, rows, false, forward);
+    ParameterSet p = Rig::Set({.RowCount = rows, .Simultaneous = false, .Forward = forward});
     p.PictureCount = 20;
     return p;
 }
@@ -177,10 +177,11 @@ void TestControls::comparisonOnTheFinishedPicture()
     const QImage compared = rig.canvas.image().copy();
     QVERIFY(CountColour(compared, compared.rect(), cyan) > 100);
     // The other calculation's rear row: its emission points are on the dashed line.
-    const RayPoint& other = s.OtherPointTable[2][(s.RayCount + 1) / 2];
-    const RayPoint& own = s.PointTable[2][(s.RayCount + 1) / 2];
+    const int middle = (s.RunParameters().RayCount + 1) / 2;
+    const RayPoint& other = s.Run().OtherPoints()[2][middle];
+    const RayPoint& own = s.Run().Points()[2][middle];
     QVERIFY(std::fabs(other.Position.X - own.Position.X) > 1);
-    const QPoint at(s.ScreenX(other.Position.X), s.ScreenY(other.Position.Z));
+    const QPoint at(rig.K.WorldToScreenX(other.Position.X), rig.K.WorldToScreenY(other.Position.Z));
     QVERIFY(CountColour(compared, QRect(at - QPoint(4, 4), QSize(9, 9)), cyan) > 0);
 
     // Its name heads the picture in the same colour, right-aligned on the fourth line.
@@ -199,8 +200,7 @@ void TestControls::comparisonOnTheFinishedPicture()
     rig.K.DrawCanvas = &mono;
     s.RedrawShownFrame();
     QVERIFY(CountColour(mono.image(), QRect(at - QPoint(4, 4), QSize(9, 9)), Pack(255, 255, 255)) > 0);
-    const RayPoint& outline = s.PointTable[2][(s.RayCount + 1) / 2];
-    const QPoint onOutline(s.ScreenX(outline.Position.X), s.ScreenY(outline.Position.Z));
+    const QPoint onOutline(rig.K.WorldToScreenX(own.Position.X), rig.K.WorldToScreenY(own.Position.Z));
     QCOMPARE(mono.pixel(onOutline.x(), onOutline.y()), Pack(0, 0, 0));
     rig.K.DrawCanvas = &rig.canvas;
     s.RedrawShownFrame();
@@ -230,9 +230,10 @@ void TestControls::fittedView()
     p.Velocity = 0.9;
     p.Relativistic = true;
     const auto inside = [&](const PointTableType& table) {
-        for (int r = 1; r <= s.RowCount; ++r)
-            for (int k = 1; k <= s.RayCount; ++k) {
-                const int x = s.ScreenX(table[r][k].Position.X), y = s.ScreenY(table[r][k].Position.Z);
+        for (int r = 1; r <= s.RunParameters().RowCount; ++r)
+            for (int k = 1; k <= s.RunParameters().RayCount; ++k) {
+                const int x = rig.K.WorldToScreenX(table[r][k].Position.X);
+                const int y = rig.K.WorldToScreenY(table[r][k].Position.Z);
                 if (x < ViewMargin || x > 960 - ViewMargin || y < ViewMargin || y > 540 - ViewMargin)
                     return false;
             }
@@ -240,25 +241,25 @@ void TestControls::fittedView()
     };
     s.SetFitView(false);
     rig.Start(p);
-    QVERIFY(!inside(s.PointTable));
+    QVERIFY(!inside(s.Run().Points()));
     s.GoToLastFrame();
     const QImage cut = rig.canvas.image().copy();
 
     // Fitted, everything is inside, the comparison's points too, and the
     // horizontal axis runs across the widened window.
     s.SetFitView(true);
-    QVERIFY(inside(s.PointTable));
-    QVERIFY(inside(s.OtherPointTable));
-    QVERIFY(s.ShownWindow().Left < s.PointTable[2][1].Position.X);
+    QVERIFY(inside(s.Run().Points()));
+    QVERIFY(inside(s.Run().OtherPoints()));
+    QVERIFY(s.ShownWindow().Left < s.Run().Points()[2][1].Position.X);
     QCOMPARE(s.ShownWindow().Right, WorldRight);
     QVERIFY(rig.canvas.image() != cut);
-    const int axisRow = s.ScreenY(0);
+    const int axisRow = rig.K.WorldToScreenY(0);
     QCOMPARE(rig.Pixel(ViewMargin + 1, axisRow), rig.Colour(ColorDarkGray));
 
     // A new run keeps the view.
     rig.Start(p);
     QVERIFY(s.FitView());
-    QVERIFY(inside(s.PointTable));
+    QVERIFY(inside(s.Run().Points()));
 }
 
 QTEST_MAIN(TestControls)

@@ -41,16 +41,17 @@ void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
     QCOMPARE(rig.dialog.prompts.last(), s.Text(13));
     QCOMPARE(rig.dialog.defaults,
              QStringList({"s", "j", "f", "n", "100", "0.8", "-15", "13", "100", "10"}));
-    QCOMPARE(s.RowCount, 1);
-    QVERIFY(s.Simultaneous);
-    QVERIFY(s.Forward);
-    QVERIFY(!s.PassBy);
-    QVERIFY(!s.Relativistic);
-    QCOMPARE(s.ObjectLength, 100.0);
-    QCOMPARE(s.Velocity, 0.8);
-    QVERIFY(std::fabs(s.PhotoPosition - -15) < 1e-12);
-    QCOMPARE(s.RayCount, 13);
-    QCOMPARE(s.PictureCount, 100);
+    const ParameterSet& p = s.RunParameters();
+    QCOMPARE(p.RowCount, 1);
+    QVERIFY(p.Simultaneous);
+    QVERIFY(p.Forward);
+    QVERIFY(!p.PassBy);
+    QVERIFY(!p.Relativistic);
+    QCOMPARE(p.ObjectLength, 100.0);
+    QCOMPARE(p.Velocity, 0.8);
+    QCOMPARE(p.PhotoPosition, -15.0);
+    QCOMPARE(p.RayCount, 13);
+    QCOMPARE(p.PictureCount, 100);
     QCOMPARE(s.PauseMs(), 10);
     QVERIFY(s.AnimationRunning());
     QCOMPARE(s.SimTime(), -231.25);
@@ -100,11 +101,12 @@ void TestDialogue::letters()
     rig.sim.InputParameters();
     QCOMPARE(rig.dialog.prompts.size(), typed.size() + 6);
     QCOMPARE(rig.dialog.prompts.contains(rig.sim.Text(7)), !simultaneous);
-    QCOMPARE(rig.sim.RowCount, rows);
-    QCOMPARE(rig.sim.Simultaneous, simultaneous);
-    QCOMPARE(rig.sim.PassBy, passBy);
-    QCOMPARE(rig.sim.Relativistic, relativistic);
-    QCOMPARE(rig.sim.Forward, forward);
+    const ParameterSet& p = rig.sim.RunParameters();
+    QCOMPARE(p.RowCount, rows);
+    QCOMPARE(p.Simultaneous, simultaneous);
+    QCOMPARE(p.PassBy, passBy);
+    QCOMPARE(p.Relativistic, relativistic);
+    QCOMPARE(p.Forward, forward);
     QVERIFY(rig.sim.AnimationRunning());
     // The answer keeps the last character typed.
     QCOMPARE(QString(rig.sim.Answers.ObjectAnswer), typed[0].right(1));
@@ -127,14 +129,14 @@ void TestDialogue::rayCountLimit()
     Rig rig;
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "n", "100", "0.8", "-15", typed, "100", "0"};
     rig.sim.InputParameters();
-    QCOMPARE(rig.sim.RayCount, rays);
+    QCOMPARE(rig.sim.RunParameters().RayCount, rays);
     QCOMPARE(rig.sim.Answers.RayCountAnswer, typed);
     // The next dialogue offers the typed text again and limits it again.
     rig.dialog.prompts.clear();
     rig.dialog.defaults.clear();
     rig.sim.InputParameters();
     QCOMPARE(rig.dialog.defaults.at(8), typed);
-    QCOMPARE(rig.sim.RayCount, rays);
+    QCOMPARE(rig.sim.RunParameters().RayCount, rays);
 }
 
 void TestDialogue::secondStartOffersTheTypedAnswers()
@@ -143,9 +145,9 @@ void TestDialogue::secondStartOffersTheTypedAnswers()
     const QStringList typed{"q", "n", "v", "y", "n", "80", "0,6", "-40", "9", "50", "3"};
     rig.dialog.answers = typed;
     rig.sim.InputParameters();
-    QCOMPARE(rig.sim.Velocity, 0.6);   // a comma is a decimal point
+    QCOMPARE(rig.sim.RunParameters().Velocity, 0.6);   // a comma is a decimal point
     QCOMPARE(rig.sim.PauseMs(), 3);
-    QCOMPARE(rig.sim.PictureCount, 50);
+    QCOMPARE(rig.sim.RunParameters().PictureCount, 50);
     rig.dialog.defaults.clear();
     rig.sim.InputParameters();
     QCOMPARE(rig.dialog.defaults, typed);
@@ -185,7 +187,8 @@ void TestDialogue::refusedParameterSets()
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
     rig.sim.InputParameters();
     QVERIFY(rig.sim.AnimationRunning());
-    const Simulation before = rig.sim;   // copies the scene (K is shared)
+    const auto runBefore = rig.sim.SharedRun();
+    const double timeBefore = rig.sim.SimTime();
     rig.K.ColorMode = 0;
     const double scaleY = rig.K.ScaleY;
 
@@ -204,19 +207,9 @@ void TestDialogue::refusedParameterSets()
     }
     QVERIFY(!rig.sim.AnimationRunning());
     QVERIFY(!rig.sim.RunShown());
-    // Nothing derived from the refused set was stored.
-    const Simulation& s = rig.sim;
-    QCOMPARE(s.SimTime(), before.SimTime());
-    QCOMPARE(s.TimeStep, before.TimeStep);
-    QCOMPARE(s.PhotoTime, before.PhotoTime);
-    QCOMPARE(s.SceneTop, before.SceneTop);
-    QCOMPARE(s.CentreZ, before.CentreZ);
-    QCOMPARE(s.OneMinusVSquared, before.OneMinusVSquared);
-    QCOMPARE(s.PhotoTimeText, before.PhotoTimeText);
-    for (int i = 1; i <= 13; ++i) {
-        QCOMPARE(s.PointTable[1][i].EmitTime, before.PointTable[1][i].EmitTime);
-        QCOMPARE(s.PointTable[1][i].Position.X, before.PointTable[1][i].Position.X);
-    }
+    // The run stays the one started before: nothing of the refused set was stored.
+    QCOMPARE(rig.sim.SharedRun(), runBefore);
+    QCOMPARE(rig.sim.SimTime(), timeBefore);
     QCOMPARE(rig.K.ColorMode, 0);
     QCOMPARE(rig.K.ScaleY, scaleY);
 

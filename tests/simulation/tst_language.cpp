@@ -70,11 +70,13 @@ void TestLanguage::ticksDuringThePromptReturnAtOnce()
     int ticks = 0;
     rig.dialog.whileOpen = [&] {
         ++ticks;
-        rig.sim.AnimationStep();
-        rig.sim.AnimationStep();
+        QVERIFY(!rig.sim.AnimationStep().promptDue);
+        QVERIFY(!rig.sim.LanguagePromptDue());
+        rig.sim.LanguagePrompt();
     };
     rig.dialog.answers = QStringList{"2"};
-    rig.sim.AnimationStep();
+    QVERIFY(rig.sim.AnimationStep().promptDue);
+    rig.sim.LanguagePrompt();
     QCOMPARE(ticks, 1);
     QCOMPARE(rig.dialog.prompts.size(), 1);
     QCOMPARE(shown, 1);

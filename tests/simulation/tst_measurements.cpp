@@ -46,7 +46,7 @@ std::pair<double, double> SolveEmission(double X, double z, double v)
 
 ParameterSet Block(double v, bool relativistic, bool passBy = false, int rays = 13, bool simultaneous = false)
 {
-    return Rig::Set(100, v, -15, rays, 2, simultaneous, true, passBy, relativistic);
+    return Rig::Set({.RowCount = 2, .Simultaneous = simultaneous, .PassBy = passBy, .Relativistic = relativistic, .Velocity = v, .RayCount = rays});
 }
 
 } // namespace
@@ -98,7 +98,7 @@ void TestMeasurements::headOnBlock()
 void TestMeasurements::stickIsNotContracted()
 {
     for (bool relativistic : {false, true}) {
-        auto m = Measure(Rig::Set(100, 0.9, -15, 13, 1, false, true, false, relativistic));
+        auto m = Measure(Rig::Set({.Simultaneous = false, .Relativistic = relativistic, .Velocity = 0.9}));
         QCOMPARE(m.at("rest_length"), 100.0);
         QCOMPARE(m.at("length_at_one_time"), 100.0);
     }
@@ -107,7 +107,7 @@ void TestMeasurements::stickIsNotContracted()
 void TestMeasurements::rowsThatApply()
 {
     QStringList stick, block;
-    for (const Measurement& m : MeasurePicture(Rig::Set(), DeriveScene(Rig::Set(), 2)))
+    for (const Measurement& m : MeasurePicture(Rig::Set({}), DeriveScene(Rig::Set({}), 2)))
         stick << m.name;
     for (const Measurement& m : MeasurePicture(Block(0.8, true), DeriveScene(Block(0.8, true), 2)))
         block << m.name;
@@ -120,7 +120,7 @@ void TestMeasurements::bendOfAHeadOnStick()
 {
     // The default stick at 0.8 c without simultaneous emission: its ends
     // (z = +-50) emit from x = -116.202, its middle from -15/(1 - 0.8) = -75.
-    auto m = Measure(Rig::Set(100, 0.8, -15, 13, 1, false));
+    auto m = Measure(Rig::Set({.Simultaneous = false}));
     const double ends = SolveEmission(-15, 50, 0.8).first;
     QVERIFY(std::fabs(ends - -116.202) < 1e-3);
     QVERIFY2(std::fabs(m.at("bend") - (-75 - ends)) < 1e-9, qPrintable(QString::number(m.at("bend"))));
@@ -147,7 +147,7 @@ void TestMeasurements::passFlightIsTurned()
 {
     // The stick passes 75..175 above the camera: its upper end's light is
     // older, so the photograph shows it further back and the front turned.
-    auto m = Measure(Rig::Set(100, 0.8, -15, 13, 1, false, true, true));
+    auto m = Measure(Rig::Set({.Simultaneous = false, .PassBy = true}));
     const auto top = SolveEmission(-15, 175, 0.8), bottom = SolveEmission(-15, 75, 0.8);
     const double angle = std::atan((bottom.first - top.first) / 100) * 180 / std::numbers::pi;
     QVERIFY(angle > 10 && angle < 90);

@@ -105,6 +105,9 @@ void TestPresets::shippedPresetsRun()
     QVERIFY(preset->builtIn);
 
     const ParameterSet p = ReadAnswers(preset->answers);
+    // A demonstration whose object stands beyond the standard view at the
+    // photograph says so, and brings the fitted view along; no other does.
+    QCOMPARE(preset->fitView, p.PhotoPosition > WorldRight || p.PhotoPosition < WorldLeft);
     QCOMPARE(p.RowCount, rows);
     QCOMPARE(p.Simultaneous, simultaneous);
     QCOMPARE(p.PassBy, passBy);
@@ -165,6 +168,10 @@ void TestPresets::brokenFiles_data()
         << QStringList{"zeta", "alpha", "good"};
     QTest::newRow("empty character answer") << GoodBuiltIns << "[bad]\nobject=\n[good]\npause=5\n" << false << true
                                             << QStringList{"zeta", "alpha", "good"};
+    QTest::newRow("answer the option does not take")
+        << GoodBuiltIns << "[bad]\nobject=sQ\n[good]\npause=5\n" << false << true << QStringList{"zeta", "alpha", "good"};
+    QTest::newRow("fitted view neither yes nor no")
+        << GoodBuiltIns << "[bad]\nfit=perhaps\n[good]\nfit=ja\n" << false << true << QStringList{"zeta", "alpha", "good"};
     QTest::newRow("misspelt key") << GoodBuiltIns << "[bad]\nvelocty=0.5\n" << false << true
                                   << QStringList{"zeta", "alpha"};
     QTest::newRow("built-in file missing") << "@missing" << mine << true << false << QStringList{"mine"};
@@ -222,7 +229,7 @@ void TestPresets::answersReadAsOnTheCommandLine()
     QTemporaryDir dir;
     const QString userPath = dir.filePath(QStringLiteral("user.ini"));
     // Unquoted, QSettings splits "0,5" into a list; it is still the decimal comma.
-    Make(userPath, QStringLiteral("[a]\nvelocity=0,5\nposition=\"-7,25\"\nobject=sQ\nrays=35\n"
+    Make(userPath, QStringLiteral("[a]\nvelocity=0,5\nposition=\"-7,25\"\nobject=Block\nrelativistic=YES\nrays=35\n"
                                   "name_de=Komma, unquotiert\n"));
     const PresetList list = LoadPresets(ShippedFile(), userPath, 2);
     QCOMPARE(list.error, QString());
@@ -230,7 +237,8 @@ void TestPresets::answersReadAsOnTheCommandLine()
     QVERIFY(a);
     QCOMPARE(a->answers.VelocityAnswer, QStringLiteral("0,5"));
     QCOMPARE(a->answers.PositionAnswer, QStringLiteral("-7,25"));
-    QCOMPARE(a->answers.ObjectAnswer, QChar(u'Q'));   // the last character counts
+    QCOMPARE(a->answers.ObjectAnswer, QChar(u'q'));   // whole words, as on the command line
+    QCOMPARE(a->answers.RelativisticAnswer, QChar(u'y'));
     QCOMPARE(a->answers.RayCountAnswer, QStringLiteral("35"));
     QCOMPARE(a->answers.PauseAnswer, DialogueAnswers{}.PauseAnswer);
     QCOMPARE(a->nameDe, QStringLiteral("Komma, unquotiert"));

@@ -50,22 +50,22 @@ private slots:
     void startAndStep_data();
     void startAndStep();
     void vectors();
-    void unfilledRecordsKeepTheirValues();
+    void preparedOnce_data();
+    void preparedOnce();
 };
 
 void TestScene::defaultAnswers()
 {
     Rig rig;
     rig.Scene();
-    const Simulation& s = rig.sim;
+    const SceneGeometry& s = rig.SceneOf();
     QCOMPARE(s.PhotoTime, -18.75);
     QCOMPARE(s.RowSpacing, 20.0);
     QCOMPARE(s.CentreZ, 0.0);
     QCOMPARE(s.SceneTop, 60.0);
     QCOMPARE(s.SceneBottom, -110.0);
-    QCOMPARE(s.SimTime(), -231.25);
+    QCOMPARE(rig.sim.SimTime(), -231.25);
     QCOMPARE(s.TimeStep, 2.3125);
-    QCOMPARE(s.TimeDirection, 1);
     QCOMPARE(s.PhotoTimeText, QStringLiteral("-18.8"));
     for (int i = 1; i <= 13; ++i) {
         QVERIFY2(std::fabs(s.PointTable[1][i].EmitTime - -77.254) < 1e-3, qPrintable(QString::number(i)));
@@ -84,8 +84,8 @@ void TestScene::defaultAnswers()
 void TestScene::defaultAnswersWithoutSimultaneousEmission()
 {
     Rig rig;
-    rig.Scene(100, 0.8, -15, 13, 1, false);
-    const auto& row = rig.sim.PointTable[1];
+    rig.Scene({.Simultaneous = false});
+    const auto& row = rig.SceneOf().PointTable[1];
     for (int i : {1, 13}) {
         QVERIFY(std::fabs(row[i].Position.X - -116.202) < 1e-3);
         QVERIFY(std::fabs(row[i].EmitTime - -126.503) < 1e-3);
@@ -97,14 +97,15 @@ void TestScene::defaultAnswersWithoutSimultaneousEmission()
 void TestScene::relativisticBlock()
 {
     Rig rig;
-    rig.Scene(100, 0.8, -15, 13, 2, false, true, false, true);
-    QVERIFY(std::fabs(rig.sim.RowSpacing - 12) < 1e-12);
+    rig.Scene({.RowCount = 2, .Simultaneous = false, .Relativistic = true});
+    const SceneGeometry& s = rig.SceneOf();
+    QVERIFY(std::fabs(s.RowSpacing - 12) < 1e-12);
     QVERIFY(std::fabs(rig.sim.SimTime() - -216.25) < 1e-12);
     // Row 2 stands RowSpacing behind row 1.
-    const double X2 = rig.sim.PhotoPosition - rig.sim.RowSpacing;
+    const double X2 = s.PhotoPosition - s.RowSpacing;
     const double t = SolveEmitTime(X2, 50, 0.8);
-    QVERIFY(Near(rig.sim.PointTable[2][1].EmitTime, t));
-    QVERIFY(Near(rig.sim.PointTable[2][1].Position.X, X2 + 0.8 * t));
+    QVERIFY(Near(rig.Point(2, 1).EmitTime, t));
+    QVERIFY(Near(rig.Point(2, 1).Position.X, X2 + 0.8 * t));
 }
 
 void TestScene::emissionMatchesLightDelay_data()
@@ -139,8 +140,9 @@ void TestScene::emissionMatchesLightDelay()
     QFETCH(bool, relativistic);
     QFETCH(double, centre);
     Rig rig;
-    rig.Scene(length, velocity, position, rays, rows, false, true, passBy, relativistic);
-    const Simulation& s = rig.sim;
+    rig.Scene({.RowCount = rows, .Simultaneous = false, .PassBy = passBy, .Relativistic = relativistic,
+               .ObjectLength = length, .Velocity = velocity, .PhotoPosition = position, .RayCount = rays});
+    const SceneGeometry& s = rig.SceneOf();
     QCOMPARE(s.CentreZ, centre);
     const double spacing = relativistic ? 20 * std::sqrt(1 - velocity * velocity) : 20;
     QVERIFY(Near(s.RowSpacing, spacing, 1e-12));
@@ -198,8 +200,8 @@ void TestScene::simultaneousEmission()
     QFETCH(bool, relativistic);
     QFETCH(int, reference);
     Rig rig;
-    rig.Scene(100, 0.8, -15, rays, rows, true, true, false, relativistic);
-    const Simulation& s = rig.sim;
+    rig.Scene({.RowCount = rows, .Relativistic = relativistic, .RayCount = rays});
+    const SceneGeometry& s = rig.SceneOf();
     const double zRef = 50 - (reference - 1) * 100.0 / (rays - 1);
     const double t = SolveEmitTime(-15, zRef, 0.8);
     for (int k = 1; k <= rows; ++k) {
@@ -220,13 +222,11 @@ void TestScene::simultaneousEmission()
 void TestScene::emissionOnTheAxis()
 {
     // A point at z = 0 emits from X / (1 - v) before the camera, X / (1 + v) beyond it.
-    Rig rig;
-    rig.Scene();
-    const double v = 0.8;
-    QVERIFY(Near(rig.sim.EmissionX(-30, 0), -30 / (1 - v), 1e-12));
-    QVERIFY(Near(rig.sim.EmissionX(30, 0), 30 / (1 + v), 1e-12));
-    QVERIFY(Near(rig.sim.EmissionX(0, 12), -v / std::sqrt(1 - v * v) * 12, 1e-12));
-    QVERIFY(Near(rig.sim.EmissionX(0, -12), -v / std::sqrt(1 - v * v) * 12, 1e-12));
+    const double v = 0.8, w = 1 - v * v;
+    QVERIFY(Near(EmissionXFor(v, w, -30, 0), -30 / (1 - v), 1e-12));
+    QVERIFY(Near(EmissionXFor(v, w, 30, 0), 30 / (1 + v), 1e-12));
+    QVERIFY(Near(EmissionXFor(v, w, 0, 12), -v / std::sqrt(1 - v * v) * 12, 1e-12));
+    QVERIFY(Near(EmissionXFor(v, w, 0, -12), -v / std::sqrt(1 - v * v) * 12, 1e-12));
 }
 
 void TestScene::startAndStep_data()
@@ -254,17 +254,17 @@ void TestScene::startAndStep()
     QFETCH(double, position);
     QFETCH(int, pictures);
     Rig rig;
-    rig.Scene(100, velocity, position, 13, rows, false, forward, false, relativistic, pictures);
-    const Simulation& s = rig.sim;
-    QCOMPARE(s.TimeDirection, forward ? 1 : -1);
+    rig.Scene({.RowCount = rows, .Simultaneous = false, .Relativistic = relativistic, .Forward = forward,
+               .Velocity = velocity, .PhotoPosition = position, .PictureCount = pictures});
+    const SceneGeometry& s = rig.SceneOf();
     // The front row is at position + v t; the rear row RowSpacing further back.
     const double rearAtLeftEdge = (-200 + (rows - 1) * s.RowSpacing - position) / velocity;
     const double frontAtLeftEdge = (-200 - position) / velocity;
     if (forward) {
-        QVERIFY(Near(s.SimTime(), rearAtLeftEdge, 1e-12));
-        QVERIFY(Near(position + velocity * s.SimTime() - (rows - 1) * s.RowSpacing, -200, 1e-12));
+        QVERIFY(Near(rig.sim.SimTime(), rearAtLeftEdge, 1e-12));
+        QVERIFY(Near(position + velocity * rig.sim.SimTime() - (rows - 1) * s.RowSpacing, -200, 1e-12));
     } else {
-        QCOMPARE(s.SimTime(), 0.0);
+        QCOMPARE(rig.sim.SimTime(), 0.0);
     }
     QVERIFY(s.TimeStep >= 0);
     QVERIFY(Near(s.TimeStep, std::fabs(frontAtLeftEdge) / std::abs(pictures), 1e-12));
@@ -281,14 +281,48 @@ void TestScene::vectors()
     QCOMPARE(v.Length, 10.0);   // magnitude stays positive
 }
 
-void TestScene::unfilledRecordsKeepTheirValues()
+void TestScene::preparedOnce_data()
 {
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestScene::preparedOnce()
+{
+    QFETCH(int, language);
+    // A set that runs: the run started is the one prepared, point for point.
+    const ParameterSet good = Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true});
+    auto prepared = PrepareRun(good, language);
+    QVERIFY(std::holds_alternative<PreparedRun>(prepared));
+    const PreparedRun& run = std::get<PreparedRun>(prepared);
+    QCOMPARE(run.Parameters(), good);
+    QVERIFY(!CheckParameters(good, language));
     Rig rig;
-    rig.sim.PointTable[2][5].EmitTime = 123;
-    rig.sim.PointTable[1][14].EmitTime = 456;
-    rig.Scene(100, 0.8, -15, 13, 1, false);
-    QCOMPARE(rig.sim.PointTable[2][5].EmitTime, 123.0);
-    QCOMPARE(rig.sim.PointTable[1][14].EmitTime, 456.0);
+    rig.K.Language = language;
+    rig.sim.StartRun(run);
+    for (int r = 1; r <= 2; ++r)
+        for (int k = 1; k <= 13; ++k)
+            QCOMPARE(rig.Point(r, k).EmitTime, run.Points()[r][k].EmitTime);
+    // The other calculation: the block's depth uncontracted, so the rear row stands 20 behind.
+    QVERIFY(Near(run.OtherPoints()[1][1].EmitTime, run.Points()[1][1].EmitTime, 1e-12));
+    QVERIFY(run.OtherPoints()[2][1].Position.X < run.Points()[2][1].Position.X);
+
+    // A set that cannot run: the problem, the same from the check, in the language asked.
+    ParameterSet bad = good;
+    bad.Velocity = 1;
+    prepared = PrepareRun(bad, language);
+    const ParameterProblem* problem = std::get_if<ParameterProblem>(&prepared);
+    QVERIFY(problem);
+    QCOMPARE(problem->question, Question::Velocity);
+    QVERIFY(problem->message.contains(language == 1 ? QStringLiteral("Lichtgeschwindigkeit")
+                                                     : QStringLiteral("speed of light")));
+    const auto checked = CheckParameters(bad, language);
+    QVERIFY(checked);
+    QCOMPARE(checked->message, problem->message);
+    // Refused on start, the run shown stays.
+    QVERIFY_THROWS_EXCEPTION(ParameterError, rig.sim.StartRun(bad));
+    QCOMPARE(rig.sim.RunParameters(), good);
 }
 
 QTEST_MAIN(TestScene)

@@ -35,7 +35,7 @@ struct Mapper {
 SplitLayout LayoutOf(const Rig& rig)
 {
     const Simulation& s = rig.sim;
-    const TimeSpan span = SpaceTimeSpan(s.RunParameters(), s.Scene(), s.Timeline(), &s.OtherPointTable);
+    const TimeSpan span = SpaceTimeSpan(s.RunParameters(), s.Scene(), s.Timeline(), &s.Run().OtherPoints());
     return LayOutSplit(QSize(rig.K.ScreenWidth(), rig.K.ScreenHeight()), s.ShownWindow(), span);
 }
 
@@ -78,10 +78,10 @@ void TestSpaceTime::layout_data()
 {
     QTest::addColumn<ParameterSet>("p");
     QTest::addColumn<QSize>("area");
-    QTest::newRow("stick 800x600") << Rig::Set(100, 0.8, -15, 13, 1, false) << QSize(800, 600);
-    QTest::newRow("block backward wide") << Rig::Set(100, 0.9, -15, 13, 2, false, false, false, true) << QSize(1920, 1080);
-    QTest::newRow("pass, tall") << Rig::Set(100, 0.5, 30, 7, 2, false, true, true) << QSize(400, 900);
-    QTest::newRow("slow, small") << Rig::Set(50, 0.2, -100, 5, 1, true) << QSize(320, 240);
+    QTest::newRow("stick 800x600") << Rig::Set({.Simultaneous = false}) << QSize(800, 600);
+    QTest::newRow("block backward wide") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Forward = false, .Velocity = 0.9}) << QSize(1920, 1080);
+    QTest::newRow("pass, tall") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Velocity = 0.5, .PhotoPosition = 30, .RayCount = 7}) << QSize(400, 900);
+    QTest::newRow("slow, small") << Rig::Set({.ObjectLength = 50, .Velocity = 0.2, .PhotoPosition = -100, .RayCount = 5}) << QSize(320, 240);
 }
 
 void TestSpaceTime::layout()
@@ -115,10 +115,10 @@ void TestSpaceTime::layout()
 void TestSpaceTime::emissionDots_data()
 {
     QTest::addColumn<ParameterSet>("p");
-    QTest::newRow("stick forward") << Rig::Set(100, 0.8, -15, 13, 1, false);
-    QTest::newRow("block backward relativistic") << Rig::Set(100, 0.9, -15, 13, 2, false, false, false, true);
-    QTest::newRow("block pass forward") << Rig::Set(100, 0.6, 20, 9, 2, false, true, true);
-    QTest::newRow("head-on beyond the camera") << Rig::Set(60, 0.5, 30, 7, 2, false, true, false);
+    QTest::newRow("stick forward") << Rig::Set({.Simultaneous = false});
+    QTest::newRow("block backward relativistic") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Forward = false, .Velocity = 0.9});
+    QTest::newRow("block pass forward") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Velocity = 0.6, .PhotoPosition = 20, .RayCount = 9});
+    QTest::newRow("head-on beyond the camera") << Rig::Set({.RowCount = 2, .Simultaneous = false, .ObjectLength = 60, .Velocity = 0.5, .PhotoPosition = 30, .RayCount = 7});
 }
 
 void TestSpaceTime::emissionDots()
@@ -152,7 +152,7 @@ void TestSpaceTime::lightPaths()
     // Without simultaneous emission every ray reaches the camera at the photograph.
     for (bool forward : {true, false}) {
         Rig rig;
-        rig.Start(Rig::Set(100, 0.8, -15, 13, 2, false, forward));
+        rig.Start(Rig::Set({.RowCount = 2, .Simultaneous = false, .Forward = forward}));
         const double end = rig.sim.Timeline().EndTime();
         for (int r = 1; r <= 2; ++r)
             for (int k = 1; k <= 13; ++k) {
@@ -178,7 +178,7 @@ void TestSpaceTime::lightPaths()
 
     // On the screen: the finished forward picture has every path from its dot to the photograph.
     Rig rig;
-    rig.Start(Rig::Set(100, 0.8, -15, 13, 1, false));
+    rig.Start(Rig::Set({.Simultaneous = false}));
     rig.sim.SetViews(Diagram());
     ShowLast(rig);
     const Mapper m(LayoutOf(rig).diagram);
@@ -199,7 +199,7 @@ void TestSpaceTime::lightPaths()
 void TestSpaceTime::currentTimeLine()
 {
     Rig rig;
-    rig.Start(Rig::Set(100, 0.8, -15, 13, 1, false, false));
+    rig.Start(Rig::Set({.Simultaneous = false, .Forward = false}));
     rig.sim.SetViews(Diagram());
     const std::int64_t last = *rig.sim.Timeline().LastFrame();
     for (std::int64_t k : {std::int64_t(0), last / 3, last / 2, last}) {
@@ -218,7 +218,7 @@ void TestSpaceTime::currentTimeLine()
 void TestSpaceTime::planAndDiagramAgreeOnX()
 {
     Rig rig;
-    rig.Start(Rig::Set(100, 0.8, -15, 13, 1, false));
+    rig.Start(Rig::Set({.Simultaneous = false}));
     rig.sim.SetViews(Diagram());
     // A frame before the finished picture, whose axis would cover the camera's rim.
     rig.sim.ShowFrame(10);
@@ -228,7 +228,6 @@ void TestSpaceTime::planAndDiagramAgreeOnX()
     QCOMPARE(rig.K.WorldXLeft, l.plan.left);
     // The camera: its box's open side in the plan view, its worldline in the diagram.
     const int camera = rig.K.WorldToScreenX(0);
-    QCOMPARE(rig.sim.CameraScreenX, camera);
     QCOMPARE(rig.Pixel(camera, rig.K.WorldToScreenY(0) - 20), rig.Colour(ColorLightGray));
     const Mapper m(l.diagram);
     const double t = l.diagram.top - (l.diagram.top - l.diagram.bottom) * 0.1;
@@ -246,7 +245,7 @@ void TestSpaceTime::planAndDiagramAgreeOnX()
 void TestSpaceTime::comparisonOnTheFinishedPicture()
 {
     Rig rig;
-    rig.Start(Rig::Set(100, 0.9, -15, 13, 2, false, true, false, true));
+    rig.Start(Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9}));
     rig.sim.SetCompareOutline(true);
     rig.sim.SetViews(Diagram());
     const auto cyanInPanel = [&] {
@@ -263,7 +262,7 @@ void TestSpaceTime::comparisonOnTheFinishedPicture()
     QVERIFY(cyanInPanel() > 50);
     // Its back row is the classical one, 20 units behind the front.
     const Mapper m(LayoutOf(rig).diagram);
-    const RayPoint& back = rig.sim.OtherPointTable[2][7];
+    const RayPoint& back = rig.sim.Run().OtherPoints()[2][7];
     QVERIFY(std::fabs(back.Position.X - (-15 - 20) / 0.1) < 1e-9);
     bool ring = false;
     for (int dx = -6; dx <= 6; ++dx)
@@ -274,7 +273,7 @@ void TestSpaceTime::comparisonOnTheFinishedPicture()
 void TestSpaceTime::offLeavesFramesAsTheyWere()
 {
     Rig rig;
-    rig.Start(Rig::Set(100, 0.8, -15, 13, 2, false));
+    rig.Start(Rig::Set({.RowCount = 2, .Simultaneous = false}));
     rig.sim.ShowFrame(20);
     const QImage before = rig.canvas.image().copy();
     ExtraViews all;
@@ -287,7 +286,7 @@ void TestSpaceTime::offLeavesFramesAsTheyWere()
     rig.sim.ShowFrame(21);
     const QImage next = rig.canvas.image().copy();
     Rig plain;
-    plain.Start(Rig::Set(100, 0.8, -15, 13, 2, false));
+    plain.Start(Rig::Set({.RowCount = 2, .Simultaneous = false}));
     plain.sim.ShowFrame(21);
     QCOMPARE(next, plain.canvas.image());
 }
@@ -316,8 +315,8 @@ void TestSpaceTime::filmPositions()
 void TestSpaceTime::filmStrip_data()
 {
     QTest::addColumn<ParameterSet>("p");
-    QTest::newRow("head-on stick forward") << Rig::Set(100, 0.8, -15, 13, 1, false);
-    QTest::newRow("pass block forward") << Rig::Set(100, 0.8, -15, 9, 2, false, true, true);
+    QTest::newRow("head-on stick forward") << Rig::Set({.Simultaneous = false});
+    QTest::newRow("pass block forward") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .RayCount = 9});
 }
 
 void TestSpaceTime::filmStrip()
@@ -363,7 +362,7 @@ void TestSpaceTime::ruler()
 {
     Rig rig;
     QVERIFY(!rig.sim.RulerAt(QPoint(100, 100), QPoint(200, 200)));
-    rig.Start(Rig::Set(100, 0.8, -15, 13, 1, false));
+    rig.Start(Rig::Set({.Simultaneous = false}));
     rig.sim.ShowFrame(0);
     // The standard window: 240 units over 700 pixels across, 170 over 500 up.
     const auto plain = rig.sim.RulerAt(QPoint(50, 550), QPoint(750, 50));
@@ -391,7 +390,7 @@ void TestSpaceTime::ruler()
 
 void TestSpaceTime::measurementTable()
 {
-    const ParameterSet p = Rig::Set(100, 0.9, -15, 13, 2, false, true, false, true);
+    const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9});
     const auto values = MeasurePicture(p, DeriveScene(p, 1));
     const QStringList de = MeasurementLines(values, 1), en = MeasurementLines(values, 2);
     QCOMPARE(de.size(), int(values.size()) + 1);
@@ -434,7 +433,7 @@ void TestSpaceTime::legend()
     // Drawn: each sample in its colour, at the left of its line.
     Rig rig;
     rig.K.Language = 2;
-    rig.Start(Rig::Set(100, 0.8, -15, 13, 1, false));
+    rig.Start(Rig::Set({.Simultaneous = false}));
     ExtraViews v;
     v.legend = true;
     rig.sim.SetViews(v);

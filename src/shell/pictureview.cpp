@@ -1,0 +1,63 @@
+#include "shell/pictureview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+namespace lumorra {
+
+PictureView::PictureView(std::function<const QImage*()> image, std::function<QColor()> background, PressAt pressAt,
+                         QWidget* parent)
+    : QWidget(parent), image_(std::move(image)), background_(std::move(background)), pressAt_(pressAt)
+{
+    // It paints every pixel itself; its frames then leave what lies below alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureView::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect r = e->rect();
+    const QImage* image = image_();
+    if (image == nullptr) {
+        p.fillRect(r, background_());
+        return;
+    }
+    const QRect inside = r.intersected(QRect(QPoint(0, 0), image->size()));
+    if (inside != r)
+        p.fillRect(r, background_());
+    if (!inside.isEmpty())
+        p.drawImage(inside.topLeft(), *image, inside);
+    emit imagePainted(image->cacheKey());
+}
+
+void PictureView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    emit resized();
+}
+
+void PictureView::mousePressEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (e->button() == Qt::LeftButton)
+        emit dragStarted(e->position().toPoint());
+    if (pressAt_ == PressAt::Press)
+        emit pressed();
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (e->buttons() & Qt::LeftButton)
+        emit draggedTo(e->position().toPoint());
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (pressAt_ == PressAt::Release)
+        emit pressed();
+}
+
+} // namespace lumorra

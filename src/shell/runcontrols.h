@@ -1,0 +1,53 @@
+#pragma once
+// The time controls of a shown run: the slider with its time in the status
+// bar, and the keys Left, Right, Home and End. They step through the run the
+// window's simulation shows; the window shows the picture when told.
+
+#include <QObject>
+#include <functional>
+
+class QLabel;
+class QSlider;
+class QWidget;
+
+namespace lumorra {
+
+class Simulation;
+
+class RunControls : public QObject {
+    Q_OBJECT
+public:
+    // In the status bar, beside its right panel, which gives up two thirds of
+    // its width while the slider is shown. width() is the client area's width.
+    RunControls(QWidget* statusBar, QLabel* statusRight, std::function<int()> width, QObject* parent);
+
+    void SetSimulation(Simulation* sim) { sim_ = sim; }
+
+    // Left, Right, Home and End step through the shown run; true when qtKey
+    // is one of them (they are the controls', also without a run).
+    bool TimeKey(int qtKey);
+    // The slider follows the run: shown while a run is shown, at its frame.
+    void Update();
+    // Hides the slider, as while the questions are asked.
+    void Hide();
+    // The right panel, the time and the slider in the right half of the status bar.
+    void Layout();
+    void ApplyLanguage(int language);
+
+signals:
+    // The user moved through the run: the picture changed.
+    void moved();
+
+private:
+    void SliderMoved(int frame);
+
+    Simulation* sim_ = nullptr;
+    QWidget* statusBar_;
+    QLabel* statusRight_;
+    std::function<int()> width_;
+    QLabel* timeLabel_;
+    QSlider* slider_;
+    bool updatingSlider_ = false;
+};
+
+} // namespace lumorra

@@ -1,0 +1,112 @@
+// One frame of a prepared run: the header, the object at rest and in motion,
+// the camera, then the drawing of the run's mode.
+
+#include "simulation/framedrawing.h"
+#include "simulation/texts.h"
+
+namespace lumorra {
+
+void ApplyView(Kernel& K, const PreparedRun& run, bool fitted)
+{
+    const WorldWindow& w = run.View(fitted);
+    K.SetViewport(ViewMargin, K.ScreenWidth() - ViewMargin, ViewMargin, K.ScreenHeight() - ViewMargin);
+    K.SetWorldWindow(w.Left, w.Right, w.Bottom, w.Top);
+}
+
+DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const FrameView& view)
+{
+    FrameDrawing f{K, run, view, simTime, QPoint(K.WorldToScreenX(0), K.WorldToScreenY(0))};
+    const ParameterSet& p = run.Parameters();
+    const SceneGeometry& s = run.Scene();
+    K.ClearGraphics();
+
+    // Header: photo time and position left, speed and calculation right.
+    const int ch = K.CharHeight;
+    K.SetTextAlign(0, 0);
+    K.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + s.PhotoTimeText + QStringLiteral(", x0 = ") + p.PositionText,
+             ColorWhite);
+    K.TextAt(0, 3 * ch, QStringLiteral(" t  =") + Kernel::FormatReal(simTime, 2.1),
+             simTime < s.PointTable[1][1].EmitTime ? ColorWhite : ColorYellow);
+    K.SetTextAlign(2, 0);
+    K.TextAt(K.ScreenWidth(), 2 * ch, QStringLiteral("v = ") + p.VelocityText + QStringLiteral("*c "), ColorWhite);
+    K.TextAt(K.ScreenWidth(), 3 * ch,
+             TableText(p.Relativistic ? Entry::RelativisticHeader : Entry::ClassicalHeader, view.language), ColorWhite);
+    if (p.Simultaneous)
+        K.TextAt(K.ScreenWidth(), 4 * ch, TableText(Entry::SimultaneousHeader, view.language), ColorWhite);
+
+    const int top = f.ScreenY(s.CentreZ + p.ObjectLength / 2);
+    const int bottom = f.ScreenY(s.CentreZ - p.ObjectLength / 2);
+
+    // The object at rest where it stands at the photo; its depth is always the
+    // uncontracted one.
+    K.SetLineWidth(1);
+    K.SetLineStyle(4);
+    for (int i = 1; i <= p.RowCount; ++i) {
+        const int x = f.ScreenX(s.PhotoPosition - BlockDepth * (i - 1));
+        K.DrawLine(x, top, x, bottom, ColorDarkGray);
+    }
+    {
+        const int xLast = f.ScreenX(s.PhotoPosition - BlockDepth * (p.RowCount - 1));
+        const int xFront = f.ScreenX(s.PhotoPosition);
+        K.DrawLine(xLast, top, xFront, top, ColorDarkGray);
+        K.DrawLine(xLast, bottom, xFront, bottom, ColorDarkGray);
+    }
+
+    DrawCamera(K, f.camera, p.PassBy);
+
+    // The moving object at simTime, with the camera's solid 3-pixel pen.
+    const double front = (simTime + s.PhotoTime) * p.Velocity;
+    for (int i = 1; i <= p.RowCount; ++i) {
+        const int x = f.ScreenX(front - (i - 1) * s.RowSpacing);
+        K.DrawLine(x, top, x, bottom, ColorWhite);
+    }
+    {
+        const int xLast = f.ScreenX(front - (p.RowCount - 1) * s.RowSpacing);
+        const int xFront = f.ScreenX(front);
+        K.DrawLine(xLast, top, xFront, top, ColorWhite);
+        K.DrawLine(xLast, bottom, xFront, bottom, ColorWhite);
+    }
+
+    K.SetLineWidth(1);
+    K.SetFill(255, ColorYellow, ColorYellow);
+
+    DrawnFrame drawn;
+    drawn.finished = p.Forward ? f.Generation() : f.Reconstruction(drawn);
+    if (drawn.finished && view.compare)
+        f.Comparison();
+    return drawn;
+}
+
+void DrawCamera(Kernel& K, QPoint camera, bool passBy)
+{
+    // Black box, light-grey rim with a 10-pixel opening towards the object.
+    const int cx = camera.x();
+    const int cy = camera.y();
+    K.SetFill(0, ColorWhite, ColorWhite);
+    K.SetLineStyle(1);
+    K.SetLineWidth(3);
+    if (passBy) {
+        K.FillBar(cx - 40, cy, 80, 40);
+        K.MoveTo(cx + 5, cy);
+        K.LineTo(cx - 40, cy, ColorLightGray);
+        K.LineTo(cx - 40, cy + 40, ColorLightGray);
+        K.LineTo(cx + 40, cy + 40, ColorLightGray);
+        K.LineTo(cx + 40, cy, ColorLightGray);
+        K.LineTo(cx - 5, cy, ColorLightGray);
+    } else {
+        K.FillBar(cx, cy - 40, 40, 80);
+        K.MoveTo(cx, cy - 5);
+        K.LineTo(cx, cy - 40, ColorLightGray);
+        K.LineTo(cx + 40, cy - 40, ColorLightGray);
+        K.LineTo(cx + 40, cy + 40, ColorLightGray);
+        K.LineTo(cx, cy + 40, ColorLightGray);
+        K.LineTo(cx, cy + 5, ColorLightGray);
+    }
+}
+
+int FrameDrawing::RayColor(const RayPoint& p) const
+{
+    return (p.Position.X < 0 || P().PassBy) ? ColorYellow : ColorBrown;
+}
+
+} // namespace lumorra

@@ -1,0 +1,47 @@
+#pragma once
+// Drawing one frame of a prepared run: any time t of the run onto the
+// kernel's surface, from the run alone. The frame keeps nothing: the same run
+// at the same time and view draws the same pixels, whoever asks.
+
+#include "kernel/kernel.h"
+#include "simulation/preparedrun.h"
+
+#include <QPoint>
+#include <array>
+
+namespace lumorra {
+
+// How the run is shown, apart from the run itself.
+struct FrameView {
+    bool compare = false;   // the finished picture also shows the other calculation's outline
+    bool fitted = false;    // the fitted world window, else the standard one
+    int language = 1;       // of the header texts (0: none chosen, no header texts)
+};
+
+struct DrawnFrame {
+    bool finished = false;  // the finished picture was drawn
+    // Backward runs: the first and last point of each row whose light has been
+    // traced back to it (index 0 unused); a row none reached has first > last.
+    std::array<int, 3> firstReached{}, lastReached{};
+};
+
+// Maps the view's world window of run onto K's drawing area less its margins.
+// Raises Error for a window of zero width or height.
+void ApplyView(Kernel& K, const PreparedRun& run, bool fitted);
+
+// The whole frame at simTime, in the world window K has (ApplyView): header,
+// the object at rest and in motion, the camera, and the mode's rays and
+// outline. Clears the surface first (which empties the caption status).
+DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const FrameView& view);
+
+// Black box with a light-grey rim at camera, its opening towards the object;
+// leaves the pen solid and 3 pixels wide and a black fill.
+void DrawCamera(Kernel& K, QPoint camera, bool passBy);
+
+// A piece of the picture's outline from `from` to `to`, split where it meets
+// the camera plane (world x 0, on screen column cameraX): the part at or
+// beyond it is ColorRed in a head-on flight. Returns `to`, where the next
+// piece starts.
+QPoint DrawContourSegment(Kernel& K, QPoint from, QPoint to, int colour, bool passBy, int cameraX);
+
+} // namespace lumorra

@@ -1,0 +1,44 @@
+#pragma once
+// Shared by the files that draw a frame (frame.cpp, generation.cpp,
+// reconstruction.cpp, contour.cpp): one frame being drawn, with the run it
+// belongs to and the time it shows. Not used outside them.
+
+#include "simulation/frame.h"
+
+namespace lumorra {
+
+struct FrameDrawing {
+    Kernel& K;
+    const PreparedRun& run;
+    const FrameView& view;
+    double t;
+    QPoint camera;
+
+    const ParameterSet& P() const { return run.Parameters(); }
+    const SceneGeometry& S() const { return run.Scene(); }
+    const RayPoint& Point(int row, int k) const { return run.Points()[row][k]; }
+    int ScreenX(double x) const { return K.WorldToScreenX(x); }
+    int ScreenY(double z) const { return K.WorldToScreenY(z); }
+    QPoint Screen(const RayPoint& p) const { return QPoint(ScreenX(p.Position.X), ScreenY(p.Position.Z)); }
+    // Yellow, or brown for light from at or beyond the camera plane in a head-on flight.
+    int RayColor(const RayPoint& p) const;
+    QPoint Segment(QPoint from, QPoint to, int colour) const
+    {
+        return DrawContourSegment(K, from, to, colour, P().PassBy, camera.x());
+    }
+
+    // The modes; true when they drew the finished picture.
+    bool Generation();
+    bool Reconstruction(DrawnFrame& drawn);
+
+    // The outline through the emission points 1..RayCount of one row.
+    void RowContour(int row) const;
+    // The two edges between the rows of a block's picture.
+    void BlockJoins() const;
+    // The axes of the finished picture through the camera, across the shown window.
+    void PictureAxes() const;
+    // The other calculation's outline, dashed, and its name in the header.
+    void Comparison() const;
+};
+
+} // namespace lumorra
