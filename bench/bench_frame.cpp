@@ -114,6 +114,21 @@ void BM_FinishedPicture(benchmark::State& state, const char* name, bool block)
 BENCHMARK_CAPTURE(BM_FinishedPicture, stick_29, "finished picture stick_29", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FinishedPicture, block_29, "finished picture block_29", true)->Unit(benchmark::kMicrosecond);
 
+// Every view on: the space-time diagram, the measurements and the legend over
+// the frames of a block's run, and its finished picture with the comparison
+// (goal: within 2x, as a frame without them).
+void BM_AllViews(benchmark::State& state, const char* name, bool finished)
+{
+    FullHd r({"--simultaneous", "n", "--object", "q", "--relativistic", "j", "--rays", "29"});
+    ExtraViews views;
+    views.spaceTime = views.measure = views.legend = true;
+    r.Sim.SetViews(views);
+    r.Sim.SetCompareOutline(true);
+    AgainstClear(state, r, name, [&] { finished ? r.DrawLast() : r.Next(); });
+}
+BENCHMARK_CAPTURE(BM_AllViews, frames, "all views frame block_29", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AllViews, finished, "all views finished block_29", true)->Unit(benchmark::kMicrosecond);
+
 // One live redraw while the parameter form's velocity slider is dragged: the
 // ended run prepared again at another velocity and its finished picture drawn,
 // without starting the run again (goal: within 1.5x).

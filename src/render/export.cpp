@@ -33,6 +33,7 @@ ExportResult ExportRun(const ParameterSet& p, int language, QSize area, const Ex
     OffscreenRun run(p, language, area);
     run.Sim.SetCompareOutline(options.compare);
     run.Sim.SetFitView(options.fit);
+    run.Sim.SetViews(options.views);
     const auto frames = run.FrameCount();
     if (!frames)
         throw UsageError(QStringLiteral("the run never ends (a backward run with time step 0): "

@@ -21,6 +21,8 @@ struct ExportOptions {
     // The finished picture with the other calculation's outline; the view fitted to the run.
     bool compare = false;
     bool fit = false;
+    // The views beyond the plan view, as the window shows them.
+    ExtraViews views;
 };
 
 // Where the frames go. Nothing asked for: the run is only drawn.

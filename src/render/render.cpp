@@ -1,6 +1,7 @@
 #include "render/render.h"
 
 #include "simulation/answeroptions.h"
+#include "simulation/measurements.h"
 #include "simulation/datafolder.h"
 
 #include <QElapsedTimer>
@@ -71,11 +72,11 @@ RenderOptions ParseRenderArguments(const QStringList& args)
         options = SplitCommandLine(
             args,
             {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("only-last"), QStringLiteral("compare"),
-             QStringLiteral("fit")},
+             QStringLiteral("fit"), QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend")},
             {QStringLiteral("out"), QStringLiteral("table"), QStringLiteral("lang"), QStringLiteral("size"),
              QStringLiteral("preset"),
              QStringLiteral("format"), QStringLiteral("animation"), QStringLiteral("loop"), QStringLiteral("hold-ms"),
-             QStringLiteral("frame-ms"), QStringLiteral("chroma")});
+             QStringLiteral("frame-ms"), QStringLiteral("chroma"), QStringLiteral("measurements")});
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
@@ -89,6 +90,8 @@ RenderOptions ParseRenderArguments(const QStringList& args)
             o.framesAsked = true;
             continue;
         }
+        if (ApplyViewOption(name, o.views))
+            continue;
         if (name == QLatin1String("compare") || name == QLatin1String("fit")) {
             (name == QLatin1String("compare") ? o.compare : o.fit) = true;
             continue;
@@ -132,6 +135,8 @@ RenderOptions ParseRenderArguments(const QStringList& args)
                 Refuse(QStringLiteral("--chroma %1: expected 420 or 444").arg(value));
         } else if (name == QLatin1String("table")) {
             o.tableFile = value;
+        } else if (name == QLatin1String("measurements")) {
+            o.measurementsFile = value;
         } else if (name == QLatin1String("size")) {
             ParseSize(value, o.width, o.height);
         } else {
@@ -213,6 +218,9 @@ QString RenderUsage(const QList<Preset>& presets)
                "                         finished picture: relativistic for a classical run\n"
                "  --fit                  widen the view so the whole run, the camera and every\n"
                "                         emission point fit inside it\n"
+               "  --spacetime            the space-time diagram below the plan view\n"
+               "  --measure              a table of the picture's measurements\n"
+               "  --legend               a key to the lines of the picture\n"
                "\n"
                "The whole run as one animation (frames are then written only when --out,\n"
                "--format or --only-last ask for them too):\n"
@@ -223,6 +231,9 @@ QString RenderUsage(const QList<Preset>& presets)
                "  --chroma 420|444       video colours: 4:2:0 plays everywhere but pales\n"
                "                         thin yellow rays; 4:4:4 keeps them exactly   [420]\n"
                "  --table FILE.csv       also write the light-ray table\n"
+               "  --measurements FILE.csv  also write the finished picture's measurements\n"
+               "                         (name,value: lengths in world units, times in\n"
+               "                         world units / c, angles in degrees)\n"
                "  --preset NAME          start from a preset (its name in either language);\n"
                "                         the answer options above stand over its answers\n"
                "  --help                 show this text\n"
@@ -299,6 +310,7 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
         options.animation = o.animationOptions;
         options.compare = o.compare;
         options.fit = o.fit;
+        options.views = o.views;
 
         QElapsedTimer clock;
         clock.start();
@@ -317,6 +329,9 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
             std::fprintf(err, "lumorra-render: interrupted\n");
             return 130;
         }
+        // The measurements of the finished picture, once the run is through.
+        if (!o.measurementsFile.isEmpty())
+            WriteFileAtomically(o.measurementsFile, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, o.language))).toUtf8());
         const QString folder = o.outDir.endsWith(QLatin1Char('/')) ? o.outDir : o.outDir + QLatin1Char('/');
         QStringList summary;
         if (!targets.frameFolder.isEmpty())

@@ -36,8 +36,10 @@ struct RenderOptions {
     QString format = QStringLiteral("png");
     bool onlyLast = false;
     QString tableFile;                // empty: no light-ray table
+    QString measurementsFile;         // empty: no measurements
     bool compare = false;             // the other calculation's outline on the finished picture
     bool fit = false;                 // the world window widened to fit the whole run
+    ExtraViews views;                 // diagram, measurements, legend
     // The whole run as one animation file (.gif, .mp4, .webm); empty: none.
     QString animation;
     int frameMs = 0;                  // 0: the run's pause

@@ -87,6 +87,7 @@ void AnimationExport::Save()
     ExportOptions options;
     options.compare = sim_->CompareOutline();
     options.fit = sim_->FitView();
+    options.views = sim_->Views();
     job_.reset();
     job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), k_.Language, QSize(k_.ScreenWidth(), k_.ScreenHeight()),
                                           chosen, options, window_);

@@ -15,7 +15,9 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
 {
     LaunchOptions o;
     const QList<CommandOption> options =
-        SplitCommandLine(args, {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("start")},
+        SplitCommandLine(args,
+                         {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("start"),
+                          QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend")},
                          {QStringLiteral("lang"), QStringLiteral("preset")});
     for (const auto& [name, value] : options) {
         if (name == QLatin1String("help"))
@@ -24,6 +26,8 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
             o.version = true;
         else if (name == QLatin1String("start"))
             o.start = true;
+        else if (ApplyViewOption(name, o.views))
+            continue;
         else if (name == QLatin1String("lang"))
             o.language = LanguageOption(value);
         else if (name == QLatin1String("preset")) {
@@ -80,6 +84,9 @@ QString LaunchUsage(const QList<Preset>& presets)
                             "                         information page\n"
                             "  --preset NAME          start from a preset (its name in either language)\n"
                             "  --start                run the answers at once\n"
+                            "  --spacetime            the space-time diagram below the plan view\n"
+                            "  --measure              a table of the picture's measurements\n"
+                            "  --legend               a key to the lines of the picture\n"
                             "  --help                 show this text\n"
                             "  --version              show the version\n"
                             "\n")

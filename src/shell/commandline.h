@@ -6,6 +6,7 @@
 #include "simulation/answeroptions.h"
 #include "simulation/parameters.h"
 #include "simulation/presets.h"
+#include "simulation/views.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,7 @@ struct LaunchOptions {
     int language = 0;        // 0: ask at the first tick; 1 German, 2 English
     bool start = false;      // run the answers at once
     QString preset;          // empty: none
+    ExtraViews views;        // switched on from the start
     bool fitView = false;    // the preset asks for the view fitted to the run
     bool help = false;
     bool version = false;

@@ -112,6 +112,10 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     connect(clientArea_, &PictureView::resized, this, &MainWindow::LayOut);
     connect(clientArea_, &PictureView::pressed, this, &MainWindow::PicturePressed);
     connect(bitmapView_, &PictureView::pressed, this, &MainWindow::PicturePressed);
+    for (PictureView* view : {clientArea_, bitmapView_}) {
+        connect(view, &PictureView::dragStarted, this, &MainWindow::RulerStarted);
+        connect(view, &PictureView::draggedTo, this, &MainWindow::RulerMoved);
+    }
     connect(infoBox_, &InfoBox::clicked, infoBox_, &QWidget::hide);
     connect(runControls_, &RunControls::moved, this, [this] {
         Wake();

@@ -12,10 +12,12 @@
 #include "shell/pages.h"
 #include "shell/runloop.h"
 #include "shell/surface.h"
+#include "simulation/views.h"
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -67,6 +69,8 @@ public:
     // The information page, and a text file written over the picture.
     void ShowInformation();
     void HideInformation();
+    // The views beyond the plan view, as the command line asks for them.
+    void SetViews(const ExtraViews& views);
     // "Ansicht anpassen" on, as a demonstration that needs it asks.
     void SwitchOnFittedView();
     void ShowTextFile(const QString& fileName, int fontSize);
@@ -103,6 +107,7 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
 private:
+    std::optional<QPoint> rulerStart_;   // where the ruler's drag began
     void CreateMenu();
     void CreateRunMenu();
     void LayOut();
@@ -123,6 +128,13 @@ private:
     void LoadPicture();
     void ToggleCompareOutline();
     void ToggleFitView();
+    // The view toggles (viewitems.cpp): the simulation shows what the items say.
+    void CreateViewItems();
+    void ToggleViews();
+    void ApplyViewLanguage(int language);
+    // The ruler: a left-button drag over the picture reads distances and times.
+    void RulerStarted(QPoint at);
+    void RulerMoved(QPoint to);
 
     // Keys: the key-down step (every key) and the character step (each typed code).
     void KeyDown(int qtKey);
@@ -168,6 +180,9 @@ private:
     QAction* loadPictureAction_;
     QAction* compareAction_;
     QAction* fitViewAction_;
+    QAction* spaceTimeAction_;
+    QAction* measurementsAction_;
+    QAction* legendAction_;
     RunControls* runControls_;
     AnimationExport* animationExport_;
 

@@ -40,8 +40,17 @@ void PictureView::resizeEvent(QResizeEvent* e)
 void PictureView::mousePressEvent(QMouseEvent* e)
 {
     e->accept();
+    if (e->button() == Qt::LeftButton)
+        emit dragStarted(e->position().toPoint());
     if (pressAt_ == PressAt::Press)
         emit pressed();
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (e->buttons() & Qt::LeftButton)
+        emit draggedTo(e->position().toPoint());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* e)

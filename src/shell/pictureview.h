@@ -25,6 +25,10 @@ public:
 
 signals:
     void pressed();
+    // A drag with the left button: where it began, and each place it moves to
+    // (the ruler reads them), in the widget's pixels.
+    void dragStarted(QPoint at);
+    void draggedTo(QPoint at);
     void resized();
     // After each paint that showed the image, with its cache key.
     void imagePainted(qint64 cacheKey);
@@ -34,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     std::function<const QImage*()> image_;

@@ -37,6 +37,7 @@ void MainWindow::CreateRunMenu()
     fitViewAction_->setObjectName(QStringLiteral("fitViewAction"));
     fitViewAction_->setCheckable(true);
     connect(fitViewAction_, &QAction::triggered, this, &MainWindow::ToggleFitView);
+    CreateViewItems();
 
     pictureMenu_->insertAction(loadPictureAction_, animationExport_->Action());
     connect(animationExport_->Action(), &QAction::triggered, this, [this] {
@@ -130,6 +131,7 @@ void MainWindow::ApplyLanguage(int language)
     appliedLanguage_ = language;
     compareAction_->setText(Say(language, "Vergleich", "Comparison"));
     fitViewAction_->setText(Say(language, "Ansicht anpassen", "Fit view"));
+    ApplyViewLanguage(language);
     animationExport_->ApplyLanguage(language);
     compareAction_->setStatusTip(Say(language, "Die Kontur der anderen Rechnung im fertigen Bild, gestrichelt",
                                      "The other calculation's outline on the finished picture, dashed"));

@@ -118,7 +118,9 @@ bool Simulation::DrawFrame(double simTime)
     // Clearing empties the caption status; the frame keeps the run's own, or
     // the caption would never say which run is animating.
     const QString caption = K.CaptionStatus;
+    BeginExtraViews();
     const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, FrameView{compare_, fitView_, K.Language});
+    DrawExtraViews(drawn.finished);
     K.CaptionStatus = caption;
     return drawn.finished;
 }

@@ -9,6 +9,10 @@
 
 #include "kernel/kernel.h"
 #include "simulation/parameters.h"
+#include "simulation/scene.h"
+#include "simulation/timeline.h"
+#include "simulation/ruler.h"
+#include "simulation/views.h"
 #include "simulation/pace.h"
 #include "simulation/preparedrun.h"
 #include "simulation/texts.h"
@@ -117,6 +121,14 @@ public:
     bool FitView() const { return fitView_; }
     void SetFitView(bool on);
     const WorldWindow& ShownWindow() const;
+    // The views beyond the plan view (views.h); a shown frame is drawn again.
+    const ExtraViews& Views() const { return views_; }
+    void SetViews(const ExtraViews& views);
+    // The ruler's reading of a drag between two pixels of the shown picture;
+    // empty without a run or when the ends lie in different views.
+    std::optional<RulerReading> RulerAt(QPoint from, QPoint to) const;
+    // The scene of the run, as DeriveScene made it.
+    const SceneGeometry& Scene() const { return run_->Scene(); }
 
     // Draws the whole frame of the run for simTime (frame.h) in the shown view.
     // Keeps the caption status through the clear. Returns true when it drew
@@ -137,10 +149,15 @@ public:
 
 private:
     void GoToFrameIndex(std::int64_t k);
+    // Before and after a frame's drawing: the map of a split area, and the
+    // extra views that are on (views.cpp).
+    void BeginExtraViews();
+    void DrawExtraViews(bool finished);
 
     std::shared_ptr<const PreparedRun> run_;
     bool fitView_ = false;
     bool compare_ = false;
+    ExtraViews views_;
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;

@@ -3,6 +3,7 @@
 // separate process where exit status, messages and left-over files matter).
 
 #include "render/render.h"
+#include "simulation/measurements.h"
 #include "runrender.h"
 
 #include <QDir>
@@ -72,6 +73,8 @@ private slots:
     void runsTheWindowRuns();
     void languageChangesHeader();
     void rayTable();
+    void measurementsFile();
+    void viewsInTheFrames();
     void bmpFormat();
     void pngKeepsPixels();
     void compareAndFit();
@@ -230,7 +233,8 @@ void TestRender::refused()
     // Through the program's own entry point, where the shipped presets lie
     // (as a user in the data folder would run it); a few rows also as the
     // real program, for its exit status.
-    const QStringList line = QStringList{"--size", "200x150", "--pictures", "3", "--out", dir.path(), "--table", table}
+    const QStringList line = QStringList{"--size", "200x150", "--pictures", "3", "--out", dir.path(), "--table", table,
+                                         "--measurements", dir.filePath("m.csv")}
                              + args;
     const QString data = QStringLiteral(LUMORRA_SOURCE_DIR "/data");
     const RenderResult r = QByteArray(QTest::currentDataTag()).startsWith("process: ")
@@ -253,7 +257,7 @@ void TestRender::help()
     for (const char* option : {"--object", "--simultaneous", "--flight", "--relativistic", "--forward",
                                "--length", "--velocity", "--position", "--rays", "--pictures", "--pause", "--lang",
                                "--size", "--out", "--format", "--only-last", "--table", "--compare", "--fit",
-                               "--preset", "--version"})
+                               "--preset", "--version", "--measurements"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
     QVERIFY(r.err.isEmpty());
     // The presets there are, by the names --preset takes.
@@ -530,6 +534,51 @@ void TestRender::compareAndFit()
     QVERIFY(last("plain") != last("fit"));
     QVERIFY(last("plain") != last("compare"));
     QCOMPARE(RunProgram({"--fit=yes"}).status, 2);
+}
+
+void TestRender::measurementsFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("m.csv");
+    const QStringList args{"--object", "q", "--velocity", "0.9", "--relativistic", "j", "--simultaneous", "n",
+                           "--pictures", "2", "--lang", "de"};
+    const RenderResult r = RunProgram(QStringList{"--size", "200x150", "--out", dir.path(), "--only-last",
+                                                  "--measurements", file} + args);
+    QCOMPARE(r.status, 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(f.readAll());
+    // The very values of the run's scene, whatever the language.
+    const ParameterSet p = RenderParameters(ParseRenderArguments(args));
+    QCOMPARE(written, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, 2))));
+    QVERIFY(written.contains(QLatin1String("\nphoto_depth_ratio,4.358898943540")));
+    // Nothing but the file itself is left beside it (no temporary file).
+    QStringList files = FilesIn(dir.path());
+    QVERIFY(files.removeOne("m.csv"));
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files[0].startsWith("frame-"), qPrintable(files[0]));
+}
+
+void TestRender::viewsInTheFrames()
+{
+    const RenderOptions o = Small({"--spacetime", "--legend", "--measure", "--simultaneous", "n", "--pictures", "4"});
+    QVERIFY(o.views.spaceTime && o.views.legend && o.views.measure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const RenderResult r = RunProgram({"--size", "320x240", "--spacetime", "--legend", "--measure", "--simultaneous",
+                                       "n", "--pictures", "4", "--out", dir.path()});
+    QCOMPARE(r.status, 0);
+    Run plain(Small({"--simultaneous", "n", "--pictures", "4"}));
+    Run views(o);
+    views.Sim.SetViews(o.views);
+    for (std::int64_t k = 0; k < *views.FrameCount(); ++k) {
+        plain.Draw(k);
+        views.Draw(k);
+        const QImage written(dir.filePath(FrameFileName(k + 1, "png")));
+        QCOMPARE(written.convertToFormat(QImage::Format_RGB32), views.Image().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(views.Image() != plain.Image());
+    }
 }
 
 void TestRender::presetBringsTheFittedView()

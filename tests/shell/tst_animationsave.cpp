@@ -200,9 +200,11 @@ void TestAnimationSave::finishedExportsReadBack()
     Simulation& s = program->S;
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
     QVERIFY(Action(W(), "saveAnimationAction")->isEnabled());
-    // The comparison outline on the finished picture goes into the export too.
+    // The comparison outline on the finished picture goes into the export too,
+    // and so does the space-time diagram.
     const QImage plain = Shown();
     Action(W(), "compareAction")->trigger();
+    Action(W(), "spaceTimeAction")->trigger();
     const QImage finished = Shown();
     QVERIFY(finished != plain);
     const std::int64_t last = s.ShownFrame();

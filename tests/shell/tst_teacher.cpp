@@ -76,6 +76,7 @@ private slots:
     void newRunFromTheFormAfterSingleSteps();
     void resizeMapsTheRunOntoTheNewArea();
     void comparisonAndFittedView();
+    void extraViews();
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
     void germanTexts();
@@ -313,6 +314,60 @@ void TestTeacher::comparisonAndFittedView()
     QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Fit view"));
 }
 
+void TestTeacher::extraViews()
+{
+    // The diagram from the command line, the table and the key from the menu:
+    // each shows the run model's own frame.
+    QVERIFY(Launch(LaunchArgs + QStringList{"--spacetime"}));
+    Simulation& s = program->S;
+    QVERIFY(Action(W(), "spaceTimeAction")->isChecked());
+    QVERIFY(!Action(W(), "measurementsAction")->isChecked() && !Action(W(), "legendAction")->isChecked());
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    const auto model = Model();
+    const std::int64_t last = *s.Timeline().LastFrame();
+    ExtraViews views;
+    views.spaceTime = true;
+    model->Sim.SetViews(views);
+    model->Draw(last);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+
+    // The ruler: a drag in the diagram reads the time between its ends.
+    const QString before = program->K.StatusRight;
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QWidget* view = Bitmap(W());
+        QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(100, Area().height() - 100), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(100, Area().height() - 160), Qt::NoButton, Qt::LeftButton);
+    QVERIFY2(program->K.StatusRight.startsWith(QStringLiteral(" ruler: ")), qPrintable(program->K.StatusRight));
+    QVERIFY(program->K.StatusRight.contains(QStringLiteral("u/c")));
+    // Moving without the button reads nothing.
+    program->K.StatusRight = before;
+    mouse(QEvent::MouseMove, QPoint(300, 100), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(program->K.StatusRight, before);
+
+    Action(W(), "measurementsAction")->trigger();
+    Action(W(), "legendAction")->trigger();
+    views.measure = views.legend = true;
+    QCOMPARE(s.Views(), views);
+    model->Sim.SetViews(views);
+    model->Draw(last);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+
+    // All off: the plan view alone, as without the views.
+    for (QAction* item : {Action(W(), "spaceTimeAction"), Action(W(), "measurementsAction"), Action(W(), "legendAction")})
+        item->trigger();
+    QCOMPARE(s.Views(), ExtraViews());
+    const auto plain = Model();
+    plain->Draw(last);
+    QCOMPARE(Rgb(Shown()), Rgb(plain->Image()));
+    QCOMPARE(Action(W(), "spaceTimeAction")->text(), QStringLiteral("Space-time diagram"));
+    QCOMPARE(Action(W(), "measurementsAction")->text(), QStringLiteral("Measurements"));
+    QCOMPARE(Action(W(), "legendAction")->text(), QStringLiteral("Legend"));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
 void TestTeacher::parameterForm()
 {
     QVERIFY(Launch({"--lang", "en"}));
@@ -383,6 +438,9 @@ void TestTeacher::germanTexts()
     QCOMPARE(program->K.Language, 1);
     QVERIFY(QTest::qWaitFor([&] { return Action(W(), "compareAction")->text() == QStringLiteral("Vergleich"); }, 5000));
     QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Ansicht anpassen"));
+    QCOMPARE(Action(W(), "spaceTimeAction")->text(), QStringLiteral("Raum-Zeit-Diagramm"));
+    QCOMPARE(Action(W(), "measurementsAction")->text(), QStringLiteral("Messwerte"));
+    QCOMPARE(Action(W(), "legendAction")->text(), QStringLiteral("Legende"));
     // Qt's own dialog texts come from Debian's German Qt translations.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     program.reset();

@@ -1,0 +1,111 @@
+// The numbers of a finished picture, read off its light-ray table.
+
+#include "simulation/measurements.h"
+
+#include "kernel/language.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace lumorra {
+
+namespace {
+
+// The middle point of a row: its emission x and time, the mean of the two
+// middle points when the row has an even number of them.
+struct MiddleRay {
+    double x = 0, time = 0;
+};
+
+MiddleRay Middle(const SceneGeometry& s, int row, int rays)
+{
+    const int lower = (rays + 1) / 2, upper = rays / 2 + 1;
+    const RayPoint& a = s.PointTable[row][lower];
+    const RayPoint& b = s.PointTable[row][upper];
+    return {(a.Position.X + b.Position.X) / 2, (a.EmitTime + b.EmitTime) / 2};
+}
+
+} // namespace
+
+std::vector<Measurement> MeasurePicture(const ParameterSet& p, const SceneGeometry& s)
+{
+    const bool block = p.RowCount == 2;
+    std::vector<Measurement> out;
+    // A stick lies across the flight and keeps its length; a block's depth
+    // lies along it and is the contracted RowSpacing in a relativistic run.
+    const double rest = block ? BlockDepth : p.ObjectLength;
+    out.push_back({QStringLiteral("rest_length"), rest});
+    out.push_back({QStringLiteral("length_at_one_time"), block ? s.RowSpacing : p.ObjectLength});
+
+    const MiddleRay front = Middle(s, 1, p.RayCount);
+    if (block) {
+        const MiddleRay back = Middle(s, 2, p.RayCount);
+        const double depth = front.x - back.x;
+        out.push_back({QStringLiteral("photo_depth"), depth});
+        out.push_back({QStringLiteral("photo_depth_ratio"), depth / rest});
+        out.push_back({QStringLiteral("front_emission_time"), front.time});
+        out.push_back({QStringLiteral("back_emission_time"), back.time});
+    } else {
+        out.push_back({QStringLiteral("front_emission_time"), front.time});
+    }
+
+    // The front row's chord from its first to its last emission point.
+    const Vector& first = s.PointTable[1][1].Position;
+    const Vector& last = s.PointTable[1][p.RayCount].Position;
+    const double dx = last.X - first.X, dz = last.Z - first.Z;
+    double bend = 0;
+    for (int k = 2; k < p.RayCount; ++k) {
+        const Vector& q = s.PointTable[1][k].Position;
+        // Along the flight: the chord's x at the point's own z.
+        const double chordX = first.X + (q.Z - first.Z) / dz * dx;
+        bend = std::max(bend, std::fabs(q.X - chordX));
+    }
+    out.push_back({QStringLiteral("bend"), bend});
+    out.push_back({QStringLiteral("turn_angle_deg"), std::atan2(std::fabs(dx), std::fabs(dz)) * 180 / std::numbers::pi});
+    return out;
+}
+
+QString MeasurementsCsv(const std::vector<Measurement>& values)
+{
+    QString csv = QStringLiteral("name,value\n");
+    for (const Measurement& m : values)
+        csv += m.name + QLatin1Char(',') + QString::number(m.value, 'g', 17) + QLatin1Char('\n');
+    return csv;
+}
+
+QString MeasurementLabel(const QString& name, int language)
+{
+    struct Row {
+        const char* name;
+        const char* german;
+        const char* english;
+    };
+    static const Row rows[] = {
+        {"rest_length", "Ruhelänge", "rest length"},
+        {"length_at_one_time", "Länge zu einer Zeit", "length at one time"},
+        {"photo_depth", "Tiefe im Foto", "depth in the photo"},
+        {"photo_depth_ratio", "Foto / Ruhe", "photo / rest"},
+        {"front_emission_time", "Aussendung vorn", "emission, front"},
+        {"back_emission_time", "Aussendung hinten", "emission, back"},
+        {"bend", "Biegung der Front", "bend of the front"},
+        {"turn_angle_deg", "Drehwinkel", "turn angle"},
+    };
+    for (const Row& r : rows)
+        if (name == QLatin1String(r.name))
+            return Say(language, r.german, r.english);
+    return name;
+}
+
+QString MeasurementUnit(const QString& name, int language)
+{
+    if (name == QLatin1String("photo_depth_ratio"))
+        return QString();
+    if (name == QLatin1String("turn_angle_deg"))
+        return QStringLiteral("°");
+    if (name.endsWith(QLatin1String("emission_time")))
+        return Say(language, "LE/c", "u/c");
+    return Say(language, "LE", "u");
+}
+
+} // namespace lumorra

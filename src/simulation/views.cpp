@@ -1,0 +1,93 @@
+// The simulation's side of the extra views: it hands its run, as plain data,
+// to the views that are on, and splits the drawing area for the diagram.
+
+#include "simulation/simulation.h"
+
+#include "simulation/filmstrip.h"
+#include "simulation/frame.h"
+#include "simulation/legend.h"
+#include "simulation/measuretable.h"
+#include "simulation/spacetime.h"
+
+#include <cmath>
+
+namespace lumorra {
+
+void Simulation::SetViews(const ExtraViews& views)
+{
+    views_ = views;
+    if (!runShown_)
+        return;
+    // The plan view's own map, in case the diagram no longer splits the area.
+    ApplyView(K, *run_, fitView_);
+    RedrawShownFrame();
+}
+
+std::optional<RulerReading> Simulation::RulerAt(QPoint from, QPoint to) const
+{
+    if (!runShown_)
+        return std::nullopt;
+    std::optional<SplitLayout> layout;
+    if (views_.spaceTime)
+        layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(),
+                             SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints()));
+    return ReadRuler(from, to, WorldMap::Of(K), layout);
+}
+
+void Simulation::BeginExtraViews()
+{
+    if (!views_.spaceTime || !run_)
+        return;
+    const TimeSpan span = SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints());
+    SplitLayout layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(), span);
+    layout.plan.ApplyTo(K);
+}
+
+void Simulation::DrawExtraViews(bool finished)
+{
+    if (!run_)
+        return;
+    const ParameterSet& p = run_->Parameters();
+    const SceneGeometry& scene = run_->Scene();
+    if (views_.spaceTime) {
+        const TimeSpan span = SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints());
+        const SplitLayout layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(), span);
+        // The other calculation as the plan view shows it: on the finished picture.
+        const bool compare = finished && compare_;
+        ParameterSet other = p;
+        other.Relativistic = !other.Relativistic;
+        const double otherSpacing =
+            other.Relativistic ? BlockDepth * std::sqrt(scene.OneMinusVSquared) : BlockDepth;
+        DrawSpaceTime(K, layout,
+                      {p, scene, simTime_, compare ? &run_->OtherPoints() : nullptr, otherSpacing, K.Language});
+        DrawFilmStrip(K, FilmStripOf(layout.plan, p.PassBy), p, scene, simTime_);
+    }
+    // The table under the header's right column, the key in the plan view's
+    // lower left corner: where the flight leaves the most room. Both keep
+    // clear of the film strip in the plan view's margins.
+    if (views_.measure)
+        DrawMeasurementTable(K, MeasurementLines(MeasurePicture(p, scene), K.Language), K.ViewRight + 5,
+                             5 * K.CharHeight);
+    if (views_.legend)
+        DrawLegend(K, LegendEntries(K.Language, !p.PassBy, finished && compare_, views_.spaceTime), 4,
+                   LegendBottom(K));
+}
+
+} // namespace lumorra
+
+namespace lumorra {
+
+bool ApplyViewOption(const QString& name, ExtraViews& views)
+{
+    if (name == QLatin1String("spacetime"))
+        views.spaceTime = true;
+    else if (name == QLatin1String("measure"))
+        views.measure = true;
+    else if (name == QLatin1String("legend"))
+        views.legend = true;
+    else
+        return false;
+    return true;
+}
+
+} // namespace lumorra

@@ -1,0 +1,454 @@
+// The space-time diagram against the table of light rays: its map of x is the
+// plan view's, light on the flight line runs at 45 degrees, every emission
+// event is drawn where its (x, t) maps, the light paths end at the camera's
+// photograph event, and the current-time line stands at the frame's time.
+// With every view off, a frame is the same as without them.
+
+#include "simulation/filmstrip.h"
+#include "simulation/legend.h"
+#include "simulation/ruler.h"
+#include "simulation/measuretable.h"
+#include "simulation/spacetime.h"
+#include "simulation/spacetimestyle.h"
+#include "simrig.h"
+
+#include <QtTest>
+#include <cmath>
+#include <numbers>
+
+using namespace lumorra;
+using namespace lumorra::test;
+
+Q_DECLARE_METATYPE(lumorra::ParameterSet)
+
+namespace {
+
+// The kernel's map of a WorldMap, to turn world points into pixels exactly as drawn.
+struct Mapper {
+    FixedHost host{10, 10};
+    Kernel k{host};
+    explicit Mapper(const WorldMap& m) { m.ApplyTo(k); }
+    int X(double x) const { return k.WorldToScreenX(x); }
+    int Y(double y) const { return k.WorldToScreenY(y); }
+};
+
+SplitLayout LayoutOf(const Rig& rig)
+{
+    const Simulation& s = rig.sim;
+    const TimeSpan span = SpaceTimeSpan(s.RunParameters(), s.Scene(), s.Timeline(), &s.Run().OtherPoints());
+    return LayOutSplit(QSize(rig.K.ScreenWidth(), rig.K.ScreenHeight()), s.ShownWindow(), span);
+}
+
+void ShowLast(Rig& rig)
+{
+    rig.sim.ShowFrame(*rig.sim.Timeline().LastFrame());
+}
+
+ExtraViews Diagram()
+{
+    ExtraViews v;
+    v.spaceTime = true;
+    return v;
+}
+
+} // namespace
+
+class TestSpaceTime : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void emissionDots_data();
+    void emissionDots();
+    void lightPaths();
+    void currentTimeLine();
+    void planAndDiagramAgreeOnX();
+    void comparisonOnTheFinishedPicture();
+    void offLeavesFramesAsTheyWere();
+    void filmPositions();
+    void filmStrip_data();
+    void filmStrip();
+    void ruler();
+    void measurementTable();
+    void legend();
+};
+
+void TestSpaceTime::layout_data()
+{
+    QTest::addColumn<ParameterSet>("p");
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("stick 800x600") << Rig::Set({.Simultaneous = false}) << QSize(800, 600);
+    QTest::newRow("block backward wide") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Forward = false, .Velocity = 0.9}) << QSize(1920, 1080);
+    QTest::newRow("pass, tall") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Velocity = 0.5, .PhotoPosition = 30, .RayCount = 7}) << QSize(400, 900);
+    QTest::newRow("slow, small") << Rig::Set({.ObjectLength = 50, .Velocity = 0.2, .PhotoPosition = -100, .RayCount = 5}) << QSize(320, 240);
+}
+
+void TestSpaceTime::layout()
+{
+    QFETCH(ParameterSet, p);
+    QFETCH(QSize, area);
+    Rig rig(area.width(), area.height());
+    rig.Start(p);
+    const SplitLayout l = LayoutOf(rig);
+    // Plan view above, diagram below, each inside the area.
+    QVERIFY(l.plan.viewBottom < l.panel.top());
+    QVERIFY(l.diagram.viewTop > l.panel.top() && l.diagram.viewBottom < area.height());
+    QCOMPARE(l.panel.bottom(), area.height() - 1);
+    // One map of x for both: every x falls in the same column.
+    const Mapper plan(l.plan), diagram(l.diagram);
+    for (double x = l.plan.left; x <= l.plan.right; x += (l.plan.right - l.plan.left) / 97)
+        QCOMPARE(diagram.X(x), plan.X(x));
+    // The plan view still shows its whole world window.
+    QVERIFY(l.plan.left <= rig.sim.ShownWindow().Left && l.plan.right >= rig.sim.ShownWindow().Right);
+    // x and c t on one scale: light at 45 degrees.
+    QVERIFY(std::fabs(l.diagram.ScaleY() / l.diagram.ScaleX() - 1) < 1e-12);
+    // The whole run, the photograph and every emission are inside the time range.
+    const RunTimeline& tl = rig.sim.Timeline();
+    QVERIFY(l.diagram.bottom <= std::min(tl.StartTime(), tl.EndTime()));
+    QVERIFY(l.diagram.top >= std::max({tl.StartTime(), tl.EndTime(), 0.0}));
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int k = 1; k <= p.RayCount; ++k)
+            QVERIFY(l.diagram.bottom < rig.sim.Scene().PointTable[r][k].EmitTime);
+}
+
+void TestSpaceTime::emissionDots_data()
+{
+    QTest::addColumn<ParameterSet>("p");
+    QTest::newRow("stick forward") << Rig::Set({.Simultaneous = false});
+    QTest::newRow("block backward relativistic") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Forward = false, .Velocity = 0.9});
+    QTest::newRow("block pass forward") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Velocity = 0.6, .PhotoPosition = 20, .RayCount = 9});
+    QTest::newRow("head-on beyond the camera") << Rig::Set({.RowCount = 2, .Simultaneous = false, .ObjectLength = 60, .Velocity = 0.5, .PhotoPosition = 30, .RayCount = 7});
+}
+
+void TestSpaceTime::emissionDots()
+{
+    QFETCH(ParameterSet, p);
+    Rig rig;
+    rig.Start(p);
+    rig.sim.SetViews(Diagram());
+    ShowLast(rig);
+    const SplitLayout l = LayoutOf(rig);
+    const Mapper m(l.diagram);
+    const double scale = l.diagram.ScaleX();
+    const int photoRow = m.Y(0);
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int k = 1; k <= p.RayCount; ++k) {
+            const RayPoint& ray = rig.sim.Scene().PointTable[r][k];
+            const int x = m.X(ray.Position.X), y = m.Y(ray.EmitTime);
+            // The map itself: the emission lies -EmitTime time units, as many
+            // x units' worth of pixels, below the photograph.
+            QVERIFY(std::abs((y - photoRow) - (-ray.EmitTime * scale)) <= 1);
+            const int colour = (ray.Position.X < 0 || p.PassBy) ? ColorLightRed : ColorRed;
+            // The dot is centred there: its colour at the centre and 2 pixels to each side.
+            for (const QPoint d : {QPoint(0, 0), QPoint(-2, 0), QPoint(2, 0), QPoint(0, -2), QPoint(0, 2)})
+                QVERIFY2(rig.Pixel(x + d.x(), y + d.y()) == rig.Colour(colour),
+                         qPrintable(QStringLiteral("row %1 point %2 at %3,%4").arg(r).arg(k).arg(x).arg(y)));
+        }
+}
+
+void TestSpaceTime::lightPaths()
+{
+    // Without simultaneous emission every ray reaches the camera at the photograph.
+    for (bool forward : {true, false}) {
+        Rig rig;
+        rig.Start(Rig::Set({.RowCount = 2, .Simultaneous = false, .Forward = forward}));
+        const double end = rig.sim.Timeline().EndTime();
+        for (int r = 1; r <= 2; ++r)
+            for (int k = 1; k <= 13; ++k) {
+                const RayPoint& ray = rig.sim.Scene().PointTable[r][k];
+                const LightPath full = LightPathAt(ray, forward ? 0.0 : end, forward);
+                QVERIFY(full.drawn);
+                const double camX = forward ? full.x1 : full.x0, camT = forward ? full.t1 : full.t0;
+                const double emX = forward ? full.x0 : full.x1, emT = forward ? full.t0 : full.t1;
+                QVERIFY(std::fabs(camX) < 1e-9 && std::fabs(camT) < 1e-9);
+                QCOMPARE(emX, ray.Position.X);
+                QCOMPARE(emT, ray.EmitTime);
+                // Half way: the light is half way along the ray, as far from the camera as it has time left.
+                const double mid = ray.EmitTime / 2;
+                const LightPath half = LightPathAt(ray, mid, forward);
+                const double headX = forward ? half.x1 : half.x1;
+                QVERIFY(std::fabs(headX - ray.Position.X / 2) < 1e-9);
+            }
+        // Before the emission forward, nothing; the camera's end of a traced ray is always there.
+        const RayPoint& first = rig.sim.Scene().PointTable[1][1];
+        QCOMPARE(LightPathAt(first, first.EmitTime - 1, true).drawn, false);
+        QVERIFY(LightPathAt(first, 0, false).drawn);
+    }
+
+    // On the screen: the finished forward picture has every path from its dot to the photograph.
+    Rig rig;
+    rig.Start(Rig::Set({.Simultaneous = false}));
+    rig.sim.SetViews(Diagram());
+    ShowLast(rig);
+    const Mapper m(LayoutOf(rig).diagram);
+    for (int k = 1; k <= 13; ++k) {
+        const RayPoint& ray = rig.sim.Scene().PointTable[1][k];
+        for (double f : {0.3, 0.5, 0.7}) {
+            const double t = ray.EmitTime * (1 - f);
+            const double x = ray.Position.X + (t - ray.EmitTime) * ray.Direction.X;
+            bool found = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    found = found || rig.Pixel(m.X(x) + dx, m.Y(t) + dy) == rig.Colour(ColorYellow);
+            QVERIFY2(found, qPrintable(QStringLiteral("point %1 at %2").arg(k).arg(f)));
+        }
+    }
+}
+
+void TestSpaceTime::currentTimeLine()
+{
+    Rig rig;
+    rig.Start(Rig::Set({.Simultaneous = false, .Forward = false}));
+    rig.sim.SetViews(Diagram());
+    const std::int64_t last = *rig.sim.Timeline().LastFrame();
+    for (std::int64_t k : {std::int64_t(0), last / 3, last / 2, last}) {
+        rig.sim.ShowFrame(k);
+        const SplitLayout l = LayoutOf(rig);
+        const Mapper m(l.diagram);
+        const int row = m.Y(rig.sim.Timeline().FrameTime(k));
+        // Near the right edge, where no worldline or ray passes.
+        const int column = l.diagram.viewRight - 3;
+        QVERIFY2(rig.Pixel(column, row) == rig.Colour(DiagramTimeColour), qPrintable(QString::number(k)));
+        QVERIFY(rig.Pixel(column, row - 2) != rig.Colour(DiagramTimeColour));
+        QVERIFY(rig.Pixel(column, row + 2) != rig.Colour(DiagramTimeColour));
+    }
+}
+
+void TestSpaceTime::planAndDiagramAgreeOnX()
+{
+    Rig rig;
+    rig.Start(Rig::Set({.Simultaneous = false}));
+    rig.sim.SetViews(Diagram());
+    // A frame before the finished picture, whose axis would cover the camera's rim.
+    rig.sim.ShowFrame(10);
+    const SplitLayout l = LayoutOf(rig);
+    // The kernel keeps the plan view's map after the frame.
+    QCOMPARE(rig.K.ViewBottom, l.plan.viewBottom);
+    QCOMPARE(rig.K.WorldXLeft, l.plan.left);
+    // The camera: its box's open side in the plan view, its worldline in the diagram.
+    const int camera = rig.K.WorldToScreenX(0);
+    QCOMPARE(rig.Pixel(camera, rig.K.WorldToScreenY(0) - 20), rig.Colour(ColorLightGray));
+    const Mapper m(l.diagram);
+    const double t = l.diagram.top - (l.diagram.top - l.diagram.bottom) * 0.1;
+    QCOMPARE(rig.Pixel(camera, m.Y(t)), rig.Colour(DiagramCameraColour));
+    QVERIFY(rig.Pixel(camera - 2, m.Y(t)) != rig.Colour(DiagramCameraColour));
+    // The front row's worldline, at x = (t + PhotoTime) v as the plan view moves it.
+    const double frontThen = (-30 + rig.sim.Scene().PhotoTime) * 0.8;
+    // A slanting line's pixel may lie one column beside the exact point.
+    bool onLine = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        onLine = onLine || rig.Pixel(rig.K.WorldToScreenX(frontThen) + dx, m.Y(-30)) == rig.Colour(DiagramObjectColour);
+    QVERIFY(onLine);
+}
+
+void TestSpaceTime::comparisonOnTheFinishedPicture()
+{
+    Rig rig;
+    rig.Start(Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9}));
+    rig.sim.SetCompareOutline(true);
+    rig.sim.SetViews(Diagram());
+    const auto cyanInPanel = [&] {
+        const SplitLayout l = LayoutOf(rig);
+        int n = 0;
+        for (int y = l.panel.top(); y <= l.panel.bottom(); ++y)
+            for (int x = 0; x < rig.K.ScreenWidth(); ++x)
+                n += rig.Pixel(x, y) == rig.Colour(DiagramCompareColour);
+        return n;
+    };
+    rig.sim.ShowFrame(1);
+    QCOMPARE(cyanInPanel(), 0);
+    ShowLast(rig);
+    QVERIFY(cyanInPanel() > 50);
+    // Its back row is the classical one, 20 units behind the front.
+    const Mapper m(LayoutOf(rig).diagram);
+    const RayPoint& back = rig.sim.Run().OtherPoints()[2][7];
+    QVERIFY(std::fabs(back.Position.X - (-15 - 20) / 0.1) < 1e-9);
+    bool ring = false;
+    for (int dx = -6; dx <= 6; ++dx)
+        ring = ring || rig.Pixel(m.X(back.Position.X) + dx, m.Y(back.EmitTime)) == rig.Colour(DiagramCompareColour);
+    QVERIFY(ring);
+}
+
+void TestSpaceTime::offLeavesFramesAsTheyWere()
+{
+    Rig rig;
+    rig.Start(Rig::Set({.RowCount = 2, .Simultaneous = false}));
+    rig.sim.ShowFrame(20);
+    const QImage before = rig.canvas.image().copy();
+    ExtraViews all;
+    all.spaceTime = all.measure = all.legend = true;
+    rig.sim.SetViews(all);
+    QVERIFY(rig.canvas.image() != before);
+    rig.sim.SetViews(ExtraViews());
+    QCOMPARE(rig.canvas.image(), before);
+    // And the frames after it too.
+    rig.sim.ShowFrame(21);
+    const QImage next = rig.canvas.image().copy();
+    Rig plain;
+    plain.Start(Rig::Set({.RowCount = 2, .Simultaneous = false}));
+    plain.sim.ShowFrame(21);
+    QCOMPARE(next, plain.canvas.image());
+}
+
+void TestSpaceTime::filmPositions()
+{
+    // Head-on the camera looks along -x, up is +z; passed by, it looks up, right is +x.
+    QCOMPARE(FilmPosition(-10, 0, false), 0.0);
+    QVERIFY(std::fabs(FilmPosition(-10, 10, false) - 0.5) < 1e-15);
+    QVERIFY(std::fabs(FilmPosition(-10, -10, false) + 0.5) < 1e-15);
+    QCOMPARE(FilmPosition(0, 10, true), 0.0);
+    QVERIFY(std::fabs(FilmPosition(-10, 10, true) + 0.5) < 1e-15);
+    // Behind the camera's side the strip ends.
+    QCOMPARE(FilmPosition(10, 1, false), 1.0);
+    const FilmStrip upright = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, false);
+    QVERIFY(upright.upright && upright.rect.left() > 750 && upright.rect.right() < 800);
+    QCOMPARE(upright.PixelOf(1), 50);
+    QCOMPARE(upright.PixelOf(-1), 250);
+    QCOMPARE(upright.PixelOf(0), 150);
+    const FilmStrip lying = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, true);
+    QVERIFY(!lying.upright && lying.rect.top() > 250);
+    QCOMPARE(lying.PixelOf(-1), 50);
+    QCOMPARE(lying.PixelOf(1), 750);
+}
+
+void TestSpaceTime::filmStrip_data()
+{
+    QTest::addColumn<ParameterSet>("p");
+    QTest::newRow("head-on stick forward") << Rig::Set({.Simultaneous = false});
+    QTest::newRow("pass block forward") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .RayCount = 9});
+}
+
+void TestSpaceTime::filmStrip()
+{
+    QFETCH(ParameterSet, p);
+    Rig rig;
+    rig.Start(p);
+    rig.sim.SetViews(Diagram());
+    const FilmStrip strip = FilmStripOf(LayoutOf(rig).plan, p.PassBy);
+    const int inner = strip.upright ? strip.rect.left() + 2 : strip.rect.top() + 2;
+    const int outer = strip.upright ? strip.rect.right() - 2 : strip.rect.bottom() - 2;
+    const auto at = [&](int across, int along) {
+        return strip.upright ? rig.Pixel(across, along) : rig.Pixel(along, across);
+    };
+    const auto lightRed = [&] {
+        int n = 0;
+        for (int along = strip.upright ? strip.rect.top() : strip.rect.left();
+             along <= (strip.upright ? strip.rect.bottom() : strip.rect.right()); ++along)
+            n += at(inner, along) == rig.Colour(ColorLightRed);
+        return n;
+    };
+    // Before any light has arrived the film holds only where the points are.
+    rig.sim.ShowFrame(0);
+    QCOMPARE(lightRed(), 0);
+    ShowLast(rig);
+    QVERIFY(lightRed() > 0);
+    const SceneGeometry& s = rig.sim.Scene();
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int k = 1; k <= p.RayCount; ++k) {
+            const RayPoint& ray = s.PointTable[r][k];
+            // The direction of arrival, worked out here from the emission point.
+            const double angle = p.PassBy ? std::atan(ray.Position.X / ray.Position.Z)
+                                          : std::atan(ray.Position.Z / -ray.Position.X);
+            const int along = strip.PixelOf(angle / (std::numbers::pi / 2));
+            QVERIFY2(at(inner, along) == rig.Colour(ColorLightRed), qPrintable(QStringLiteral("%1 %2").arg(r).arg(k)));
+            const double x = s.PhotoPosition - (r - 1) * s.RowSpacing;
+            const double still = p.PassBy ? std::atan(x / ray.Position.Z) : std::atan(ray.Position.Z / -x);
+            QCOMPARE(at(outer, strip.PixelOf(still / (std::numbers::pi / 2))), rig.Colour(DiagramCompareColour));
+        }
+}
+
+void TestSpaceTime::ruler()
+{
+    Rig rig;
+    QVERIFY(!rig.sim.RulerAt(QPoint(100, 100), QPoint(200, 200)));
+    rig.Start(Rig::Set({.Simultaneous = false}));
+    rig.sim.ShowFrame(0);
+    // The standard window: 240 units over 700 pixels across, 170 over 500 up.
+    const auto plain = rig.sim.RulerAt(QPoint(50, 550), QPoint(750, 50));
+    QVERIFY(plain && !plain->inDiagram);
+    QVERIFY(std::fabs(plain->dx - 240) < 1e-9 && std::fabs(plain->dz - 170) < 1e-9);
+    QVERIFY(std::fabs(plain->distance - std::hypot(240.0, 170.0)) < 1e-9);
+    QVERIFY(RulerText(*plain, 1).contains(QStringLiteral("294.1 LE")));
+    QVERIFY(RulerText(*plain, 2).contains(QStringLiteral("294.1 u")));
+
+    // With the diagram: the same x in both views, and time in the lower one.
+    rig.sim.SetViews(Diagram());
+    const SplitLayout l = LayoutOf(rig);
+    const Mapper m(l.diagram);
+    const auto diagram = rig.sim.RulerAt(QPoint(m.X(-100), m.Y(-150)), QPoint(m.X(0), m.Y(-50)));
+    QVERIFY(diagram && diagram->inDiagram);
+    QVERIFY(std::fabs(diagram->dx - 100) < 1);
+    QVERIFY(std::fabs(diagram->dt - 100) < 1);
+    QVERIFY(RulerText(*diagram, 2).contains(QStringLiteral("u/c")));
+    const auto plan = rig.sim.RulerAt(QPoint(rig.K.WorldToScreenX(-100), 100), QPoint(rig.K.WorldToScreenX(0), 100));
+    QVERIFY(plan && !plan->inDiagram);
+    QVERIFY(std::fabs(plan->dx - 100) < 1);
+    // From one view into the other there is nothing to read.
+    QVERIFY(!rig.sim.RulerAt(QPoint(100, 100), QPoint(m.X(0), m.Y(-50))));
+}
+
+void TestSpaceTime::measurementTable()
+{
+    const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9});
+    const auto values = MeasurePicture(p, DeriveScene(p, 1));
+    const QStringList de = MeasurementLines(values, 1), en = MeasurementLines(values, 2);
+    QCOMPARE(de.size(), int(values.size()) + 1);
+    QVERIFY(de[0].contains(QStringLiteral("Messwerte")));
+    QVERIFY(en[0].contains(QStringLiteral("Measurements")));
+    // The ratio of the photograph's depth, to two places: the Doppler factor sqrt(19).
+    QVERIFY(en.filter(QStringLiteral("photo / rest")).value(0).contains(QStringLiteral("4.36")));
+    QVERIFY(de.filter(QStringLiteral("Tiefe im Foto")).value(0).contains(QStringLiteral("LE")));
+    // In the picture: the table's lines in the chosen language, right-aligned.
+    Rig rig;
+    rig.K.Language = 2;
+    rig.Start(p);
+    ExtraViews v;
+    v.measure = true;
+    rig.sim.SetViews(v);
+    ShowLast(rig);
+    const int y = 5 * rig.K.CharHeight + rig.K.CharHeight / 2;
+    int white = 0;
+    for (int x = rig.K.ScreenWidth() / 2; x < rig.K.ScreenWidth(); ++x)
+        white += rig.Pixel(x, y + rig.K.CharHeight) == rig.Colour(ColorWhite);
+    QVERIFY(white > 20);
+}
+
+void TestSpaceTime::legend()
+{
+    const auto names = [](const std::vector<LegendEntry>& e) {
+        QStringList n;
+        for (const LegendEntry& x : e)
+            n << x.name;
+        return n;
+    };
+    const auto plain = LegendEntries(2, false, false, false);
+    const auto full = LegendEntries(2, true, true, true);
+    QVERIFY(full.size() > plain.size());
+    QVERIFY(names(full).contains(QStringLiteral("outline of the other calculation")));
+    QVERIFY(!names(plain).contains(QStringLiteral("outline of the other calculation")));
+    QVERIFY(names(LegendEntries(1, true, true, true)).contains(QStringLiteral("Kontur der anderen Rechnung")));
+    QCOMPARE(LegendEntries(1, true, true, true).size(), full.size());
+
+    // Drawn: each sample in its colour, at the left of its line.
+    Rig rig;
+    rig.K.Language = 2;
+    rig.Start(Rig::Set({.Simultaneous = false}));
+    ExtraViews v;
+    v.legend = true;
+    rig.sim.SetViews(v);
+    ShowLast(rig);
+    const auto entries = LegendEntries(2, true, false, false);
+    const int row = rig.K.CharHeight + 2;
+    const int bottom = LegendBottom(rig.K);
+    int y = bottom - row * int(entries.size()) - 4 + 2 + row / 2;
+    for (const LegendEntry& e : entries) {
+        const int x = 4 + rig.K.CharWidth / 2 + 2 * rig.K.CharWidth;
+        QVERIFY2(rig.Pixel(x, y) == rig.Colour(e.colour) || rig.Pixel(x + 1, y) == rig.Colour(e.colour),
+                 qPrintable(e.name));
+        y += row;
+    }
+}
+
+QTEST_MAIN(TestSpaceTime)
+#include "tst_spacetime.moc"
