@@ -206,9 +206,6 @@ WorldWindow StandardWindow(const SceneGeometry& scene)
     return w;
 }
 
-namespace {
-
-// 1, 2, 2.5 or 5 times a power of ten, the nearest at or above x.
 double RoundStep(double x)
 {
     const double power = std::pow(10.0, std::floor(std::log10(x)));
@@ -217,8 +214,6 @@ double RoundStep(double x)
             return m * power;
     return 10 * power;
 }
-
-} // namespace
 
 WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime,
                          const PointTableType& other)

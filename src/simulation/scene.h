@@ -71,6 +71,9 @@ struct WorldWindow {
 
 // The fixed window of a scene: x from WorldLeft to WorldRight, z over the scene.
 WorldWindow StandardWindow(const SceneGeometry& scene);
+// An axis step: 1, 2, 2.5 or 5 times a power of ten, the nearest at or above x (x > 0).
+double RoundStep(double x);
+
 // The standard window widened, where needed, so that the object (at rest at
 // the photo and moving over the whole run, from startTime to endTime), the
 // camera and every emission point fit inside it with a margin; its axis step

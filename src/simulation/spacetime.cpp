@@ -98,16 +98,6 @@ bool EmissionShown(const RayPoint& ray, double t, bool forward)
 
 namespace {
 
-// 1, 2, 2.5 or 5 times a power of ten, the nearest at or above x.
-double NiceStep(double x)
-{
-    const double power = std::pow(10.0, std::floor(std::log10(x)));
-    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (m * power >= x * (1 - 1e-12))
-            return m * power;
-    return 10 * power;
-}
-
 // The part of the line from a to b inside [xl, xr] x [tb, tt] (Liang-Barsky);
 // false when none is.
 bool Clip(double& ax, double& at, double& bx, double& bt, double xl, double xr, double tb, double tt)
@@ -190,7 +180,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     const int axisLeft = m.viewLeft, axisBottom = m.viewBottom;
     k.DrawLine(axisLeft, m.viewTop, axisLeft, axisBottom, DiagramAxisColour);
     k.DrawLine(axisLeft, axisBottom, m.viewRight, axisBottom, DiagramAxisColour);
-    const double tStep = NiceStep((m.top - m.bottom) / 6);
+    const double tStep = RoundStep((m.top - m.bottom) / 6);
     k.SetTextAlign(2, 1);
     for (double t = std::ceil(m.bottom / tStep) * tStep; t <= m.top; t += tStep) {
         const int y = d.T(t);
@@ -199,7 +189,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     }
     k.SetTextAlign(1, 2);
     // The plan view's step, or a coarser one when the common scale packs its labels too close.
-    const double xStep = std::max(layout.xStep, NiceStep(4.0 * k.CharWidth / m.ScaleX()));
+    const double xStep = std::max(layout.xStep, RoundStep(4.0 * k.CharWidth / m.ScaleX()));
     for (double x = std::ceil(m.left / xStep) * xStep; x <= m.right; x += xStep) {
         const int sx = d.X(x);
         k.DrawLine(sx, axisBottom, sx, axisBottom + tick, DiagramAxisColour);
