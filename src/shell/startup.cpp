@@ -31,7 +31,6 @@ LumorraProgram::~LumorraProgram()
     EingabeDialog.reset();
     Window.reset();
     K.Host = &BootHost;
-    S.ShutDown();
 }
 
 void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers& answers)

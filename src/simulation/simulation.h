@@ -43,8 +43,6 @@ public:
     // Fills the text table and the default answers, clears the animation flags,
     // and leaves Language 0 (no language chosen).
     void InitTexts();
-    // Releases the texts at program end.
-    void ShutDown();
 
     // ---- Parameter dialogue --------------------------------------------------------
     // "Start": asks the questions, then StartRun. A refused set raises

@@ -91,15 +91,4 @@ void Simulation::InitTexts()
     LanguageAnswer = QStringLiteral("1");
 }
 
-void Simulation::ShutDown()
-{
-    for (auto& entry : TextTable)
-        for (auto& text : entry)
-            text.clear();
-    for (QString* text : {&Answers.LengthAnswer, &Answers.VelocityAnswer, &Answers.PositionAnswer,
-                          &Answers.RayCountAnswer, &Answers.PictureCountAnswer, &Answers.PauseAnswer,
-                          &LanguageAnswer})
-        text->clear();
-}
-
 } // namespace lumorra

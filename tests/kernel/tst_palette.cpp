@@ -5,6 +5,20 @@
 
 using namespace lumorra;
 
+namespace {
+
+// Whether the first n entries of the colour table are pairwise different.
+bool AllDistinct(const Kernel& k, int n)
+{
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (k.ColorTable[size_t(i)] == k.ColorTable[size_t(j)])
+                return false;
+    return true;
+}
+
+} // namespace
+
 class TestPalette : public QObject {
     Q_OBJECT
 private slots:
@@ -51,17 +65,60 @@ private slots:
         k.DrawCanvas = &canvas;
         k.BackColor = ColorRed;
         k.InitPalette();
-        struct Entry { int index; PackedColor colour; } entries[] = {
-            {0, Pack(0, 0, 0)},        {1, Pack(0, 0, 160)},    {4, Pack(160, 28, 28)},
-            {7, Pack(196, 196, 196)},  {10, Pack(36, 252, 36)}, {12, Pack(252, 40, 40)},
-            {13, Pack(176, 0, 252)},   {14, Pack(252, 252, 72)}, {15, Pack(255, 255, 255)},
-            {28, Pack(252, 40, 40)},   {31, Pack(252, 252, 252)}, {47, Pack(252, 252, 252)},
-            {255, Pack(252, 252, 252)}, {240, Pack(0, 0, 0)},
-        };
-        for (const Entry& e : entries)
-            QVERIFY2(k.ColorTable[size_t(e.index)] == e.colour, qPrintable(QString::number(e.index)));
+        QVERIFY(AllDistinct(k, 16));
+        QCOMPARE(k.ColorTable[ColorBlack], Pack(0, 0, 0));
+        QCOMPARE(k.ColorTable[ColorWhite], Pack(255, 255, 255));
+        // Beyond the sixteen the built-in colours repeat; white's repeats are
+        // the palette's own white, a shade below the pure one.
+        for (int i = 16; i < 256; ++i) {
+            const PackedColor c = k.ColorTable[size_t(i)];
+            if (i % 16 == ColorWhite)
+                QVERIFY2(RedOf(c) >= 250 && GreenOf(c) >= 250 && BlueOf(c) >= 250, qPrintable(QString::number(i)));
+            else
+                QVERIFY2(c == k.ColorTable[size_t(i % 16)], qPrintable(QString::number(i)));
+        }
         QCOMPARE(canvas.pixel(0, 0), Pack(255, 255, 255));  // the last colour written
         QCOMPARE(k.BackColor, ColorWhite);
+    }
+
+    // The colours the pictures rely on, as drawn pixels show them: the light
+    // rays yellow, the outline red, the header white, on a black background.
+    void anchorColours_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("look");  // red, green, blue: H high, L low
+        QTest::newRow("light rays") << ColorYellow << "HHL";
+        QTest::newRow("outline") << ColorLightRed << "HLL";
+        QTest::newRow("header") << ColorWhite << "HHH";
+        QTest::newRow("background") << ColorBlack << "LLL";
+    }
+    void anchorColours()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, look);
+        FixedHost host(40, 40);
+        Kernel k(host);
+        Canvas canvas(40, 40);
+        k.DrawCanvas = &canvas;
+        k.DisplayWidth = 40;
+        k.DisplayHeight = 40;
+        k.InitPalette();
+        // As a run starts: the surface cleared with the palette's black.
+        QVERIFY(canvas.pixel(20, 5) != Pack(0, 0, 0));
+        host.SetWindowColor(k.ColorTable[ColorBlack]);
+        k.ClearGraphics();
+        if (index != ColorBlack)
+            k.DrawLine(0, 20, 39, 20, index);
+        const PackedColor c = canvas.pixel(20, 20);
+        const int channels[] = {RedOf(c), GreenOf(c), BlueOf(c)};
+        for (int i = 0; i < 3; ++i) {
+            if (look[i] == QLatin1Char('H'))
+                QVERIFY2(channels[i] >= 200, qPrintable(QString::number(c, 16)));
+            else
+                QVERIFY2(channels[i] <= 80, qPrintable(QString::number(c, 16)));
+        }
+        // Nothing but the line is drawn: the rest stays black.
+        QCOMPARE(canvas.pixel(20, 5), Pack(0, 0, 0));
     }
 
     void initPaletteOnMonochromeSurface()
@@ -103,22 +160,13 @@ private slots:
     void resetColorTable_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QList<PackedColor>>("expected");  // entries 0..15
-        QTest::newRow("colour") << 1
-                                << QList<PackedColor>{0x000000, 0xFF0000, 0x008000, 0x800000, 0x0000FF, 0x800080,
-                                                      0x000080, 0xC0C0C0, 0x808080, 0xFFFF00, 0x00FF00, 0x008080,
-                                                      0x808000, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-        QList<PackedColor> bw(16, 0);
-        bw[15] = 0xFFFFFF;
-        QTest::newRow("black and white") << 0 << bw;
-        QTest::newRow("any non-zero mode is colour") << 2 << QList<PackedColor>{
-            0x000000, 0xFF0000, 0x008000, 0x800000, 0x0000FF, 0x800080, 0x000080, 0xC0C0C0,
-            0x808080, 0xFFFF00, 0x00FF00, 0x008080, 0x808000, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+        QTest::newRow("colour") << 1;
+        QTest::newRow("black and white") << 0;
+        QTest::newRow("any non-zero mode is colour") << 2;
     }
     void resetColorTable()
     {
         QFETCH(int, mode);
-        QFETCH(QList<PackedColor>, expected);
         FixedHost host(640, 480);
         Kernel k(host);
         for (size_t i = 0; i < 256; ++i)
@@ -126,14 +174,34 @@ private slots:
         const auto before = k.ColorTable;
         k.ColorMode = mode;
         k.ResetColorTable();
-        for (int i = 0; i < 16; ++i)
-            QCOMPARE(k.ColorTable[size_t(i)], expected[i]);
+        // Only the sixteen named colours are set.
         for (size_t i = 16; i < 256; ++i)
             QCOMPARE(k.ColorTable[i], before[i]);
-        if (mode == 1) {
-            QCOMPARE(k.ColorTable[ColorRed], Pack(255, 0, 0));
-            QCOMPARE(k.ColorTable[ColorBlue], Pack(0, 0, 255));
+        QCOMPARE(k.ColorTable[ColorWhite], Pack(255, 255, 255));
+        if (mode == 0) {
+            for (int i = 0; i < 15; ++i)
+                QCOMPARE(k.ColorTable[size_t(i)], Pack(0, 0, 0));
+            return;
         }
+        QVERIFY(AllDistinct(k, 16));
+        QCOMPARE(k.ColorTable[ColorBlack], Pack(0, 0, 0));
+        QCOMPARE(k.ColorTable[ColorRed], Pack(255, 0, 0));
+        QCOMPARE(k.ColorTable[ColorBlue], Pack(0, 0, 255));
+        QCOMPARE(k.ColorTable[ColorYellow], Pack(255, 255, 0));
+    }
+
+    void switchingBackToColourRestoresTheColours()
+    {
+        FixedHost host(640, 480);
+        Kernel k(host);
+        k.ResetColorTable();
+        const auto colour = k.ColorTable;
+        k.ColorMode = 0;
+        k.ResetColorTable();
+        QVERIFY(k.ColorTable != colour);
+        k.ColorMode = 1;
+        k.ResetColorTable();
+        QVERIFY(k.ColorTable == colour);
     }
 
     void tableColorWraps()

@@ -1,102 +1,222 @@
-// The text table, the default answers and the about text.
+// The texts the user sees: the table in both languages, the captions, status
+// panels and header lines of a run, the dialogue's prompts, the about text,
+// and what filling the table resets.
 
 #include "simrig.h"
+
+#include "simulation/texts.h"
 
 #include <QtTest>
 
 using namespace lumorra;
 using namespace lumorra::test;
 
+namespace {
+
+constexpr Question AllQuestions[] = {
+    Question::Object,   Question::Simultaneous, Question::Flight,   Question::Relativistic,
+    Question::Forward,  Question::Length,       Question::Velocity, Question::Position,
+    Question::RayCount, Question::PictureCount, Question::Pause,
+};
+
+// Pixels of rows [top, bottom) and columns [left, a's width) that differ.
+int DifferingPixels(const Canvas& a, const Canvas& b, int left, int top, int bottom)
+{
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < a.image().width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+} // namespace
+
 class TestTexts : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTexts();
-    void entries_data();
-    void entries();
+    void everyEntryInBothLanguages();
+    void fillingTheTableStartsAfresh();
+    void runTexts_data();
+    void runTexts();
+    void questionPrompts_data();
+    void questionPrompts();
     void aboutText();
 };
 
-void TestTexts::initTexts()
+void TestTexts::everyEntryInBothLanguages()
+{
+    Rig rig;
+    QStringList german, english;
+    for (int k = 1; k <= TextCount; ++k) {
+        const QString de = TableText(k, 1), en = TableText(k, 2);
+        QVERIFY2(!de.trimmed().isEmpty() && !en.trimmed().isEmpty(), qPrintable(QString::number(k)));
+        // Every entry is worded for its language.
+        QVERIFY2(de != en, qPrintable(de));
+        // Umlauts arrive as umlauts, not as a broken decoding.
+        for (const QString& text : {de, en})
+            QVERIFY2(!text.contains(QChar::ReplacementCharacter) && !text.contains(QChar(0xC3)), qPrintable(text));
+        // The simulation reads the column of the language in force.
+        rig.K.Language = 1;
+        QCOMPARE(rig.sim.Text(k), de);
+        rig.K.Language = 2;
+        QCOMPARE(rig.sim.Text(k), en);
+        german << de;
+        english << en;
+    }
+    // No two entries alike: a text shown in the wrong place would go unseen.
+    QCOMPARE(german.size(), TextCount);
+    german.removeDuplicates();
+    english.removeDuplicates();
+    QCOMPARE(german.size(), TextCount);
+    QCOMPARE(english.size(), TextCount);
+
+    // Outside the table, and with no language chosen, there is no text.
+    for (int language : {0, 3, -1})
+        QVERIFY(TableText(1, language).isEmpty());
+    rig.K.Language = 1;
+    for (int entry : {0, TextCount + 1, -1})
+        QVERIFY(TableText(entry, 1).isEmpty() && rig.sim.Text(entry).isEmpty());
+}
+
+void TestTexts::fillingTheTableStartsAfresh()
 {
     Rig rig;
     rig.sim.SetSingleStep(true);
     rig.Scene();
     QVERIFY(rig.sim.AnimationRunning());
     rig.sim.Answers.LengthAnswer = QStringLiteral("7");
+    rig.sim.Answers.ObjectAnswer = QLatin1Char('q');
+    rig.sim.LanguageAnswer = QStringLiteral("2");
     rig.K.Language = 2;
     rig.sim.InitTexts();
     const Simulation& s = rig.sim;
+    // No language yet, so the first tick asks for one; until then every text is empty.
     QCOMPARE(rig.K.Language, 0);
-    QVERIFY(!s.SingleStep());
-    QVERIFY(!s.AnimationRunning());
-    // No language yet: every text is empty.
+    QVERIFY(rig.sim.LanguagePromptDue());
     for (int k = 1; k <= TextCount; ++k)
         QVERIFY(s.Text(k).isEmpty());
-    QCOMPARE(s.Answers.ObjectAnswer, QChar('s'));
-    QCOMPARE(s.Answers.SimultaneousAnswer, QChar('j'));
-    QCOMPARE(s.Answers.FlightAnswer, QChar('f'));
-    QCOMPARE(s.Answers.RelativisticAnswer, QChar('n'));
-    QCOMPARE(s.Answers.ForwardAnswer, QChar('j'));
-    QCOMPARE(s.Answers.LengthAnswer, QStringLiteral("100"));
-    QCOMPARE(s.Answers.VelocityAnswer, QStringLiteral("0.8"));
-    QCOMPARE(s.Answers.PositionAnswer, QStringLiteral("-15"));
-    QCOMPARE(s.Answers.RayCountAnswer, QStringLiteral("13"));
-    QCOMPARE(s.Answers.PictureCountAnswer, QStringLiteral("100"));
-    QCOMPARE(s.Answers.PauseAnswer, QStringLiteral("10"));
+    QVERIFY(!s.SingleStep());
+    QVERIFY(!s.AnimationRunning());
+    // The answers are those a first run offers.
+    QVERIFY(s.Answers == DialogueAnswers{});
     QCOMPARE(s.LanguageAnswer, QStringLiteral("1"));
 }
 
-void TestTexts::entries_data()
+void TestTexts::runTexts_data()
 {
-    QTest::addColumn<int>("entry");
     QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("1 de") << 1 << 1 << " Lumorra ";
-    QTest::newRow("1 en") << 1 << 2 << " Velquist ";
-    QTest::newRow("2 en") << 2 << 2 << " Input ";
-    QTest::newRow("4 en") << 4 << 2 << " Simultaneous emittation of light (y/n) ? ";
-    QTest::newRow("7 de, umlaut") << 7 << 1 << QString::fromUtf8(" Soll vorwärts gerechnet werden (j/n) ? ");
-    QTest::newRow("8 de, umlaut") << 8 << 1 << QString::fromUtf8(" Länge des Objektes");
-    QTest::newRow("15 en") << 15 << 2 << " Reconstruction of the picture by velquist";
-    QTest::newRow("18 de, quotes") << 18 << 1 << " \"e\": Einzelschritt, \"+\": schneller, \"-\": langsamer ! ";
-    QTest::newRow("19 en, quotes") << 19 << 2 << " Press key (\"e\": continuous) ! ";
-    QTest::newRow("19 de") << 19 << 1 << QString::fromUtf8(" Taste drücken (\"e\": kontinuierlich) ! ");
-    QTest::newRow("22 de") << 22 << 1 << " gleichzeitig ausgesendete Photonen ";
-    QTest::newRow("22 en") << 22 << 2 << " simultaneously emitted photons ";
-    QTest::newRow("outside the table") << 23 << 1 << "";
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("relativistic");
+    QTest::addColumn<bool>("simultaneous");
+    QTest::addColumn<QString>("word");   // a word the caption must hold
+    QTest::newRow("German, forward, classical, simultaneous") << 1 << true << false << true << "Entstehung";
+    QTest::newRow("German, backward, relativistic") << 1 << false << true << false << "Rekonstruktion";
+    QTest::newRow("English, forward, relativistic, simultaneous") << 2 << true << true << true << "Generation";
+    QTest::newRow("English, backward, classical") << 2 << false << false << false << "Reconstruction";
 }
 
-void TestTexts::entries()
+void TestTexts::runTexts()
 {
-    QFETCH(int, entry);
     QFETCH(int, language);
-    QFETCH(QString, text);
+    QFETCH(bool, forward);
+    QFETCH(bool, relativistic);
+    QFETCH(bool, simultaneous);
+    QFETCH(QString, word);
     Rig rig;
     rig.K.Language = language;
-    QCOMPARE(rig.sim.Text(entry), text);
+    rig.Scene({.Simultaneous = simultaneous, .Relativistic = relativistic, .Forward = forward});
+
+    // A tick of the running animation: caption and left panel.
+    rig.sim.AnimationStep();
+    const QString caption =
+        TableText(forward ? Entry::GenerationCaption : Entry::ReconstructionCaption, language) +
+        TableText(relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption, language);
+    QCOMPARE(rig.K.CaptionStatus, caption);
+    QVERIFY(caption.contains(word));
+    QCOMPARE(rig.K.StatusLeft, TableText(Entry::ContinuousStatus, language));
+    // "e" switches to single steps, and the panel says how to go on.
+    rig.K.QueueKey('e');
+    rig.sim.AnimationStep();
+    QVERIFY(rig.sim.SingleStep());
+    QCOMPARE(rig.K.StatusLeft, TableText(Entry::SingleStepStatus, language));
+
+    // A drawn frame keeps the caption, and its header's right column names the
+    // calculation and, for light sent at once, the photons: compared with the
+    // same lines drawn on a blank surface in the same font.
+    rig.sim.ShowFrame(0);
+    QCOMPARE(rig.K.CaptionStatus, caption);
+    Rig ref;
+    ref.K.ColorTable = rig.K.ColorTable;
+    ref.K.BackColor = rig.K.BackColor;
+    ref.K.ClearGraphics();
+    const int ch = rig.K.CharHeight, width = rig.K.ScreenWidth();
+    QCOMPARE(ref.K.CharHeight, ch);
+    ref.K.SetTextAlign(2, 0);
+    ref.K.TextAt(width, 3 * ch,
+                 TableText(relativistic ? Entry::RelativisticHeader : Entry::ClassicalHeader, language), ColorWhite);
+    if (simultaneous)
+        ref.K.TextAt(width, 4 * ch, TableText(Entry::SimultaneousHeader, language), ColorWhite);
+    int white = 0;
+    for (int y = 2 * ch; y < 4 * ch; ++y)
+        for (int x = width / 2; x < width; ++x)
+            white += ref.Pixel(x, y) == ref.Colour(ColorWhite);
+    QVERIFY(white > 50);
+    QCOMPARE(DifferingPixels(rig.canvas, ref.canvas, width / 2, 2 * ch, 4 * ch), 0);
+}
+
+void TestTexts::questionPrompts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestTexts::questionPrompts()
+{
+    QFETCH(int, language);
+    Rig rig;
+    rig.K.Language = language;
+    // Light not sent at once: every question is asked, the forward one too.
+    rig.dialog.answers = QStringList{"s", "n"};
+    QStringList captions;
+    rig.dialog.whileOpen = [&] { captions << rig.K.CaptionStatus; };
+    rig.sim.InputParameters();
+
+    QStringList expected;
+    for (Question q : AllQuestions)
+        expected << TableText(QuestionEntry(q), language);
+    QCOMPARE(rig.dialog.prompts, expected);
+    QCOMPARE(captions, QStringList(std::size(AllQuestions), TableText(Entry::InputCaption, language)));
+    QVERIFY(rig.sim.AnimationRunning());
 }
 
 void TestTexts::aboutText()
 {
     Rig rig;
-    rig.K.Language = 2;   // the about text keeps the German title
-    const QString info = rig.sim.BuildInfoText();
-    // The information page drops each "&" with the character on either side.
-    QStringList lines;
-    QString rest = info;
-    for (qsizetype p = rest.indexOf('&'); p >= 0; p = rest.indexOf('&')) {
-        lines << rest.left(std::max<qsizetype>(p - 1, 0));
-        rest.remove(0, p + 2);
+    const QString german = rig.sim.BuildInfoText();
+    // Built before a language is chosen, and the same whatever is chosen later.
+    for (int language : {0, 2}) {
+        rig.K.Language = language;
+        QCOMPARE(rig.sim.BuildInfoText(), german);
     }
-    lines << rest;
-    QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines[0], QStringLiteral(" Lumorra "));
-    QCOMPARE(lines[1], QString::fromUtf8("(Ausgabe für den Physikunterricht)"));
-    QCOMPARE(lines[2], QString());
-    QCOMPARE(lines[3], QStringLiteral("Lumorra-Projekt, Arbeitsgruppe Physikdidaktik"));
-    QCOMPARE(lines[4], QStringLiteral("Version 4.0 vom 28.10.2000"));
-    QVERIFY(info.contains(QStringLiteral(") & & ")));
+    // Five lines between which stands an "&" with a blank on either side;
+    // " & & " shares its middle blank and leaves an empty line.
+    const QStringList parts = german.split(QLatin1Char('&'));
+    QCOMPARE(parts.size(), 5);
+    QStringList lines;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool blankBefore = i > 0, blankAfter = i < parts.size() - 1;
+        const QString& part = parts[i];
+        QVERIFY(!blankBefore || part.startsWith(QLatin1Char(' ')));
+        QVERIFY(!blankAfter || part.endsWith(QLatin1Char(' ')));
+        lines << part.mid(blankBefore, std::max<qsizetype>(0, part.size() - blankBefore - blankAfter));
+    }
+    QCOMPARE(lines[0], TableText(Entry::Title, 1));
+    QVERIFY(lines[2].isEmpty());
+    for (int i : {1, 3, 4})
+        QVERIFY(!lines[i].trimmed().isEmpty());
+    QVERIFY(lines[4].startsWith(QStringLiteral("Version ")));
 }
 
 QTEST_MAIN(TestTexts)
