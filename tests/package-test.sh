@@ -12,7 +12,10 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.lo
     || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$work"/out/lumorra_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no package was made"
-dpkg-deb --info "$deb" | grep -q "Depends:.*libqt6" || fail "the package names no Qt library it needs"
+# Each output is read whole before it is searched: grep -q ends early, and the writer's broken
+# pipe would fail the pipeline under pipefail.
+info=$(dpkg-deb --info "$deb")
+grep -q "Depends:.*libqt6" <<<"$info" || fail "the package names no Qt library it needs"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -24,13 +27,14 @@ for f in usr/bin/Lumorra usr/bin/lumorra-render \
     [ -e "$root/$f" ] || [ -e "$root/$f.gz" ] || fail "missing in the package: $f"
 done
 man_page=$(ls "$root"/usr/share/man/man1/lumorra-render.1* | head -n 1)
-if [[ $man_page == *.gz ]]; then zcat "$man_page"; else cat "$man_page"; fi | grep -q "animation.* FILE" \
-    || fail "the man page of lumorra-render does not hold its options"
+if [[ $man_page == *.gz ]]; then page=$(zcat "$man_page"); else page=$(cat "$man_page"); fi
+grep -q "animation.* FILE" <<<"$page" || fail "the man page of lumorra-render does not hold its options"
 
 # The unpacked renderer draws a run, and finds nothing of the build folder it came from.
 frames="$work/frames"
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/lumorra-render" --size 320x240 --pictures 5 --only-last \
     --out "$frames" >"$work/render.log" 2>&1 || { cat "$work/render.log" >&2; fail "lumorra-render failed"; }
 ls "$frames"/frame-*.png >/dev/null 2>&1 || fail "lumorra-render wrote no frame"
-"$root/usr/bin/Lumorra" --help | grep -q -- "--preset" || fail "Lumorra --help from the package"
+usage=$("$root/usr/bin/Lumorra" --help) || fail "Lumorra --help from the package failed"
+grep -q -- "--preset" <<<"$usage" || fail "Lumorra --help from the package names no --preset"
 echo "package test passed: $(basename "$deb")"
