@@ -150,6 +150,8 @@ private:
     // Before and after a frame's drawing: the map of a split area, and the
     // extra views that are on (views.cpp).
     void BeginExtraViews();
+    // The split of the drawing area while the diagram is on; empty otherwise.
+    std::optional<SplitLayout> SpaceTimeLayout() const;
     void DrawExtraViews(bool finished);
 
     std::shared_ptr<const PreparedRun> run_;

@@ -27,20 +27,21 @@ std::optional<RulerReading> Simulation::RulerAt(QPoint from, QPoint to) const
 {
     if (!runShown_)
         return std::nullopt;
-    std::optional<SplitLayout> layout;
-    if (views_.spaceTime)
-        layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(),
-                             SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints()));
-    return ReadRuler(from, to, WorldMap::Of(K), layout);
+    return ReadRuler(from, to, WorldMap::Of(K), SpaceTimeLayout());
+}
+
+std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
+{
+    if (!views_.spaceTime || !run_)
+        return std::nullopt;
+    return LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(),
+                       SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints()));
 }
 
 void Simulation::BeginExtraViews()
 {
-    if (!views_.spaceTime || !run_)
-        return;
-    const TimeSpan span = SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints());
-    SplitLayout layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(), span);
-    layout.plan.ApplyTo(K);
+    if (const auto layout = SpaceTimeLayout())
+        layout->plan.ApplyTo(K);
 }
 
 void Simulation::DrawExtraViews(bool finished)
@@ -49,9 +50,8 @@ void Simulation::DrawExtraViews(bool finished)
         return;
     const ParameterSet& p = run_->Parameters();
     const SceneGeometry& scene = run_->Scene();
-    if (views_.spaceTime) {
-        const TimeSpan span = SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints());
-        const SplitLayout layout = LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(), span);
+    if (const auto split = SpaceTimeLayout()) {
+        const SplitLayout& layout = *split;
         // The other calculation as the plan view shows it: on the finished picture.
         const bool compare = finished && compare_;
         ParameterSet other = p;
