@@ -23,6 +23,8 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace lumorra {
 
 namespace {
@@ -519,12 +521,17 @@ bool MainWindow::ClearPagesForRun()
 
 bool MainWindow::IsShortcut(const QKeyEvent* e) const
 {
-    // Every action of the window: the menus', the toolbar's and F10.
+    // The items of every menu, and the window's own keys (F10).
     const QKeySequence pressed(e->keyCombination());
-    for (const QAction* action : findChildren<QAction*>())
-        if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
+    const auto taken = [&pressed](const QList<QAction*>& actions) {
+        return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* action) {
+            return !action->shortcut().isEmpty() && action->shortcut() == pressed;
+        });
+    };
+    for (const QAction* title : menuBar()->actions())
+        if (title->menu() && taken(title->menu()->actions()))
             return true;
-    return false;
+    return taken(actions());
 }
 
 bool MainWindow::event(QEvent* e)
