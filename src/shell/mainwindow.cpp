@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "shell/animationsave.h"
+#include "shell/emptyhint.h"
 #include "shell/infobox.h"
 #include "shell/keymap.h"
 #include "shell/pictureview.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace lumorra {
 
@@ -106,7 +109,9 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     statusRight_->setObjectName(QStringLiteral("statusRight"));
     runControls_ = new RunControls(statusBar_, statusRight_, [this] { return clientArea_->width(); }, this);
     animationExport_ = new AnimationExport(k_, this);
+    emptyHint_ = new EmptyHint(clientArea_);
     CreateMenu();
+    CreateToolBar();
     setGeometry(251, 111, 499, 391);
 
     connect(clientArea_, &PictureView::resized, this, &MainWindow::LayOut);
@@ -187,7 +192,7 @@ void MainWindow::CreateMenu()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    actionMenu_ = menuBar()->addMenu(QStringLiteral("Aktion"));
+    actionMenu_ = menuBar()->addMenu(QStringLiteral("&Aktion"));
     actionMenu_->setObjectName(QStringLiteral("actionMenu"));
     startAction_ = item(actionMenu_, "startAction", QStringLiteral("Start"), QKeySequence(Qt::CTRL | Qt::Key_R),
                         &MainWindow::StartRunByQuestions);
@@ -196,7 +201,7 @@ void MainWindow::CreateMenu()
     quitAction_ = item(actionMenu_, "quitAction", QStringLiteral("Ende"), QKeySequence(Qt::CTRL | Qt::Key_C),
                        &MainWindow::Quit);
 
-    pictureMenu_ = menuBar()->addMenu(QStringLiteral("Grafik"));
+    pictureMenu_ = menuBar()->addMenu(QStringLiteral("&Grafik"));
     pictureMenu_->setObjectName(QStringLiteral("pictureMenu"));
     colourAction_ = item(pictureMenu_, "colourAction", QStringLiteral("farbig"), QKeySequence(), &MainWindow::ToggleColour);
     clearAction_ = item(pictureMenu_, "clearAction", QStringLiteral("Grafik löschen"), QKeySequence(Qt::CTRL | Qt::Key_L),
@@ -215,6 +220,7 @@ void MainWindow::CreateMenu()
     copyToClipboardAction_->setEnabled(false);
     pasteFromClipboardAction_->setEnabled(false);
     CreateRunMenu();
+    CreateHelpMenu();
 }
 
 int MainWindow::ClientWidth() const { return clientArea_->width(); }
@@ -287,6 +293,17 @@ void MainWindow::UpdateRunControls()
 {
     runControls_->Update();
     animationExport_->Update();
+    UpdateToolBar();
+    UpdateEmptyHint();
+}
+
+void MainWindow::UpdateEmptyHint()
+{
+    // Before the first run (and after a start that was refused), while
+    // nothing else stands on the surface; the questions and the pages come first.
+    const bool shown = sim_ != nullptr && k_.Language != 0 && loop_.StepEnabled && !sim_->RunShown()
+                       && !pages_.TextPageShown && infoBox_->isHidden() && emptyHint_->Blank(surface_->ShownImage());
+    emptyHint_->Place(shown, QRect(0, 0, clientArea_->width(), std::max(0, clientArea_->height() - StatusBarRows)));
 }
 
 void MainWindow::ReportError(const QString& message)
@@ -322,6 +339,8 @@ void MainWindow::LayOut()
     statusRight_->setGeometry(PanelInset + width / 2, PanelInset, std::max(0, width - 2 * PanelInset - width / 2), inner);
     runControls_->Layout();
     bitmapView_->setGeometry(0, 0, width, PictureRows(height));
+    if (created_)
+        UpdateEmptyHint();
     // The information page stands in the middle of the window; it is first
     // drawn when the window is shown, with the colours in place.
     if (created_ && !infoBox_->isHidden())
@@ -418,8 +437,8 @@ void MainWindow::UpdatePictureMenu()
     bitmapAction_->setChecked(surface_->BitmapChecked());
     copyToClipboardAction_->setEnabled(surface_->ToClipboardEnabled());
     pasteFromClipboardAction_->setEnabled(surface_->FromClipboardEnabled());
-    if (colourAction_->text() != surface_->ColorItemCaption)
-        colourAction_->setText(surface_->ColorItemCaption);
+    if (colourAction_->text() != ColourItemText())
+        colourAction_->setText(ColourItemText());
     bitmapView_->setVisible(surface_->DrawToBitmap);
 }
 
@@ -502,12 +521,17 @@ bool MainWindow::ClearPagesForRun()
 
 bool MainWindow::IsShortcut(const QKeyEvent* e) const
 {
+    // The items of every menu, and the window's own keys (F10).
     const QKeySequence pressed(e->keyCombination());
-    for (const QMenu* menu : {actionMenu_, pictureMenu_})
-        for (const QAction* action : menu->actions())
-            if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
-                return true;
-    return false;
+    const auto taken = [&pressed](const QList<QAction*>& actions) {
+        return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* action) {
+            return !action->shortcut().isEmpty() && action->shortcut() == pressed;
+        });
+    };
+    for (const QAction* title : menuBar()->actions())
+        if (title->menu() && taken(title->menu()->actions()))
+            return true;
+    return taken(actions());
 }
 
 bool MainWindow::event(QEvent* e)
@@ -521,10 +545,13 @@ bool MainWindow::event(QEvent* e)
 void MainWindow::keyPressEvent(QKeyEvent* e)
 {
     Wake();
-    KeyDown(e->key());
-    // A menu shortcut queues nothing, also when its item is disabled.
-    if (IsShortcut(e))
+    // A menu shortcut queues nothing, also when its item is disabled (F1 and
+    // F10 included, which are the help's and the menu bar's).
+    if (IsShortcut(e)) {
+        HideInformation();
         return;
+    }
+    KeyDown(e->key());
     const QByteArray codes = CharacterCodes(e->key(), e->modifiers(), e->text());
     for (const char code : codes)
         KeyTyped(static_cast<unsigned char>(code));

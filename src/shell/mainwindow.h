@@ -22,12 +22,15 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QToolBar;
 class QTranslator;
 
 namespace lumorra {
 
 class AnimationExport;
+class EmptyHint;
 class InfoBox;
+class KeyHelp;
 class PictureView;
 class RunControls;
 class Simulation;
@@ -110,6 +113,23 @@ private:
     std::optional<QPoint> rulerStart_;   // where the ruler's drag began
     void CreateMenu();
     void CreateRunMenu();
+    // The toolbar (toolbar.cpp): a new run, the parameters, and the keys of a
+    // run (single steps, back, forward, first, finished, slower, faster) as buttons.
+    void CreateToolBar();
+    void UpdateToolBar();
+    void ApplyToolBarLanguage(int language);
+    // A key of the run, sent from a button: what the key itself does.
+    void RunKey(int qtKey, char code);
+    // "Hilfe" (helpmenu.cpp): the key help (F1), the about box, and F10,
+    // which opens the menu bar.
+    void CreateHelpMenu();
+    void ShowKeyHelp();
+    void ShowAbout();
+    // The captions of the original menus and of "Hilfe" (menutexts.cpp).
+    void ApplyMenuLanguage(int language);
+    QString ColourItemText() const;
+    // What to do next, over an empty window: shown while no run and no picture is.
+    void UpdateEmptyHint();
     void LayOut();
     // The shown run's world window mapped onto the drawing area as it is now,
     // and its frame drawn again; after a resize, once the events of the
@@ -183,6 +203,20 @@ private:
     QAction* spaceTimeAction_;
     QAction* measurementsAction_;
     QAction* legendAction_;
+    QMenu* helpMenu_;           // "Hilfe"
+    QAction* keyHelpAction_;
+    QAction* aboutAction_;
+    QAction* menuBarAction_;    // F10
+    QToolBar* toolBar_;
+    QAction* playPauseAction_;
+    QAction* stepBackAction_;
+    QAction* stepForwardAction_;
+    QAction* firstFrameAction_;
+    QAction* lastFrameAction_;
+    QAction* slowerAction_;
+    QAction* fasterAction_;
+    EmptyHint* emptyHint_;
+    KeyHelp* keyHelp_ = nullptr;
     RunControls* runControls_;
     AnimationExport* animationExport_;
 
@@ -199,6 +233,8 @@ private:
     bool ending_ = false;
     bool mappingPending_ = false;
     int appliedLanguage_ = -1;
+    bool toolBarSingleStep_ = false;
+    int toolBarLanguage_ = -1;
     Clock::TimePoint lastResize_{};
     std::unique_ptr<QTranslator> qtTranslator_;
 };

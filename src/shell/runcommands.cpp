@@ -32,10 +32,12 @@ void MainWindow::CreateRunMenu()
     compareAction_ = pictureMenu_->addAction(QStringLiteral("Vergleich"));
     compareAction_->setObjectName(QStringLiteral("compareAction"));
     compareAction_->setCheckable(true);
+    compareAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(compareAction_, &QAction::triggered, this, &MainWindow::ToggleCompareOutline);
     fitViewAction_ = pictureMenu_->addAction(QStringLiteral("Ansicht anpassen"));
     fitViewAction_->setObjectName(QStringLiteral("fitViewAction"));
     fitViewAction_->setCheckable(true);
+    fitViewAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(fitViewAction_, &QAction::triggered, this, &MainWindow::ToggleFitView);
     CreateViewItems();
 
@@ -124,11 +126,15 @@ bool MainWindow::LayoutSettled() const
            && k_.Time->Now() - lastResize_ > std::chrono::milliseconds(200);
 }
 
-void MainWindow::ApplyLanguage(int language)
+void MainWindow::ApplyLanguage(int chosen)
 {
+    // German until English is chosen, as the menus have always been.
+    const int language = chosen == 2 ? 2 : 1;
     if (language == appliedLanguage_)
         return;
     appliedLanguage_ = language;
+    ApplyMenuLanguage(language);
+    ApplyToolBarLanguage(language);
     compareAction_->setText(Say(language, "Vergleich", "Comparison"));
     fitViewAction_->setText(Say(language, "Ansicht anpassen", "Fit view"));
     ApplyViewLanguage(language);

@@ -23,12 +23,18 @@ RunControls::RunControls(QWidget* statusBar, QLabel* statusRight, std::function<
     timeLabel_->setObjectName(QStringLiteral("timeLabel"));
     timeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     timeLabel_->setFont(statusRight->font());
+    // The pause that "+" and "-" change, so that a key shows what it did.
+    pauseLabel_ = new QLabel(statusBar);
+    pauseLabel_->setObjectName(QStringLiteral("pauseLabel"));
+    pauseLabel_->setAlignment(Qt::AlignCenter);
+    pauseLabel_->setFont(statusRight->font());
     slider_ = new QSlider(Qt::Horizontal, statusBar);
     slider_->setObjectName(QStringLiteral("timeSlider"));
     slider_->setFocusPolicy(Qt::NoFocus);
     slider_->setTracking(true);
     connect(slider_, &QSlider::valueChanged, this, &RunControls::SliderMoved);
     timeLabel_->hide();
+    pauseLabel_->hide();
     slider_->hide();
 }
 
@@ -42,18 +48,23 @@ void RunControls::Layout()
         statusRight_->setGeometry(left, PanelInset, rest, inner);
         return;
     }
-    // The right panel keeps a third of the right half; the time and its slider take the rest.
+    // The right panel keeps a third of the right half; the time, its slider
+    // and the pause take the rest, the pause at most a third of what is left.
     const int panel = rest / 3;
     const int label = std::min(rest - panel, timeLabel_->fontMetrics().horizontalAdvance(QStringLiteral(" t = -9999.9 ")));
+    const int pause = std::min((rest - panel - label) / 3,
+                               pauseLabel_->fontMetrics().horizontalAdvance(QStringLiteral(" Pause: 99999999 ms ")));
     statusRight_->setGeometry(left, PanelInset, panel, inner);
     timeLabel_->setGeometry(left + panel, PanelInset, label, inner);
-    slider_->setGeometry(left + panel + label, PanelInset, std::max(0, rest - panel - label - 4), inner);
+    slider_->setGeometry(left + panel + label, PanelInset, std::max(0, rest - panel - label - pause - 4), inner);
+    pauseLabel_->setGeometry(left + rest - pause, PanelInset, pause, inner);
 }
 
 void RunControls::Hide()
 {
     slider_->hide();
     timeLabel_->hide();
+    pauseLabel_->hide();
     Layout();
 }
 
@@ -66,6 +77,7 @@ void RunControls::Update()
     if (shown != slider_->isVisible()) {
         slider_->setVisible(shown);
         timeLabel_->setVisible(shown);
+        pauseLabel_->setVisible(shown);
         Layout();
     }
     if (!shown)
@@ -80,6 +92,9 @@ void RunControls::Update()
     const QString time = QStringLiteral(" t = %1 ").arg(Kernel::FormatReal(sim_->Timeline().FrameTime(frame), 2.1));
     if (timeLabel_->text() != time)
         timeLabel_->setText(time);
+    const QString pause = Say(language_, "Pause: %1 ms", "Pause: %1 ms").arg(sim_->PauseMs());
+    if (pauseLabel_->text() != pause)
+        pauseLabel_->setText(pause);
 }
 
 void RunControls::SliderMoved(int frame)
@@ -115,6 +130,9 @@ bool RunControls::TimeKey(int qtKey)
 
 void RunControls::ApplyLanguage(int language)
 {
+    language_ = language;
+    pauseLabel_->setToolTip(Say(language, "Pause zwischen zwei Bildern: \"+\" halbiert sie, \"-\" verdoppelt sie",
+                                "Pause between two pictures: \"+\" halves it, \"-\" doubles it"));
     slider_->setToolTip(Say(language, "Zeit des Bildes: ziehen, um durch den Lauf zu gehen (\u2190 \u2192 Pos1 Ende)",
                             "Time of the picture: drag to move through the run (\u2190 \u2192 Home End)"));
 }

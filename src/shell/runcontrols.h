@@ -1,6 +1,7 @@
 #pragma once
 // The time controls of a shown run: the slider with its time in the status
-// bar, and the keys Left, Right, Home and End. They step through the run the
+// bar, the pause between pictures beside them, and the keys Left, Right,
+// Home and End. They step through the run the
 // window's simulation shows; the window shows the picture when told.
 
 #include <QObject>
@@ -46,7 +47,9 @@ private:
     QLabel* statusRight_;
     std::function<int()> width_;
     QLabel* timeLabel_;
+    QLabel* pauseLabel_;
     QSlider* slider_;
+    int language_ = 1;
     bool updatingSlider_ = false;
 };
 

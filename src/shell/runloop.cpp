@@ -53,7 +53,9 @@ void RunLoop::Tick()
             if (ShowFrame)
                 ShowFrame();
         }
-        if (report.statusChanged)
+        // A key the step took may have changed what the window shows beside
+        // the panels (the pause, single steps): brought up to date on the next tick.
+        if (report.statusChanged || report.keysTaken)
             refreshDue_ = true;
         if (report.promptDue)
             QueuePrompt();

@@ -33,7 +33,7 @@ public:
 
     // Set by the window: brings caption and panels up to date and says whether
     // anything shown changed (called on the tick after the step reported a
-    // change, and after each Wake); shows a frame the step drew, at once;
+    // change or took keys, and after each Wake); shows a frame the step drew, at once;
     // asks the question the step reported due (outside the tick); shows an
     // error the step or the question raised.
     std::function<bool()> RefreshStatus;

@@ -283,7 +283,7 @@ void TestMonkey::randomUse()
     // never shown; from here on, with the whole screen, every frame must be.
     w->setGeometry(w->screen()->availableGeometry());
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_COMPARE(Client(w)->size(), w->size() - QSize(0, w->menuBar()->height()));
+    QTRY_COMPARE(Client(w)->size(), w->size() - QSize(0, w->menuBar()->height() + Widget(w, "toolBar")->height()));
 
     // The window still answers: a tick brings a new status text to its panel...
     k.StatusRight = QStringLiteral("still here");

@@ -1,0 +1,26 @@
+#pragma once
+// The key help: the information text of the chosen language in a window of
+// its own beside the main window. It stays open while the run goes on and
+// leaves the picture as it is.
+
+#include <QDialog>
+
+class QDialogButtonBox;
+class QPlainTextEdit;
+
+namespace lumorra {
+
+class KeyHelp : public QDialog {
+public:
+    explicit KeyHelp(QWidget* parent);
+
+    // Shows the lines (the file's, as read), with the window's texts in the language.
+    void Show(const QStringList& lines, int language);
+    QString Text() const;
+
+private:
+    QPlainTextEdit* text_;
+    QDialogButtonBox* buttons_;
+};
+
+} // namespace lumorra
