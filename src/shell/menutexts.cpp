@@ -30,7 +30,7 @@ void MainWindow::ApplyMenuLanguage(int language)
     informationAction_->setText(QStringLiteral("Information"));
     quitAction_->setText(Say(language, "Ende", "Quit"));
 
-    pictureMenu_->setTitle(Say(language, "&Grafik", "&Picture"));
+    pictureMenu_->setTitle(Say(language, "&Grafik", "&Graphics"));
     colourAction_->setText(ColourItemText());
     clearAction_->setText(Say(language, "Grafik löschen", "Clear picture"));
     bitmapAction_->setText(Say(language, "Grafik in Bitmap", "Draw into bitmap"));

@@ -234,7 +234,7 @@ void TestToolbar::captionsAndTooltipsFollowTheLanguage_data()
                                            "Anhalten: Einzelschritte (e)"};
     QTest::newRow("English") << "en"
                              << QStringList{"&Action", "Start", "Parameters...", "Information", "Quit",
-                                            "&Picture", "colour", "Clear picture", "Draw into bitmap",
+                                            "&Graphics", "colour", "Clear picture", "Draw into bitmap",
                                             "Save picture", "Load picture", "&Help", "Key help",
                                             "About Lumorra",
                                             "New run: the questions one by one (Ctrl+R)",
@@ -325,7 +325,7 @@ void TestToolbar::menusOpenFromTheKeyboard_data()
     QTest::newRow("Alt+A") << "de" << int(Qt::Key_A) << int(Qt::AltModifier) << "actionMenu";
     QTest::newRow("Alt+G") << "de" << int(Qt::Key_G) << int(Qt::AltModifier) << "pictureMenu";
     QTest::newRow("Alt+H") << "de" << int(Qt::Key_H) << int(Qt::AltModifier) << "helpMenu";
-    QTest::newRow("Alt+P, English") << "en" << int(Qt::Key_P) << int(Qt::AltModifier) << "pictureMenu";
+    QTest::newRow("Alt+G, English") << "en" << int(Qt::Key_G) << int(Qt::AltModifier) << "pictureMenu";
     QTest::newRow("F10") << "de" << int(Qt::Key_F10) << int(Qt::NoModifier) << "actionMenu";
 }
 
