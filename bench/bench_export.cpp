@@ -111,7 +111,7 @@ double DrawAlone(const ParameterSet& p)
 double EncodeAlone(const ParameterSet& p, const QString& path)
 {
     OffscreenRun run(p, 2, FullHd);
-    const int frameMs = AnimationFrameMs(p.PauseMs, 0);
+    const int frameMs = AnimationFrameMs(0);
     Clock::duration spent{};
     auto start = Clock::now();
     const std::unique_ptr<AnimationWriter> writer = OpenAnimationWriter(path, FullHd, {});
@@ -325,7 +325,7 @@ void BM_ExportProcesses(benchmark::State& state)
     // the median of the pairs' ratios.
     constexpr int Rounds = 3;
     const ParameterSet p = DefaultRun();
-    const int frameMs = AnimationFrameMs(p.PauseMs, 0);
+    const int frameMs = AnimationFrameMs(0);
     const bool haveFfmpeg = QFileInfo(QString::fromLatin1(Ffmpeg)).isExecutable();
     QTemporaryDir dir;
     // The run's frames, ready as raw video for ffmpeg.

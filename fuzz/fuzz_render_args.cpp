@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lumorra::CheckAnimationPath(o.animation);   // accepted once, accepted again
 
         const lumorra::ParameterSet p = lumorra::RenderParameters(o);
-        Require(lumorra::AnimationFrameMs(p.PauseMs, o.frameMs) >= 1);
+        Require(lumorra::AnimationFrameMs(o.frameMs) >= 1);
         // Keep each run small: the frame's size is not what is being fuzzed here.
         lumorra::OffscreenRun run(p, o.language, QSize(std::min(o.width, 320), std::min(o.height, 240)));
         run.Sim.SetCompareOutline(o.compare);

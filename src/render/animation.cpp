@@ -99,6 +99,13 @@ std::unique_ptr<AnimationWriter> OpenAnimationWriter(const QString& path, QSize 
             : QStringLiteral("cannot write %1: unknown animation format \".%2\" (use .gif, .mp4 or .webm)").arg(path, suffix)));
 }
 
+int StoredFrameMs(const QString& path, int frameMs)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0)
+        return int(GifDelayCs(frameMs) * 10);
+    return frameMs;
+}
+
 ThreadedAnimationWriter::ThreadedAnimationWriter(std::unique_ptr<AnimationWriter> inner, int queueFrames)
     : inner_(std::move(inner)), capacity_(std::size_t(std::clamp(queueFrames, 1, 16))),
       queue_(capacity_, [this](Item& item) {

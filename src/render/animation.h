@@ -19,12 +19,22 @@
 
 namespace lumorra {
 
+// The frame time all three formats store exactly: 25 frames a second, a
+// standard video rate, and 4 hundredths of a second in a GIF.
+constexpr int DefaultFrameMs = 40;
+
 struct AnimationOptions {
     // GIF: how many times the animation plays; 0 plays it forever.
     int loopCount = 0;
-    // GIF: how long the last (finished) picture stays before the loop starts
-    // again, unless the last frame's own duration is longer.
+    // How long the last (finished) picture stays, unless the last frame's own
+    // duration is longer: a GIF before its loop starts again, a video before
+    // it ends (the picture repeated at the frame rate).
     int holdMs = 2000;
+    // Video: the frame time its rate is built on (1000 / frameMs frames a
+    // second, timestamps counted in frames). A frame of another duration is
+    // shown for the nearest whole number of frames. A GIF keeps each frame's
+    // own duration and ignores this.
+    int frameMs = DefaultFrameMs;
     // Video: 4:2:0 plays everywhere but pales thin coloured lines; 4:4:4 is
     // RGB without loss, every pixel as drawn, but not every player takes it
     // (see videowriter.cpp).
@@ -41,7 +51,9 @@ public:
 
     // A frame of the size given at opening (RGB32; other formats are
     // converted), shown for durationMs. A GIF shows it at least 20 ms, rounded
-    // to 10 ms; a video leaves out a frame of 0 ms. Raises WriteError when the
+    // to 10 ms; a video shows it for whole frames (the end of each frame at
+    // the frame nearest to the sum of the durations so far) and leaves out a
+    // frame of 0 ms or one that ends within the frame before. Raises WriteError when the
     // file cannot be written (the writer is then spent and every later call
     // raises the same error), Error for another size or a negative duration.
     virtual void AddFrame(const QImage& frame, int durationMs) = 0;
@@ -55,6 +67,16 @@ public:
 // bad options, and WriteError when the file cannot be created.
 std::unique_ptr<AnimationWriter> OpenAnimationWriter(const QString& path, QSize size,
                                                      const AnimationOptions& options);
+
+// The frame time the format of path really stores when asked for frameMs
+// (>= 1): a GIF rounds it to hundredths of a second, at least 20 ms; a video
+// keeps it.
+int StoredFrameMs(const QString& path, int frameMs);
+
+// The H.264 level (10 for 1, 31 for 3.1, ...) that a stream of size at
+// framesPerSecond needs: the lowest whose frame size, macroblock rate and
+// side lengths it fits. Beyond every level: the highest, 62.
+int H264Level(QSize size, double framesPerSecond);
 
 // The writers behind OpenAnimationWriter, for a path whose extension is known.
 std::unique_ptr<AnimationWriter> OpenGifWriter(const QString& path, QSize size,

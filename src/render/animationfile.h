@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+
 namespace lumorra {
 
 // "cannot write <path>: <reason>", as a WriteError.
@@ -42,6 +44,10 @@ private:
 // The frame as Format_RGB32, checked against the writer's size and a duration
 // >= 0 (raises Error otherwise). Other formats are converted.
 QImage CheckedFrame(const QImage& frame, QSize size, int durationMs, const QString& path);
+
+// The time a GIF stores for a frame of ms: whole hundredths of a second, at
+// least 2 (browsers play anything shorter at 100 ms).
+std::int64_t GifDelayCs(std::int64_t ms);
 
 // The GIF writer's choice for a changed rectangle: whether rect of frame, with
 // the pixels that equal previous's made transparent, has fewer runs of equal

@@ -11,11 +11,9 @@
 
 namespace lumorra {
 
-int AnimationFrameMs(int pauseMs, int frameMs)
+int AnimationFrameMs(int frameMs)
 {
-    if (frameMs > 0)
-        return frameMs;
-    return std::max(pauseMs, 1);
+    return frameMs > 0 ? frameMs : DefaultFrameMs;
 }
 
 void CheckAnimationPath(const QString& path)
@@ -41,12 +39,16 @@ ExportResult ExportRun(const ParameterSet& p, int language, QSize area, const Ex
                              .toStdString());
     ExportResult result;
     result.frames = *frames;
-    result.frameMs = AnimationFrameMs(p.PauseMs, options.frameMs);
+    const int frameMs = AnimationFrameMs(options.frameMs);
+    result.frameMs = targets.animation.isEmpty() ? frameMs : StoredFrameMs(targets.animation, frameMs);
 
     // Without Finish (an error, a stop) the animation's temporary file goes with it.
     std::optional<ThreadedAnimationWriter> animation;
-    if (!targets.animation.isEmpty())
-        animation.emplace(OpenAnimationWriter(targets.animation, area, options.animation));
+    if (!targets.animation.isEmpty()) {
+        AnimationOptions animationOptions = options.animation;
+        animationOptions.frameMs = frameMs;   // a video's rate
+        animation.emplace(OpenAnimationWriter(targets.animation, area, animationOptions));
+    }
     std::optional<FrameFileWriter> frameFiles;
     if (!targets.frameFolder.isEmpty()) {
         if (!QDir().mkpath(targets.frameFolder))
@@ -76,7 +78,7 @@ ExportResult ExportRun(const ParameterSet& p, int language, QSize area, const Ex
         if (animation) {
             // Handed over uncopied; the next frame goes into an image the
             // encoder is done with (every frame clears its whole surface first).
-            animation->AddOwnFrame(run.Image(), result.frameMs);
+            animation->AddOwnFrame(run.Image(), frameMs);
             run.Surface.setImage(animation->TakeSpare(area));
         }
         if (progress)

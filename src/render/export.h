@@ -15,7 +15,9 @@
 namespace lumorra {
 
 struct ExportOptions {
-    // How long each frame shows; 0: the run's pause (PauseMs).
+    // How long each frame shows; 0: DefaultFrameMs (25 frames a second), the
+    // same in every format. The run's own pause is how fast the window plays
+    // it, not how fast a slide show should.
     int frameMs = 0;
     AnimationOptions animation;
     // The finished picture with the other calculation's outline; the view fitted to the run.
@@ -39,7 +41,7 @@ struct ExportResult {
     std::int64_t frames = 0;         // the run's frames
     std::int64_t framesWritten = 0;  // frame files written
     QString lastFrame;               // the last frame file written
-    int frameMs = 0;                 // each frame's time in the animation
+    int frameMs = 0;                 // each frame's time as the animation stores it
 };
 
 // After each frame: frames done and the run's total.
@@ -47,10 +49,9 @@ using ExportProgress = std::function<void(std::int64_t done, std::int64_t total)
 // Asked before each frame and before the files are finished; true stops the export.
 using ExportStop = std::function<bool()>;
 
-// A frame's time in the animation: frameMs when given, else the pause between
-// two pictures of the run; a pause of 0 or less shows each frame for 1 ms (a
-// GIF then for its shortest time). The GIF writer rounds it to its 10 ms steps.
-int AnimationFrameMs(int pauseMs, int frameMs);
+// A frame's time asked of the animation: frameMs when given, else
+// DefaultFrameMs. The GIF writer rounds it to its 10 ms steps (StoredFrameMs).
+int AnimationFrameMs(int frameMs);
 
 // Checks the extension of path before any work: raises UsageError unless it
 // names a GIF, MP4 or WebM file.

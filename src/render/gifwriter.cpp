@@ -49,9 +49,7 @@ constexpr int MaxDelayCs = 65535;     // a delay is 16 bits of 1/100 s
 constexpr int MaxSide = 65535;
 constexpr int MaxRepeats = 65535;     // the NETSCAPE2.0 loop count is 16 bits
 
-// GIF delays count hundredths of a second. Browsers play anything under 20 ms
-// at 100 ms, so nothing shorter is written.
-std::int64_t DelayCs(std::int64_t ms) { return std::max<std::int64_t>(2, (ms + 5) / 10); }
+std::int64_t DelayCs(std::int64_t ms) { return GifDelayCs(ms); }
 
 // The first place in [a, end) where a and b differ, or end. Equal stretches are
 // skipped a block at a time with memcmp, which the C library vectorizes: most
@@ -85,6 +83,10 @@ const QRgb* LastDifference(const QRgb* begin, const QRgb* end, const QRgb* b)
 }
 
 } // namespace
+
+// GIF delays count hundredths of a second. Browsers play anything under 20 ms
+// at 100 ms, so nothing shorter is written.
+std::int64_t GifDelayCs(std::int64_t ms) { return std::max<std::int64_t>(2, (ms + 5) / 10); }
 
 bool FewerRunsWithTransparency(const QImage& frame, const QImage& previous, const QRect& rect)
 {

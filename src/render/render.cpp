@@ -225,9 +225,13 @@ QString RenderUsage(const QList<Preset>& presets)
                "The whole run as one animation (frames are then written only when --out,\n"
                "--format or --only-last ask for them too):\n"
                "  --animation FILE       .gif (lossless), .mp4 (H.264) or .webm (VP9)\n"
-               "  --frame-ms MS          how long each frame shows                   [the pause]\n"
+               "  --frame-ms MS          how long each frame shows, in every format  [40]\n"
+               "                         (40 ms: 25 frames a second, which a GIF and a video\n"
+               "                         both store exactly; a GIF rounds to hundredths of a\n"
+               "                         second, at least 20 ms)\n"
                "  --loop N               GIF: play N times; 0 loops for ever          [0]\n"
-               "  --hold-ms MS           GIF: the finished picture stays this long    [2000]\n"
+               "  --hold-ms MS           the finished picture stays this long at the end\n"
+               "                         (a video repeats it at its frame rate)       [2000]\n"
                "  --chroma 420|444       video colours: 4:2:0 plays everywhere but pales\n"
                "                         thin yellow rays; 4:4:4 keeps them exactly   [420]\n"
                "  --table FILE.csv       also write the light-ray table\n"
@@ -340,8 +344,13 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
                                          .arg(r.framesWritten)
                                          .arg(r.framesWritten == 1 ? "" : "s")
                                          .arg(folder, r.lastFrame));
-        if (!o.animation.isEmpty())
-            summary << QStringLiteral("wrote the animation %1 (%2 frames of %3 ms)").arg(o.animation).arg(r.frames).arg(r.frameMs);
+        if (!o.animation.isEmpty()) {
+            summary << QStringLiteral("wrote the animation %1 (%2 frames)").arg(o.animation).arg(r.frames);
+            const int asked = AnimationFrameMs(o.frameMs);
+            summary << (r.frameMs == asked ? QStringLiteral("frame time: %1 ms").arg(r.frameMs)
+                                           : QStringLiteral("frame time: %1 ms (GIF stores hundredths of a second; asked %2 ms)")
+                                                 .arg(r.frameMs).arg(asked));
+        }
         for (const QString& line : summary)
             std::fprintf(out, "%s\n", line.toLocal8Bit().constData());
         std::fflush(out);

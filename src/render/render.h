@@ -42,7 +42,7 @@ struct RenderOptions {
     ExtraViews views;                 // diagram, measurements, legend
     // The whole run as one animation file (.gif, .mp4, .webm); empty: none.
     QString animation;
-    int frameMs = 0;                  // 0: the run's pause
+    int frameMs = 0;                  // 0: DefaultFrameMs
     AnimationOptions animationOptions;
     // Frames are written when asked for (--out, --format, --only-last) or
     // when no animation is.

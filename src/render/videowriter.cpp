@@ -27,11 +27,22 @@
 // decoders do not. A YUV 4:4:4 would still round each colour on the way
 // through the matrix, and at these qualities blur the rays' colours by 12 to 14.
 //
-// Timestamps are milliseconds (time base 1/1000): a frame starts at the sum of
-// the durations before it and each packet carries its frame's duration, so the
-// file lasts the sum of all durations, the last frame's included. A frame of
-// 0 ms would never be on screen and cannot share its start with the next one,
-// so it is left out. Odd sizes get one black row or column: 4:2:0 needs even ones.
+// Timing, for slide programs and hardware players: a constant frame rate,
+// 1000 / frameMs frames a second (25 by default), timestamps counted in frames
+// (time base frameMs / 1000 s). A frame lasting several frame times is sent
+// to the encoder that many times, and so is the finished picture for its hold:
+// a repeated picture costs a few bytes, and every player shows it for as long
+// as it should (a long last packet alone is cut short by some). Each frame
+// ends at the frame nearest to the sum of the durations so far, so the file
+// lasts that sum to within half a frame; a frame of 0 ms, or one that ends
+// within the frame before, is left out.
+//
+// The H.264 stream declares the lowest level that its size and frame rate fit
+// (3.1 for 1280x720 at 25 fps, 4 for 1920x1080, 5.1 for 3840x2160), and in
+// 4:2:0 the encoder keeps within that level's bit rate and buffer (VBV), so
+// the claim holds; the profile is High (High 4:4:4 Predictive for RGB, which
+// is lossless and cannot keep to a bit rate). Odd sizes get one black row or
+// column: 4:2:0 needs even ones.
 
 #include "render/animation.h"
 #include "render/animationfile.h"
@@ -49,8 +60,10 @@ extern "C" {
 
 #include <QThread>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
-#include <map>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,6 +74,34 @@ namespace {
 
 constexpr int MaxSide = 16384;
 constexpr int IoBufferSize = 1 << 16;
+
+// The H.264 levels (Annex A, table A-1): macroblocks a second and in a frame,
+// bit rate and coded picture buffer (kbit/s and kbit, for Baseline and Main;
+// High allows 5/4 of them).
+struct H264LevelLimits {
+    int idc;
+    std::int64_t mbPerSecond;
+    std::int64_t frameMbs;
+    int bitRate;
+    int buffer;
+};
+constexpr H264LevelLimits H264Levels[] = {
+    {10, 1485, 99, 64, 175},           {11, 3000, 396, 192, 500},          {12, 6000, 396, 384, 1000},
+    {13, 11880, 396, 768, 2000},       {20, 11880, 396, 2000, 2000},       {21, 19800, 792, 4000, 4000},
+    {22, 20250, 1620, 4000, 4000},     {30, 40500, 1620, 10000, 10000},    {31, 108000, 3600, 14000, 14000},
+    {32, 216000, 5120, 20000, 20000},  {40, 245760, 8192, 20000, 25000},   {41, 245760, 8192, 50000, 62500},
+    {42, 522240, 8704, 50000, 62500},  {50, 589824, 22080, 135000, 135000}, {51, 983040, 36864, 240000, 240000},
+    {52, 2073600, 36864, 240000, 240000}, {60, 4177920, 139264, 240000, 240000},
+    {61, 8355840, 139264, 480000, 480000}, {62, 16711680, 139264, 800000, 800000},
+};
+
+const H264LevelLimits& LevelLimits(int idc)
+{
+    for (const H264LevelLimits& l : H264Levels)
+        if (l.idc == idc)
+            return l;
+    return H264Levels[std::size(H264Levels) - 1];
+}
 
 // FFmpeg logs every encoder's settings and statistics to stderr, which would
 // land among the renderer's messages; errors reach the caller as WriteError.
@@ -127,6 +168,10 @@ private:
     void Check(int result, const char* what);
     void CheckUsable() const;
     void Encode(AVFrame* frame);
+    // Sends the picture in av_.frame until the timestamps reach endTick.
+    void SendUntil(int64_t endTick);
+    // The tick nearest to a time since the start.
+    int64_t TickAt(int64_t ms) const { return (2 * ms + frameMs_) / (2 * int64_t(frameMs_)); }
     static int WritePacket(void* opaque, uint8_t* data, int size);
     static int64_t Seek(void* opaque, int64_t offset, int whence);
 
@@ -137,8 +182,12 @@ private:
     FfmpegState av_;                   // after file_, which it writes to
     std::optional<PictureConverter> converter_;
     QImage padded_;            // odd sizes: the frame with its black row or column
-    std::map<int64_t, int> durations_;   // start -> duration of frames inside the encoder
-    int64_t nextPts_ = 0;
+    int frameMs_;              // one tick of the timestamps
+    int holdMs_;
+    int64_t elapsedMs_ = 0;    // the durations of the frames so far
+    int64_t ticks_ = 0;        // frames sent to the encoder
+    int lastMs_ = 0;           // the last frame's duration
+    bool lastSent_ = false;    // whether the last frame got a tick of its own
     long frames_ = 0;
     bool finished_ = false;
     std::string failure_;
@@ -146,11 +195,16 @@ private:
 
 VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions& options,
                          VideoContainer container)
-    : path_(path), size_(size), coded_((size.width() + 1) & ~1, (size.height() + 1) & ~1)
+    : path_(path), size_(size), coded_((size.width() + 1) & ~1, (size.height() + 1) & ~1),
+      frameMs_(options.frameMs), holdMs_(options.holdMs)
 {
     if (size.isEmpty() || size.width() > MaxSide || size.height() > MaxSide)
         throw UsageError(QStringLiteral("cannot write %1: a video of %2x%3 pixels (1 to %4 on each side)")
                              .arg(path).arg(size.width()).arg(size.height()).arg(MaxSide).toStdString());
+    if (options.frameMs < 1)
+        throw UsageError(QStringLiteral("cannot write %1: a frame time of %2 ms").arg(path).arg(options.frameMs).toStdString());
+    if (options.holdMs < 0)
+        throw UsageError(QStringLiteral("cannot write %1: a hold time of %2 ms").arg(path).arg(options.holdMs).toStdString());
     const bool mp4 = container == VideoContainer::Mp4;
     // 4:4:4 is stored as RGB without loss: every pixel as drawn.
     const bool rgb = options.chroma == AnimationOptions::Chroma::Rgb444;
@@ -195,10 +249,10 @@ void VideoWriter::AddStream(const AVCodec* encoder, AVPixelFormat pixelFormat, b
     c.width = coded_.width();
     c.height = coded_.height();
     c.pix_fmt = pixelFormat;
-    c.time_base = AVRational{1, 1000};
-    // Only a hint, for the level x264 writes (from the time base alone it would
-    // assume 1000 frames a second and claim a level players refuse).
-    c.framerate = AVRational{25, 1};
+    // One tick a frame: frameMs / 1000 s, in lowest terms (1/25 for 40 ms).
+    av_reduce(&c.time_base.num, &c.time_base.den, frameMs_, 1000, INT_MAX);
+    c.framerate = AVRational{c.time_base.den, c.time_base.num};
+    av_.stream->avg_frame_rate = c.framerate;
     c.color_primaries = AVCOL_PRI_BT709;
     if (rgb) {
         c.color_range = AVCOL_RANGE_JPEG;
@@ -218,10 +272,23 @@ void VideoWriter::OpenCodec(const AVCodec* encoder, bool mp4, bool rgb)
 {
     AVDictionary* settings = nullptr;
     if (mp4) {
+        const H264LevelLimits& level = LevelLimits(H264Level(coded_, av_q2d(av_.codec->framerate)));
+        av_.codec->level = level.idc;
         av_dict_set(&settings, "preset", "veryfast", 0);
         av_dict_set(&settings, "tune", "zerolatency", 0);
-        av_dict_set(&settings, "x264-params", "sliced-threads=0", 0);
-        av_dict_set(&settings, rgb ? "qp" : "crf", rgb ? "0" : "18", 0);   // qp 0: lossless
+        if (rgb) {
+            av_dict_set(&settings, "x264-params", "sliced-threads=0", 0);
+            av_dict_set(&settings, "qp", "0", 0);   // lossless
+        } else {
+            av_dict_set(&settings, "profile", "high", 0);
+            // High profile's limits: 5/4 of the level's bit rate and buffer.
+            const QByteArray params = QStringLiteral("sliced-threads=0:vbv-maxrate=%1:vbv-bufsize=%2")
+                                          .arg(qint64(level.bitRate) * 5 / 4)
+                                          .arg(qint64(level.buffer) * 5 / 4)
+                                          .toLatin1();
+            av_dict_set(&settings, "x264-params", params.constData(), 0);
+            av_dict_set(&settings, "crf", "18", 0);
+        }
     } else {
         av_dict_set(&settings, "deadline", "realtime", 0);
         av_dict_set(&settings, "cpu-used", "7", 0);
@@ -329,11 +396,21 @@ void VideoWriter::AddFrame(const QImage& input, int durationMs)
     Check(av_frame_make_writable(av_.frame), "frame");
     converter_->Convert(*source, av_.frame);
 
-    av_.frame->pts = nextPts_;
-    durations_[nextPts_] = durationMs;
-    nextPts_ += durationMs;
+    elapsedMs_ += durationMs;
+    lastMs_ = durationMs;
     ++frames_;
-    Encode(av_.frame);
+    const int64_t before = ticks_;
+    SendUntil(TickAt(elapsedMs_));
+    lastSent_ = ticks_ > before;
+}
+
+void VideoWriter::SendUntil(int64_t endTick)
+{
+    // The same picture again: the encoder keeps its own reference to it.
+    while (ticks_ < endTick) {
+        av_.frame->pts = ticks_++;
+        Encode(av_.frame);
+    }
 }
 
 void VideoWriter::Encode(AVFrame* frame)
@@ -344,12 +421,7 @@ void VideoWriter::Encode(AVFrame* frame)
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return;
         Check(received, "encoder");
-        // Packets leave the encoder in decoding order; each still knows its frame's start.
-        const auto duration = durations_.find(av_.packet->pts);
-        if (duration != durations_.end()) {
-            av_.packet->duration = duration->second;
-            durations_.erase(duration);
-        }
+        av_.packet->duration = 1;   // one frame
         av_packet_rescale_ts(av_.packet, av_.codec->time_base, av_.stream->time_base);
         av_.packet->stream_index = av_.stream->index;
         Check(av_interleaved_write_frame(av_.format, av_.packet), "muxer");
@@ -361,6 +433,10 @@ void VideoWriter::Finish()
     CheckUsable();
     if (frames_ == 0)
         throw Error(QStringLiteral("cannot write %1: an animation without frames").arg(path_).toStdString());
+    // The finished picture stays for the hold (or its own time, when longer),
+    // and is on screen for one frame at least.
+    const int64_t end = TickAt(elapsedMs_ + std::max(holdMs_, lastMs_) - lastMs_);
+    SendUntil(std::max(end, lastSent_ ? ticks_ : ticks_ + 1));
     Encode(nullptr);
     Check(av_write_trailer(av_.format), "trailer");
     avio_flush(av_.io);
@@ -371,6 +447,19 @@ void VideoWriter::Finish()
 }
 
 } // namespace
+
+int H264Level(QSize size, double framesPerSecond)
+{
+    const std::int64_t across = (size.width() + 15) / 16, down = (size.height() + 15) / 16;
+    const std::int64_t mbs = across * down;
+    for (const H264LevelLimits& l : H264Levels) {
+        // Neither side may exceed sqrt(8 * frame size) macroblocks.
+        if (mbs <= l.frameMbs && across * across <= 8 * l.frameMbs && down * down <= 8 * l.frameMbs
+            && double(mbs) * framesPerSecond <= double(l.mbPerSecond))
+            return l.idc;
+    }
+    return H264Levels[std::size(H264Levels) - 1].idc;
+}
 
 std::unique_ptr<AnimationWriter> OpenVideoWriter(const QString& path, QSize size, const AnimationOptions& options,
                                                  VideoContainer container)

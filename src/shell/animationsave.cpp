@@ -3,13 +3,21 @@
 #include "kernel/kernel.h"
 #include "kernel/language.h"
 #include "shell/animationjob.h"
+#include "shell/savefolders.h"
 #include "shell/surface.h"
 #include "simulation/simulation.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lumorra {
 
@@ -39,12 +47,73 @@ QString AnimationFileChosen(QWidget* parent, const QString& proposal, int langua
     return dialog.selectedFiles().value(0);
 }
 
+QString SizeText(QSize size)
+{
+    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+}
+
+// The sizes offered: the drawing area's, then full HD and HD unless the area
+// already has that size.
+QList<QSize> OfferedSizes(QSize area)
+{
+    QList<QSize> sizes{area};
+    for (QSize video : {AnimationExport::FullHd, AnimationExport::Hd})
+        if (video != area)
+            sizes << video;
+    return sizes;
+}
+
+// A small dialog before the file dialog: the size of the animation, the
+// drawing area's or a video size that fills a projector or a slide.
+std::optional<QSize> AnimationSizeChosen(QWidget* parent, QSize area, int& choice, int language)
+{
+    const bool german = language == 1;
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("AnimationSizeDialog"));
+    dialog.setWindowTitle(german ? QStringLiteral("Animation speichern") : QStringLiteral("Save animation"));
+    auto* sizes = new QComboBox(&dialog);
+    sizes->setObjectName(QStringLiteral("animationSizeCombo"));
+    const QList<QSize> offered = OfferedSizes(area);
+    for (QSize size : offered) {
+        QString text = SizeText(size);
+        if (size == area)
+            text = (german ? QStringLiteral("Zeichenfläche (%1)") : QStringLiteral("Drawing area (%1)")).arg(text);
+        else if (size == AnimationExport::FullHd)
+            text += QStringLiteral(" (Full HD)");
+        else
+            text += QStringLiteral(" (HD)");
+        sizes->addItem(text, size);
+    }
+    // The size chosen last time, found by its size (the area may have changed).
+    const QSize last = choice == 1 ? AnimationExport::FullHd : choice == 2 ? AnimationExport::Hd : area;
+    sizes->setCurrentIndex(std::max<qsizetype>(0, offered.indexOf(last)));
+    auto* label = new QLabel(german ? QStringLiteral("&Größe:") : QStringLiteral("&Size:"), &dialog);
+    label->setBuddy(sizes);
+    auto* form = new QFormLayout;
+    form->addRow(label, sizes);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(german ? QStringLiteral("Weiter") : QStringLiteral("Next"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(german ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    sizes->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QSize chosen = sizes->currentData().toSize();
+    choice = chosen == area ? 0 : chosen == AnimationExport::FullHd ? 1 : 2;
+    return chosen;
+}
+
 } // namespace
 
 AnimationExport::AnimationExport(Kernel& kernel, QWidget* window) : QObject(window), k_(kernel), window_(window)
 {
     setObjectName(QStringLiteral("animationExport"));
     ChooseFile = [this](const QString& proposal) { return AnimationFileChosen(window_, proposal, k_.Language); };
+    ChooseSize = [this](QSize area) { return AnimationSizeChosen(window_, area, sizeChoice_, k_.Language); };
     action_ = new QAction(QStringLiteral("Animation speichern..."), window);
     action_->setObjectName(QStringLiteral("saveAnimationAction"));
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -69,17 +138,26 @@ void AnimationExport::Save()
     if (sim_ == nullptr || !runSeen_ || (job_ && job_->Running()))
         return;
 
-    // Proposed as pictures are: <title>1.gif, <title>2.gif, ... in the folder last used.
+    const std::optional<QSize> size = ChooseSize(QSize(k_.ScreenWidth(), k_.ScreenHeight()));
+    if (!size)
+        return;
+    // Proposed as pictures are: <title>1.gif, <title>2.gif, ... in the folder
+    // last used, before the first export the one remembered or the Videos folder.
     const QString last = LastFile.isEmpty() ? k_.ProgramTitle : LastFile;
-    const QString folder = LastFile.isEmpty() ? QDir::currentPath() : QFileInfo(LastFile).absolutePath();
+    const QString folder = LastFile.isEmpty() ? SaveFolder(SaveKind::Animation) : QFileInfo(LastFile).absolutePath();
     const QString proposal =
         QDir(folder).filePath(ProposeSaveName(last, k_.ProgramTitle, Counter, QStringLiteral(".gif")));
     const QString chosen = ChooseFile(proposal);
     if (chosen.isEmpty())
         return;
+    const int language = k_.Language;
+    const auto notSaved = [language] {
+        return Say(language, "Animation nicht gespeichert", "Animation not saved");
+    };
     try {
         CheckAnimationPath(chosen);
     } catch (const std::exception& e) {
+        emit reported(notSaved());
         emit failed(QString::fromUtf8(e.what()));
         return;
     }
@@ -89,14 +167,20 @@ void AnimationExport::Save()
     options.fit = sim_->FitView();
     options.views = sim_->Views();
     job_.reset();
-    job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), k_.Language, QSize(k_.ScreenWidth(), k_.ScreenHeight()),
-                                          chosen, options, window_);
+    job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), language, *size, chosen, options, window_);
     const bool proposalTaken = QFileInfo(chosen).fileName() == QFileInfo(proposal).fileName();
-    job_->Ended = [this, chosen, proposalTaken](bool written, const QString& error) {
+    job_->Ended = [this, chosen, proposalTaken, language, notSaved](bool written, const QString& error) {
         if (written) {
             if (proposalTaken)
                 ++Counter;
             LastFile = chosen;
+            RememberSaveFolder(SaveKind::Animation, chosen);
+            emit reported(Say(language, "Animation gespeichert: %1", "Animation saved: %1")
+                              .arg(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath())));
+        } else {
+            emit reported(error.isEmpty() ? Say(language, "Animation abgebrochen, nichts gespeichert",
+                                                "Animation cancelled, nothing saved")
+                                          : notSaved());
         }
         if (!error.isEmpty())
             emit failed(error);

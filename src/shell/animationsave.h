@@ -4,9 +4,11 @@
 // owns the menu command, the file proposal and the job under way.
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QWidget;
@@ -27,8 +29,8 @@ public:
     void SetSimulation(Simulation* sim) { sim_ = sim; }
     QAction* Action() const { return action_; }
 
-    // The command: asks for a file and starts the export of the last started
-    // run, off-screen at the drawing area's size, in the views shown.
+    // The command: asks for the size and a file and starts the export of the
+    // last started run, off-screen at that size, in the views shown.
     void Save();
     // The command is open once a run was shown, and while no export is under way.
     void Update();
@@ -40,6 +42,12 @@ public:
     // The file dialog: gets the proposed name, returns the chosen one or
     // empty when cancelled. Tests put their own here.
     std::function<QString(const QString&)> ChooseFile;
+    // The size dialog: gets the drawing area's size, returns the chosen size
+    // or nothing when cancelled.
+    std::function<std::optional<QSize>(QSize)> ChooseSize;
+    // The sizes offered besides the drawing area's: full HD and HD video.
+    static constexpr QSize FullHd{1920, 1080};
+    static constexpr QSize Hd{1280, 720};
     // The last file written, and the running number of the proposals.
     QString LastFile;
     int Counter = 1;
@@ -47,6 +55,9 @@ public:
 signals:
     // A refused file or a failed export, to be shown to the user.
     void failed(const QString& message);
+    // How an export ended, in the chosen language, for the status bar: where
+    // the file went, or that it was cancelled or failed.
+    void reported(const QString& message);
     // An export started or ended: the command's state may change.
     void stateChanged();
 
@@ -57,6 +68,7 @@ private:
     QAction* action_;
     std::unique_ptr<AnimationJob> job_;
     bool runSeen_ = false;
+    int sizeChoice_ = 0;   // the size last chosen: 0 the drawing area, 1 full HD, 2 HD
 };
 
 } // namespace lumorra

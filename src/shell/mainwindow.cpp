@@ -107,6 +107,14 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     statusLeft_->setObjectName(QStringLiteral("statusLeft"));
     statusRight_ = new StatusPanel(QStringLiteral(" "), QColor(0, 128, 0), statusBar_);
     statusRight_->setObjectName(QStringLiteral("statusRight"));
+    statusMessage_ = new StatusPanel(QString(), Qt::black, statusBar_);
+    statusMessage_->setObjectName(QStringLiteral("statusMessage"));
+    statusMessage_->setAutoFillBackground(true);   // the left panel's text stays hidden beneath
+    statusMessage_->hide();
+    statusMessageTimer_ = new QTimer(this);
+    statusMessageTimer_->setSingleShot(true);
+    statusMessageTimer_->setInterval(10000);
+    connect(statusMessageTimer_, &QTimer::timeout, this, &MainWindow::HideStatusMessage);
     runControls_ = new RunControls(statusBar_, statusRight_, [this] { return clientArea_->width(); }, this);
     animationExport_ = new AnimationExport(k_, this);
     emptyHint_ = new EmptyHint(clientArea_);
@@ -127,6 +135,7 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
         ShowPicture(false);
         UpdateRunControls();
     });
+    connect(animationExport_, &AnimationExport::reported, this, &MainWindow::ShowStatusMessage);
     connect(animationExport_, &AnimationExport::failed, this, &MainWindow::ReportError);
     connect(animationExport_, &AnimationExport::stateChanged, this, &MainWindow::UpdateRunControls);
 
@@ -266,6 +275,7 @@ bool MainWindow::RefreshCaptionAndPanels()
     }
     if (statusLeft_->text() != k_.StatusLeft) {
         statusLeft_->setText(k_.StatusLeft);
+        HideStatusMessage();   // the program's own status comes first
         changed = true;
     }
     if (statusRight_->text() != k_.StatusRight) {
@@ -275,6 +285,23 @@ bool MainWindow::RefreshCaptionAndPanels()
     if (statusBar_->x() != 0)
         statusBar_->move(0, statusBar_->y());
     return changed;
+}
+
+void MainWindow::ShowStatusMessage(const QString& message)
+{
+    statusMessage_->setText(message);
+    statusMessage_->setToolTip(message);
+    statusMessage_->show();
+    statusMessage_->raise();
+    statusMessageTimer_->start();
+}
+
+void MainWindow::HideStatusMessage()
+{
+    if (statusMessage_->isHidden())
+        return;
+    statusMessageTimer_->stop();
+    statusMessage_->hide();
 }
 
 void MainWindow::ShowPicture(bool now)
@@ -336,6 +363,7 @@ void MainWindow::LayOut()
     statusBar_->setGeometry(statusBar_->x(), height - StatusBarRows, width, StatusBarRows);
     const int inner = StatusBarRows - 2 * PanelInset;
     statusLeft_->setGeometry(PanelInset, PanelInset, width / 2, inner);
+    statusMessage_->setGeometry(statusLeft_->geometry());
     statusRight_->setGeometry(PanelInset + width / 2, PanelInset, std::max(0, width - 2 * PanelInset - width / 2), inner);
     runControls_->Layout();
     bitmapView_->setGeometry(0, 0, width, PictureRows(height));
@@ -560,6 +588,7 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
 void MainWindow::KeyDown(int qtKey)
 {
     HideInformation();
+    HideStatusMessage();
     // The time controls: these keys move through the run and are not queued.
     if (runControls_->TimeKey(qtKey))
         return;
@@ -579,6 +608,7 @@ void MainWindow::KeyTyped(unsigned char code)
 void MainWindow::PicturePressed()
 {
     Wake();
+    HideStatusMessage();
     if (DismissTextPage(k_, pages_))
         ShowPicture(false);
     HideInformation();

@@ -23,6 +23,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QTimer;
 class QTranslator;
 
 namespace lumorra {
@@ -167,6 +168,11 @@ private:
     void UpdatePictureMenu();
     // True when something shown had to change.
     bool RefreshCaptionAndPanels();
+    // A message of the window's own (where an export went) over the left
+    // status panel, for a while: until the program writes that panel, a key
+    // or a click comes, or ten seconds pass. The panels keep their texts.
+    void ShowStatusMessage(const QString& message);
+    void HideStatusMessage();
     void Wake() { loop_.Wake(); }
     // Brings a changed picture to the screen; synchronously for the frames of the step.
     void ShowPicture(bool now);
@@ -185,6 +191,8 @@ private:
     StatusFrame* statusBar_;
     StatusPanel* statusLeft_;
     StatusPanel* statusRight_;
+    StatusPanel* statusMessage_;
+    QTimer* statusMessageTimer_;
     QMenu* actionMenu_;         // "Aktion"
     QMenu* pictureMenu_;        // "Grafik"
     QAction* startAction_;

@@ -1,6 +1,7 @@
 #include "shell/surface.h"
 
 #include "kernel/indexedimage.h"
+#include "shell/savefolders.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -260,10 +261,12 @@ void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& c
                                           int scrollX, int scrollY)
 {
     Kernel& k = d->k;
-    // A new proposal is a bare name: it goes into the folder last saved to, or
-    // the working folder before the first save.
-    const QString proposal = QDir(QFileInfo(SaveFileName).absolutePath())
-                                 .filePath(ProposeSaveName(SaveFileName, k.ProgramTitle, SaveCounter));
+    // A new proposal is a bare name: it goes into the folder last saved to,
+    // before the first save of this session the one remembered from earlier
+    // ones, or the user's Pictures folder.
+    const QFileInfo last(SaveFileName);
+    const QString folder = last.isAbsolute() ? last.absolutePath() : SaveFolder(SaveKind::Picture);
+    const QString proposal = QDir(folder).filePath(ProposeSaveName(SaveFileName, k.ProgramTitle, SaveCounter));
     const QString chosen = chooseFile(proposal);
     if (chosen.isEmpty())
         return;
@@ -298,6 +301,7 @@ void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& c
         ++SaveCounter;
     SaveFileName = chosen;
     LoadFileName = chosen;
+    RememberSaveFolder(SaveKind::Picture, chosen);
 }
 
 void DrawingSurface::LoadPicture(const std::function<QString(const QString&)>& chooseFile)

@@ -16,6 +16,7 @@ extern "C" {
 #include <QScopeGuard>
 #include <QString>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace probe {
@@ -59,6 +60,15 @@ struct Video {
     bool rgb = false;             // tagged RGB, full range
     int packets = 0;
     qint64 durationMs = -1;       // as the container states it
+    QString profile;              // e.g. "High"
+    int level = 0;                // H.264: 31 for 3.1, 40 for 4
+    AVRational frameRate{0, 1};   // the stream's average, as the demuxer finds it
+    int frames = 0;               // decoded
+    // The decoded frames at the end that show the last frame's picture: their
+    // luma off by more than 40 at no more than one pixel in a thousand (an
+    // encoder refines a still picture over a few frames; another picture of a
+    // run differs at far more).
+    int finalPictureFrames = 0;
     QImage last;                  // the last frame, decoded to RGB (from YUV: BT.709, limited range)
     QImage lastLuma;              // its Y plane (from RGB: its grey)
 };
@@ -81,6 +91,10 @@ inline Video ProbeVideo(const QString& path)
     v.bt709 = par->color_space == AVCOL_SPC_BT709 && par->color_range == AVCOL_RANGE_MPEG;
     v.rgb = par->color_space == AVCOL_SPC_RGB && par->color_range == AVCOL_RANGE_JPEG;
     v.durationMs = format->duration == AV_NOPTS_VALUE ? -1 : av_rescale(format->duration, 1000, AV_TIME_BASE);
+    if (const char* profile = avcodec_profile_name(par->codec_id, par->profile))
+        v.profile = QString::fromLatin1(profile);
+    v.level = par->level;
+    v.frameRate = stream->avg_frame_rate;
 
     const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
@@ -96,9 +110,30 @@ inline Video ProbeVideo(const QString& path)
         return v;
 
     AVFrame* last = av_frame_alloc();
-    const auto freeLast = qScopeGuard([&] { av_frame_free(&last); });
+    AVFrame* runStart = av_frame_alloc();   // the first frame of the final picture so far
+    const auto freeLast = qScopeGuard([&] {
+        av_frame_free(&last);
+        av_frame_free(&runStart);
+    });
+    const auto sameLuma = [](const AVFrame* a, const AVFrame* b) {
+        if (!a->data[0] || a->width != b->width || a->height != b->height)
+            return false;
+        qint64 off = 0;
+        for (int y = 0; y < a->height; ++y)
+            for (int x = 0; x < a->width; ++x)
+                off += std::abs(a->data[0][y * a->linesize[0] + x] - b->data[0][y * b->linesize[0] + x]) > 40;
+        return off * 1000 <= qint64(a->width) * a->height;
+    };
     const auto drain = [&] {
         while (avcodec_receive_frame(codec, frame) >= 0) {
+            ++v.frames;
+            if (sameLuma(runStart, frame)) {
+                ++v.finalPictureFrames;
+            } else {
+                av_frame_unref(runStart);
+                av_frame_ref(runStart, frame);
+                v.finalPictureFrames = 1;
+            }
             av_frame_unref(last);
             av_frame_move_ref(last, frame);
         }

@@ -123,6 +123,8 @@ private slots:
     void gif();
     void video_data();
     void video();
+    void frameTimePrinted_data();
+    void frameTimePrinted();
     void whichFiles_data();
     void whichFiles();
     void refused_data();
@@ -144,13 +146,14 @@ void TestExport::gif_data()
     QTest::addColumn<int>("lastDelay");    // ms of the finished picture
     QTest::addColumn<int>("qtLoopCount");  // Qt's count: repeats after the first play, -1 forever
 
-    QTest::newRow("pause 10 shows 20 ms, loops for ever") << QStringList{} << 20 << 2000 << -1;
-    QTest::newRow("pause 45 rounds up, --loop 1") << QStringList{"--pause", "45", "--loop", "1"} << 50 << 2000 << 0;
-    QTest::newRow("pause 14 rounds down to 10, shown 20, --loop 3")
-        << QStringList{"--pause", "14", "--loop", "3"} << 20 << 2000 << 2;
-    QTest::newRow("pause 0, --loop 0") << QStringList{"--pause", "0", "--loop", "0"} << 20 << 2000 << -1;
-    QTest::newRow("--frame-ms over the pause") << QStringList{"--pause", "45", "--frame-ms", "123"} << 120 << 2000 << -1;
-    QTest::newRow("--hold-ms 500") << QStringList{"--hold-ms", "500"} << 20 << 500 << -1;
+    // The same frame time as a video by default, whatever the run's pause.
+    QTest::newRow("40 ms by default, loops for ever") << QStringList{} << 40 << 2000 << -1;
+    QTest::newRow("not the pause") << QStringList{"--pause", "45"} << 40 << 2000 << -1;
+    QTest::newRow("--frame-ms 45 rounds up, --loop 1") << QStringList{"--frame-ms", "45", "--loop", "1"} << 50 << 2000 << 0;
+    QTest::newRow("--frame-ms 14 rounds down to 10, shown 20, --loop 3")
+        << QStringList{"--frame-ms", "14", "--loop", "3"} << 20 << 2000 << 2;
+    QTest::newRow("--frame-ms 123, --loop 0") << QStringList{"--frame-ms", "123", "--loop", "0"} << 120 << 2000 << -1;
+    QTest::newRow("--hold-ms 500") << QStringList{"--hold-ms", "500"} << 40 << 500 << -1;
     QTest::newRow("--hold-ms 0") << QStringList{"--frame-ms", "70", "--hold-ms", "0"} << 70 << 70 << -1;
     QTest::newRow("a frame longer than the hold") << QStringList{"--frame-ms", "3000"} << 3000 << 3000 << -1;
 }
@@ -209,18 +212,22 @@ void TestExport::video_data()
     QTest::addColumn<QSize>("coded");
     QTest::addColumn<QString>("pixelFormat");
     QTest::addColumn<int>("frameMs");
+    QTest::addColumn<int>("holdFrames");   // frames the finished picture lasts
 
     const QSize s(320, 240);
-    QTest::newRow("mp4") << QStringList{} << "mp4" << "h264" << s << "yuv420p" << 10;
-    QTest::newRow("webm") << QStringList{} << "webm" << "vp9" << s << "yuv420p" << 10;
-    QTest::newRow("mp4, 4:4:4, --frame-ms") << QStringList{"--chroma", "444", "--frame-ms", "40"} << "mp4" << "h264"
-                                           << s << "gbrp" << 40;
-    QTest::newRow("webm, 4:4:4, pause 30") << QStringList{"--chroma", "444", "--pause", "30"} << "webm" << "vp9" << s
-                                          << "gbrp" << 30;
-    QTest::newRow("mp4, odd size") << QStringList{"--size", "321x241"} << "mp4" << "h264" << QSize(322, 242)
-                                   << "yuv420p" << 10;
+    // 40 ms, 25 frames a second, as the GIF by default; the finished picture
+    // stays 2 s, repeated at that rate.
+    QTest::newRow("mp4") << QStringList{} << "mp4" << "h264" << s << "yuv420p" << 40 << 50;
+    QTest::newRow("webm") << QStringList{} << "webm" << "vp9" << s << "yuv420p" << 40 << 50;
+    QTest::newRow("mp4, 4:4:4, --frame-ms, --hold-ms 0")
+        << QStringList{"--chroma", "444", "--frame-ms", "20", "--hold-ms", "0"} << "mp4" << "h264" << s << "gbrp" << 20 << 1;
+    QTest::newRow("webm, 4:4:4, not the pause") << QStringList{"--chroma", "444", "--pause", "30"} << "webm" << "vp9" << s
+                                                << "gbrp" << 40 << 50;
+    // 250 ms are 2.5 frames of 100 ms: to the nearest frame, up.
+    QTest::newRow("mp4, odd size, --hold-ms 250") << QStringList{"--size", "321x241", "--frame-ms", "100", "--hold-ms", "250"}
+                                                  << "mp4" << "h264" << QSize(322, 242) << "yuv420p" << 100 << 3;
     QTest::newRow("webm, odd width, --chroma 420") << QStringList{"--size", "321x240", "--chroma", "420"} << "webm"
-                                                   << "vp9" << QSize(322, 240) << "yuv420p" << 10;
+                                                   << "vp9" << QSize(322, 240) << "yuv420p" << 40 << 50;
 }
 
 void TestExport::video()
@@ -231,6 +238,7 @@ void TestExport::video()
     QFETCH(QSize, coded);
     QFETCH(QString, pixelFormat);
     QFETCH(int, frameMs);
+    QFETCH(int, holdFrames);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -243,8 +251,11 @@ void TestExport::video()
     QVERIFY(frames > 2);
     const probe::Video v = probe::ProbeVideo(path);
     QCOMPARE(v.codec, codec);
-    QCOMPARE(std::int64_t(v.packets), frames);
-    QCOMPARE(std::int64_t(v.durationMs), frames * frameMs);
+    QCOMPARE(std::int64_t(v.packets), frames - 1 + holdFrames);
+    QCOMPARE(std::int64_t(v.durationMs), (frames - 1 + holdFrames) * frameMs);
+    QCOMPARE(av_cmp_q(v.frameRate, AVRational{1000, frameMs}), 0);
+    // Each frame of the run differs from the one before: the last one is the hold.
+    QCOMPARE(v.finalPictureFrames, holdFrames);
     QCOMPARE(v.size, coded);
     QCOMPARE(v.pixelFormat, pixelFormat);
     QCOMPARE(EntriesIn(dir.path()), QStringList{"run." + extension});
@@ -257,6 +268,38 @@ void TestExport::video()
         const QString diff = probe::Difference(v.last, QImage(frameDir.filePath(pngs.first())));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
+}
+
+void TestExport::frameTimePrinted_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("animation");
+    QTest::addColumn<QString>("line");   // the summary's second line
+
+    for (const char* ext : {"gif", "mp4", "webm"})
+        QTest::addRow("%s by default", ext) << QStringList{} << QString("run.%1").arg(ext) << "frame time: 40 ms";
+    QTest::newRow("gif, 10 ms cannot be stored")
+        << QStringList{"--frame-ms", "10"} << "run.gif" << "frame time: 20 ms (GIF stores hundredths of a second; asked 10 ms)";
+    QTest::newRow("gif, 45 ms rounds up")
+        << QStringList{"--frame-ms", "45"} << "run.gif" << "frame time: 50 ms (GIF stores hundredths of a second; asked 45 ms)";
+    QTest::newRow("gif, 30 ms is stored") << QStringList{"--frame-ms", "30"} << "run.gif" << "frame time: 30 ms";
+    QTest::newRow("mp4 keeps 10 ms") << QStringList{"--frame-ms", "10"} << "run.mp4" << "frame time: 10 ms";
+}
+
+void TestExport::frameTimePrinted()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, animation);
+    QFETCH(QString, line);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const RenderResult r = RunInProcess(SmallRun + options + QStringList{"--animation", dir.filePath(animation)});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("wrote the animation "), qPrintable(r.out));
+    QCOMPARE(lines[1], line);
 }
 
 void TestExport::whichFiles_data()
@@ -304,9 +347,9 @@ void TestExport::whichFiles()
     expected.sort();
     QCOMPARE(EntriesIn(dir.path()), expected);
     QVERIFY(QFileInfo(dir.filePath(animation)).size() > 0);
-    // One summary line for the animation, one more for frames.
-    QCOMPARE(r.out.count('\n'), frameFolder.isEmpty() ? 1 : 2);
-    QVERIFY2(r.out.contains(QStringLiteral("(%1 frames of 10 ms)").arg(frames)), qPrintable(r.out));
+    // Two summary lines for the animation (its frames, their time), one more for frames.
+    QCOMPARE(r.out.count('\n'), frameFolder.isEmpty() ? 2 : 3);
+    QVERIFY2(r.out.contains(QStringLiteral("(%1 frames)\nframe time: 40 ms\n").arg(frames)), qPrintable(r.out));
 }
 
 void TestExport::refused_data()

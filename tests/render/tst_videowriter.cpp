@@ -1,7 +1,8 @@
 // The MP4 and WebM writers, read back with FFmpeg's demuxer and decoders:
-// codec, frame count, duration (the last frame's included), size, pixel format
-// and colour tags, and whether a 1-pixel line survives the encoding (4:4:4:
-// every pixel exactly).
+// codec, frame count at a constant frame rate, duration (the last frame's and
+// its hold included), size, pixel format and colour tags, and whether a
+// 1-pixel line survives the encoding (4:4:4: every pixel exactly); the
+// H.264 profile, level and frame rate a slide program reads.
 
 #include "render/animation.h"
 
@@ -48,6 +49,10 @@ class TestVideoWriter : public QObject {
 private slots:
     void written_data();
     void written();
+    void levelForSizeAndRate_data();
+    void levelForSizeAndRate();
+    void playsInSlidePrograms_data();
+    void playsInSlidePrograms();
 };
 
 void TestVideoWriter::written_data()
@@ -56,20 +61,34 @@ void TestVideoWriter::written_data()
     QTest::addColumn<bool>("rgb444");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QList<int>>("durations");
+    QTest::addColumn<int>("frameMs");
+    QTest::addColumn<int>("holdMs");
     QTest::addColumn<QString>("codec");
     QTest::addColumn<QSize>("coded");
-    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("frames");        // at the constant rate, hold included
+    QTest::addColumn<int>("finalFrames");   // of them, the finished picture's
 
-    // Uneven durations, the longest last, so that a constant frame rate or a
-    // lost last duration shows in the total.
-    const QList<int> durations{40, 40, 100, 33, 40, 500};
+    const QList<int> even{40, 40, 40, 40};
+    // Uneven durations end at the nearest frame: 40 -> 1, 140 -> 4 (3.5 up),
+    // 200 -> 5, 700 -> 18 (17.5 up).
+    const QList<int> uneven{40, 100, 60, 500};
     for (const char* ext : {"mp4", "webm"}) {
         const QString codec = QLatin1String(ext) == QLatin1String("mp4") ? "h264" : "vp9";
-        QTest::addRow("%s 4:2:0", ext) << ext << false << QSize(96, 64) << durations << codec << QSize(96, 64) << 6;
-        QTest::addRow("%s 4:4:4", ext) << ext << true << QSize(96, 64) << durations << codec << QSize(96, 64) << 6;
-        QTest::addRow("%s odd size", ext) << ext << false << QSize(97, 63) << durations << codec << QSize(98, 64) << 6;
-        QTest::addRow("%s 0 ms frame left out", ext)
-            << ext << false << QSize(96, 64) << QList<int>{40, 0, 60, 1} << codec << QSize(96, 64) << 3;
+        const QSize s(96, 64);
+        QTest::addRow("%s 4:2:0, held 2 s", ext) << ext << false << s << even << 40 << 2000 << codec << s << 53 << 50;
+        QTest::addRow("%s 4:4:4, held 2 s", ext) << ext << true << s << even << 40 << 2000 << codec << s << 53 << 50;
+        QTest::addRow("%s odd size, no hold", ext)
+            << ext << false << QSize(97, 63) << even << 40 << 0 << codec << QSize(98, 64) << 4 << 1;
+        QTest::addRow("%s uneven durations in whole frames", ext) << ext << false << s << uneven << 40 << 0 << codec << s << 18 << 13;
+        QTest::addRow("%s a hold shorter than the last frame", ext)
+            << ext << false << s << uneven << 40 << 300 << codec << s << 18 << 13;
+        // The 1 ms frame ends within the frame before; held, it gets the hold.
+        QTest::addRow("%s 0 ms frame left out, 1 ms frame held", ext)
+            << ext << false << s << QList<int>{40, 0, 60, 1} << 40 << 2000 << codec << s << 53 << 50;
+        QTest::addRow("%s 1 ms frame without a hold shows once", ext)
+            << ext << false << s << QList<int>{40, 0, 60, 1} << 40 << 0 << codec << s << 4 << 1;
+        // 1000/33 frames a second: 99 ms, then the hold to 166 ms (5.03 frames).
+        QTest::addRow("%s 33 ms frames", ext) << ext << false << s << QList<int>{33, 33, 33} << 33 << 100 << codec << s << 5 << 3;
     }
 }
 
@@ -79,14 +98,19 @@ void TestVideoWriter::written()
     QFETCH(bool, rgb444);
     QFETCH(QSize, size);
     QFETCH(QList<int>, durations);
+    QFETCH(int, frameMs);
+    QFETCH(int, holdMs);
     QFETCH(QString, codec);
     QFETCH(QSize, coded);
     QFETCH(int, frames);
+    QFETCH(int, finalFrames);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("run." + extension);
     AnimationOptions options;
     options.chroma = rgb444 ? AnimationOptions::Chroma::Rgb444 : AnimationOptions::Chroma::Yuv420;
+    options.frameMs = frameMs;
+    options.holdMs = holdMs;
     {
         auto writer = OpenAnimationWriter(path, size, options);
         for (int k = 0; k < durations.size(); ++k)
@@ -100,10 +124,10 @@ void TestVideoWriter::written()
     QCOMPARE(v.size, coded);
     QVERIFY(rgb444 ? v.rgb : v.bt709);
     QCOMPARE(v.packets, frames);
-    qint64 total = 0;
-    for (int d : durations)
-        total += d;
-    QCOMPARE(v.durationMs, total);
+    QCOMPARE(v.frames, frames);
+    QCOMPARE(v.durationMs, qint64(frames) * frameMs);
+    QCOMPARE(v.finalPictureFrames, finalFrames);
+    QCOMPARE(av_cmp_q(v.frameRate, AVRational{1000, frameMs}), 0);
 
     // The last frame. 4:4:4 keeps every pixel. In 4:2:0 the 1-pixel lines
     // stand out from the black around them in luma (which it keeps at full
@@ -137,6 +161,70 @@ void TestVideoWriter::written()
         QVERIFY(Diff(v.last.pixel(coded.width() - 1, coded.height() / 2), black) <= 40);
         QVERIFY(Diff(v.last.pixel(coded.width() / 2, coded.height() - 1), black) <= 40);
     }
+}
+
+void TestVideoWriter::levelForSizeAndRate_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<int>("level");
+
+    QTest::newRow("QCIF 15") << QSize(176, 144) << 15.0 << 10;
+    QTest::newRow("720p25") << QSize(1280, 720) << 25.0 << 31;
+    QTest::newRow("720p60: the macroblock rate") << QSize(1280, 720) << 60.0 << 32;
+    QTest::newRow("1080p25") << QSize(1920, 1080) << 25.0 << 40;
+    QTest::newRow("1080p30") << QSize(1920, 1080) << 30.0 << 40;
+    QTest::newRow("1080p60") << QSize(1920, 1080) << 60.0 << 42;
+    QTest::newRow("4K 30") << QSize(3840, 2160) << 30.0 << 51;
+    QTest::newRow("4K 60") << QSize(3840, 2160) << 60.0 << 52;
+    // 4096 macroblocks fit 3.2's frame size, but a side of 256 does not
+    // (at most sqrt(8 * 5120) = 202); 4's allows 256.
+    QTest::newRow("a long strip: its side") << QSize(4096, 256) << 1.0 << 40;
+    QTest::newRow("beyond every level") << QSize(16384, 16384) << 25.0 << 62;
+}
+
+void TestVideoWriter::levelForSizeAndRate()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, fps);
+    QFETCH(int, level);
+    QCOMPARE(H264Level(size, fps), level);
+}
+
+void TestVideoWriter::playsInSlidePrograms_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("level");
+
+    QTest::newRow("1280x720") << QSize(1280, 720) << 31;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 40;
+}
+
+// What a slide program or a hardware decoder reads before it plays: H.264
+// High, 4:2:0, the level of its size at 25 frames a second, and that rate.
+void TestVideoWriter::playsInSlidePrograms()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, level);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("slides.mp4");
+    {
+        auto writer = OpenAnimationWriter(path, size, AnimationOptions{});
+        for (int k = 0; k < 3; ++k)
+            writer->AddFrame(LineFrame(size, k), DefaultFrameMs);
+        writer->Finish();
+    }
+    const probe::Video v = ProbeVideo(path);
+    QCOMPARE(v.codec, QString("h264"));
+    QCOMPARE(v.profile, QString("High"));
+    QCOMPARE(v.level, level);
+    QCOMPARE(v.pixelFormat, QString("yuv420p"));
+    QCOMPARE(av_cmp_q(v.frameRate, AVRational{25, 1}), 0);
+    QCOMPARE(v.size, size);
+    // Two frames, then the finished picture for the default 2 s.
+    QCOMPARE(v.frames, 2 + 50);
+    QCOMPARE(v.finalPictureFrames, 50);
 }
 
 QTEST_GUILESS_MAIN(TestVideoWriter)

@@ -1,11 +1,13 @@
 #pragma once
 // Answers the modal dialogs of the real program as they appear, from the
 // event loop they run in: the question dialog through Answer(), message boxes
-// by closing them (their texts are kept), file dialogs through File().
+// by closing them (their texts are kept), file dialogs through File(), the
+// animation's size dialog through Size().
 
 #include "shell/questiondialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -35,6 +37,12 @@ public:
                 messages << box->text();
                 box->done(0);
             });
+        } else if (o->objectName() == QLatin1String("AnimationSizeDialog")) {
+            QPointer<QDialog> dialog(qobject_cast<QDialog*>(o));
+            QTimer::singleShot(0, this, [this, dialog] {
+                if (dialog)
+                    Size(*dialog);
+            });
         } else if (auto* f = qobject_cast<QFileDialog*>(o)) {
             QPointer<QFileDialog> dialog(f);
             QTimer::singleShot(0, this, [this, dialog] {
@@ -50,4 +58,7 @@ protected:
     virtual void Answer(QPointer<lumorra::TEingabeDialog> dialog) = 0;
     // A file dialog is showing; by default it is cancelled.
     virtual void File(QFileDialog& dialog) { dialog.reject(); }
+    // The size dialog of "Animation speichern" is showing; by default the size
+    // it offers is taken.
+    virtual void Size(QDialog& dialog) { dialog.accept(); }
 };

@@ -1,8 +1,10 @@
 // "Grafik" -> "Animation speichern..." in the real window: when the command is
-// offered, the real file dialog (its filters and proposals), an export
-// cancelled from its progress dialog and one that finishes, read back, while
-// the run on screen goes on untouched.
+// offered, the size dialog and the real file dialog (its filters, proposals
+// and start folder), an export cancelled from its progress dialog and one
+// that finishes, read back, while the run on screen goes on untouched, and
+// what the status bar says afterwards.
 #include "shell/animationjob.h"
+#include "shell/savefolders.h"
 #include "shell/startup.h"
 #include "modalresponder.h"
 #include "../render/animationprobe.h"
@@ -13,9 +15,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,8 +41,41 @@ public:
     Choice choice;
     QStringList proposals;   // the file names offered, with their folders
     QStringList filters, offeredFilter;
+    // The size dialog: the row to choose by keyboard (-1: the one offered),
+    // or cancel; what it offered, its title and the row it stood on.
+    int sizeRow = -1;
+    bool cancelSize = false;
+    QStringList sizes;
+    QString sizeTitle;
+    QList<int> sizeOffered;
+    QList<bool> sizeFocused;
 
 protected:
+    void Size(QDialog& dialog) override
+    {
+        sizeTitle = dialog.windowTitle();
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("animationSizeCombo"));
+        if (!combo) {
+            dialog.reject();
+            return;
+        }
+        // The keyboard goes to the sizes once the dialog is active.
+        sizeFocused << QTest::qWaitFor([&] { return combo->hasFocus(); }, 5000);
+        sizes.clear();
+        for (int i = 0; i < combo->count(); ++i)
+            sizes << combo->itemText(i);
+        sizeOffered << combo->currentIndex();
+        if (cancelSize) {
+            QTest::keyClick(combo, Qt::Key_Escape);
+        } else {
+            while (sizeRow >= 0 && combo->currentIndex() != sizeRow)
+                QTest::keyClick(combo, combo->currentIndex() < sizeRow ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(combo, Qt::Key_Return);
+        }
+        if (dialog.isVisible())
+            dialog.reject();
+    }
+
     void File(QFileDialog& dialog) override
     {
         proposals << dialog.selectedFiles().value(0);
@@ -91,16 +129,32 @@ private slots:
     void finishedExportsReadBack();
     void nextProposalAfterAnExport_data();
     void nextProposalAfterAnExport();
+    void sizeChosen_data();
+    void sizeChosen();
+    void startFolder();
 
 private:
-    bool Launch(const QStringList& args);
+    // The folder remembered from an earlier session: the test's folder,
+    // none, or what the session before left.
+    enum class Remembered { TestFolder, Nothing, AsLeft };
+    bool Launch(const QStringList& args, Remembered remembered = Remembered::TestFolder);
+    QLabel* StatusMessage() { return W()->findChild<QLabel*>(QStringLiteral("statusMessage")); }
     MainWindow* W() { return program->Window.get(); }
     QSize Area() { return QSize(program->K.ScreenWidth(), program->K.ScreenHeight()); }
     QImage Shown()
     {
         return program->K.DrawCanvas->image().copy(QRect(QPoint(0, 0), Area())).convertToFormat(QImage::Format_RGB32);
     }
-    void PressSaveAnimation() { QTest::keyClick(W(), SaveAnimationKey.key(), SaveAnimationKey.keyboardModifiers()); }
+    void PressSaveAnimation()
+    {
+        // A shortcut reaches the active window only; without a window manager
+        // nobody gives the window its activation back after a dialog.
+        if (!W()->isActiveWindow()) {
+            W()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(W()));
+        }
+        QTest::keyClick(W(), SaveAnimationKey.key(), SaveAnimationKey.keyboardModifiers());
+    }
 
     std::unique_ptr<Responder> responder;
     std::unique_ptr<LumorraProgram> program;
@@ -124,10 +178,15 @@ void TestAnimationSave::cleanup()
         QFile::remove(dir.filePath(name));
 }
 
-bool TestAnimationSave::Launch(const QStringList& args)
+bool TestAnimationSave::Launch(const QStringList& args, Remembered remembered)
 {
+    if (remembered != Remembered::AsLeft)
+        QSettings().remove(QStringLiteral("saveFolders"));
+    if (remembered == Remembered::TestFolder)
+        RememberSaveFolder(SaveKind::Animation, dir.filePath("earlier.gif"));
     // The information texts come from the working folder; the proposals go to
-    // the working folder of the export, set once the window is up.
+    // the folder remembered, and the working folder is the test's, set once
+    // the window is up.
     if (!QDir::setCurrent(home))
         return false;
     responder = std::make_unique<Responder>();
@@ -212,7 +271,7 @@ void TestAnimationSave::finishedExportsReadBack()
     QCOMPARE(last + 1, frames);
     const QString title = program->K.ProgramTitle;
 
-    // The proposal as it stands: <title>1.gif in the working folder.
+    // The proposal as it stands: <title>1.gif in the folder saved to last.
     PressSaveAnimation();
     QVERIFY(Animation(W())->Job());
     QVERIFY(QTest::qWaitFor([&] { return !Animation(W())->Job()->Running(); }, 120000));
@@ -241,7 +300,9 @@ void TestAnimationSave::finishedExportsReadBack()
     QCOMPARE(responder->offeredFilter, QStringList({"GIF animation (*.gif)", "GIF animation (*.gif)"}));
     const probe::Video video = probe::ProbeVideo(dir.filePath("run.mp4"));
     QCOMPARE(video.codec, QString("h264"));
-    QCOMPARE(std::int64_t(video.packets), frames);
+    // The finished picture stays 2 s: 50 frames of the default 40 ms.
+    QCOMPARE(std::int64_t(video.packets), frames - 1 + 50);
+    QCOMPARE(video.finalPictureFrames, 50);
     QCOMPARE(video.size, QSize((Area().width() + 1) & ~1, (Area().height() + 1) & ~1));
 
     QCOMPARE(EntriesIn(dir.path()), QStringList({title + "1.gif", "run.mp4"}));
@@ -256,11 +317,13 @@ void TestAnimationSave::nextProposalAfterAnExport_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<int>("pictures");
     QTest::addColumn<int>("next");
+    QTest::addColumn<QString>("status");   // "@": the file written
     // Only a file written moves the proposal on; a cancel halfway or an
-    // export that fails leaves the same name to be offered again.
-    QTest::newRow("finished") << "finished" << 12 << 2;
-    QTest::newRow("cancelled halfway") << "cancelled" << 2000 << 1;
-    QTest::newRow("failed") << "failed" << 12 << 1;
+    // export that fails leaves the same name to be offered again. The status
+    // bar says which it was.
+    QTest::newRow("finished") << "finished" << 12 << 2 << "Animation saved: @";
+    QTest::newRow("cancelled halfway") << "cancelled" << 2000 << 1 << "Animation cancelled, nothing saved";
+    QTest::newRow("failed") << "failed" << 12 << 1 << "Animation not saved";
 }
 
 void TestAnimationSave::nextProposalAfterAnExport()
@@ -268,6 +331,7 @@ void TestAnimationSave::nextProposalAfterAnExport()
     QFETCH(QString, outcome);
     QFETCH(int, pictures);
     QFETCH(int, next);
+    QFETCH(QString, status);
     QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", QString::number(pictures),
                     "--pause", "0"}));
     QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && Action(W(), "saveAnimationAction")->isEnabled(); }, 60000));
@@ -294,6 +358,15 @@ void TestAnimationSave::nextProposalAfterAnExport()
     const bool written = outcome == QLatin1String("finished");
     QCOMPARE(EntriesIn(dir.path()), written ? QStringList{title + "1.gif"} : QStringList());
     QCOMPARE(responder->messages.size(), outcome == QLatin1String("failed") ? 1 : 0);
+    QLabel* message = StatusMessage();
+    QVERIFY(message);
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), QString(status).replace('@', QDir::toNativeSeparators(first)));
+    // The program's own panels keep their texts beneath it.
+    QCOMPARE(W()->findChild<QLabel*>(QStringLiteral("statusLeft"))->text(), program->K.StatusLeft);
+    // A key puts the panel in front again.
+    QTest::keyClick(W(), Qt::Key_Shift);
+    QVERIFY(!message->isVisible());
 
     responder->choice = {};
     responder->choice.cancel = true;
@@ -301,6 +374,93 @@ void TestAnimationSave::nextProposalAfterAnExport()
     QCOMPARE(responder->proposals.size(), 2);
     QCOMPARE(QFileInfo(responder->proposals[1]).absoluteFilePath(),
              dir.filePath(title + QString::number(next) + ".gif"));
+}
+
+void TestAnimationSave::sizeChosen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("saved");   // the status message's start
+
+    QTest::newRow("full HD") << "en" << 1 << QSize(1920, 1080) << "Save animation" << "Animation saved: ";
+    QTest::newRow("HD, in German") << "de" << 2 << QSize(1280, 720) << "Animation speichern" << "Animation gespeichert: ";
+}
+
+void TestAnimationSave::sizeChosen()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+    QFETCH(QString, saved);
+    QVERIFY(Launch({"--lang", language, "--start", "--simultaneous", "n", "--pictures", "12", "--pause", "0"}));
+    QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && Action(W(), "saveAnimationAction")->isEnabled(); }, 60000));
+    const QSize area = Area();
+    QVERIFY(area != QSize(1920, 1080) && area != QSize(1280, 720));
+
+    // Cancelled at the size: no file dialog, nothing written.
+    responder->cancelSize = true;
+    PressSaveAnimation();
+    QVERIFY(responder->proposals.isEmpty());
+    QVERIFY(!Animation(W())->Job());
+    QCOMPARE(responder->sizeTitle, title);
+    const QString areaText = QStringLiteral("%1 x %2").arg(area.width()).arg(area.height());
+    QCOMPARE(responder->sizes, QStringList({(language == "de" ? "Zeichenfläche (" : "Drawing area (") + areaText + ")",
+                                            "1920 x 1080 (Full HD)", "1280 x 720 (HD)"}));
+
+    responder->cancelSize = false;
+    responder->sizeRow = row;
+    responder->choice = {dir.filePath("slides"), 1};   // MP4, picked from the list
+    PressSaveAnimation();
+    QVERIFY(Animation(W())->Job());
+    QVERIFY(QTest::qWaitFor([&] { return !Animation(W())->Job()->Running(); }, 120000));
+    const QString path = dir.filePath("slides.mp4");
+    const probe::Video video = probe::ProbeVideo(path);
+    QCOMPARE(video.codec, QString("h264"));
+    QCOMPARE(video.size, size);
+    QCOMPARE(W()->ErrorsShown(), 0);
+    QVERIFY(StatusMessage()->isVisible());
+    QCOMPARE(StatusMessage()->text(), saved + QDir::toNativeSeparators(path));
+
+    // The next export offers the size chosen last.
+    responder->cancelSize = true;
+    PressSaveAnimation();
+    QCOMPARE(responder->sizeOffered, QList<int>({0, 0, row}));
+    QCOMPARE(responder->sizeFocused, QList<bool>({true, true, true}));
+}
+
+void TestAnimationSave::startFolder()
+{
+    // Nothing saved before: the Videos folder of the (test's own) home, not
+    // the working folder the program started in.
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    QVERIFY(videos.startsWith(QDir::homePath()));
+    QVERIFY(QDir().mkpath(videos));
+    QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", "12", "--pause", "0"}, Remembered::Nothing));
+    QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && Action(W(), "saveAnimationAction")->isEnabled(); }, 60000));
+    const QString title = program->K.ProgramTitle;
+    responder->choice.cancel = true;
+    PressSaveAnimation();
+    QCOMPARE(responder->proposals.size(), 1);
+    QCOMPARE(QFileInfo(responder->proposals[0]).absoluteFilePath(), QDir(videos).filePath(title + "1.gif"));
+
+    // Saved elsewhere, that folder is where the next session starts.
+    QTemporaryDir talk;
+    QVERIFY(talk.isValid());
+    responder->choice = {talk.filePath(title + "1.gif")};
+    PressSaveAnimation();
+    QVERIFY(QTest::qWaitFor([&] { return Animation(W())->Job() && !Animation(W())->Job()->Running(); }, 120000));
+    QVERIFY(QFileInfo::exists(talk.filePath(title + "1.gif")));
+    program.reset();
+    responder.reset();
+    QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", "12", "--pause", "0"}, Remembered::AsLeft));
+    QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && Action(W(), "saveAnimationAction")->isEnabled(); }, 60000));
+    responder->choice.cancel = true;
+    PressSaveAnimation();
+    QCOMPARE(responder->proposals.size(), 1);
+    QCOMPARE(QFileInfo(responder->proposals[0]).absolutePath(), talk.path());
 }
 
 QTEST_MAIN(TestAnimationSave)

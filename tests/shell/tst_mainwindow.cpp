@@ -1,6 +1,7 @@
 // The whole program in its real window, driven by keys and mouse clicks; the
 // modal dialogs are answered as they appear.
 #include "shell/startup.h"
+#include "shell/savefolders.h"
 #include "modalresponder.h"
 #include "windowparts.h"
 
@@ -530,8 +531,8 @@ void TestMainWindow::saveProposalsCountUp()
     QVERIFY(Launch({QStringLiteral("1")}));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString home = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
+    // The folder saved to last time is where the first proposal goes.
+    RememberSaveFolder(SaveKind::Picture, dir.filePath(QStringLiteral("earlier.bmp")));
     QStringList proposals;
     QString choice;  // empty: take the proposal
     W()->ChooseSaveFile = [&](const QString& proposal) {
@@ -544,7 +545,6 @@ void TestMainWindow::saveProposalsCountUp()
     choice = dir.filePath(QStringLiteral("Bild.bmp"));
     Action(W(), "savePictureAction")->trigger();
     Action(W(), "savePictureAction")->trigger();
-    QDir::setCurrent(home);
 
     QCOMPARE(responder->messages, QStringList());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
@@ -552,7 +552,7 @@ void TestMainWindow::saveProposalsCountUp()
     QStringList names;
     for (const QString& proposal : proposals) {
         names << QFileInfo(proposal).fileName();
-        // Offered in the working folder, then in the folder saved to: the same here.
+        // Offered in the folder saved to last time, then in the one saved to now: the same here.
         QCOMPARE(QFileInfo(proposal).absoluteDir().canonicalPath(), QDir(dir.path()).canonicalPath());
     }
     QCOMPARE(names, QStringList({"Lumorra1.BMP", "Lumorra2.BMP", "Lumorra3.BMP", "Lumorra4.BMP", "Bild.bmp"}));

@@ -1,4 +1,5 @@
 #include "shell/surface.h"
+#include "shell/savefolders.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -6,6 +7,8 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,8 +94,48 @@ private slots:
     void initTestCase()
     {
         QVERIFY(tmp.isValid());
-        // Proposals carry no folder: they are saved into the working folder.
         QDir::setCurrent(tmp.path());
+    }
+
+    void init()
+    {
+        // Saved last into the temporary folder: the first proposal goes there.
+        RememberSaveFolder(SaveKind::Picture, path(QStringLiteral("earlier.bmp")));
+    }
+
+    // Before the first save of a session the dialog opens in the folder saved
+    // to last time, or else in the user's Pictures folder, never in the working
+    // folder (the program's own, when started from there).
+    void saveStartFolder()
+    {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(pictures.startsWith(QDir::homePath()));   // the test's own home
+        QSettings().remove(QStringLiteral("saveFolders"));
+        QDir(pictures).removeRecursively();
+        const auto firstProposal = [] {
+            Fixture f;
+            QString proposed;
+            f.s->SavePicture(Choose(QString(), &proposed));
+            return QFileInfo(proposed);
+        };
+        // No Pictures folder: the home folder.
+        QCOMPARE(firstProposal().absolutePath(), QDir::homePath());
+        QVERIFY(QDir().mkpath(pictures));
+        const QFileInfo first = firstProposal();
+        QCOMPARE(first.absolutePath(), pictures);
+        QCOMPARE(first.fileName(), QStringLiteral("Demo1.BMP"));
+        QVERIFY(first.absolutePath() != QDir::currentPath());
+
+        // A save elsewhere is remembered for the next session.
+        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("slides")));
+        {
+            Fixture f;
+            f.s->SavePicture(Choose(path(QStringLiteral("slides/Demo1.BMP"))));
+        }
+        QCOMPARE(firstProposal().absolutePath(), path(QStringLiteral("slides")));
+        // A remembered folder that is gone gives way to Pictures again.
+        QVERIFY(QDir(path(QStringLiteral("slides"))).removeRecursively());
+        QCOMPARE(firstProposal().absolutePath(), pictures);
     }
 
     void proposeSaveName_data()
@@ -317,9 +360,9 @@ private slots:
             proposed = p;
             return p;
         };
-        // The first proposal lies in the working folder; taking it moves the counter on.
+        // The first proposal lies in the folder saved to last; taking it moves the counter on.
         f.s->SavePicture(takeProposal);
-        QCOMPARE(proposed, QDir::current().filePath(QStringLiteral("Demo1.BMP")));
+        QCOMPARE(proposed, path(QStringLiteral("Demo1.BMP")));
         QVERIFY(QFile::exists(path("Demo1.BMP")));
         QCOMPARE(f.s->SaveCounter, 2);
         QCOMPARE(f.s->SaveFileName, proposed);
@@ -329,7 +372,7 @@ private slots:
         QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("other")));
         const QString other = path("other");
         f.s->SavePicture(Choose(QDir(other).filePath(QStringLiteral("Demo2.BMP")), &proposed));
-        QCOMPARE(proposed, QDir::current().filePath(QStringLiteral("Demo2.BMP")));
+        QCOMPARE(proposed, path(QStringLiteral("Demo2.BMP")));
         QCOMPARE(f.s->SaveCounter, 3);
         f.s->SavePicture(Choose(QString(), &proposed));
         QCOMPARE(proposed, QDir(other).filePath(QStringLiteral("Demo3.BMP")));
