@@ -54,9 +54,10 @@ QString FileChosen(QWidget* parent, const QString& proposal, bool save, int lang
         });
     } else {
         // Both kinds "Grafik speichern" writes; the content, not the name, says how a file is read.
-        dialog.setNameFilters({language == 1 ? QStringLiteral("Bilder (*.BMP *.bmp *.png *.PNG)")
-                                             : QStringLiteral("Pictures (*.BMP *.bmp *.png *.PNG)"),
-                               bitmaps, language == 1 ? QStringLiteral("Alle Dateien (*)") : QStringLiteral("All files (*)")});
+        const QString pictures = language == 1 ? QStringLiteral("Bilder (*.BMP *.bmp *.png *.PNG)")
+                                               : QStringLiteral("Pictures (*.BMP *.bmp *.png *.PNG)");
+        const QString all = language == 1 ? QStringLiteral("Alle Dateien (*)") : QStringLiteral("All files (*)");
+        dialog.setNameFilters({pictures, bitmaps, all});
     }
     if (!proposal.isEmpty())
         dialog.selectFile(proposal);
