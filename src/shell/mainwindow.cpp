@@ -56,7 +56,11 @@ QString FileChosen(QWidget* parent, const QString& proposal, bool save, int lang
             dialog.setDefaultSuffix(filter == pngs ? QStringLiteral("png") : QStringLiteral("BMP"));
         });
     } else {
-        dialog.setNameFilter(bitmaps);
+        // Both kinds "Grafik speichern" writes; the content, not the name, says how a file is read.
+        const QString pictures = language == 1 ? QStringLiteral("Bilder (*.BMP *.bmp *.png *.PNG)")
+                                               : QStringLiteral("Pictures (*.BMP *.bmp *.png *.PNG)");
+        const QString all = language == 1 ? QStringLiteral("Alle Dateien (*)") : QStringLiteral("All files (*)");
+        dialog.setNameFilters({pictures, bitmaps, all});
     }
     if (!proposal.isEmpty())
         dialog.selectFile(proposal);

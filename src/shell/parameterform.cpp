@@ -7,53 +7,117 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lumorra {
+
+// Red text under a field, in a row of its own that is always there, two lines
+// high: a message that comes or goes moves no field. The text wraps within
+// the field's width and never widens the form; should it need more than two
+// lines, the second ends in "..." and the tool tip holds it whole.
+class ProblemLine : public QLabel {
+public:
+    static constexpr int Lines = 2;
+
+    ProblemLine(QWidget* parent, const QString& name) : QLabel(parent)
+    {
+        setObjectName(name);
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(Lines * fontMetrics().lineSpacing());
+        QPalette red = palette();
+        red.setColor(QPalette::WindowText, Qt::red);
+        setPalette(red);
+    }
+
+    void Show(const QString& message)
+    {
+        setText(message);
+        setToolTip(message);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            setFixedHeight(Lines * fontMetrics().lineSpacing());
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect area = contentsRect();
+        const QFontMetrics metrics = fontMetrics();
+        const QString message = text();
+        QTextLayout layout(message, font());
+        layout.beginLayout();
+        int y = area.top();
+        for (int n = 0; n < Lines; ++n) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(area.width());
+            const int from = line.textStart();
+            if (n == Lines - 1 && from + line.textLength() < message.size()) {
+                // The last row there is takes the rest, cut short.
+                painter.drawText(QPoint(area.left(), y + metrics.ascent()),
+                                 metrics.elidedText(message.mid(from), Qt::ElideRight, area.width()));
+                break;
+            }
+            line.setPosition(QPointF(area.left(), y));
+            line.draw(&painter, QPointF());
+            y += metrics.lineSpacing();
+        }
+        layout.endLayout();
+    }
+};
 
 namespace {
 
 constexpr Question NumberQuestions[] = {Question::Length,   Question::Velocity,     Question::Position,
                                         Question::RayCount, Question::PictureCount, Question::Pause};
 
-bool IsWholeNumber(Question q)
-{
-    return q == Question::RayCount || q == Question::PictureCount || q == Question::Pause;
-}
-
 QString Named(Question q, const char* suffix)
 {
     return OptionName(q) + QLatin1String(suffix);
 }
 
-// Red text under a field, there only while it has something to say.
-QLabel* ProblemLabel(QWidget* parent, const QString& name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    // Unwrapped: a wrapped label's height is not added to the dialog's, and its second line would be cut.
-    QPalette red = label->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(red);
-    label->hide();
-    return label;
-}
+// Where the form stood when it was last closed, in the program's settings.
+const QLatin1String PlaceGroup("parameterForm");
 
-void SetProblem(QLabel* label, const QString& text)
+// Whether a window at frame can be taken hold of: its top edge, where the
+// title bar is, on some screen, with enough of it there to drag.
+bool Reachable(const QRect& frame)
 {
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
+    constexpr int Grip = 48;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        if (frame.top() >= area.top() && frame.top() <= area.bottom() - Grip
+            && area.intersected(frame).width() >= std::min(Grip, frame.width()))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -126,7 +190,7 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
             forwardAnswer_ = on ? Yes() : u'n';
     });
 
-    generalProblem_ = ProblemLabel(this, QStringLiteral("generalProblem"));
+    generalProblem_ = new ProblemLine(this, QStringLiteral("generalProblem"));
 
     startButton_ = new QPushButton(Say("Start", "Start"), this);
     startButton_->setObjectName(QStringLiteral("start"));
@@ -148,6 +212,35 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
 
     FillPresetBox();
     SetAnswers(answers);
+    RestorePlace();
+}
+
+void ParameterForm::RestorePlace()
+{
+    QSettings settings;
+    settings.beginGroup(PlaceGroup);
+    if (!settings.contains(QStringLiteral("position")))
+        return;
+    const QPoint position = settings.value(QStringLiteral("position")).toPoint();
+    const QSize saved = settings.value(QStringLiteral("size")).toSize();
+    const QSize size = saved.isValid() ? saved.expandedTo(minimumSizeHint()) : sizeHint();
+    // Otherwise the dialog's own placement, over its parent, as at the first opening.
+    if (!Reachable(QRect(position, size)))
+        return;
+    resize(size);
+    move(position);
+}
+
+void ParameterForm::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // Minimised by the window system, not closed.
+    if (event->spontaneous())
+        return;
+    QSettings settings;
+    settings.beginGroup(PlaceGroup);
+    settings.setValue(QStringLiteral("position"), pos());
+    settings.setValue(QStringLiteral("size"), size());
 }
 
 QString ParameterForm::Say(const char* german, const char* english) const
@@ -200,8 +293,8 @@ QLineEdit* ParameterForm::AddNumberRow(QGridLayout* grid, int row, Question ques
     edit->setObjectName(OptionName(question));
     edit->setAccessibleName(label->text());
     label->setBuddy(edit);
-    // Under its field: a row that opens only for a problem keeps the form narrow.
-    QLabel* problem = ProblemLabel(this, Named(question, "Problem"));
+    // Under its field: the form stays narrow.
+    auto* problem = new ProblemLine(this, Named(question, "Problem"));
     problemLabels_[question] = problem;
 
     grid->addWidget(label, row, 0);
@@ -268,33 +361,24 @@ void ParameterForm::Revalidate()
 {
     if (filling_)
         return;
-    for (QLabel* label : std::as_const(problemLabels_))
-        SetProblem(label, QString());
-    SetProblem(generalProblem_, QString());
-    problem_.reset();
-
-    // Every field that does not read says so; the check needs them all.
-    for (const Question q : NumberQuestions) {
-        double value = 0;
-        if (ReadNumberAnswer(q, numbers_[q]->text(), value))
-            continue;
-        const QString message = IsWholeNumber(q) ? Say("keine ganze Zahl", "not a whole number")
-                                                 : Say("keine Zahl", "not a number");
-        SetProblem(problemLabels_[q], message);
-        if (!problem_)
-            problem_ = ParameterProblem{q, message};
+    problems_ = AnswerProblems(Answers(), language_);
+    QMap<Question, QString> messages;
+    QStringList general;
+    for (const ParameterProblem& problem : problems_) {
+        if (problemLabels_.contains(problem.question))
+            messages[problem.question] = problem.message;
+        else
+            general << problem.message;
     }
-    if (!problem_) {
-        problem_ = CheckParameters(ReadAnswers(Answers()), language_);
-        if (problem_)
-            SetProblem(problemLabels_.value(problem_->question, generalProblem_), problem_->message);
-    }
-    startButton_->setEnabled(!problem_);
+    for (auto it = problemLabels_.cbegin(); it != problemLabels_.cend(); ++it)
+        it.value()->Show(messages.value(it.key()));
+    generalProblem_->Show(general.join(u' '));
+    startButton_->setEnabled(problems_.empty());
 }
 
 void ParameterForm::accept()
 {
-    if (problem_)
+    if (!problems_.empty())
         return;
     QDialog::accept();
 }

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QMap>
 #include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,6 +24,8 @@ class QRadioButton;
 class QSlider;
 
 namespace lumorra {
+
+class ProblemLine;
 
 class ParameterForm : public QDialog {
     Q_OBJECT
@@ -38,9 +41,14 @@ public:
     // (s/q, f/v, j or y by the language, n). With simultaneous emission the
     // forward answer is the one the form was given (or the last one chosen).
     DialogueAnswers Answers() const;
-    // Why the answers cannot run (a number that does not read, or the check's
-    // problem), the first in question order; empty exactly while Start is enabled.
-    std::optional<ParameterProblem> Problem() const { return problem_; }
+    // Why the answers cannot run (numbers that do not read, or what the check
+    // finds), each shown beside its field, in question order; empty exactly
+    // while Start is enabled. Problem() is the first of them.
+    const std::vector<ParameterProblem>& Problems() const { return problems_; }
+    std::optional<ParameterProblem> Problem() const
+    {
+        return problems_.empty() ? std::nullopt : std::optional(problems_.front());
+    }
 
     // Fills every field from answers, as choosing a preset does.
     void SetAnswers(const DialogueAnswers& answers);
@@ -66,12 +74,17 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Where the form is closed it opens next time, in this session or a later
+    // one (the program's settings), so it can stand beside the picture the
+    // slider redraws; a place no screen shows any more is forgotten.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QString Say(const char* german, const char* english) const;
     QChar Yes() const;   // the yes letter of the language
     QString Prompt(Question question) const;
     void BuildPresetRow(QGridLayout* grid, int row);
+    void RestorePlace();
     QLineEdit* AddNumberRow(QGridLayout* grid, int row, Question question);
     void Revalidate();
     void ChoosePreset(int index);
@@ -100,15 +113,15 @@ private:
     QCheckBox* forward_;
     QSlider* velocitySlider_;
     QMap<Question, QLineEdit*> numbers_;
-    QMap<Question, QLabel*> problemLabels_;
-    QLabel* generalProblem_;
+    QMap<Question, ProblemLine*> problemLabels_;
+    ProblemLine* generalProblem_;
     QPushButton* startButton_;
     QPushButton* cancelButton_;
 
     // The forward answer as given: it is kept while simultaneous emission hides the question.
     QChar forwardAnswer_;
     bool filling_ = false;   // fields set by the form itself, not by the user
-    std::optional<ParameterProblem> problem_;
+    std::vector<ParameterProblem> problems_;
 };
 
 } // namespace lumorra

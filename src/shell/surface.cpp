@@ -2,6 +2,7 @@
 
 #include "kernel/indexedimage.h"
 #include "shell/savefolders.h"
+#include "kernel/language.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -97,17 +98,29 @@ bool BmpHeaderSound(const QByteArray& head, qint64 fileSize)
     }
 }
 
-// The BMP picture in the file, or a null image when it is not a sound one.
-QImage ReadBmp(const QString& fileName)
+// The picture in the file, BMP or PNG as its content says (whatever its
+// name), or a null image when it is neither or not a sound one.
+QImage ReadPicture(const QString& fileName)
 {
     QFile file;
     if (!Kernel::OpenRegularFile(file, fileName))
         return {};
     const qint64 size = file.size();
-    if (!BmpHeaderSound(file.read(54), size) || !file.seek(0))
+    const QByteArray format = QImageReader::imageFormat(&file);
+    if (!file.seek(0))
         return {};
-    QImageReader reader(&file, "BMP");
+    if (format == "bmp") {
+        if (!BmpHeaderSound(file.read(54), size) || !file.seek(0))
+            return {};
+    } else if (format != "png") {
+        return {};
+    }
+    QImageReader reader(&file, format);
     reader.setAutoTransform(false);
+    // A PNG's header may claim any size; it is not believed beyond a BMP's limit.
+    const QSize declared = reader.size();
+    if (format == "png" && (declared.isEmpty() || declared.width() > MaxBmpSide || declared.height() > MaxBmpSide))
+        return {};
     QImage image;
     if (!reader.read(&image))
         return {};
@@ -273,7 +286,9 @@ void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& c
 
     const QSize client = d->clientSize();
     if (client.width() <= 0 || client.height() <= 0)
-        throw Error("There is no picture to save: the window has no client area.");
+        throw Error(Say(k.Language, "Es gibt kein Bild zu speichern: das Fenster hat keine Zeichenfläche.",
+                        "There is no picture to save: the window has no client area.")
+                        .toStdString());
     const bool monochrome = k.ColorMode == 0;
     Canvas picture(client.width(), client.height(), monochrome);
     if (k.DrawCanvas)
@@ -287,13 +302,25 @@ void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& c
     // A name ending in .png is saved as a PNG with a colour table: lossless,
     // and far smaller than the BMP, which every other name still gets.
     const bool png = QFileInfo(chosen).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
-    if (png)
-        image = ToIndexed8(image.convertToFormat(QImage::Format_RGB32));
+    if (png) {
+        // A loaded or pasted photograph has more colours than a table holds: it is saved as it is.
+        image = image.convertToFormat(QImage::Format_RGB32);
+        if (const QImage indexed = ToIndexed8(image); !indexed.isNull())
+            image = indexed;
+    }
     QImageWriter writer(chosen, png ? "PNG" : "BMP");
-    if (image.isNull() || !writer.write(image))
-        throw Error(QStringLiteral("The picture could not be written to %1: %2.")
-                        .arg(chosen, writer.errorString())
+    if (image.isNull() || !writer.write(image)) {
+        // The writer's own reason is in English only.
+        const QString why = writer.error() == QImageWriter::DeviceError
+                                ? Say(k.Language, "die Datei lässt sich nicht anlegen oder schreiben",
+                                      "the file cannot be created or written")
+                                : Say(k.Language, "das Bild lässt sich so nicht schreiben",
+                                      "the picture cannot be written in this form");
+        throw Error(Say(k.Language, "Das Bild konnte nicht nach %1 geschrieben werden: %2.",
+                        "The picture could not be written to %1: %2.")
+                        .arg(chosen, why)
                         .toStdString());
+    }
 
     // The dialog gives back the folder it saved in, so only the names can be
     // compared: the proposal taken, wherever, moves the counter on.
@@ -309,9 +336,12 @@ void DrawingSurface::LoadPicture(const std::function<QString(const QString&)>& c
     const QString chosen = chooseFile(LoadFileName);
     if (chosen.isEmpty() || !Kernel::FileReadable(chosen))
         return;
-    const QImage picture = ReadBmp(chosen);
+    const QImage picture = ReadPicture(chosen);
     if (picture.isNull())
-        throw Error(QStringLiteral("%1 is not a readable BMP picture.").arg(chosen).toStdString());
+        throw Error(Say(d->k.Language, "„%1“ ist kein lesbares Bild (BMP oder PNG).",
+                        "%1 is not a readable picture (BMP or PNG).")
+                        .arg(chosen)
+                        .toStdString());
     LoadFileName = chosen;
     if (d->k.DrawCanvas)
         d->k.DrawCanvas->drawImage(0, 0, picture);

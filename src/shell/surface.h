@@ -1,6 +1,7 @@
 #pragma once
 // The drawing surface and the picture commands of the "Grafik" menu: bitmap
-// mode or window mode, colour or black and white, clipboard, BMP save and load.
+// mode or window mode, colour or black and white, clipboard, saving (BMP or
+// PNG) and loading (either, told apart by content).
 // The main window owns one DrawingSurface and shows surface images; it reads
 // the menu states from here after each command.
 
@@ -74,6 +75,9 @@ public:
     // of what is saved.
     void SavePicture(const std::function<QString(const QString&)>& chooseFile,
                               int scrollX = 0, int scrollY = 0);
+    // Draws a BMP or PNG file onto the surface, whatever its name says. A file
+    // that cannot be opened does nothing; one that is no sound picture raises
+    // Error and changes nothing. Messages are in the kernel's language.
     void LoadPicture(const std::function<QString(const QString&)>& chooseFile);
 
     // Called after anything that changes the image the window must show (mode

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace lumorra {
 
@@ -104,6 +105,15 @@ struct ParameterProblem {
 // MaxRays), a picture count other than 0, and numbers that stay finite
 // through the whole scene (emission points, times, the world window).
 std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, int language);
+
+// Every problem of the set, at most one per answer, in question order; the
+// first is the one CheckParameters names. Empty when the set can run.
+std::vector<ParameterProblem> ParameterProblems(const ParameterSet& p, int language);
+// The same for answers as typed: a number answer that does not read is a
+// problem of its own ("not a number", "not a whole number"), and the other
+// answers are still checked, each on its own. The problems of answers together
+// are only looked for once every answer reads and passes on its own.
+std::vector<ParameterProblem> AnswerProblems(const DialogueAnswers& answers, int language);
 
 // The same problem as an Error, the form in which event handlers show it.
 class ParameterError : public Error {

@@ -116,34 +116,42 @@ RayFault ComputeRays(const RayInput& in, PointTableType& table)
 
 } // namespace
 
+std::vector<ParameterProblem> SingleAnswerProblems(const ParameterSet& p, int language)
+{
+    std::vector<ParameterProblem> problems;
+    const auto refuse = [&](Question question, const char* german, const char* english) {
+        problems.push_back({question, Say(language, german, english)});
+    };
+    if (p.RowCount != 1 && p.RowCount != 2)
+        refuse(Question::Object, "Das Objekt muss ein Stab oder ein Quader sein.",
+               "The object must be a stick or a block.");
+    if (!std::isfinite(p.ObjectLength) || p.ObjectLength <= 0)
+        refuse(Question::Length, "Die Länge des Objektes muss größer als 0 sein.",
+               "The length of the object must be greater than 0.");
+    if (!std::isfinite(p.Velocity) || p.Velocity == 0)
+        refuse(Question::Velocity, "Die Geschwindigkeit darf nicht 0 sein.", "The velocity must not be 0.");
+    else if (std::fabs(p.Velocity) >= 1)
+        refuse(Question::Velocity, "Die Geschwindigkeit muss kleiner als die Lichtgeschwindigkeit sein (|v| < 1).",
+               "The velocity must be less than the speed of light (|v| < 1).");
+    if (!std::isfinite(p.PhotoPosition))
+        refuse(Question::Position, "Der Ort des Objektes ist zu groß.", "The position of the object is too large.");
+    if (p.RayCount < 2)
+        refuse(Question::RayCount, "Es müssen mindestens 2 Lichtstrahlen sein.", "There must be at least 2 light rays.");
+    else if (p.RayCount > MaxRays)
+        refuse(Question::RayCount, "Es können höchstens 29 Lichtstrahlen gezeichnet werden.",
+               "At most 29 light rays can be drawn.");
+    if (p.PictureCount == 0)
+        refuse(Question::PictureCount, "Die Anzahl der Bilder darf nicht 0 sein.",
+               "The number of pictures must not be 0.");
+    return problems;
+}
+
 SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableType& table)
 {
     // Everything is checked before anything is derived further, so the first
     // problem named is the one of the earliest answer.
-    if (p.RowCount != 1 && p.RowCount != 2)
-        Refuse(Question::Object, language, "Das Objekt muss ein Stab oder ein Quader sein.",
-               "The object must be a stick or a block.");
-    if (!std::isfinite(p.ObjectLength) || p.ObjectLength <= 0)
-        Refuse(Question::Length, language, "Die Länge des Objektes muss größer als 0 sein.",
-               "The length of the object must be greater than 0.");
-    if (!std::isfinite(p.Velocity) || p.Velocity == 0)
-        Refuse(Question::Velocity, language, "Die Geschwindigkeit darf nicht 0 sein.", "The velocity must not be 0.");
-    if (std::fabs(p.Velocity) >= 1)
-        Refuse(Question::Velocity, language,
-               "Die Geschwindigkeit muss kleiner als die Lichtgeschwindigkeit sein (|v| < 1).",
-               "The velocity must be less than the speed of light (|v| < 1).");
-    if (!std::isfinite(p.PhotoPosition))
-        Refuse(Question::Position, language, "Der Ort des Objektes ist zu groß.",
-               "The position of the object is too large.");
-    if (p.RayCount < 2)
-        Refuse(Question::RayCount, language, "Es müssen mindestens 2 Lichtstrahlen sein.",
-               "There must be at least 2 light rays.");
-    if (p.RayCount > MaxRays)
-        Refuse(Question::RayCount, language, "Es können höchstens 29 Lichtstrahlen gezeichnet werden.",
-               "At most 29 light rays can be drawn.");
-    if (p.PictureCount == 0)
-        Refuse(Question::PictureCount, language, "Die Anzahl der Bilder darf nicht 0 sein.",
-               "The number of pictures must not be 0.");
+    if (std::vector<ParameterProblem> problems = SingleAnswerProblems(p, language); !problems.empty())
+        throw ParameterError(std::move(problems.front()));
 
     // Numbers that overflow on the way name the answer that made them: a
     // speed so small that times overflow, or the larger of position and length.

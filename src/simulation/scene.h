@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace lumorra {
 
@@ -82,6 +83,12 @@ double RoundStep(double x);
 // showing its outline does not move the view.
 WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime,
                          const PointTableType& other);
+
+// The problems of each answer taken on its own (a length that is not
+// positive, a speed of 0 or of light or more, ...), at most one per answer, in
+// question order. DeriveScene refuses the first; the problems of answers
+// together (numbers that overflow, a point on the camera) only it finds.
+std::vector<ParameterProblem> SingleAnswerProblems(const ParameterSet& p, int language);
 
 // The scene of p. Raises ParameterError (texts in language) for a set that
 // CheckParameters refuses. Rows 1..RowCount and points 1..RayCount of the

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QScreen>
+#include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,20 +71,38 @@ QString ProblemText(const QWidget& form, const QString& field)
     return Widget<QLabel>(form, field + QStringLiteral("Problem"))->text();
 }
 
-// The problem labels, of the fields and the general one, that say something;
-// one that is hidden with a text, or shown without, is named as such.
+// The problem lines, of the fields and the general one, that say something.
+// Each keeps its place while it says nothing: one that is hidden is named as such.
 QStringList ShownProblems(const QWidget& form)
 {
     QStringList shown;
     for (const QLabel* label : form.findChildren<QLabel*>()) {
         if (!label->objectName().endsWith(QLatin1String("Problem")))
             continue;
-        if (label->isHidden() != label->text().isEmpty())
-            shown << label->objectName() + QStringLiteral(" (hidden: %1)").arg(label->isHidden());
+        if (label->isHidden())
+            shown << label->objectName() + QStringLiteral(" (hidden)");
         else if (!label->text().isEmpty())
             shown << label->objectName();
     }
     return shown;
+}
+
+// Where every input of the form is, in the form's coordinates.
+QMap<QString, QRect> InputPlaces(const QWidget& form)
+{
+    QMap<QString, QRect> places;
+    for (const QWidget* w : form.findChildren<QWidget*>()) {
+        if (qobject_cast<const QLabel*>(w) || w->objectName().isEmpty() || !w->isVisible())
+            continue;
+        places[w->objectName()] = QRect(w->mapTo(&form, QPoint(0, 0)), w->size());
+    }
+    return places;
+}
+
+// The form's remembered place, as the program's settings hold it.
+void ForgetFormPlace()
+{
+    QSettings().remove(QStringLiteral("parameterForm"));
 }
 
 QList<QMessageBox*> OpenMessages(const QWidget& form)
@@ -156,6 +176,7 @@ class TestParameterForm : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void fieldsStartFromTheAnswers_data();
     void fieldsStartFromTheAnswers();
     void numbersReadAsTheDialogueReadsThem();
@@ -175,7 +196,21 @@ private slots:
     void keyboard_data();
     void keyboard();
     void tabOrderFollowsTheLayout();
+    void everyProblemBesideItsField_data();
+    void everyProblemBesideItsField();
+    void fieldsStayWhenMessagesComeAndGo();
+    void placeKeptForTheNextOpening();
+    void placeFromAnEarlierSession();
+    void placeOffAllScreensFallsBack_data();
+    void placeOffAllScreensFallsBack();
 };
+
+void TestParameterForm::initTestCase()
+{
+    // The program's own settings file, in the test's private home.
+    QCoreApplication::setOrganizationName(QStringLiteral("Lumorra"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lumorra"));
+}
 
 void TestParameterForm::fieldsStartFromTheAnswers_data()
 {
@@ -605,6 +640,220 @@ void TestParameterForm::tabOrderFollowsTheLayout()
     QCOMPARE(stops, QStringList({"presets", "saveAs", "object", "simultaneous", "flight", "relativistic", "forward",
                                  "length", "velocity", "velocitySlider", "position", "rays", "pictures", "pause",
                                  "start", "cancel"}));
+}
+
+void TestParameterForm::everyProblemBesideItsField_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("typed");      // field, text, field, text, ...
+    QTest::addColumn<QStringList>("expected");   // field, message, ... in question order
+
+    QTest::newRow("three ranges, English")
+        << 2 << QStringList{"rays", "1", "length", "0", "velocity", "1"}
+        << QStringList{"length", "The length of the object must be greater than 0.", "velocity",
+                       "The velocity must be less than the speed of light (|v| < 1).", "rays",
+                       "There must be at least 2 light rays."};
+    QTest::newRow("three ranges, German")
+        << 1 << QStringList{"length", "-5", "velocity", "0", "pictures", "0"}
+        << QStringList{"length", "Die Länge des Objektes muss größer als 0 sein.", "velocity",
+                       "Die Geschwindigkeit darf nicht 0 sein.", "pictures",
+                       "Die Anzahl der Bilder darf nicht 0 sein."};
+    // A number that does not read leaves the others checked.
+    QTest::newRow("unreadable beside out of range")
+        << 2 << QStringList{"velocity", "fast", "length", "0", "pause", "x", "rays", "30"}
+        << QStringList{"length", "The length of the object must be greater than 0.", "velocity", "not a number",
+                       "pause", "not a whole number"};
+    QTest::newRow("every number unreadable, German")
+        << 1 << QStringList{"length", "a", "velocity", "b", "position", "", "rays", "1.5", "pictures", "c", "pause", "d"}
+        << QStringList{"length",   "keine Zahl",       "velocity", "keine Zahl",       "position", "keine Zahl",
+                       "rays",     "keine ganze Zahl", "pictures", "keine ganze Zahl", "pause",    "keine ganze Zahl"};
+    // Answers that only fail together are named once each stands on its own.
+    QTest::newRow("too large together")
+        << 2 << QStringList{"velocity", "1e-300", "position", "1e300"}
+        << QStringList{"position", "These values lead to numbers too large to compute."};
+}
+
+void TestParameterForm::everyProblemBesideItsField()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, expected);
+    Texts t(language);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+        Type(Field(form, typed[i]), typed[i + 1]);
+    QCoreApplication::processEvents();
+
+    QStringList shown, problemsFound;
+    for (qsizetype i = 0; i + 1 < expected.size(); i += 2) {
+        const QString field = expected[i];
+        shown << field + QStringLiteral("Problem");
+        QCOMPARE(ProblemText(form, field), expected[i + 1]);
+        // Right under its own field, where the field begins.
+        const QLineEdit* edit = Field(form, field);
+        const auto* line = Widget<QLabel>(form, field + QStringLiteral("Problem"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->x(), edit->x());
+        QVERIFY(line->y() >= edit->geometry().bottom());
+        QVERIFY(line->y() - edit->geometry().bottom() < edit->height());
+    }
+    std::sort(shown.begin(), shown.end());
+    QStringList named = ShownProblems(form);
+    std::sort(named.begin(), named.end());
+    QCOMPARE(named, shown);
+
+    // The same list, in question order; the first is the one the check names.
+    QCOMPARE(qsizetype(form.Problems().size()), expected.size() / 2);
+    for (qsizetype i = 0; i < expected.size() / 2; ++i)
+        QCOMPARE(form.Problems()[size_t(i)].message, expected[2 * i + 1]);
+    double unused = 0;
+    const DialogueAnswers answers = form.Answers();
+    const bool allRead = ReadNumberAnswer(Question::Length, answers.LengthAnswer, unused)
+                         && ReadNumberAnswer(Question::Velocity, answers.VelocityAnswer, unused)
+                         && ReadNumberAnswer(Question::Pause, answers.PauseAnswer, unused);
+    if (allRead)
+        QCOMPARE(form.Problem()->message, CheckParameters(ReadAnswers(answers), language)->message);
+    QVERIFY(!Widget<QPushButton>(form, "start")->isEnabled());
+}
+
+void TestParameterForm::fieldsStayWhenMessagesComeAndGo()
+{
+    Texts t(1);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    const QMap<QString, QRect> before = InputPlaces(form);
+    const QSize size = form.size();
+    QVERIFY(before.contains(QStringLiteral("pause")));
+    QVERIFY(before.contains(QStringLiteral("start")));
+
+    // The longest messages there are, and one in every field.
+    const QStringList bad{"length", "0", "velocity", "1", "position", "z", "rays", "0", "pictures", "0", "pause", "?"};
+    for (qsizetype i = 0; i < bad.size(); i += 2)
+        Type(Field(form, bad[i]), bad[i + 1]);
+    QCoreApplication::processEvents();
+    QCOMPARE(InputPlaces(form), before);
+    QCOMPARE(form.size(), size);
+    QCOMPARE(ShownProblems(form).size(), 6);
+
+    // A preset puts everything right at once: the messages go, nothing moves.
+    QVERIFY(ChoosePreset(Widget<QComboBox>(form, "presets"), form.Presets().first().Name(1)));
+    QCoreApplication::processEvents();
+    QCOMPARE(ShownProblems(form), QStringList());
+    QCOMPARE(InputPlaces(form), before);
+    QCOMPARE(form.size(), size);
+}
+
+void TestParameterForm::placeKeptForTheNextOpening()
+{
+    ForgetFormPlace();
+    Texts t(2);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint place = area.topLeft() + QPoint(37, 53);
+    QSize size;
+    {
+        ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        size = form.size() + QSize(41, 29);
+        form.resize(size);
+        form.move(place);
+        QTRY_COMPARE(form.pos(), place);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+    }
+    // The same session: a new form opens where the last one was closed.
+    {
+        ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.pos(), place);
+        QCOMPARE(form.size(), size);
+        form.accept();
+    }
+    // And it is written down for the next session.
+    QSettings settings;
+    settings.sync();
+    QCOMPARE(settings.status(), QSettings::NoError);
+    QVERIFY(settings.fileName().startsWith(QDir::homePath()));   // the test's own home, never the user's
+    QFile file(settings.fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromLatin1(file.readAll());
+    QVERIFY2(written.contains(QStringLiteral("position=@Point(%1 %2)").arg(place.x()).arg(place.y())),
+             qPrintable(written));
+    QVERIFY2(written.contains(QStringLiteral("size=@Size(%1 %2)").arg(size.width()).arg(size.height())),
+             qPrintable(written));
+}
+
+void TestParameterForm::placeFromAnEarlierSession()
+{
+    ForgetFormPlace();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint place = area.topLeft() + QPoint(71, 19);
+    {
+        // As an earlier run of the program left the file.
+        QSettings settings;
+        settings.sync();
+        QFile file(settings.fileName());
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[parameterForm]\nposition=@Point(%1 %2)\nsize=@Size(700 650)\n")
+                       .arg(place.x())
+                       .arg(place.y())
+                       .toLatin1());
+        file.close();
+        settings.sync();   // takes the file as another process changed it
+    }
+    Texts t(1);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.pos(), place);
+    QCOMPARE(form.size(), QSize(700, 650).expandedTo(form.minimumSizeHint()));
+}
+
+void TestParameterForm::placeOffAllScreensFallsBack_data()
+{
+    QTest::addColumn<QPoint>("offset");   // from the far corner of all screens, or from their origin
+    QTest::addColumn<bool>("beyond");
+    QTest::newRow("right of every screen") << QPoint(100, -200) << true;
+    QTest::newRow("below every screen") << QPoint(-300, 100) << true;
+    QTest::newRow("left of every screen") << QPoint(-5000, 100) << false;
+    QTest::newRow("title bar above the top") << QPoint(100, -20) << false;
+}
+
+void TestParameterForm::placeOffAllScreensFallsBack()
+{
+    QFETCH(QPoint, offset);
+    QFETCH(bool, beyond);
+    Texts t(2);
+    // Where a form opens that has no place yet.
+    ForgetFormPlace();
+    QPoint standard;
+    QSize standardSize;
+    {
+        ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        standard = form.pos();
+        standardSize = form.size();
+    }
+    // The monitor it stood on is gone.
+    QRect all;
+    for (const QScreen* screen : QGuiApplication::screens())
+        all |= screen->geometry();
+    const QPoint gone = (beyond ? all.bottomRight() : all.topLeft()) + offset;
+    QSettings().setValue(QStringLiteral("parameterForm/position"), gone);
+    QSettings().setValue(QStringLiteral("parameterForm/size"), standardSize + QSize(100, 100));
+
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.pos(), standard);
+    QCOMPARE(form.size(), standardSize);
 }
 
 QTEST_MAIN(TestParameterForm)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -70,6 +71,38 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray PngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A PNG's chunks carry a CRC-32 of their type and data.
+quint32 Crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The PNG with another size in its header, and the header's CRC made to match,
+// so that only the size is wrong.
+QByteArray PngClaiming(QByteArray png, qint32 width, qint32 height)
+{
+    // Signature (8), length (4), "IHDR" at 12, width at 16, height at 20, CRC after 13 bytes of data at 29.
+    qToBigEndian<qint32>(width, png.data() + 16);
+    qToBigEndian<qint32>(height, png.data() + 20);
+    qToBigEndian<quint32>(Crc32(png.mid(12, 17)), png.data() + 29);
+    return png;
 }
 
 auto Choose(const QString& name, QString* proposed = nullptr)
@@ -471,11 +504,13 @@ private slots:
         QByteArray offsetBeyond = good;
         qToLittleEndian<quint32>(0x7FFFFFF0, offsetBeyond.data() + 10);
         QTest::newRow("pixel offset beyond the file") << offsetBeyond;
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        QTest::newRow("a PNG") << png;
+        const QByteArray png = PngBytes(picture);
+        QTest::newRow("PNG cut short") << png.left(png.size() - 30);
+        QTest::newRow("PNG signature only") << png.left(8);
+        QTest::newRow("PNG of absurd size") << PngClaiming(png, 100000, 100000);
+        QByteArray badCrc = png;
+        badCrc[17] = char(badCrc[17] ^ 0x01);
+        QTest::newRow("PNG header damaged") << badCrc;
         QByteArray noise(4000, '\0');
         QRandomGenerator rng(7);
         for (char& c : noise)
@@ -501,6 +536,126 @@ private slots:
         QCOMPARE(f.k.DrawCanvas->image(), before);
         QCOMPARE(f.s->LoadFileName, QStringLiteral("before.bmp"));
         QCOMPARE(f.changes, changes);
+    }
+
+    // "Grafik speichern" writes a PNG for a .png name; "Grafik laden" brings
+    // back the very pixels, whatever the file is called.
+    void loadWhatSaveWrites_data()
+    {
+        QTest::addColumn<bool>("blackAndWhite");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<QString>("loadAs");   // the saved file renamed; empty: as saved
+        QTest::newRow("colour PNG") << false << "picture.png" << "";
+        QTest::newRow("black-and-white PNG") << true << "bw.PNG" << "";
+        QTest::newRow("PNG named .bmp") << false << "named.png" << "named.bmp";
+        QTest::newRow("BMP named .png") << false << "real.bmp" << "real.png";
+        QTest::newRow("PNG without extension") << false << "bare.png" << "bare";
+    }
+    void loadWhatSaveWrites()
+    {
+        QFETCH(bool, blackAndWhite);
+        QFETCH(QString, saveAs);
+        QFETCH(QString, loadAs);
+        Fixture f;
+        f.s->ToggleBitmapMode();
+        if (blackAndWhite)
+            f.s->ToggleColour();
+        Canvas* c = f.k.DrawCanvas;
+        // Every colour of the table in stripes, crossed by single pixels.
+        for (int y = 0; y < c->height(); ++y)
+            for (int x = 0; x < c->width(); ++x)
+                c->setPixel(x, y, f.k.ColorTable[((x / 7 + y / 5) % 15) + 1]);
+        c->setPixel(0, 0, Black);
+        c->setPixel(159, 119, White);
+        const QImage saved = c->image().copy(0, 0, 160, 120).convertToFormat(QImage::Format_RGB32);
+
+        f.s->SavePicture(Choose(path(saveAs)));
+        QCOMPARE(QImageReader(path(saveAs)).format(), saveAs.endsWith(QLatin1String("bmp")) ? "bmp" : "png");
+        QString file = path(saveAs);
+        if (!loadAs.isEmpty()) {
+            QVERIFY(QFile::rename(file, path(loadAs)));
+            file = path(loadAs);
+        }
+        f.s->ClearPicture();
+        QVERIFY(c->image().copy(0, 0, 160, 120).convertToFormat(QImage::Format_RGB32) != saved);
+
+        f.s->LoadPicture(Choose(file));
+        QCOMPARE(c->image().copy(0, 0, 160, 120).convertToFormat(QImage::Format_RGB32), saved);
+        QCOMPARE(f.s->LoadFileName, file);
+    }
+
+    // A photograph (more colours than a table holds) saved as PNG and back.
+    void manyColoursSurvivePng()
+    {
+        Fixture f;
+        f.s->ToggleBitmapMode();
+        QImage photo(160, 120, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
+        f.k.DrawCanvas->drawImage(0, 0, photo);
+        f.s->SavePicture(Choose(path("photo.png")));
+        f.s->ClearPicture();
+        f.s->LoadPicture(Choose(path("photo.png")));
+        QCOMPARE(f.k.DrawCanvas->image().copy(0, 0, 160, 120).convertToFormat(QImage::Format_RGB32), photo);
+    }
+
+    // Every message of saving and loading is in the chosen language; language
+    // 0 (not chosen yet) reads as English.
+    void errorsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");   // %1: the file with its folder
+
+        QTest::newRow("load, German") << 1 << false << "broken.png" << "„%1“ ist kein lesbares Bild (BMP oder PNG).";
+        QTest::newRow("load, English") << 2 << false << "broken.png" << "%1 is not a readable picture (BMP or PNG).";
+        QTest::newRow("load, not chosen yet") << 0 << false << "broken.bmp"
+                                              << "%1 is not a readable picture (BMP or PNG).";
+        QTest::newRow("save, German")
+            << 1 << true << "no folder/x.png"
+            << "Das Bild konnte nicht nach %1 geschrieben werden: die Datei lässt sich nicht anlegen oder schreiben.";
+        QTest::newRow("save, English")
+            << 2 << true << "no folder/x.bmp"
+            << "The picture could not be written to %1: the file cannot be created or written.";
+    }
+    void errorsFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, save);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        Fixture f;
+        f.k.Language = language;
+        f.s->ToggleBitmapMode();
+        const QString full = path(file);
+        if (!save)
+            WriteFile(full, QByteArray("\x89PNG\r\n\x1a\n and then nothing of a picture"));
+        try {
+            if (save)
+                f.s->SavePicture(Choose(full));
+            else
+                f.s->LoadPicture(Choose(full));
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(QString::fromStdString(e.what()), message.arg(full));
+        }
+    }
+
+    void clientlessSaveInGerman()
+    {
+        Fixture f;
+        f.k.Language = 1;
+        f.host.Resize(0, 0);
+        try {
+            f.s->SavePicture(Choose(path("none.bmp")));
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QStringLiteral("Es gibt kein Bild zu speichern: das Fenster hat keine Zeichenfläche."));
+        }
+        QVERIFY(!QFile::exists(path("none.bmp")));
     }
 };
 

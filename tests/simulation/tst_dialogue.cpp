@@ -23,6 +23,8 @@ private slots:
     void secondStartOffersTheTypedAnswers();
     void refusedParameterSets_data();
     void refusedParameterSets();
+    void everyProblemListed_data();
+    void everyProblemListed();
 };
 
 void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
@@ -204,6 +206,11 @@ void TestDialogue::refusedParameterSets()
         QVERIFY(problem);
         QCOMPARE(problem->message, e.problem.message);
         QCOMPARE(QString::fromStdString(e.what()), e.problem.message);
+        // The list of every problem starts with the same one.
+        const auto all = AnswerProblems(rig.sim.Answers, rig.K.Language);
+        QVERIFY(!all.empty());
+        QCOMPARE(OptionName(all.front().question), names);
+        QCOMPARE(all.front().message, e.problem.message);
     }
     QVERIFY(!rig.sim.AnimationRunning());
     QVERIFY(!rig.sim.RunShown());
@@ -218,6 +225,62 @@ void TestDialogue::refusedParameterSets()
     rig.sim.InputParameters();
     QVERIFY(rig.sim.AnimationRunning());
     QVERIFY(std::isfinite(rig.sim.SimTime()));
+}
+
+void TestDialogue::everyProblemListed_data()
+{
+    // length, velocity, position, rays, pictures, pause; the answers named, in question order
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("sound") << QStringList{"100", "0.8", "-15", "13", "100", "10"} << QStringList{};
+    QTest::newRow("each range wrong") << QStringList{"0", "2", "-15", "1", "0", "10"}
+                                      << QStringList{"length", "velocity", "rays", "pictures"};
+    QTest::newRow("rays above the limit are drawn as 29") << QStringList{"-1", "0.8", "-15", "99", "100", "10"}
+                                                          << QStringList{"length"};
+    // A number that does not read is one problem; its range is not checked.
+    QTest::newRow("unreadable among wrong ones") << QStringList{"x", "0", "-15", "2.5", "0", ""}
+                                                 << QStringList{"length", "velocity", "rays", "pictures", "pause"};
+    // Together-only problems wait until each answer is sound on its own.
+    QTest::newRow("overflow hidden behind a range") << QStringList{"100", "0.8", "1e300", "13", "0", "10"}
+                                                    << QStringList{"pictures"};
+    QTest::newRow("overflow alone") << QStringList{"100", "0.8", "1e300", "13", "100", "10"}
+                                    << QStringList{"position"};
+}
+
+void TestDialogue::everyProblemListed()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(QStringList, names);
+    DialogueAnswers a;
+    a.LengthAnswer = numbers[0];
+    a.VelocityAnswer = numbers[1];
+    a.PositionAnswer = numbers[2];
+    a.RayCountAnswer = numbers[3];
+    a.PictureCountAnswer = numbers[4];
+    a.PauseAnswer = numbers[5];
+    for (const int language : {1, 2}) {
+        const auto problems = AnswerProblems(a, language);
+        QStringList named;
+        for (const ParameterProblem& p : problems) {
+            named << OptionName(p.question);
+            QVERIFY(!p.message.isEmpty());
+        }
+        QCOMPARE(named, names);
+        double unused = 0;
+        bool allRead = true;
+        for (const Question q : {Question::Length, Question::Velocity, Question::Position, Question::RayCount,
+                                 Question::PictureCount, Question::Pause})
+            allRead = allRead && ReadNumberAnswer(q, AnswerText(a, q), unused);
+        if (!allRead)
+            continue;
+        // Read answers: the same list as for the set, whose first is the check's.
+        const auto ofSet = ParameterProblems(ReadAnswers(a), language);
+        QCOMPARE(ofSet.size(), problems.size());
+        const auto first = CheckParameters(ReadAnswers(a), language);
+        QCOMPARE(bool(first), !problems.empty());
+        if (first)
+            QCOMPARE(problems.front().message, first->message);
+    }
 }
 
 QTEST_MAIN(TestDialogue)
