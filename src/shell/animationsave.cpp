@@ -15,16 +15,15 @@ namespace lumorra {
 
 namespace {
 
-QString AnimationFileChosen(QWidget* parent, const QString& proposal, int language)
+QString AnimationFileChosen(QWidget* parent, const QString& proposal, Language language)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("AnimationDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const bool german = language == 1;
-    const QStringList filters{german ? QStringLiteral("GIF-Animation (*.gif)") : QStringLiteral("GIF animation (*.gif)"),
-                              german ? QStringLiteral("MP4-Video (*.mp4)") : QStringLiteral("MP4 video (*.mp4)"),
-                              german ? QStringLiteral("WebM-Video (*.webm)") : QStringLiteral("WebM video (*.webm)")};
+    const QStringList filters{Say(language, "GIF-Animation (*.gif)", "GIF animation (*.gif)"),
+                              Say(language, "MP4-Video (*.mp4)", "MP4 video (*.mp4)"),
+                              Say(language, "WebM-Video (*.webm)", "WebM video (*.webm)")};
     const QStringList suffixes{QStringLiteral("gif"), QStringLiteral("mp4"), QStringLiteral("webm")};
     dialog.setNameFilters(filters);
     const qsizetype proposed = std::max<qsizetype>(0, suffixes.indexOf(QFileInfo(proposal).suffix().toLower()));
@@ -105,7 +104,7 @@ void AnimationExport::Save()
     emit stateChanged();
 }
 
-void AnimationExport::ApplyLanguage(int language)
+void AnimationExport::ApplyLanguage(Language language)
 {
     action_->setText(Say(language, "Animation speichern...", "Save animation..."));
 }

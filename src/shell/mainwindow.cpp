@@ -36,7 +36,7 @@ int PictureRows(int clientHeight)
     return std::max(PictureHeight, clientHeight - StatusBarRows);
 }
 
-QString FileChosen(QWidget* parent, const QString& proposal, bool save, int language)
+QString FileChosen(QWidget* parent, const QString& proposal, bool save, Language language)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
@@ -46,8 +46,7 @@ QString FileChosen(QWidget* parent, const QString& proposal, bool save, int lang
     const QString bitmaps = QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)");
     if (save) {
         // A lossless PNG with a colour table beside the BMP, which stays the first choice.
-        const QString pngs = language == 1 ? QStringLiteral("PNG-Bilder (*.png *.PNG)")
-                                           : QStringLiteral("PNG pictures (*.png *.PNG)");
+        const QString pngs = Say(language, "PNG-Bilder (*.png *.PNG)", "PNG pictures (*.png *.PNG)");
         dialog.setNameFilters({bitmaps, pngs});
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pngs](const QString& filter) {
             dialog.setDefaultSuffix(filter == pngs ? QStringLiteral("png") : QStringLiteral("BMP"));
@@ -160,7 +159,7 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     };
     loop_.ReportError = [this](const QString& message) { ReportError(message); };
     for (PictureView* view : {clientArea_, bitmapView_})
-        connect(view, &PictureView::imagePainted, this, [this](qint64 key) { loop_.ImagePainted(key); });
+        connect(view, &PictureView::imagePainted, this, [this](const QImage* image) { loop_.ImagePainted(image); });
     loop_.Start();
 }
 
@@ -250,20 +249,20 @@ bool MainWindow::RefreshCaptionAndPanels()
 {
     bool changed = false;
     // Compared with what was last shown, so an unchanged tick builds no string.
-    if (k_.CaptionStatus != shownStatus_ || k_.ProgramTitle != shownTitle_) {
-        shownStatus_ = k_.CaptionStatus;
+    if (k_.Status.Caption() != shownStatus_ || k_.ProgramTitle != shownTitle_) {
+        shownStatus_ = k_.Status.Caption();
         shownTitle_ = k_.ProgramTitle;
         const QString caption = CaptionText(shownTitle_, shownStatus_);
         if (windowTitle() != caption)
             setWindowTitle(caption);
         changed = true;
     }
-    if (statusLeft_->text() != k_.StatusLeft) {
-        statusLeft_->setText(k_.StatusLeft);
+    if (statusLeft_->text() != k_.Status.Left()) {
+        statusLeft_->setText(k_.Status.Left());
         changed = true;
     }
-    if (statusRight_->text() != k_.StatusRight) {
-        statusRight_->setText(k_.StatusRight);
+    if (statusRight_->text() != k_.Status.Right()) {
+        statusRight_->setText(k_.Status.Right());
         changed = true;
     }
     if (statusBar_->x() != 0)

@@ -131,7 +131,7 @@ private:
     // The view toggles (viewitems.cpp): the simulation shows what the items say.
     void CreateViewItems();
     void ToggleViews();
-    void ApplyViewLanguage(int language);
+    void ApplyViewLanguage(Language language);
     // The ruler: a left-button drag over the picture reads distances and times.
     void RulerStarted(QPoint at);
     void RulerMoved(QPoint to);
@@ -143,7 +143,7 @@ private:
     void PicturePressed();
 
     // Menu texts of the new commands and Qt's own dialog texts in the chosen language.
-    void ApplyLanguage(int language);
+    void ApplyLanguage(Language language);
     void UpdatePictureMenu();
     // True when something shown had to change.
     bool RefreshCaptionAndPanels();
@@ -198,7 +198,7 @@ private:
     bool created_ = false;
     bool ending_ = false;
     bool mappingPending_ = false;
-    int appliedLanguage_ = -1;
+    std::optional<Language> appliedLanguage_;   // none before the first
     Clock::TimePoint lastResize_{};
     std::unique_ptr<QTranslator> qtTranslator_;
 };

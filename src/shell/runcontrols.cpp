@@ -77,7 +77,7 @@ void RunControls::Update()
         slider_->setValue(frame);
         updatingSlider_ = false;
     }
-    const QString time = QStringLiteral(" t = %1 ").arg(Kernel::FormatReal(sim_->Timeline().FrameTime(frame), 2.1));
+    const QString time = QStringLiteral(" t = %1 ").arg(Kernel::FormatReal(sim_->Timeline().FrameTime(frame), {2, 1}));
     if (timeLabel_->text() != time)
         timeLabel_->setText(time);
 }
@@ -113,7 +113,7 @@ bool RunControls::TimeKey(int qtKey)
     return true;
 }
 
-void RunControls::ApplyLanguage(int language)
+void RunControls::ApplyLanguage(Language language)
 {
     slider_->setToolTip(Say(language, "Zeit des Bildes: ziehen, um durch den Lauf zu gehen (\u2190 \u2192 Pos1 Ende)",
                             "Time of the picture: drag to move through the run (\u2190 \u2192 Home End)"));

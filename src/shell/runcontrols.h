@@ -3,6 +3,8 @@
 // bar, and the keys Left, Right, Home and End. They step through the run the
 // window's simulation shows; the window shows the picture when told.
 
+#include "kernel/language.h"
+
 #include <QObject>
 #include <functional>
 
@@ -32,7 +34,7 @@ public:
     void Hide();
     // The right panel, the time and the slider in the right half of the status bar.
     void Layout();
-    void ApplyLanguage(int language);
+    void ApplyLanguage(Language language);
 
 signals:
     // The user moved through the run: the picture changed.

@@ -5,6 +5,7 @@
 // and check answers through this code.
 
 #include "kernel/error.h"
+#include "kernel/language.h"
 
 #include <QChar>
 #include <QString>
@@ -103,7 +104,7 @@ struct ParameterProblem {
 // below that of light and not 0, a positive length, 2 or more rays (at most
 // MaxRays), a picture count other than 0, and numbers that stay finite
 // through the whole scene (emission points, times, the world window).
-std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, int language);
+std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, Language language);
 
 // The same problem as an Error, the form in which event handlers show it.
 class ParameterError : public Error {
@@ -115,6 +116,6 @@ public:
 // Answers that give this parameter set (the inverse of ReadAnswers for the
 // form and presets); numbers as the shortest text that reads back exactly,
 // except velocity and position, which keep their typed texts.
-DialogueAnswers AnswersFor(const ParameterSet& p, int language);
+DialogueAnswers AnswersFor(const ParameterSet& p, Language language);
 
 } // namespace lumorra

@@ -86,7 +86,7 @@ WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, doub
 // The scene of p. Raises ParameterError (texts in language) for a set that
 // CheckParameters refuses. Rows 1..RowCount and points 1..RayCount of the
 // point table are filled; the rest stay as in table.
-SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableType& table = {});
+SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointTableType& table = {});
 
 // The timeline of the run of p, whose scene is scene.
 RunTimeline TimelineOf(const ParameterSet& p, const SceneGeometry& scene);

@@ -178,12 +178,12 @@ private slots:
         Fixture f;
         f.s->ToggleBitmapMode();
         f.k.DrawCanvas->setPixel(3, 3, Red);
-        f.k.CaptionStatus = QStringLiteral("x");
+        f.k.Status.SetCaption(QStringLiteral("x"));
 
         f.s->ToggleColour();
         QCOMPARE(f.k.ColorMode, 0);
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
-        QCOMPARE(f.k.CaptionStatus, QString());  // cleared first
+        QCOMPARE(f.k.Status.Caption(), QString());  // cleared first
         Canvas* bitmap = f.s->OffscreenBitmap();
         QVERIFY(bitmap->isMonochrome());
         QCOMPARE(bitmap->width(), 200);

@@ -83,13 +83,13 @@ void TestControls::controlsDrawTheRunsOwnFrames()
     QVERIFY(rig.canvas.image() == frames[last - 1]);
     QVERIFY(s.SingleStep());
     QVERIFY(s.AnimationRunning());
-    QCOMPARE(rig.K.StatusLeft, s.Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Status.Left(), s.Text(Entry::SingleStepStatus));
 
     // The last frame again, pixel for pixel, and the run is over again.
     s.GoToLastFrame();
     QVERIFY(rig.canvas.image() == frames[last]);
     QVERIFY(!s.AnimationRunning());
-    QVERIFY(rig.K.StatusLeft.isEmpty());
+    QVERIFY(rig.K.Status.Left().isEmpty());
     QCOMPARE(s.SimTime(), s.Timeline().EndTime());
 
     // Forward past the end stays at the end; back past the start stays at it.
