@@ -82,7 +82,7 @@ Written WritePngs(const ParameterSet& p, const QString& dir)
     const auto start = Clock::now();
     ExportTargets targets;
     targets.frameFolder = dir;
-    ExportRun(p, 2, FullHd, targets, {});
+    ExportRun(p, Language::English, FullHd, targets, {});
     return {Seconds(Clock::now() - start), BytesIn(dir)};
 }
 
@@ -90,7 +90,7 @@ Written WritePngs(const ParameterSet& p, const QString& dir)
 double WritePngsInOneThread(const ParameterSet& p, const QString& dir)
 {
     const auto start = Clock::now();
-    OffscreenRun run(p, 2, FullHd);
+    OffscreenRun run(p, Language::English, FullHd);
     for (std::int64_t k = 0; k < *run.FrameCount(); ++k) {
         run.Draw(k);
         SaveFrame(run.Image(), QDir(dir).filePath(FrameFileName(k + 1, QStringLiteral("png"))), QStringLiteral("png"));
@@ -101,7 +101,7 @@ double WritePngsInOneThread(const ParameterSet& p, const QString& dir)
 double DrawAlone(const ParameterSet& p)
 {
     const auto start = Clock::now();
-    OffscreenRun run(p, 2, FullHd);
+    OffscreenRun run(p, Language::English, FullHd);
     for (std::int64_t k = 0; k < *run.FrameCount(); ++k)
         run.Draw(k);
     benchmark::DoNotOptimize(run.Image().constBits());
@@ -110,7 +110,7 @@ double DrawAlone(const ParameterSet& p)
 
 double EncodeAlone(const ParameterSet& p, const QString& path)
 {
-    OffscreenRun run(p, 2, FullHd);
+    OffscreenRun run(p, Language::English, FullHd);
     const int frameMs = AnimationFrameMs(0);
     Clock::duration spent{};
     auto start = Clock::now();
@@ -133,7 +133,7 @@ Written Export(const ParameterSet& p, const QString& path)
     const auto start = Clock::now();
     ExportTargets targets;
     targets.animation = path;
-    if (!ExportRun(p, 2, FullHd, targets, {}).completed)
+    if (!ExportRun(p, Language::English, FullHd, targets, {}).completed)
         return {};
     return {Seconds(Clock::now() - start), QFileInfo(path).size()};
 }
@@ -151,7 +151,7 @@ void BM_Export(benchmark::State& state)
     // that other load on the machine disturbs the ratios less.
     constexpr int Rounds = 3;
     const ParameterSet p = DefaultRun();
-    g_figures["frames"] = double(*OffscreenRun(p, 2, FullHd).FrameCount());
+    g_figures["frames"] = double(*OffscreenRun(p, Language::English, FullHd).FrameCount());
     std::map<std::string, std::vector<double>> rounds;
     for (auto _ : state) {
         for (int round = 0; round < Rounds; ++round) {
@@ -194,7 +194,7 @@ BENCHMARK(BM_Export)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 void BM_ExportColour(benchmark::State& state)
 {
     const ParameterSet p = DefaultRun();
-    OffscreenRun run(p, 2, FullHd);
+    OffscreenRun run(p, Language::English, FullHd);
     run.Draw(*run.FrameCount() - 1);
     const QImage finished = run.Image().convertToFormat(QImage::Format_RGB32);
     for (auto _ : state) {
@@ -206,7 +206,7 @@ void BM_ExportColour(benchmark::State& state)
                 options.animation.chroma = rgb ? AnimationOptions::Chroma::Rgb444 : AnimationOptions::Chroma::Yuv420;
                 ExportTargets targets;
                 targets.animation = path;
-                if (!ExportRun(p, 2, FullHd, targets, options).completed) {
+                if (!ExportRun(p, Language::English, FullHd, targets, options).completed) {
                     state.SkipWithError("the export stopped");
                     return;
                 }
@@ -336,7 +336,7 @@ void BM_ExportProcesses(benchmark::State& state)
             state.SkipWithError("cannot write the raw frames");
             return;
         }
-        OffscreenRun run(p, 2, FullHd);
+        OffscreenRun run(p, Language::English, FullHd);
         for (std::int64_t k = 0; k < *run.FrameCount(); ++k) {
             run.Draw(k);
             const QImage& image = run.Image();

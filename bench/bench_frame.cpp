@@ -42,7 +42,7 @@ double g_clears = 0;
 // A run at 1920x1080 through the run model, as the renderer makes it.
 struct FullHd : OffscreenRun {
     explicit FullHd(const QStringList& extra)
-        : OffscreenRun(RenderParameters(ParseRenderArguments(extra)), 2, QSize(1920, 1080)) {}
+        : OffscreenRun(RenderParameters(ParseRenderArguments(extra)), Language::English, QSize(1920, 1080)) {}
     // The next frame of the run, starting again after its last one.
     void Next()
     {

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     lumorra::ParameterSet p;
     p.PictureCount = int(frames);
     p.Simultaneous = false;
-    lumorra::OffscreenRun run(p, 2, QSize(1920, 1080));
+    lumorra::OffscreenRun run(p, lumorra::Language::English, QSize(1920, 1080));
 
     long startKiB = 0;
     QByteArray encoded;

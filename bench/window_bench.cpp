@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     if (!WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 20000))
         return Fail("the window was not exposed");
     const double exposedMs = MsBetween(constructed, WallClock::now());
-    if (!WaitFor([&] { return program->K.Language != 0; }, 20000))
+    if (!WaitFor([&] { return program->K.Language != Language::Unchosen; }, 20000))
         return Fail("the language prompt was not answered");
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))

@@ -20,6 +20,15 @@ namespace lumorra {
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
 
+// The line styles the kernel draws with (SetLineStyle).
+enum class LineStyle { Solid, Dash, Dot, DashDot, DashDotDot };
+
+// Where a text stands against its anchor point: across, the point at the
+// text's left end, its middle or its right end; upright, the point under the
+// text, at its middle or above it.
+enum class AlignH { Left, Centre, Right };
+enum class AlignV { Bottom, Centre, Top };
+
 struct CanvasFont {
     QString name = QStringLiteral("Courier New");
     int size = 10;            // points; the surface has 96 dpi

@@ -1,4 +1,4 @@
-// Number formatting: FormatReal turns a real into text with a width.decimals code.
+// Number formatting: FormatReal turns a real into text in a NumberFormat.
 
 #include "kernel/kernel.h"
 #include "kernel/numeric.h"
@@ -13,9 +13,11 @@ namespace lumorra {
 
 namespace {
 
-// Wider fields than this only come from a broken code; they are narrowed
-// rather than filling memory with blanks.
+// Wider fields than this only come from a broken format; they are narrowed
+// rather than filling memory with blanks. Decimals are held to what a double
+// can tell apart.
 constexpr long long MaxFieldWidth = 4096;
+constexpr int MaxDecimals = 10;
 
 QString RightAligned(const std::string& text, long long width)
 {
@@ -69,14 +71,10 @@ std::string FixedMagnitude(double magnitude, int decimals)
 
 } // namespace
 
-QString Kernel::FormatReal(double value, double spec)
+QString Kernel::FormatReal(double value, NumberFormat format)
 {
-    if (!std::isfinite(spec))
-        return QStringLiteral("?");
-    const WidthDecimals code = DecodeWidthDecimals(spec);
-    const long long width =
-        static_cast<long long>(std::clamp(code.width, -double(MaxFieldWidth), double(MaxFieldWidth)));
-    const int decimals = code.decimals;
+    const long long width = std::clamp<long long>(format.width, -MaxFieldWidth, MaxFieldWidth);
+    const int decimals = std::min(format.decimals, MaxDecimals);
 
     if (decimals >= 1) {
         const long long field = width + decimals + 2;

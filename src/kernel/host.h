@@ -4,6 +4,7 @@
 // use fixed stand-ins.
 
 #include "kernel/color.h"
+#include "kernel/language.h"
 
 #include <QString>
 
@@ -49,7 +50,7 @@ struct ProgramEnding {
 class QuestionDialog {
 public:
     virtual ~QuestionDialog() = default;
-    virtual void Ask(const QString& prompt, QString& answer, int language) = 0;
+    virtual void Ask(const QString& prompt, QString& answer, Language language) = 0;
     virtual bool IsVisible() const = 0;
 };
 

@@ -12,6 +12,9 @@
 #include "kernel/color.h"
 #include "kernel/error.h"
 #include "kernel/host.h"
+#include "kernel/language.h"
+#include "kernel/numeric.h"
+#include "kernel/statusline.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,22 +22,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QFile;
 
 namespace lumorra {
-
-// Where the question dialog's parts go for one question (all in pixels).
-struct DialogLayout {
-    int dialogWidth;    // outer width of the dialog
-    int editWidth;      // width of the edit box; the next question starts from it
-    int editLeft;
-    int okLeft;
-    int escLeft;
-    int labelWidth;
-    int labelLeft;
-};
 
 // What one call of the hosted step changed, for the window to show.
 struct StepReport {
@@ -68,11 +61,12 @@ public:
     Canvas* DrawCanvas = nullptr;         // all drawing goes here; read anew by every call
 
     std::array<PackedColor, 256> ColorTable{};
-    int Language = 1;                     // 0 not chosen, 1 German, 2 English
+    lumorra::Language Language = lumorra::Language::German;
     int ColorMode = 1;                    // 1 colour, 0 black and white
     int CharWidth = 0, CharHeight = 0;    // size of "T" in the current font
     int DisplayWidth = 0, DisplayHeight = 0;
-    int TextAlignH = 0, TextAlignV = 0;
+    AlignH TextAlignH = AlignH::Left;
+    AlignV TextAlignV = AlignV::Bottom;
     int BorderColor = ColorWhite;
     PackedColor FillColor = Pack(255, 255, 255);
     PenStyle FillPenStyle = PenStyle::Solid;
@@ -83,14 +77,15 @@ public:
     // One tick of the program's animation; never waits and never asks.
     std::function<StepReport()> StepProcedure;
 
-    QString ProgramTitle, CaptionStatus, InfoText, StatusLeft, StatusRight;
+    QString ProgramTitle, InfoText;
+    StatusLine Status;                    // the caption's status and the status panels
     QString InfoFileName;                 // the information text file to show
 
     // ---- Drawing primitives ------------------------------------------------
     int ScreenWidth() const;              // client width
     int ScreenHeight() const;             // client height less the status bar
-    void ClearGraphics();                 // fills DisplayWidth x DisplayHeight with the window colour; empties CaptionStatus
-    void SetLineStyle(int code);
+    void ClearGraphics();                 // fills DisplayWidth x DisplayHeight with the window colour; empties the caption's status
+    void SetLineStyle(LineStyle style);
     void SetLineWidth(int width);
     void DrawLine(int x1, int y1, int x2, int y2, int colour);   // leaves the pen colour set
     // One line through all points, its dash pattern running on across the
@@ -101,7 +96,7 @@ public:
     void FillBar(int x, int y, int w, int h);
 
     // ---- Text ----------------------------------------------------------------
-    void SetTextAlign(int h, int v);
+    void SetTextAlign(AlignH h, AlignV v);
     void TextAt(int x, int y, const QString& text, int colour);
     void TextRotatedAt(int x, int y, int angle, const QString& text, int colour);
     void TextUpAt(int x, int y, const QString& text, int colour);
@@ -111,8 +106,8 @@ public:
     // Gives DrawCanvas the window's font, Courier New 10 pt in black, and
     // measures CharWidth and CharHeight in it, as the window's creation does.
     void UseWindowFont();
-    // value as text; spec packs width.decimals (2.1: width 2, one decimal).
-    static QString FormatReal(double value, double spec);
+    // value as text in format ({2, 1}: a field of 2 + 1 + 2 characters, one decimal).
+    static QString FormatReal(double value, NumberFormat format);
 
     // ---- Questions -------------------------------------------------------------
     void AskString(const QString& prompt, QString& answer);
@@ -122,9 +117,6 @@ public:
     // The dialogue's number readers; false when the text is not a number.
     static bool ParseInteger(const QString& text, std::int32_t& value);
     static bool ParseReal(const QString& text, double& value);  // a comma counts as a decimal point
-    // Layout of the question dialog for a prompt promptWidth pixels wide and an
-    // answer of answerLength characters, the edit box being editWidthNow wide.
-    static DialogLayout LayoutDialog(int promptWidth, int answerLength, int editWidthNow);
 
     // ---- Keys, timing, files ---------------------------------------------------
     QByteArray KeyBuffer;                 // pending key codes, oldest first, at most 255
@@ -157,11 +149,12 @@ public:
     int WorldToScreenX(double x) const;
     int WorldToScreenY(double y) const;
     double ScreenToWorldX(int sx) const;
-    // Raise Error for a step that is not positive (or not finite).
+    // Labels in the format given, none without one. Raise Error for a step
+    // that is not positive (or not finite).
     void DrawXAxis(const QString& title, int axisColour, int textColour, double originX, double axisY,
-                   double fromX, double toX, double step, double labelFormat);
+                   double fromX, double toX, double step, std::optional<NumberFormat> labels);
     void DrawYAxis(const QString& title, int axisColour, int textColour, double axisX, double originY,
-                   double fromY, double toY, double step, double labelFormat);
+                   double fromY, double toY, double step, std::optional<NumberFormat> labels);
 
 private:
     int TickLength() const;

@@ -1,7 +1,7 @@
 #pragma once
 // Number conversions shared by the kernel and its callers: integers held at
-// the int range instead of wrapping, and the width.decimals code of FormatReal
-// and the axis labels.
+// the int range instead of wrapping, and the number format of FormatReal and
+// the axis labels.
 
 #include <algorithm>
 #include <cmath>
@@ -29,20 +29,12 @@ inline int SaturatedInt(double v)
     return int(v);
 }
 
-// A width.decimals code: 2.1 is a field of width 2 with one decimal. The
-// fraction is read in floating point on the double, so 3.25 gives two decimals
-// (2.5 rounds to even) and 4.04 none.
-struct WidthDecimals {
-    double width;   // the code cut towards zero
-    int decimals;   // -10 to 10; below 1 means a whole number
+// How FormatReal writes a number: with one decimal or more, in a field of
+// width + decimals + 2 characters; otherwise as a whole number in a field of
+// width. A wider number takes the room it needs.
+struct NumberFormat {
+    int width = 0;
+    int decimals = 0;
 };
-
-inline WidthDecimals DecodeWidthDecimals(double code)
-{
-    if (!std::isfinite(code))
-        return {code, 0};
-    const double width = std::trunc(code);
-    return {width, int(std::nearbyint((code - width) * 10.0))};
-}
 
 } // namespace lumorra

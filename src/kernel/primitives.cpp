@@ -35,7 +35,7 @@ int Kernel::ScreenHeight() const
 
 void Kernel::ClearGraphics()
 {
-    CaptionStatus.clear();
+    Status.SetCaption(QString());
     if (!DrawCanvas)
         return;
     const PackedColor brush = DrawCanvas->brushColor;
@@ -44,18 +44,16 @@ void Kernel::ClearGraphics()
     DrawCanvas->brushColor = brush;
 }
 
-void Kernel::SetLineStyle(int code)
+void Kernel::SetLineStyle(LineStyle style)
 {
     if (!DrawCanvas)
         return;
-    switch (code & 0x7F) {
-    case 1: DrawCanvas->penStyle = PenStyle::Solid; break;
-    case 2:
-    case 5: DrawCanvas->penStyle = PenStyle::Dash; break;
-    case 3: DrawCanvas->penStyle = PenStyle::Dot; break;
-    case 4: DrawCanvas->penStyle = PenStyle::DashDot; break;
-    case 6: DrawCanvas->penStyle = PenStyle::DashDotDot; break;
-    default: break;  // other codes leave the style as it is
+    switch (style) {
+    case LineStyle::Solid: DrawCanvas->penStyle = PenStyle::Solid; break;
+    case LineStyle::Dash: DrawCanvas->penStyle = PenStyle::Dash; break;
+    case LineStyle::Dot: DrawCanvas->penStyle = PenStyle::Dot; break;
+    case LineStyle::DashDot: DrawCanvas->penStyle = PenStyle::DashDot; break;
+    case LineStyle::DashDotDot: DrawCanvas->penStyle = PenStyle::DashDotDot; break;
     }
 }
 

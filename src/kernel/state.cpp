@@ -25,19 +25,17 @@ Kernel::Kernel(KernelHost& host, const QString& executablePath) : Host(&host)
 
 void Kernel::KernelInit(const QString& executablePath)
 {
-    TextAlignH = 0;
-    TextAlignV = 0;
+    TextAlignH = AlignH::Left;
+    TextAlignV = AlignV::Bottom;
     ColorMode = 1;
     FillColor = Pack(255, 255, 255);
     FillPenStyle = PenStyle::Solid;
     BorderColor = ColorWhite;
     BackColor = ColorWhite;
     ProgramTitle = ProgramTitleFromPath(executablePath);
-    CaptionStatus.clear();
+    Status.Clear();
     InfoText.clear();
-    StatusLeft.clear();
-    StatusRight.clear();
-    Language = 1;
+    Language = lumorra::Language::German;
 }
 
 QString Kernel::ProgramTitleFromPath(const QString& path)

@@ -23,7 +23,7 @@ constexpr int MaxRotatedText = 250;
 
 } // namespace
 
-void Kernel::SetTextAlign(int h, int v)
+void Kernel::SetTextAlign(AlignH h, AlignV v)
 {
     TextAlignH = h;
     TextAlignV = v;
@@ -38,13 +38,13 @@ void Kernel::TextAt(int x, int y, const QString& text, int colour)
     const std::int64_t w = DrawCanvas->textWidth(text), h = DrawCanvas->textHeight(text);
     DrawCanvas->font.color = TableColor(colour);
     std::int64_t X = x, Y = y;
-    if (TextAlignH == 1)
+    if (TextAlignH == AlignH::Centre)
         X -= w / 2;
-    else if (TextAlignH == 2)
+    else if (TextAlignH == AlignH::Right)
         X -= w;
-    if (TextAlignV == 0)
+    if (TextAlignV == AlignV::Bottom)
         Y -= h;
-    else if (TextAlignV == 1)
+    else if (TextAlignV == AlignV::Centre)
         Y -= h / 2;
     DrawCanvas->textOut(SaturatedInt(X), SaturatedInt(Y), text);
     DrawCanvas->brushColor = brush;
@@ -64,18 +64,18 @@ void Kernel::TextRotatedAt(int x, int y, int angle, const QString& text, int col
     const int height = SaturatedInt(Nearest(DrawCanvas->font.size * 1.6));
     std::int64_t X = x, Y = y;
     // Along the base line...
-    if (TextAlignH == 1) {
+    if (TextAlignH == AlignH::Centre) {
         X -= Nearest(w * 0.5 * c);
         Y += Nearest(w * 0.5 * s);
-    } else if (TextAlignH == 2) {
+    } else if (TextAlignH == AlignH::Right) {
         X -= Nearest(w * c);
         Y += Nearest(w * s);
     }
     // ...and along the text's upward direction.
-    if (TextAlignV == 0) {
+    if (TextAlignV == AlignV::Bottom) {
         Y -= Nearest(h * c);
         X -= Nearest(h * s);
-    } else if (TextAlignV == 1) {
+    } else if (TextAlignV == AlignV::Centre) {
         Y -= Nearest(h * 0.5 * c);
         X -= Nearest(h * 0.5 * s);
     }

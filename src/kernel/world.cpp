@@ -36,10 +36,8 @@ std::string Num(double v)
     return buf;
 }
 
-void CheckAxis(const char* routine, double origin, double from, double to, double step, double labelFormat)
+void CheckAxis(const char* routine, double origin, double from, double to, double step)
 {
-    if (!std::isfinite(labelFormat))
-        throw Error(std::string(routine) + ": the label format must be a finite number");
     if (!std::isfinite(step) || !(step > 0))
         throw Error(std::string(routine) + ": the tick step must be a positive number, not " + Num(step));
     if (!std::isfinite(origin) || !std::isfinite(from) || !std::isfinite(to))
@@ -83,7 +81,8 @@ public:
 
 private:
     Kernel& kernel_;
-    int h_, v_;
+    AlignH h_;
+    AlignV v_;
 };
 
 } // namespace
@@ -160,9 +159,9 @@ int Kernel::TickLength() const
 // origin lies inside, starting at the origin otherwise; labels below every
 // second tick counted from the origin (not on it), the title under the end.
 void Kernel::DrawXAxis(const QString& title, int axisColour, int textColour, double originX, double axisY,
-                       double fromX, double toX, double step, double labelFormat)
+                       double fromX, double toX, double step, std::optional<NumberFormat> labels)
 {
-    CheckAxis("DrawXAxis", originX, fromX, toX, step, labelFormat);
+    CheckAxis("DrawXAxis", originX, fromX, toX, step);
     const AnchoringKeeper keeper(*this);
     const int tick = TickLength();
     const double d = fromX >= toX ? -1 : 1;
@@ -174,17 +173,17 @@ void Kernel::DrawXAxis(const QString& title, int axisColour, int textColour, dou
     double t = FirstTick("DrawXAxis", originX, fromX, step, d, n);
 
     const int ty = SaturatedInt(std::int64_t(axisRow) + tick);
-    SetTextAlign(1, 2);
+    SetTextAlign(AlignH::Centre, AlignV::Top);
     while (d * t < d * toX) {
         const int x = WorldToScreenX(t);
         DrawLine(x, axisRow, x, ty, axisColour);
-        if (labelFormat != 0 && n % 2 == 0 && n != 0)
-            TextAt(x, SaturatedInt(std::int64_t(ty) + CharHeight), FormatReal(t, labelFormat), textColour);
+        if (labels && n % 2 == 0 && n != 0)
+            TextAt(x, SaturatedInt(std::int64_t(ty) + CharHeight), FormatReal(t, *labels), textColour);
         t = Advance("DrawXAxis", t, d * step);
         ++n;
     }
 
-    SetTextAlign(2, 2);
+    SetTextAlign(AlignH::Right, AlignV::Top);
     TextAt(WorldToScreenX(toX), SaturatedInt(std::int64_t(axisRow) + 2 * std::int64_t(tick) + 2 * std::int64_t(CharHeight)),
            title, textColour);
 }
@@ -192,14 +191,14 @@ void Kernel::DrawXAxis(const QString& title, int axisColour, int textColour, dou
 // As DrawXAxis, upright: ticks to the left of the axis, labels right-aligned
 // left of them, the title written upwards left of the labels.
 void Kernel::DrawYAxis(const QString& title, int axisColour, int textColour, double axisX, double originY,
-                       double fromY, double toY, double step, double labelFormat)
+                       double fromY, double toY, double step, std::optional<NumberFormat> labels)
 {
-    CheckAxis("DrawYAxis", originY, fromY, toY, step, labelFormat);
+    CheckAxis("DrawYAxis", originY, fromY, toY, step);
     const AnchoringKeeper keeper(*this);
     const int tick = TickLength();
     const double d = fromY >= toY ? -1 : 1;
     // Width and decimals of the labels, to keep the title clear of them.
-    const WidthDecimals label = DecodeWidthDecimals(labelFormat);
+    const NumberFormat label = labels.value_or(NumberFormat{});
     const int axisColumn = WorldToScreenX(axisX);
 
     DrawLine(axisColumn, WorldToScreenY(fromY), axisColumn, WorldToScreenY(toY), axisColour);
@@ -208,18 +207,18 @@ void Kernel::DrawYAxis(const QString& title, int axisColour, int textColour, dou
     double t = FirstTick("DrawYAxis", originY, fromY, step, d, n);
 
     const int tx = SaturatedInt(std::int64_t(axisColumn) - tick);
-    SetTextAlign(2, 1);
+    SetTextAlign(AlignH::Right, AlignV::Centre);
     while (d * t < d * toY) {
         const int y = WorldToScreenY(t);
         DrawLine(tx, y, axisColumn, y, axisColour);
-        if (labelFormat != 0 && n % 2 == 0 && n != 0)
-            TextAt(SaturatedInt(std::int64_t(tx) - tick), y, FormatReal(t, labelFormat), textColour);
+        if (labels && n % 2 == 0 && n != 0)
+            TextAt(SaturatedInt(std::int64_t(tx) - tick), y, FormatReal(t, *labels), textColour);
         t = Advance("DrawYAxis", t, d * step);
         ++n;
     }
 
-    SetTextAlign(2, 2);
-    const double titleOffset = 2.0 * tick + (label.width + label.decimals + 3) * CharWidth;
+    SetTextAlign(AlignH::Right, AlignV::Top);
+    const double titleOffset = 2.0 * tick + (double(label.width) + label.decimals + 3) * CharWidth;
     TextUpAt(SaturatedInt(double(axisColumn) - titleOffset), WorldToScreenY(toY), title, textColour);
 }
 

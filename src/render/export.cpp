@@ -23,7 +23,7 @@ void CheckAnimationPath(const QString& path)
         throw UsageError(QStringLiteral("%1: the animation must be a .gif, .mp4 or .webm file").arg(path).toStdString());
 }
 
-ExportResult ExportRun(const ParameterSet& p, int language, QSize area, const ExportTargets& targets,
+ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, const ExportTargets& targets,
                        const ExportOptions& options, const ExportProgress& progress, const ExportStop& stop)
 {
     if (!targets.animation.isEmpty())

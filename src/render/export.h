@@ -65,7 +65,7 @@ void CheckAnimationPath(const QString& path);
 // order. Raises UsageError for a run that never ends or a bad path or option,
 // WriteError when a file cannot be written (no animation file is left then
 // either), ParameterError for a set that cannot run.
-ExportResult ExportRun(const ParameterSet& p, int language, QSize area, const ExportTargets& targets,
+ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, const ExportTargets& targets,
                        const ExportOptions& options, const ExportProgress& progress = {},
                        const ExportStop& stop = {});
 

@@ -168,7 +168,7 @@ DialogueAnswers RenderAnswers(const RenderOptions& o, const QList<Preset>& prese
 
 namespace {
 
-ParameterSet CheckedParameters(const DialogueAnswers& answers, int language)
+ParameterSet CheckedParameters(const DialogueAnswers& answers, Language language)
 {
     ParameterSet p;
     try {

@@ -30,7 +30,7 @@ struct RenderOptions {
     AnswerOptions answers;
     QString preset;                   // empty: none
 
-    int language = 2;                 // 1 German, 2 English
+    Language language = Language::English;
     int width = 1920, height = 1080;  // drawing area
     QString outDir = QStringLiteral(".");
     QString format = QStringLiteral("png");

@@ -5,16 +5,14 @@
 
 namespace lumorra {
 
-AnimationJob::AnimationJob(const ParameterSet& p, int language, QSize area, const QString& path,
+AnimationJob::AnimationJob(const ParameterSet& p, Language language, QSize area, const QString& path,
                            const ExportOptions& options, QWidget* parent)
 {
-    const bool german = language == 1;
     dialog_ = new QProgressDialog(parent);
     dialog_->setObjectName(QStringLiteral("AnimationProgress"));
-    dialog_->setWindowTitle(german ? QStringLiteral("Animation speichern") : QStringLiteral("Save animation"));
-    dialog_->setLabelText((german ? QStringLiteral("%1 wird geschrieben ...") : QStringLiteral("Writing %1 ..."))
-                              .arg(QFileInfo(path).fileName()));
-    dialog_->setCancelButtonText(german ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"));
+    dialog_->setWindowTitle(Say(language, "Animation speichern", "Save animation"));
+    dialog_->setLabelText(Say(language, "%1 wird geschrieben ...", "Writing %1 ...").arg(QFileInfo(path).fileName()));
+    dialog_->setCancelButtonText(Say(language, "Abbrechen", "Cancel"));
     // Not modal: the run on screen and its window stay in use meanwhile.
     dialog_->setWindowModality(Qt::NonModal);
     dialog_->setAutoClose(false);

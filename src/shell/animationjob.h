@@ -25,7 +25,7 @@ namespace lumorra {
 class AnimationJob : public QObject {
 public:
     // Starts at once. language chooses the header texts and the dialog's words.
-    AnimationJob(const ParameterSet& p, int language, QSize area, const QString& path, const ExportOptions& options,
+    AnimationJob(const ParameterSet& p, Language language, QSize area, const QString& path, const ExportOptions& options,
                  QWidget* parent);
     // Cancels a running export and waits for its thread.
     ~AnimationJob() override;

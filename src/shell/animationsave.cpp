@@ -23,16 +23,15 @@ namespace lumorra {
 
 namespace {
 
-QString AnimationFileChosen(QWidget* parent, const QString& proposal, int language)
+QString AnimationFileChosen(QWidget* parent, const QString& proposal, Language language)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("AnimationDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const bool german = language == 1;
-    const QStringList filters{german ? QStringLiteral("GIF-Animation (*.gif)") : QStringLiteral("GIF animation (*.gif)"),
-                              german ? QStringLiteral("MP4-Video (*.mp4)") : QStringLiteral("MP4 video (*.mp4)"),
-                              german ? QStringLiteral("WebM-Video (*.webm)") : QStringLiteral("WebM video (*.webm)")};
+    const QStringList filters{Say(language, "GIF-Animation (*.gif)", "GIF animation (*.gif)"),
+                              Say(language, "MP4-Video (*.mp4)", "MP4 video (*.mp4)"),
+                              Say(language, "WebM-Video (*.webm)", "WebM video (*.webm)")};
     const QStringList suffixes{QStringLiteral("gif"), QStringLiteral("mp4"), QStringLiteral("webm")};
     dialog.setNameFilters(filters);
     const qsizetype proposed = std::max<qsizetype>(0, suffixes.indexOf(QFileInfo(proposal).suffix().toLower()));
@@ -65,19 +64,18 @@ QList<QSize> OfferedSizes(QSize area)
 
 // A small dialog before the file dialog: the size of the animation, the
 // drawing area's or a video size that fills a projector or a slide.
-std::optional<QSize> AnimationSizeChosen(QWidget* parent, QSize area, int& choice, int language)
+std::optional<QSize> AnimationSizeChosen(QWidget* parent, QSize area, int& choice, Language language)
 {
-    const bool german = language == 1;
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("AnimationSizeDialog"));
-    dialog.setWindowTitle(german ? QStringLiteral("Animation speichern") : QStringLiteral("Save animation"));
+    dialog.setWindowTitle(Say(language, "Animation speichern", "Save animation"));
     auto* sizes = new QComboBox(&dialog);
     sizes->setObjectName(QStringLiteral("animationSizeCombo"));
     const QList<QSize> offered = OfferedSizes(area);
     for (QSize size : offered) {
         QString text = SizeText(size);
         if (size == area)
-            text = (german ? QStringLiteral("Zeichenfläche (%1)") : QStringLiteral("Drawing area (%1)")).arg(text);
+            text = Say(language, "Zeichenfläche (%1)", "Drawing area (%1)").arg(text);
         else if (size == AnimationExport::FullHd)
             text += QStringLiteral(" (Full HD)");
         else
@@ -87,13 +85,13 @@ std::optional<QSize> AnimationSizeChosen(QWidget* parent, QSize area, int& choic
     // The size chosen last time, found by its size (the area may have changed).
     const QSize last = choice == 1 ? AnimationExport::FullHd : choice == 2 ? AnimationExport::Hd : area;
     sizes->setCurrentIndex(std::max<qsizetype>(0, offered.indexOf(last)));
-    auto* label = new QLabel(german ? QStringLiteral("&Größe:") : QStringLiteral("&Size:"), &dialog);
+    auto* label = new QLabel(Say(language, "&Größe:", "&Size:"), &dialog);
     label->setBuddy(sizes);
     auto* form = new QFormLayout;
     form->addRow(label, sizes);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(german ? QStringLiteral("Weiter") : QStringLiteral("Next"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(german ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"));
+    buttons->button(QDialogButtonBox::Ok)->setText(Say(language, "Weiter", "Next"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Say(language, "Abbrechen", "Cancel"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
@@ -150,7 +148,7 @@ void AnimationExport::Save()
     const QString chosen = ChooseFile(proposal);
     if (chosen.isEmpty())
         return;
-    const int language = k_.Language;
+    const Language language = k_.Language;
     const auto notSaved = [language] {
         return Say(language, "Animation nicht gespeichert", "Animation not saved");
     };
@@ -189,7 +187,7 @@ void AnimationExport::Save()
     emit stateChanged();
 }
 
-void AnimationExport::ApplyLanguage(int language)
+void AnimationExport::ApplyLanguage(Language language)
 {
     action_->setText(Say(language, "Animation speichern...", "Save animation..."));
 }

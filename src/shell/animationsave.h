@@ -3,6 +3,8 @@
 // exported apart from the run on screen by an AnimationJob. The controller
 // owns the menu command, the file proposal and the job under way.
 
+#include "kernel/language.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -34,7 +36,7 @@ public:
     void Save();
     // The command is open once a run was shown, and while no export is under way.
     void Update();
-    void ApplyLanguage(int language);
+    void ApplyLanguage(Language language);
 
     // The export under way or last ended; null when none.
     AnimationJob* Job() const { return job_.get(); }

@@ -49,18 +49,7 @@ DialogueAnswers LaunchAnswers(LaunchOptions& o, const QList<Preset>& presets)
     const DialogueAnswers a = CommandLineAnswers(o.answers, preset, o.language);
     // A set that cannot run is refused here, before any window: also when it
     // only becomes the dialogue's defaults.
-    ParametersFromOptions(a, o.language == 1 ? 1 : 2);
-    return a;
-}
-
-DialogueAnswers AnswersInChosenLanguage(DialogueAnswers a, int language)
-{
-    // As the prompt does for the defaults; an answer no stays no.
-    if (language == 2) {
-        for (QChar* c : {&a.ForwardAnswer, &a.SimultaneousAnswer})
-            if (AnswerIsYes(*c))
-                *c = u'y';
-    }
+    ParametersFromOptions(a, o.language == Language::German ? Language::German : Language::English);
     return a;
 }
 

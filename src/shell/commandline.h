@@ -18,7 +18,7 @@ struct LaunchOptions {
     // The answer options, read once; they stand over the preset's answers
     // and the first dialogue's defaults.
     AnswerOptions answers;
-    int language = 0;        // 0: ask at the first tick; 1 German, 2 English
+    Language language = Language::Unchosen;  // unchosen: ask at the first tick
     bool start = false;      // run the answers at once
     QString preset;          // empty: none
     ExtraViews views;        // switched on from the start
@@ -39,9 +39,5 @@ QString LaunchVersion();
 // unknown preset (listing the presets) or a set the check refuses. Notes in
 // options.fitView whether the preset asks for the fitted view.
 DialogueAnswers LaunchAnswers(LaunchOptions& options, const QList<Preset>& presets);
-
-// The answers after the language prompt has chosen language: those of the
-// command line, with the yes letters of the language's first dialogue.
-DialogueAnswers AnswersInChosenLanguage(DialogueAnswers answers, int language);
 
 } // namespace lumorra

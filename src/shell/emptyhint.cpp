@@ -21,7 +21,7 @@ EmptyHint::EmptyHint(QWidget* parent) : QLabel(parent)
     hide();
 }
 
-void EmptyHint::ApplyLanguage(int language)
+void EmptyHint::ApplyLanguage(Language language)
 {
     setText(Say(language, "Strg+R: neuer Lauf, Strg+P: Parameter", "Ctrl+R: new run, Ctrl+P: parameters"));
     adjustSize();

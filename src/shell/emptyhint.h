@@ -13,7 +13,7 @@ public:
     explicit EmptyHint(QWidget* parent);
 
     // The hint in the chosen language.
-    void ApplyLanguage(int language);
+    void ApplyLanguage(Language language);
     // Shown or hidden, centred in area (the drawing area, in the parent's pixels).
     void Place(bool shown, const QRect& area);
 

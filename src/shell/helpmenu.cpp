@@ -6,6 +6,7 @@
 
 #include "kernel/language.h"
 #include "shell/keyhelp.h"
+#include "simulation/dialogue.h"
 
 #include <QAction>
 #include <QMenu>
@@ -41,8 +42,8 @@ void MainWindow::ShowKeyHelp()
 {
     Guarded([this] {
         // The information file of the chosen language, as the language prompt shows it.
-        const int language = k_.Language == 2 ? 2 : 1;
-        const QString name = language == 2 ? QStringLiteral("eLumorra.txt") : QStringLiteral("Lumorra.txt");
+        const Language language = k_.Language == Language::English ? Language::English : Language::German;
+        const QString name = InfoFileFor(language);
         const QString path = LocateTextFile(name);
         if (path.isEmpty())
             throw Error(Say(language, "Die Tastenhilfe %1 ist nicht zu finden.", "The key help %1 cannot be found.")
@@ -59,7 +60,7 @@ void MainWindow::ShowAbout()
 {
     Wake();
     HideInformation();
-    const int language = k_.Language == 2 ? 2 : 1;
+    const Language language = k_.Language == Language::English ? Language::English : Language::German;
     // The about text, also while a text page has parked it.
     const QString about = pages_.TextPageShown ? pages_.SavedInfoText : k_.InfoText;
     QStringList lines;

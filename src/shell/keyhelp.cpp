@@ -27,7 +27,7 @@ KeyHelp::KeyHelp(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons_);
 }
 
-void KeyHelp::Show(const QStringList& lines, int language)
+void KeyHelp::Show(const QStringList& lines, Language language)
 {
     setWindowTitle(Say(language, "Lumorra: Tastenhilfe", "Lumorra: key help"));
     buttons_->button(QDialogButtonBox::Close)->setText(Say(language, "Schließen", "Close"));

@@ -15,7 +15,7 @@ public:
     explicit KeyHelp(QWidget* parent);
 
     // Shows the lines (the file's, as read), with the window's texts in the language.
-    void Show(const QStringList& lines, int language);
+    void Show(const QStringList& lines, Language language);
     QString Text() const;
 
 private:

@@ -39,7 +39,7 @@ int PictureRows(int clientHeight)
     return std::max(PictureHeight, clientHeight - StatusBarRows);
 }
 
-QString FileChosen(QWidget* parent, const QString& proposal, bool save, int language)
+QString FileChosen(QWidget* parent, const QString& proposal, bool save, Language language)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
@@ -49,17 +49,15 @@ QString FileChosen(QWidget* parent, const QString& proposal, bool save, int lang
     const QString bitmaps = QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)");
     if (save) {
         // A lossless PNG with a colour table beside the BMP, which stays the first choice.
-        const QString pngs = language == 1 ? QStringLiteral("PNG-Bilder (*.png *.PNG)")
-                                           : QStringLiteral("PNG pictures (*.png *.PNG)");
+        const QString pngs = Say(language, "PNG-Bilder (*.png *.PNG)", "PNG pictures (*.png *.PNG)");
         dialog.setNameFilters({bitmaps, pngs});
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pngs](const QString& filter) {
             dialog.setDefaultSuffix(filter == pngs ? QStringLiteral("png") : QStringLiteral("BMP"));
         });
     } else {
         // Both kinds "Grafik speichern" writes; the content, not the name, says how a file is read.
-        const QString pictures = language == 1 ? QStringLiteral("Bilder (*.BMP *.bmp *.png *.PNG)")
-                                               : QStringLiteral("Pictures (*.BMP *.bmp *.png *.PNG)");
-        const QString all = language == 1 ? QStringLiteral("Alle Dateien (*)") : QStringLiteral("All files (*)");
+        const QString pictures = Say(language, "Bilder (*.BMP *.bmp *.png *.PNG)", "Pictures (*.BMP *.bmp *.png *.PNG)");
+        const QString all = Say(language, "Alle Dateien (*)", "All files (*)");
         dialog.setNameFilters({pictures, bitmaps, all});
     }
     if (!proposal.isEmpty())
@@ -178,7 +176,7 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     };
     loop_.ReportError = [this](const QString& message) { ReportError(message); };
     for (PictureView* view : {clientArea_, bitmapView_})
-        connect(view, &PictureView::imagePainted, this, [this](qint64 key) { loop_.ImagePainted(key); });
+        connect(view, &PictureView::imagePainted, this, [this](const QImage* image) { loop_.ImagePainted(image); });
     loop_.Start();
 }
 
@@ -269,21 +267,21 @@ bool MainWindow::RefreshCaptionAndPanels()
 {
     bool changed = false;
     // Compared with what was last shown, so an unchanged tick builds no string.
-    if (k_.CaptionStatus != shownStatus_ || k_.ProgramTitle != shownTitle_) {
-        shownStatus_ = k_.CaptionStatus;
+    if (k_.Status.Caption() != shownStatus_ || k_.ProgramTitle != shownTitle_) {
+        shownStatus_ = k_.Status.Caption();
         shownTitle_ = k_.ProgramTitle;
         const QString caption = CaptionText(shownTitle_, shownStatus_);
         if (windowTitle() != caption)
             setWindowTitle(caption);
         changed = true;
     }
-    if (statusLeft_->text() != k_.StatusLeft) {
-        statusLeft_->setText(k_.StatusLeft);
+    if (statusLeft_->text() != k_.Status.Left()) {
+        statusLeft_->setText(k_.Status.Left());
         HideStatusMessage();   // the program's own status comes first
         changed = true;
     }
-    if (statusRight_->text() != k_.StatusRight) {
-        statusRight_->setText(k_.StatusRight);
+    if (statusRight_->text() != k_.Status.Right()) {
+        statusRight_->setText(k_.Status.Right());
         changed = true;
     }
     if (statusBar_->x() != 0)
@@ -332,7 +330,7 @@ void MainWindow::UpdateEmptyHint()
 {
     // Before the first run (and after a start that was refused), while
     // nothing else stands on the surface; the questions and the pages come first.
-    const bool shown = sim_ != nullptr && k_.Language != 0 && loop_.StepEnabled && !sim_->RunShown()
+    const bool shown = sim_ != nullptr && k_.Language != Language::Unchosen && loop_.StepEnabled && !sim_->RunShown()
                        && !pages_.TextPageShown && infoBox_->isHidden() && emptyHint_->Blank(surface_->ShownImage());
     emptyHint_->Place(shown, QRect(0, 0, clientArea_->width(), std::max(0, clientArea_->height() - StatusBarRows)));
 }

@@ -118,7 +118,7 @@ private:
     // run (single steps, back, forward, first, finished, slower, faster) as buttons.
     void CreateToolBar();
     void UpdateToolBar();
-    void ApplyToolBarLanguage(int language);
+    void ApplyToolBarLanguage(Language language);
     // A key of the run, sent from a button: what the key itself does.
     void RunKey(int qtKey, char code);
     // "Hilfe" (helpmenu.cpp): the key help (F1), the about box, and F10,
@@ -127,7 +127,7 @@ private:
     void ShowKeyHelp();
     void ShowAbout();
     // The captions of the original menus and of "Hilfe" (menutexts.cpp).
-    void ApplyMenuLanguage(int language);
+    void ApplyMenuLanguage(Language language);
     QString ColourItemText() const;
     // What to do next, over an empty window: shown while no run and no picture is.
     void UpdateEmptyHint();
@@ -152,7 +152,7 @@ private:
     // The view toggles (viewitems.cpp): the simulation shows what the items say.
     void CreateViewItems();
     void ToggleViews();
-    void ApplyViewLanguage(int language);
+    void ApplyViewLanguage(Language language);
     // The ruler: a left-button drag over the picture reads distances and times.
     void RulerStarted(QPoint at);
     void RulerMoved(QPoint to);
@@ -164,7 +164,7 @@ private:
     void PicturePressed();
 
     // Menu texts of the new commands and Qt's own dialog texts in the chosen language.
-    void ApplyLanguage(int language);
+    void ApplyLanguage(Language language);
     void UpdatePictureMenu();
     // True when something shown had to change.
     bool RefreshCaptionAndPanels();
@@ -240,9 +240,9 @@ private:
     bool created_ = false;
     bool ending_ = false;
     bool mappingPending_ = false;
-    int appliedLanguage_ = -1;
+    std::optional<Language> appliedLanguage_;   // none before the first
     bool toolBarSingleStep_ = false;
-    int toolBarLanguage_ = -1;
+    std::optional<Language> toolBarLanguage_;
     Clock::TimePoint lastResize_{};
     std::unique_ptr<QTranslator> qtTranslator_;
 };

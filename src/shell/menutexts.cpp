@@ -16,13 +16,13 @@ QString MainWindow::ColourItemText() const
 {
     // The item keeps the original's caption logic: it names the mode the
     // surface stands in after the next toggle or the one it is in.
-    if (appliedLanguage_ != 2)
+    if (appliedLanguage_ != Language::English)
         return surface_->ColorItemCaption;
     return surface_->ColorItemCaption == QStringLiteral("farbig") ? QStringLiteral("colour")
                                                                   : QStringLiteral("black and white");
 }
 
-void MainWindow::ApplyMenuLanguage(int language)
+void MainWindow::ApplyMenuLanguage(Language language)
 {
     actionMenu_->setTitle(Say(language, "&Aktion", "&Action"));
     startAction_->setText(QStringLiteral("Start"));

@@ -126,7 +126,7 @@ void ShowTextFile(Kernel& k, TextPageState& state, const QString& fileName, int 
     k.FillBar(0, 0, k.ScreenWidth(), k.ScreenHeight());
     const QString fontName = k.DrawCanvas->font.name;
     k.DrawCanvas->font.name = QStringLiteral("Courier");
-    k.SetTextAlign(0, 0);
+    k.SetTextAlign(AlignH::Left, AlignV::Bottom);
     k.SetFontSize(fontSize);
     k.WriteTextLine(QString());  // the page begins one line below the text cursor
     for (const QString& line : lines)

@@ -126,7 +126,7 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
                              const QString& userPresets, QWidget* parent)
     : QDialog(parent),
       sim_(sim),
-      language_(sim.K.Language == 1 ? 1 : 2),
+      language_(sim.K.Language == Language::German ? Language::German : Language::English),
       builtInFile_(builtInPresets),
       userFile_(userPresets)
 {
@@ -250,7 +250,7 @@ QString ParameterForm::Say(const char* german, const char* english) const
 
 QChar ParameterForm::Yes() const
 {
-    return language_ == 1 ? u'j' : u'y';
+    return YesLetter(language_);
 }
 
 QString ParameterForm::Prompt(Question question) const
@@ -258,7 +258,7 @@ QString ParameterForm::Prompt(Question question) const
     // The dialogue's own question, without its blanks and its "(j/n) ?" tail:
     // here the widget is the answer.
     static const QRegularExpression choiceTail(QStringLiteral("\\s*\\([^()]*\\)\\s*\\?$"));
-    QString text = sim_.TextTable[QuestionEntry(question)][language_].trimmed();
+    QString text = TableText(QuestionEntry(question), language_).trimmed();
     text.replace(choiceTail, QStringLiteral("?"));
     return text;
 }

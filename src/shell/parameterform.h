@@ -95,7 +95,7 @@ private:
     void VelocityTyped(const QString& text);
 
     const Simulation& sim_;
-    int language_;
+    Language language_;
     QString builtInFile_, userFile_;
     QList<Preset> presets_;
     bool presetFitsView_ = false;

@@ -28,7 +28,7 @@ void PictureView::paintEvent(QPaintEvent* e)
         p.fillRect(r, background_());
     if (!inside.isEmpty())
         p.drawImage(inside.topLeft(), *image, inside);
-    emit imagePainted(image->cacheKey());
+    emit imagePainted(image);
 }
 
 void PictureView::resizeEvent(QResizeEvent* e)

@@ -30,8 +30,8 @@ signals:
     void dragStarted(QPoint at);
     void draggedTo(QPoint at);
     void resized();
-    // After each paint that showed the image, with its cache key.
-    void imagePainted(qint64 cacheKey);
+    // After each paint that showed an image: which one.
+    void imagePainted(const QImage* image);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -1,6 +1,7 @@
 #include "shell/questiondialog.h"
 
 #include "kernel/kernel.h"
+#include "shell/dialoglayout.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -75,10 +76,10 @@ TEingabeDialog::TEingabeDialog(QWidget* clientArea)
     setModal(true);
 }
 
-void TEingabeDialog::Ask(const QString& prompt, QString& answer, int language)
+void TEingabeDialog::Ask(const QString& prompt, QString& answer, Language language)
 {
     const int promptWidth = QFontMetrics(Label1->font()).horizontalAdvance(prompt);
-    const DialogLayout lay = Kernel::LayoutDialog(promptWidth, int(answer.size()), Edit->width());
+    const DialogLayout lay = LayoutDialog(promptWidth, int(answer.size()), Edit->width());
 
     setFixedSize(lay.dialogWidth - FrameWidth, ClientHeight);
     OKBtn->move(lay.okLeft, OKBtn->y());
@@ -106,7 +107,7 @@ void TEingabeDialog::Ask(const QString& prompt, QString& answer, int language)
     }
     shownBefore_ = true;
 
-    setWindowTitle(language == 1 ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
+    setWindowTitle(Say(language, "Eingabe", "Input"));
 
     // Also done on activation; doing it here keeps the selection even where the
     // window system does not activate the dialog.

@@ -22,7 +22,7 @@ public:
     // It is also the dialog's parent, so it may be null only in tests.
     explicit TEingabeDialog(QWidget* clientArea = nullptr);
 
-    void Ask(const QString& prompt, QString& answer, int language) override;
+    void Ask(const QString& prompt, QString& answer, Language language) override;
     bool IsVisible() const override { return isVisible(); }
 
     // What "Abbruch", Esc and the close box do. By default the program ends

@@ -80,7 +80,7 @@ void MainWindow::EditParameters()
     const bool ended = sim_->RunShown() && !sim_->AnimationRunning();
     const ParameterSet before = sim_->RunParameters();
     bool previewed = false;
-    ParameterForm form(*sim_, sim_->Answers, builtInPresets_, userPresets_, this);
+    ParameterForm form(*sim_, sim_->Dialogue().Answers, builtInPresets_, userPresets_, this);
     connect(&form, &ParameterForm::velocityPreview, this, [&](double velocity) {
         if (ended && sim_->PreviewVelocity(velocity)) {
             previewed = true;
@@ -100,15 +100,15 @@ void MainWindow::EditParameters()
         }
         return;
     }
-    sim_->Answers = form.Answers();
+    sim_->Dialogue().Answers = form.Answers();
     if (form.PresetFitsView())
         SwitchOnFittedView();
     // As "Start" leaves it: the text page goes, the run begins at its first frame.
     if (DismissTextPage(k_, pages_))
         ShowPicture(false);
     Guarded([this] {
-        k_.CaptionStatus.clear();
-        sim_->StartRun(ReadAnswers(sim_->Answers));
+        k_.Status.SetCaption(QString());
+        sim_->StartRun(ReadAnswers(sim_->Dialogue().Answers));
         loop_.StepEnabled = true;
         // In single steps (after Left or Right) the run would wait for a key
         // before its first picture, and the old run's picture and header
@@ -126,10 +126,10 @@ bool MainWindow::LayoutSettled() const
            && k_.Time->Now() - lastResize_ > std::chrono::milliseconds(200);
 }
 
-void MainWindow::ApplyLanguage(int chosen)
+void MainWindow::ApplyLanguage(Language chosen)
 {
     // German until English is chosen, as the menus have always been.
-    const int language = chosen == 2 ? 2 : 1;
+    const Language language = chosen == Language::English ? Language::English : Language::German;
     if (language == appliedLanguage_)
         return;
     appliedLanguage_ = language;
@@ -151,7 +151,7 @@ void MainWindow::ApplyLanguage(int chosen)
         QCoreApplication::removeTranslator(qtTranslator_.get());
         qtTranslator_.reset();
     }
-    if (language == 1) {
+    if (language == Language::German) {
         auto translator = std::make_unique<QTranslator>();
         if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(translator.get());

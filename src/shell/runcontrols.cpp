@@ -89,7 +89,7 @@ void RunControls::Update()
         slider_->setValue(frame);
         updatingSlider_ = false;
     }
-    const QString time = QStringLiteral(" t = %1 ").arg(Kernel::FormatReal(sim_->Timeline().FrameTime(frame), 2.1));
+    const QString time = QStringLiteral(" t = %1 ").arg(Kernel::FormatReal(sim_->Timeline().FrameTime(frame), {2, 1}));
     if (timeLabel_->text() != time)
         timeLabel_->setText(time);
     const QString pause = Say(language_, "Pause: %1 ms", "Pause: %1 ms").arg(sim_->PauseMs());
@@ -128,7 +128,7 @@ bool RunControls::TimeKey(int qtKey)
     return true;
 }
 
-void RunControls::ApplyLanguage(int language)
+void RunControls::ApplyLanguage(Language language)
 {
     language_ = language;
     pauseLabel_->setToolTip(Say(language, "Pause zwischen zwei Bildern: \"+\" halbiert sie, \"-\" verdoppelt sie",

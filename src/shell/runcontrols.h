@@ -4,6 +4,8 @@
 // Home and End. They step through the run the
 // window's simulation shows; the window shows the picture when told.
 
+#include "kernel/language.h"
+
 #include <QObject>
 #include <functional>
 
@@ -33,7 +35,7 @@ public:
     void Hide();
     // The right panel, the time and the slider in the right half of the status bar.
     void Layout();
-    void ApplyLanguage(int language);
+    void ApplyLanguage(Language language);
 
 signals:
     // The user moved through the run: the picture changed.
@@ -49,7 +51,7 @@ private:
     QLabel* timeLabel_;
     QLabel* pauseLabel_;
     QSlider* slider_;
-    int language_ = 1;
+    Language language_ = Language::German;
     bool updatingSlider_ = false;
 };
 

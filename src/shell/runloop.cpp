@@ -12,12 +12,6 @@ RunLoop::RunLoop(Kernel& kernel) : k_(kernel)
     connect(&timer_, &QTimer::timeout, this, &RunLoop::Tick);
 }
 
-qint64 RunLoop::DrawnImageKey() const
-{
-    // Every change of a picture changes its cache key.
-    return k_.DrawCanvas ? k_.DrawCanvas->image().cacheKey() : 0;
-}
-
 void RunLoop::Guarded(const std::function<void()>& part)
 {
     try {
@@ -49,7 +43,8 @@ void RunLoop::Tick()
         if (report.frameDrawn) {
             ++framesDrawn_;
             // Painted at once: the next frame may follow within a millisecond.
-            awaitedKey_ = DrawnImageKey();
+            // A frame drawn over one still waiting for its paint was never seen.
+            frameAwaitingPaint_ = true;
             if (ShowFrame)
                 ShowFrame();
         }
@@ -114,11 +109,12 @@ void RunLoop::WakeTimer()
         timer_.setInterval(TickInterval);
 }
 
-void RunLoop::ImagePainted(qint64 cacheKey)
+void RunLoop::ImagePainted(const QImage* image)
 {
-    if (awaitedKey_ != 0 && cacheKey == awaitedKey_) {
+    // Only a paint of the image the step draws on shows its frame.
+    if (frameAwaitingPaint_ && k_.DrawCanvas && image == &k_.DrawCanvas->image()) {
         ++framesShown_;
-        awaitedKey_ = 0;
+        frameAwaitingPaint_ = false;
     }
 }
 

@@ -63,13 +63,10 @@ public:
     // Frames the step drew, and frames of those that reached the screen.
     long FramesDrawn() const { return framesDrawn_; }
     long FramesShown() const { return framesShown_; }
-    // The image key the next paint must show for a drawn frame to count as shown.
-    qint64 AwaitedImage() const { return awaitedKey_; }
     // Called by the widgets that show a surface image, after painting it.
-    void ImagePainted(qint64 cacheKey);
+    void ImagePainted(const QImage* image);
 
 private:
-    qint64 DrawnImageKey() const;
     void Schedule(bool active);
     // Back to a tick every millisecond, the half second of idling anew.
     void WakeTimer();
@@ -86,7 +83,7 @@ private:
     bool refreshDue_ = true;
     bool promptQueued_ = false;
     long framesDrawn_ = 0, framesShown_ = 0;
-    qint64 awaitedKey_ = 0;
+    bool frameAwaitingPaint_ = false;   // a frame was drawn and no paint has shown it yet
 };
 
 } // namespace lumorra

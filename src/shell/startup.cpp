@@ -38,7 +38,7 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     launch_ = launch;
     launchAnswers_ = answers;
     S.InitTexts();
-    K.InfoText = S.BuildInfoText();
+    K.InfoText = S.Dialogue().BuildInfoText();
 
     Window = std::make_unique<MainWindow>(K);
     EingabeDialog = std::make_unique<TEingabeDialog>(Window->centralWidget());
@@ -52,7 +52,7 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     K.InputProcedure = [this] { S.InputParameters(); };
     K.StepProcedure = [this] {
         StepReport report = S.AnimationStep();
-        if (!languageHandled_ && K.Language != 0)
+        if (!languageHandled_ && K.Language != Language::Unchosen)
             LanguageChosen();
         if (startPending_ && Window->LayoutSettled()) {
             // The surface shows the picture again where the page stood.
@@ -61,23 +61,22 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
         }
         return report;
     };
-    Window->Loop().ShowPrompt = [this] { S.LanguagePrompt(); };
+    Window->Loop().ShowPrompt = [this] { S.Dialogue().LanguagePrompt(); };
     Window->Loop().NextDue = [this] { return S.NextFrameDue(); };
-    S.ShowTextFile = [this](const QString& fileName, int fontSize) {
+    S.Dialogue().ShowTextFile = [this](const QString& fileName, int fontSize) {
         Window->ShowTextFile(fileName, fontSize);
     };
-    S.Answers = answers;
-    if (launch.language != 0) {
+    S.Dialogue().Answers = answers;
+    if (launch.language != Language::Unchosen) {
         // As the prompt would have chosen, without the prompt and without the
         // information page.
-        K.Language = launch.language;
-        K.InfoFileName = launch.language == 1 ? QStringLiteral("Lumorra.txt") : QStringLiteral("eLumorra.txt");
+        S.Dialogue().ChooseLanguage(launch.language);
         Window->HideInformation();
     }
     if (launch.fitView)
         Window->SwitchOnFittedView();
     Window->showMaximized();
-    if (K.Language != 0)
+    if (K.Language != Language::Unchosen)
         LanguageChosen();
 }
 
@@ -86,8 +85,8 @@ void LumorraProgram::LanguageChosen()
     languageHandled_ = true;
     // The prompt sets two defaults to yes in English letters; a preset's or
     // the command line's own answers keep their meaning over that.
-    if (launch_.language == 0 && (!launch_.answers.given.isEmpty() || !launch_.preset.isEmpty()))
-        S.Answers = AnswersInChosenLanguage(launchAnswers_, K.Language);
+    if (launch_.language == Language::Unchosen && (!launch_.answers.given.isEmpty() || !launch_.preset.isEmpty()))
+        S.Dialogue().Answers = AnswersInLanguage(launchAnswers_, K.Language);
     startPending_ = launch_.start;
 }
 
@@ -97,7 +96,7 @@ bool LumorraProgram::StartLaunchRun()
     // The information page of the prompt, if any, gives way to the run.
     const bool pageDismissed = Window->ClearPagesForRun();
     try {
-        S.StartRun(ReadAnswers(S.Answers));
+        S.StartRun(ReadAnswers(S.Dialogue().Answers));
     } catch (const std::exception& e) {
         Window->ReportError(QString::fromUtf8(e.what()));
     }
@@ -116,7 +115,7 @@ namespace {
 
 // The presets shipped with the program and the user's own, read before the
 // application object exists.
-QList<Preset> PresetsBeforeStart(const char* argv0, int language)
+QList<Preset> PresetsBeforeStart(const char* argv0, Language language)
 {
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     const QString program = self.exists() ? self.canonicalFilePath() : QString::fromLocal8Bit(argv0);

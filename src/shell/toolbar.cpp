@@ -109,7 +109,7 @@ void MainWindow::UpdateToolBar()
     lastFrameAction_->setEnabled(shown && sim_->Timeline().LastFrame().has_value());
 
     const bool single = sim_ && sim_->SingleStep();
-    const int language = appliedLanguage_ == 2 ? 2 : 1;
+    const Language language = appliedLanguage_ == Language::English ? Language::English : Language::German;
     if (single == toolBarSingleStep_ && language == toolBarLanguage_)
         return;
     toolBarSingleStep_ = single;
@@ -122,7 +122,7 @@ void MainWindow::UpdateToolBar()
                                         : Say(language, "Anhalten: Einzelschritte (e)", "Stop: step by step (e)"));
 }
 
-void MainWindow::ApplyToolBarLanguage(int language)
+void MainWindow::ApplyToolBarLanguage(Language language)
 {
     toolBar_->setWindowTitle(Say(language, "Lauf", "Run"));
     startAction_->setToolTip(Say(language, "Neuer Lauf: die Fragen der Reihe nach (Strg+R)",

@@ -47,7 +47,7 @@ void MainWindow::SetViews(const ExtraViews& views)
         sim_->SetViews(views);
 }
 
-void MainWindow::ApplyViewLanguage(int language)
+void MainWindow::ApplyViewLanguage(Language language)
 {
     spaceTimeAction_->setText(Say(language, "Raum-Zeit-Diagramm", "Space-time diagram"));
     measurementsAction_->setText(Say(language, "Messwerte", "Measurements"));
@@ -69,7 +69,7 @@ void MainWindow::RulerMoved(QPoint to)
     if (!rulerStart_ || sim_ == nullptr)
         return;
     if (const auto reading = sim_->RulerAt(*rulerStart_, to)) {
-        k_.StatusRight = RulerText(*reading, k_.Language);
+        k_.Status.SetRight(RulerText(*reading, k_.Language));
         Wake();
     }
 }

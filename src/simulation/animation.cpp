@@ -71,27 +71,27 @@ StepReport Simulation::AnimationStep()
 {
     StepReport report;
     if (!animationRunning_) {
-        report.promptDue = LanguagePromptDue();
+        report.promptDue = dialogue_.LanguagePromptDue();
         return report;
     }
-    const QString captionBefore = K.CaptionStatus, leftBefore = K.StatusLeft;
+    const QString captionBefore = K.Status.Caption(), leftBefore = K.Status.Left();
     const qsizetype keysBefore = K.KeyBuffer.size();
 
     const ParameterSet& p = run_->Parameters();
-    K.CaptionStatus = Text(p.Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption);
-    K.CaptionStatus += Text(p.Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption);
+    K.Status.SetCaption(Text(p.Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption) +
+                        Text(p.Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption));
     if (!pace_.SingleStep())
-        K.StatusLeft = Text(Entry::ContinuousStatus);
+        K.Status.SetLeft(Text(Entry::ContinuousStatus));
     const Pace::Verdict verdict = pace_.Tick(K);
     if (verdict.switchedToSingle)
-        K.StatusLeft = Text(Entry::SingleStepStatus);
+        K.Status.SetLeft(Text(Entry::SingleStepStatus));
     if (verdict.frameDue) {
         ShowFrame(frameIndex_);
         report.frameDrawn = true;
     }
 
     report.keysTaken = K.KeyBuffer.size() != keysBefore;
-    report.statusChanged = K.CaptionStatus != captionBefore || K.StatusLeft != leftBefore;
+    report.statusChanged = K.Status.Caption() != captionBefore || K.Status.Left() != leftBefore;
     return report;
 }
 
@@ -106,7 +106,7 @@ bool Simulation::ShowFrame(std::int64_t k)
     simTime_ = Timeline().FrameTime(frameIndex_);
     animationRunning_ = !finished;
     if (finished)
-        K.StatusLeft.clear();
+        K.Status.SetLeft(QString());
     return finished;
 }
 
@@ -117,11 +117,11 @@ bool Simulation::DrawFrame(double simTime)
         return false;
     // Clearing empties the caption status; the frame keeps the run's own, or
     // the caption would never say which run is animating.
-    const QString caption = K.CaptionStatus;
+    const QString caption = K.Status.Caption();
     BeginExtraViews();
     const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, FrameView{compare_, fitView_, K.Language});
     DrawExtraViews(drawn.finished);
-    K.CaptionStatus = caption;
+    K.Status.SetCaption(caption);
     return drawn.finished;
 }
 

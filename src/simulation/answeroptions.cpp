@@ -1,5 +1,7 @@
 #include "simulation/answeroptions.h"
 
+#include "simulation/dialogue.h"
+
 #include <algorithm>
 #include <array>
 
@@ -173,12 +175,12 @@ QList<CommandOption> SplitCommandLine(const QStringList& args, const QStringList
     return options;
 }
 
-int LanguageOption(const QString& value)
+Language LanguageOption(const QString& value)
 {
     if (value == QLatin1String("de"))
-        return 1;
+        return Language::German;
     if (value == QLatin1String("en"))
-        return 2;
+        return Language::English;
     throw Error(QStringLiteral("--lang %1: expected de or en").arg(value).toStdString());
 }
 
@@ -210,14 +212,10 @@ void ApplyAnswerOptions(const AnswerOptions& options, DialogueAnswers& answers)
     }
 }
 
-DialogueAnswers CommandLineAnswers(const AnswerOptions& options, const DialogueAnswers* preset, int language)
+DialogueAnswers CommandLineAnswers(const AnswerOptions& options, const DialogueAnswers* preset, Language language)
 {
-    DialogueAnswers a;
-    if (language == 2) {
-        // As choosing English at the language prompt does.
-        a.ForwardAnswer = u'y';
-        a.SimultaneousAnswer = u'y';
-    }
+    // The defaults as choosing the language at the prompt leaves them.
+    DialogueAnswers a = AnswersInLanguage(DialogueAnswers{}, language);
     if (preset)
         a = *preset;
     ApplyAnswerOptions(options, a);
@@ -243,7 +241,7 @@ QString AnswerText(const DialogueAnswers& answers, Question question)
     return QString();
 }
 
-ParameterSet ParametersFromOptions(const DialogueAnswers& answers, int language)
+ParameterSet ParametersFromOptions(const DialogueAnswers& answers, Language language)
 {
     ParameterSet p;
     try {

@@ -28,8 +28,8 @@ struct CommandOption {
 // Raises Error with one line for a stray argument, an unknown option, a
 // missing value or a value given to a flag.
 QList<CommandOption> SplitCommandLine(const QStringList& args, const QStringList& flags, const QStringList& valued);
-// "--lang de|en": 1 German, 2 English; raises Error otherwise.
-int LanguageOption(const QString& value);
+// "--lang de|en"; raises Error otherwise.
+Language LanguageOption(const QString& value);
 
 // The answer options of one command line, each read once: a choice as the
 // letter the dialogue stores for it, a number as typed (it is known to read).
@@ -53,9 +53,9 @@ bool ReadAnswerOption(const QString& name, const QString& value, AnswerOptions& 
 // The one place where answer options take effect: each over answers, in order.
 void ApplyAnswerOptions(const AnswerOptions& options, DialogueAnswers& answers);
 // The answers a command line stands for: the first dialogue's defaults (with
-// the English yes letters when language is 2), then the preset's answers
+// the English yes letters in English), then the preset's answers
 // (null: no preset), then the answer options, whatever their order on the line.
-DialogueAnswers CommandLineAnswers(const AnswerOptions& options, const DialogueAnswers* preset, int language);
+DialogueAnswers CommandLineAnswers(const AnswerOptions& options, const DialogueAnswers* preset, Language language);
 // One key of a preset file, read as the same option on a command line would
 // be, into answers; numbers are left to ReadAnswers. False for a key that is
 // no answer option; raises Error for a value the option does not take.
@@ -64,7 +64,7 @@ bool ApplyAnswerOption(const QString& name, const QString& value, DialogueAnswer
 QString AnswerText(const DialogueAnswers& answers, Question question);
 // Reads and checks the answers; raises Error with one line naming the option
 // ("--velocity 1: The velocity must be less than ..."), texts in language.
-ParameterSet ParametersFromOptions(const DialogueAnswers& answers, int language);
+ParameterSet ParametersFromOptions(const DialogueAnswers& answers, Language language);
 // "--rays 35: 29 rays are drawn" when the answers ask for more rays than
 // are drawn; empty otherwise.
 QString RaysNote(const DialogueAnswers& answers);

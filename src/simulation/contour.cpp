@@ -61,8 +61,8 @@ void FrameDrawing::BlockJoins() const
 void FrameDrawing::PictureAxes() const
 {
     const WorldWindow& w = run.View(view.fitted);
-    K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Left, w.Right, w.XStep, 2.0);
-    K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Bottom, w.Top, P().ObjectLength / 8, 1.0);
+    K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Left, w.Right, w.XStep, NumberFormat{2, 0});
+    K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Bottom, w.Top, P().ObjectLength / 8, NumberFormat{1, 0});
 }
 
 void FrameDrawing::Comparison() const
@@ -72,10 +72,9 @@ void FrameDrawing::Comparison() const
     // apart from them in either. Drawn as one line per row, so the dashes run
     // on across its many short pieces, three pixels thick like the outline.
     const int colour = ColorLightCyan;
-    const int style = 2;   // dashed
     const ParameterSet& p = P();
     const PointTableType& other = run.OtherPoints();
-    K.SetLineStyle(style);
+    K.SetLineStyle(LineStyle::Dash);
     K.SetLineWidth(1);
     for (const QPoint offset : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
         for (int r = 1; r <= p.RowCount; ++r) {
@@ -90,12 +89,12 @@ void FrameDrawing::Comparison() const
                 K.DrawLine(a.x(), a.y(), b.x(), b.y(), colour);
             }
     }
-    K.SetLineStyle(1);
+    K.SetLineStyle(LineStyle::Solid);
 
     // Its name, right-aligned below the header lines, in its own colour.
     const QString name = p.Relativistic ? Say(view.language, " klassisch ", " classical ")
                                         : Say(view.language, " relativistisch ", " relativistic ");
-    K.SetTextAlign(2, 0);
+    K.SetTextAlign(AlignH::Right, AlignV::Bottom);
     K.TextAt(K.ScreenWidth(), 4 * K.CharHeight, name, colour);
 }
 

@@ -12,7 +12,7 @@ void Simulation::ScrubTo(std::int64_t k)
     if (!runShown_)
         return;
     SetSingleStep(true);
-    K.StatusLeft = Text(Entry::SingleStepStatus);
+    K.Status.SetLeft(Text(Entry::SingleStepStatus));
     ShowFrame(k);
 }
 

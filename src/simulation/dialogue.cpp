@@ -1,19 +1,37 @@
-// The parameter dialogue: the questions of "Start", then the run.
+// The parameter dialogue: the text table, the default answers and the
+// questions of "Start".
+
+#include "simulation/dialogue.h"
 
 #include "simulation/simulation.h"
 
 namespace lumorra {
 
-void Simulation::InputParameters()
+QString Dialogue::Text(int entry) const
 {
-    animationRunning_ = false;
-    runShown_ = false;
-    pace_.Restart();
-    K.ClearGraphics();
-    K.CaptionStatus = Text(Entry::InputCaption);
-    K.StatusLeft.clear();
-    K.StatusRight.clear();
+    // No language chosen yet reads the never filled column: empty texts.
+    const int column = LanguageColumn(K.Language);
+    if (entry < 1 || entry > TextCount || column < 0 || column > 2)
+        return QString();
+    return TextTable[entry][column];
+}
 
+void Dialogue::InitTexts()
+{
+    for (int k = 1; k <= TextCount; ++k) {
+        TextTable[k][0].clear();
+        TextTable[k][1] = TableText(k, Language::German);
+        TextTable[k][2] = TableText(k, Language::English);
+    }
+    // The answers a first run offers.
+    Answers = DialogueAnswers{};
+    // No language yet: the first tick asks for one.
+    K.Language = Language::Unchosen;
+    LanguageAnswer = QStringLiteral("1");
+}
+
+const DialogueAnswers& Dialogue::AskQuestions()
+{
     DialogueAnswers& a = Answers;
     K.AskChar(Text(Entry::AskObject), a.ObjectAnswer);
     K.AskChar(Text(Entry::AskSimultaneous), a.SimultaneousAnswer);
@@ -33,8 +51,19 @@ void Simulation::InputParameters()
     K.AskInteger(Text(Entry::AskRayCount), a.RayCountAnswer, whole);
     K.AskInteger(Text(Entry::AskPictureCount), a.PictureCountAnswer, whole);
     K.AskInteger(Text(Entry::AskPause), a.PauseAnswer, whole);
+    return a;
+}
 
-    StartRun(ReadAnswers(a));
+void Simulation::InputParameters()
+{
+    animationRunning_ = false;
+    runShown_ = false;
+    pace_.Restart();
+    K.ClearGraphics();
+    K.Status.SetCaption(Text(Entry::InputCaption));
+    K.Status.SetLeft(QString());
+    K.Status.SetRight(QString());
+    StartRun(ReadAnswers(dialogue_.AskQuestions()));
 }
 
 } // namespace lumorra

@@ -52,7 +52,7 @@ bool RayArrived(const RayPoint& ray, double t, bool forward)
 void DrawFilmStrip(Kernel& k, const FilmStrip& strip, const ParameterSet& p, const SceneGeometry& scene, double t)
 {
     const QRect& r = strip.rect;
-    k.SetLineStyle(1);
+    k.SetLineStyle(LineStyle::Solid);
     k.SetLineWidth(1);
     k.SetFill(0, DiagramAxisColour, DiagramAxisColour);
     k.FillBar(r.left(), r.top(), r.width(), r.height());

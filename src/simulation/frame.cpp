@@ -22,12 +22,12 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
 
     // Header: photo time and position left, speed and calculation right.
     const int ch = K.CharHeight;
-    K.SetTextAlign(0, 0);
+    K.SetTextAlign(AlignH::Left, AlignV::Bottom);
     K.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + s.PhotoTimeText + QStringLiteral(", x0 = ") + p.PositionText,
              ColorWhite);
-    K.TextAt(0, 3 * ch, QStringLiteral(" t  =") + Kernel::FormatReal(simTime, 2.1),
+    K.TextAt(0, 3 * ch, QStringLiteral(" t  =") + Kernel::FormatReal(simTime, {2, 1}),
              simTime < s.PointTable[1][1].EmitTime ? ColorWhite : ColorYellow);
-    K.SetTextAlign(2, 0);
+    K.SetTextAlign(AlignH::Right, AlignV::Bottom);
     K.TextAt(K.ScreenWidth(), 2 * ch, QStringLiteral("v = ") + p.VelocityText + QStringLiteral("*c "), ColorWhite);
     K.TextAt(K.ScreenWidth(), 3 * ch,
              TableText(p.Relativistic ? Entry::RelativisticHeader : Entry::ClassicalHeader, view.language), ColorWhite);
@@ -40,7 +40,7 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     // The object at rest where it stands at the photo; its depth is always the
     // uncontracted one.
     K.SetLineWidth(1);
-    K.SetLineStyle(4);
+    K.SetLineStyle(LineStyle::DashDot);
     for (int i = 1; i <= p.RowCount; ++i) {
         const int x = f.ScreenX(s.PhotoPosition - BlockDepth * (i - 1));
         K.DrawLine(x, top, x, bottom, ColorDarkGray);
@@ -83,7 +83,7 @@ void DrawCamera(Kernel& K, QPoint camera, bool passBy)
     const int cx = camera.x();
     const int cy = camera.y();
     K.SetFill(0, ColorWhite, ColorWhite);
-    K.SetLineStyle(1);
+    K.SetLineStyle(LineStyle::Solid);
     K.SetLineWidth(3);
     if (passBy) {
         K.FillBar(cx - 40, cy, 80, 40);

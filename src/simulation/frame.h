@@ -15,7 +15,7 @@ namespace lumorra {
 struct FrameView {
     bool compare = false;   // the finished picture also shows the other calculation's outline
     bool fitted = false;    // the fitted world window, else the standard one
-    int language = 1;       // of the header texts (0: none chosen, no header texts)
+    Language language = Language::German;  // of the header texts (none chosen: no header texts)
 };
 
 struct DrawnFrame {

@@ -1,27 +1,27 @@
-// The about text and the choice of language at the first tick.
+// The about text and the choice of language.
 
-#include "simulation/simulation.h"
+#include "simulation/dialogue.h"
 
 #include <cstdint>
 
 namespace lumorra {
 
-QString Simulation::BuildInfoText() const
+QString Dialogue::BuildInfoText() const
 {
     // Always the German title: the about text is made before a language is chosen.
-    return TextTable[Entry::Title][1] + QStringLiteral(" & ") + QStringLiteral("(Ausgabe für den Physikunterricht)") +
-           QStringLiteral(" & & ") + QStringLiteral("Lumorra-Projekt, Arbeitsgruppe Physikdidaktik") +
-           QStringLiteral(" & ") + QStringLiteral("Version ") + QStringLiteral("4.0") + QStringLiteral(" vom ") +
-           QStringLiteral("28.10.2000");
+    return TextTable[Entry::Title][LanguageColumn(Language::German)] + QStringLiteral(" & ") +
+           QStringLiteral("(Ausgabe für den Physikunterricht)") + QStringLiteral(" & & ") +
+           QStringLiteral("Lumorra-Projekt, Arbeitsgruppe Physikdidaktik") + QStringLiteral(" & ") +
+           QStringLiteral("Version ") + QStringLiteral("4.0") + QStringLiteral(" vom ") + QStringLiteral("28.10.2000");
 }
 
-bool Simulation::LanguagePromptDue() const
+bool Dialogue::LanguagePromptDue() const
 {
     // Ticks keep coming while the question is open.
-    return K.Language == 0 && K.Dialog != nullptr && !K.Dialog->IsVisible();
+    return K.Language == Language::Unchosen && K.Dialog != nullptr && !K.Dialog->IsVisible();
 }
 
-void Simulation::LanguagePrompt()
+void Dialogue::LanguagePrompt()
 {
     if (!LanguagePromptDue())
         return;
@@ -31,17 +31,32 @@ void Simulation::LanguagePrompt()
         K.AskInteger(QStringLiteral("deutsch (1) /  english (2) ?"), LanguageAnswer, choice);
     } while (choice != 1 && choice != 2);
 
-    if (choice == 1) {
-        K.Language = 1;
-        K.InfoFileName = QStringLiteral("Lumorra.txt");
-    } else {
-        K.Language = 2;
-        Answers.ForwardAnswer = QLatin1Char('y');
-        Answers.SimultaneousAnswer = QLatin1Char('y');
-        K.InfoFileName = QStringLiteral("eLumorra.txt");
-    }
+    ChooseLanguage(choice == 1 ? Language::German : Language::English);
     if (ShowTextFile)
         ShowTextFile(K.InfoFileName, 12);
+}
+
+void Dialogue::ChooseLanguage(Language language)
+{
+    K.Language = language;
+    K.InfoFileName = InfoFileFor(language);
+    Answers = AnswersInLanguage(Answers, language);
+}
+
+QString InfoFileFor(Language language)
+{
+    return language == Language::English ? QStringLiteral("eLumorra.txt") : QStringLiteral("Lumorra.txt");
+}
+
+DialogueAnswers AnswersInLanguage(DialogueAnswers answers, Language language)
+{
+    // German takes a "y" as a yes too; only English changes the letters.
+    if (language == Language::English) {
+        for (QChar* c : {&answers.ForwardAnswer, &answers.SimultaneousAnswer})
+            if (AnswerIsYes(*c))
+                *c = YesLetter(language);
+    }
+    return answers;
 }
 
 } // namespace lumorra

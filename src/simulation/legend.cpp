@@ -9,40 +9,41 @@
 
 namespace lumorra {
 
-std::vector<LegendEntry> LegendEntries(int language, bool headOn, bool compare, bool spaceTime)
+std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool compare, bool spaceTime)
 {
     const auto say = [language](const char* german, const char* english) { return Say(language, german, english); };
     std::vector<LegendEntry> e{
-        {say("Objekt beim Foto (ruhend)", "object at the photograph"), ColorDarkGray, 4, 1, false},
-        {say("Objekt, während es aussendet", "object while it emits"), ColorWhite, 1, 3, false},
-        {say("Lichtstrahlen", "light rays"), ColorYellow, 1, 1, false},
-        {say("Licht unterwegs", "light on its way"), ColorYellow, 1, 1, true},
-        {say("Kontur des Fotos", "outline of the photograph"), ColorLightRed, 1, 3, false},
+        {say("Objekt beim Foto (ruhend)", "object at the photograph"), ColorDarkGray, LineStyle::DashDot, 1, false},
+        {say("Objekt, während es aussendet", "object while it emits"), ColorWhite, LineStyle::Solid, 3, false},
+        {say("Lichtstrahlen", "light rays"), ColorYellow, LineStyle::Solid, 1, false},
+        {say("Licht unterwegs", "light on its way"), ColorYellow, LineStyle::Solid, 1, true},
+        {say("Kontur des Fotos", "outline of the photograph"), ColorLightRed, LineStyle::Solid, 3, false},
     };
     if (headOn) {
-        e.push_back({say("Strahlen hinter der Kamera", "rays from beyond the camera"), ColorBrown, 1, 1, false});
-        e.push_back({say("Kontur hinter der Kamera", "outline beyond the camera"), ColorRed, 1, 3, false});
+        e.push_back({say("Strahlen hinter der Kamera", "rays from beyond the camera"), ColorBrown, LineStyle::Solid, 1, false});
+        e.push_back({say("Kontur hinter der Kamera", "outline beyond the camera"), ColorRed, LineStyle::Solid, 3, false});
     }
     if (compare)
-        e.push_back({say("Kontur der anderen Rechnung", "outline of the other calculation"), ColorLightCyan, 2, 1,
+        e.push_back({say("Kontur der anderen Rechnung", "outline of the other calculation"), ColorLightCyan, LineStyle::Dash, 1,
                      false});
-    e.push_back({say("Kamera", "camera"), ColorLightGray, 1, 3, false});
+    e.push_back({say("Kamera", "camera"), ColorLightGray, LineStyle::Solid, 3, false});
     if (spaceTime) {
-        e.push_back({say("Weltlinien des Objekts", "worldlines of the object"), DiagramObjectColour, 1, 1, false});
-        e.push_back({say("Aussendung (Ereignis)", "emission event"), ColorLightRed, 1, 1, true});
-        e.push_back({say("Weltlinie der Kamera", "worldline of the camera"), DiagramCameraColour, 1, 1, false});
-        e.push_back({say("jetzige Zeit", "current time"), DiagramTimeColour, 1, 1, false});
-        e.push_back({say("Lichtkegel der Kamera", "light cone of the camera"), DiagramConeColour, 2, 1, false});
-        e.push_back({say("Film: angekommenes Licht", "film: light arrived"), ColorLightRed, 1, 1, false});
+        e.push_back({say("Weltlinien des Objekts", "worldlines of the object"), DiagramObjectColour, LineStyle::Solid, 1, false});
+        e.push_back({say("Aussendung (Ereignis)", "emission event"), ColorLightRed, LineStyle::Solid, 1, true});
+        e.push_back({say("Weltlinie der Kamera", "worldline of the camera"), DiagramCameraColour, LineStyle::Solid, 1, false});
+        e.push_back({say("jetzige Zeit", "current time"), DiagramTimeColour, LineStyle::Solid, 1, false});
+        e.push_back({say("Lichtkegel der Kamera", "light cone of the camera"), DiagramConeColour, LineStyle::Dash, 1, false});
+        e.push_back({say("Film: angekommenes Licht", "film: light arrived"), ColorLightRed, LineStyle::Solid, 1, false});
         e.push_back({say("Film: Objekt beim Foto ohne Laufzeit", "film: object at the photograph, no delay"),
-                     DiagramCompareColour, 1, 1, false});
+                     DiagramCompareColour, LineStyle::Solid, 1, false});
     }
     return e;
 }
 
 void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, int left, int bottom)
 {
-    const int h = k.TextAlignH, v = k.TextAlignV;
+    const AlignH h = k.TextAlignH;
+    const AlignV v = k.TextAlignV;
     const int row = k.CharHeight + 2;
     const int sample = 4 * k.CharWidth;   // length of a sample line
     int width = 0;
@@ -50,10 +51,10 @@ void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, int left, in
         width = std::max(width, k.DrawCanvas ? k.DrawCanvas->textWidth(e.name) : 0);
     const int top = bottom - row * int(entries.size()) - 4;
     // A black box, so that the key reads over anything drawn beneath it.
-    k.SetLineStyle(1);
+    k.SetLineStyle(LineStyle::Solid);
     k.SetFill(0, ColorDarkGray, ColorDarkGray);
     k.FillBar(left, top, sample + width + 3 * k.CharWidth, bottom - top);
-    k.SetTextAlign(0, 1);
+    k.SetTextAlign(AlignH::Left, AlignV::Centre);
     int y = top + 2 + row / 2;
     for (const LegendEntry& e : entries) {
         const int x0 = left + k.CharWidth / 2, x1 = x0 + sample;
@@ -65,7 +66,7 @@ void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, int left, in
             k.SetLineWidth(e.lineWidth);
             k.DrawLine(x0, y, x1, y, e.colour);
         }
-        k.SetLineStyle(1);
+        k.SetLineStyle(LineStyle::Solid);
         k.SetLineWidth(1);
         k.TextAt(x1 + k.CharWidth, y, e.name, ColorWhite);
         y += row;

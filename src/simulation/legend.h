@@ -13,7 +13,7 @@ namespace lumorra {
 struct LegendEntry {
     QString name;
     int colour;
-    int lineStyle;    // the kernel's codes: 1 solid, 2 dashed, 4 dash-dot
+    LineStyle lineStyle;
     int lineWidth;
     bool dot;         // a dot as emission events and light heads are drawn, not a line
 };
@@ -22,7 +22,7 @@ struct LegendEntry {
 // outline when it is on, and the diagram's lines when the diagram is on.
 // headOn: a head-on flight, where light from beyond the camera plane is brown
 // and the outline there red.
-std::vector<LegendEntry> LegendEntries(int language, bool headOn, bool compare, bool spaceTime);
+std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool compare, bool spaceTime);
 
 // Where the picture puts the key's lower edge: just below the plan view.
 inline int LegendBottom(const Kernel& k) { return k.ViewBottom + 4; }

@@ -74,7 +74,7 @@ QString MeasurementsCsv(const std::vector<Measurement>& values)
     return csv;
 }
 
-QString MeasurementLabel(const QString& name, int language)
+QString MeasurementLabel(const QString& name, Language language)
 {
     struct Row {
         const char* name;
@@ -97,7 +97,7 @@ QString MeasurementLabel(const QString& name, int language)
     return name;
 }
 
-QString MeasurementUnit(const QString& name, int language)
+QString MeasurementUnit(const QString& name, Language language)
 {
     if (name == QLatin1String("photo_depth_ratio"))
         return QString();

@@ -30,7 +30,7 @@ QString MeasurementsCsv(const std::vector<Measurement>& values);
 
 // The label of a measurement in language (1 German, else English), and its
 // unit ("" for a pure number).
-QString MeasurementLabel(const QString& name, int language);
-QString MeasurementUnit(const QString& name, int language);
+QString MeasurementLabel(const QString& name, Language language);
+QString MeasurementUnit(const QString& name, Language language);
 
 } // namespace lumorra

@@ -8,7 +8,7 @@
 
 namespace lumorra {
 
-QStringList MeasurementLines(const std::vector<Measurement>& values, int language)
+QStringList MeasurementLines(const std::vector<Measurement>& values, Language language)
 {
     qsizetype labelWidth = 0, valueWidth = 0;
     QStringList labels, numbers;
@@ -31,12 +31,13 @@ QStringList MeasurementLines(const std::vector<Measurement>& values, int languag
 
 void DrawMeasurementTable(Kernel& k, const QStringList& lines, int right, int top)
 {
-    const int h = k.TextAlignH, v = k.TextAlignV;
+    const AlignH h = k.TextAlignH;
+    const AlignV v = k.TextAlignV;
     // Every line as wide as the widest, so the table stands as one block.
     qsizetype width = 0;
     for (const QString& line : lines)
         width = std::max(width, line.size());
-    k.SetTextAlign(2, 2);
+    k.SetTextAlign(AlignH::Right, AlignV::Top);
     int y = top;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         k.TextAt(right, y, lines[i].leftJustified(width), i == 0 ? ColorLightGray : ColorWhite);

@@ -11,7 +11,7 @@ namespace lumorra {
 
 // The table's lines in language: a title, then one line per value with its
 // label, the value with two decimals and its unit, in columns.
-QStringList MeasurementLines(const std::vector<Measurement>& values, int language);
+QStringList MeasurementLines(const std::vector<Measurement>& values, Language language);
 
 // Draws the lines right-aligned at right, the first one's top at top, in
 // white on the back colour.

@@ -2,12 +2,12 @@
 
 namespace lumorra {
 
-OffscreenRun::OffscreenRun(const ParameterSet& p, int language, QSize area)
+OffscreenRun::OffscreenRun(const ParameterSet& p, Language language, QSize area)
     : OffscreenRun(RequireRun(p, language), language, area)
 {
 }
 
-OffscreenRun::OffscreenRun(PreparedRun run, int language, QSize area)
+OffscreenRun::OffscreenRun(PreparedRun run, Language language, QSize area)
     : Host(area.width(), area.height(), 0, Pack(0, 0, 0)),
       K(Host),
       Surface(area.width(), area.height()),
@@ -24,7 +24,7 @@ OffscreenRun::OffscreenRun(PreparedRun run, int language, QSize area)
 
     // What the start-up and the language prompt leave.
     Sim.InitTexts();
-    K.Language = language;
+    Sim.Dialogue().ChooseLanguage(language);
     K.ClearGraphics();
     Sim.StartRun(std::move(run));
 }

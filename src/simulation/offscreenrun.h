@@ -21,9 +21,9 @@ namespace lumorra {
 class OffscreenRun {
 public:
     // Raises ParameterError (in language) when p cannot run.
-    OffscreenRun(const ParameterSet& p, int language, QSize area);
+    OffscreenRun(const ParameterSet& p, Language language, QSize area);
     // A run prepared already, its texts in language.
-    OffscreenRun(PreparedRun run, int language, QSize area);
+    OffscreenRun(PreparedRun run, Language language, QSize area);
     OffscreenRun(const OffscreenRun&) = delete;
     OffscreenRun& operator=(const OffscreenRun&) = delete;
 

@@ -97,9 +97,9 @@ ParameterSet ReadAnswers(const DialogueAnswers& a)
     return p;
 }
 
-DialogueAnswers AnswersFor(const ParameterSet& p, int language)
+DialogueAnswers AnswersFor(const ParameterSet& p, Language language)
 {
-    const QChar yes = language == 2 ? u'y' : u'j';
+    const QChar yes = YesLetter(language);
     const auto number = [](double v) { return QString::number(v, 'g', 17); };
     // The shortest text that reads back as the same double.
     const auto shortest = [&number](double v) {

@@ -5,6 +5,7 @@
 // and check answers through this code.
 
 #include "kernel/error.h"
+#include "kernel/language.h"
 
 #include <QChar>
 #include <QString>
@@ -104,16 +105,16 @@ struct ParameterProblem {
 // below that of light and not 0, a positive length, 2 or more rays (at most
 // MaxRays), a picture count other than 0, and numbers that stay finite
 // through the whole scene (emission points, times, the world window).
-std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, int language);
+std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, Language language);
 
 // Every problem of the set, at most one per answer, in question order; the
 // first is the one CheckParameters names. Empty when the set can run.
-std::vector<ParameterProblem> ParameterProblems(const ParameterSet& p, int language);
+std::vector<ParameterProblem> ParameterProblems(const ParameterSet& p, Language language);
 // The same for answers as typed: a number answer that does not read is a
 // problem of its own ("not a number", "not a whole number"), and the other
 // answers are still checked, each on its own. The problems of answers together
 // are only looked for once every answer reads and passes on its own.
-std::vector<ParameterProblem> AnswerProblems(const DialogueAnswers& answers, int language);
+std::vector<ParameterProblem> AnswerProblems(const DialogueAnswers& answers, Language language);
 
 // The same problem as an Error, the form in which event handlers show it.
 class ParameterError : public Error {
@@ -125,6 +126,6 @@ public:
 // Answers that give this parameter set (the inverse of ReadAnswers for the
 // form and presets); numbers as the shortest text that reads back exactly,
 // except velocity and position, which keep their typed texts.
-DialogueAnswers AnswersFor(const ParameterSet& p, int language);
+DialogueAnswers AnswersFor(const ParameterSet& p, Language language);
 
 } // namespace lumorra

@@ -2,7 +2,7 @@
 
 namespace lumorra {
 
-std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, int language)
+std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, Language language)
 {
     PreparedRun run;
     try {
@@ -28,7 +28,7 @@ std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, in
     return run;
 }
 
-PreparedRun RequireRun(const ParameterSet& p, int language)
+PreparedRun RequireRun(const ParameterSet& p, Language language)
 {
     auto result = PrepareRun(p, language);
     if (auto* problem = std::get_if<ParameterProblem>(&result))
@@ -36,7 +36,7 @@ PreparedRun RequireRun(const ParameterSet& p, int language)
     return std::move(std::get<PreparedRun>(result));
 }
 
-std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, int language)
+std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, Language language)
 {
     auto result = PrepareRun(p, language);
     if (auto* problem = std::get_if<ParameterProblem>(&result))

@@ -28,7 +28,7 @@ public:
     const WorldWindow& View(bool fitted) const { return fitted ? fitted_ : standard_; }
 
 private:
-    friend std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, int language);
+    friend std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, Language language);
     PreparedRun() = default;
 
     ParameterSet parameters_;
@@ -39,8 +39,8 @@ private:
 };
 
 // The run of p, or why it cannot run, named in language (1 German, else English).
-std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, int language);
+std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, Language language);
 // The same, raising ParameterError for a set that cannot run.
-PreparedRun RequireRun(const ParameterSet& p, int language);
+PreparedRun RequireRun(const ParameterSet& p, Language language);
 
 } // namespace lumorra

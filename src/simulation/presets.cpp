@@ -105,13 +105,13 @@ QStringList GroupsInFileOrder(const QString& path, QStringList groups)
     return ordered + groups;
 }
 
-QString Quoted(int language, const QString& text)
+QString Quoted(Language language, const QString& text)
 {
-    return language == 1 ? QStringLiteral("„%1“").arg(text) : QStringLiteral("\"%1\"").arg(text);
+    return Say(language, "„%1“", "\"%1\"").arg(text);
 }
 
 // Why a file gives no presets at all; empty when it can be read.
-QString UnreadableReason(const QString& path, QSettings::Status status, bool mustExist, int language)
+QString UnreadableReason(const QString& path, QSettings::Status status, bool mustExist, Language language)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -126,7 +126,7 @@ QString UnreadableReason(const QString& path, QSettings::Status status, bool mus
 }
 
 // One group as a preset; an empty result means it is usable, else why not.
-QString ReadPreset(QSettings& settings, const QString& group, Preset& preset, int language)
+QString ReadPreset(QSettings& settings, const QString& group, Preset& preset, Language language)
 {
     preset.id = group;
     settings.beginGroup(group);
@@ -176,7 +176,7 @@ QString ReadPreset(QSettings& settings, const QString& group, Preset& preset, in
 }
 
 // The presets of one file into list; returns the file's error line or nothing.
-QString LoadFile(const QString& path, bool builtIn, int language, QList<Preset>& list)
+QString LoadFile(const QString& path, bool builtIn, Language language, QList<Preset>& list)
 {
     QSettings settings(path, QSettings::IniFormat);
     const QString reason = UnreadableReason(path, settings.status(), builtIn, language);
@@ -233,12 +233,12 @@ QString GroupIdFor(const QString& name, const QStringList& taken)
 
 } // namespace
 
-QString Preset::Name(int language) const
+QString Preset::Name(Language language) const
 {
-    return language == 1 ? nameDe : nameEn;
+    return language == Language::German ? nameDe : nameEn;
 }
 
-PresetList LoadPresets(const QString& builtInFile, const QString& userFile, int language)
+PresetList LoadPresets(const QString& builtInFile, const QString& userFile, Language language)
 {
     PresetList result;
     QStringList errors;
@@ -258,7 +258,7 @@ QString UserPresetFile()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/presets.ini");
 }
 
-void SaveUserPreset(const QString& userFile, const QString& name, const DialogueAnswers& answers, int language)
+void SaveUserPreset(const QString& userFile, const QString& name, const DialogueAnswers& answers, Language language)
 {
     const auto fail = [&](const QString& why) {
         throw Error(Say(language, "Die Vorführung kann nicht in %1 gespeichert werden: %2.",

@@ -31,7 +31,7 @@ struct Preset {
     bool fitView = false;
 
     // The name in language (1 German, else English).
-    QString Name(int language) const;
+    QString Name(Language language) const;
 };
 
 struct PresetList {
@@ -46,7 +46,7 @@ struct PresetList {
 // the file and those presets, and its good presets stay. A missing user file
 // is no error, and an empty user path is skipped. Messages in language (1 German, else
 // English).
-PresetList LoadPresets(const QString& builtInFile, const QString& userFile, int language = 0);
+PresetList LoadPresets(const QString& builtInFile, const QString& userFile, Language language = Language::Unchosen);
 
 // Where the user's presets live: presets.ini in the application's config folder.
 QString UserPresetFile();
@@ -57,7 +57,7 @@ QString UserPresetFile();
 // written, when it exists but does not read (it is not overwritten then),
 // when name is empty, or when the answers do not read.
 void SaveUserPreset(const QString& userFile, const QString& name, const DialogueAnswers& answers,
-                    int language = 0);
+                    Language language = Language::Unchosen);
 
 // The first preset whose id or German or English name is name (trimmed, any
 // case); null when there is none. Built-ins come first in a loaded list, so

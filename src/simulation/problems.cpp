@@ -36,7 +36,7 @@ bool IsWholeNumber(Question q)
 
 } // namespace
 
-std::vector<ParameterProblem> ParameterProblems(const ParameterSet& p, int language)
+std::vector<ParameterProblem> ParameterProblems(const ParameterSet& p, Language language)
 {
     std::vector<ParameterProblem> problems = SingleAnswerProblems(p, language);
     // Overflow and a point on the camera come from answers together; they are
@@ -47,7 +47,7 @@ std::vector<ParameterProblem> ParameterProblems(const ParameterSet& p, int langu
     return problems;
 }
 
-std::vector<ParameterProblem> AnswerProblems(const DialogueAnswers& answers, int language)
+std::vector<ParameterProblem> AnswerProblems(const DialogueAnswers& answers, Language language)
 {
     std::vector<ParameterProblem> problems;
     // An answer that does not read stands in as its default, so that the

@@ -41,7 +41,7 @@ std::optional<RulerReading> ReadRuler(QPoint from, QPoint to, const WorldMap& pl
     return r;
 }
 
-QString RulerText(const RulerReading& r, int language)
+QString RulerText(const RulerReading& r, Language language)
 {
     const auto num = [](double v) { return QString::number(v, 'f', 1); };
     if (r.inDiagram)

@@ -26,6 +26,6 @@ std::optional<RulerReading> ReadRuler(QPoint from, QPoint to, const WorldMap& pl
                                       const std::optional<SplitLayout>& layout);
 
 // The reading as a line of the status bar, in language (1 German, else English).
-QString RulerText(const RulerReading& reading, int language);
+QString RulerText(const RulerReading& reading, Language language);
 
 } // namespace lumorra

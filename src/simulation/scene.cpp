@@ -109,14 +109,14 @@ RayFault ComputeRays(const RayInput& in, PointTableType& table)
     return RayFault::None;
 }
 
-[[noreturn]] void Refuse(Question question, int language, const char* german, const char* english)
+[[noreturn]] void Refuse(Question question, Language language, const char* german, const char* english)
 {
     throw ParameterError({question, Say(language, german, english)});
 }
 
 } // namespace
 
-std::vector<ParameterProblem> SingleAnswerProblems(const ParameterSet& p, int language)
+std::vector<ParameterProblem> SingleAnswerProblems(const ParameterSet& p, Language language)
 {
     std::vector<ParameterProblem> problems;
     const auto refuse = [&](Question question, const char* german, const char* english) {
@@ -146,7 +146,7 @@ std::vector<ParameterProblem> SingleAnswerProblems(const ParameterSet& p, int la
     return problems;
 }
 
-SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableType& table)
+SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointTableType& table)
 {
     // Everything is checked before anything is derived further, so the first
     // problem named is the one of the earliest answer.
@@ -196,7 +196,7 @@ SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableT
     case RayFault::TooLarge:
         tooLarge(larger);
     }
-    s.PhotoTimeText = Kernel::FormatReal(s.PhotoTime, 2.1);
+    s.PhotoTimeText = Kernel::FormatReal(s.PhotoTime, {2, 1});
     s.EndTime = p.Forward ? 0.0 : s.PointTable[p.RowCount][1].EmitTime;
     return s;
 }

@@ -88,12 +88,12 @@ WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, doub
 // positive, a speed of 0 or of light or more, ...), at most one per answer, in
 // question order. DeriveScene refuses the first; the problems of answers
 // together (numbers that overflow, a point on the camera) only it finds.
-std::vector<ParameterProblem> SingleAnswerProblems(const ParameterSet& p, int language);
+std::vector<ParameterProblem> SingleAnswerProblems(const ParameterSet& p, Language language);
 
 // The scene of p. Raises ParameterError (texts in language) for a set that
 // CheckParameters refuses. Rows 1..RowCount and points 1..RayCount of the
 // point table are filled; the rest stay as in table.
-SceneGeometry DeriveScene(const ParameterSet& p, int language, const PointTableType& table = {});
+SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointTableType& table = {});
 
 // The timeline of the run of p, whose scene is scene.
 RunTimeline TimelineOf(const ParameterSet& p, const SceneGeometry& scene);

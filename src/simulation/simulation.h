@@ -1,13 +1,14 @@
 #pragma once
-// The light-delay simulation: texts and default answers, the parameter
-// dialogue, the scene with its light rays, and the animation step with its two
-// modes. It draws only through the kernel and knows nothing of the window.
+// The light-delay simulation: the dialogue (dialogue.h), the run started
+// last, its pace and views, and the animation step with its two modes. It
+// draws only through the kernel and knows nothing of the window.
 //
 // A run is a parameter set started with StartRun. Its frames are a function of
 // their index (timeline.h): the window's step draws them one after the other
 // at the chosen pace, the time controls and the renderer draw any of them.
 
 #include "kernel/kernel.h"
+#include "simulation/dialogue.h"
 #include "simulation/parameters.h"
 #include "simulation/scene.h"
 #include "simulation/timeline.h"
@@ -30,18 +31,16 @@ namespace lumorra {
 class Simulation {
 public:
     // Holds the kernel; texts and answers are filled by InitTexts.
-    explicit Simulation(Kernel& kernel);
+    explicit Simulation(Kernel& kernel) : K(kernel), dialogue_(kernel) {}
 
     Kernel& K;
 
-    // ---- Texts and default answers ----------------------------------------------
-    // TextTable[entry][language]; entries 1..22, language 0 is always empty.
-    std::array<std::array<QString, 3>, TextCount + 1> TextTable;
-    QString Text(int entry) const;        // entry in the current Language
-    DialogueAnswers Answers;              // the next dialogue's defaults
-    QString LanguageAnswer;
-    // Fills the text table and the default answers, clears the animation flags,
-    // and leaves Language 0 (no language chosen).
+    // ---- The dialogue -------------------------------------------------------------
+    // Texts, answers and the language prompt (dialogue.h).
+    lumorra::Dialogue& Dialogue() { return dialogue_; }
+    const lumorra::Dialogue& Dialogue() const { return dialogue_; }
+    // The start-up's state: the dialogue's texts and default answers, no
+    // language chosen, no animation, continuous running.
     void InitTexts();
 
     // ---- Parameter dialogue --------------------------------------------------------
@@ -133,19 +132,8 @@ public:
     // the finished picture.
     bool DrawFrame(double simTime);
 
-    // ---- Start-up and language ---------------------------------------------------------
-    // The about text: five lines joined by " & ", the first the German title.
-    QString BuildInfoText() const;
-    // Whether the language prompt is due: no language chosen, and no question open.
-    bool LanguagePromptDue() const;
-    // Asks for the language while none is chosen and shows its information
-    // file; the question is modal, so the window calls it outside a tick.
-    // Returns at once while the question dialog is open or once a language is chosen.
-    void LanguagePrompt();
-    // Shows a text file as a page over the surface; the window shell provides it.
-    std::function<void(const QString& fileName, int fontSize)> ShowTextFile;
-
 private:
+    QString Text(int entry) const { return dialogue_.Text(entry); }
     void GoToFrameIndex(std::int64_t k);
     // Before and after a frame's drawing: the map of a split area, and the
     // extra views that are on (views.cpp).
@@ -154,6 +142,7 @@ private:
     std::optional<SplitLayout> SpaceTimeLayout() const;
     void DrawExtraViews(bool finished);
 
+    lumorra::Dialogue dialogue_;
     std::shared_ptr<const PreparedRun> run_;
     bool fitView_ = false;
     bool compare_ = false;

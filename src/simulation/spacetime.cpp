@@ -158,14 +158,15 @@ private:
 void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f)
 {
     const WorldMap plan = WorldMap::Of(k);
-    const int textH = k.TextAlignH, textV = k.TextAlignV;
+    const AlignH textH = k.TextAlignH;
+    const AlignV textV = k.TextAlignV;
     const QRect& panel = layout.panel;
     const WorldMap& m = layout.diagram;
 
     // The panel is the diagram's alone: what of the plan view reaches into it
     // (the camera's box, 40 pixels below the flight line at most) goes. The
     // frame has cleared the rest.
-    k.SetLineStyle(1);
+    k.SetLineStyle(LineStyle::Solid);
     k.SetLineWidth(1);
     k.SetFill(0, ColorWhite, ColorWhite);
     k.FillBar(panel.left(), panel.top(), panel.width(), std::min(panel.height(), 2 * DiagramGap));
@@ -173,7 +174,6 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
 
     m.ApplyTo(k);
     Diagram d(k, layout);
-    const bool english = f.language != 1;
 
     // Axes: time up the left edge, x along the bottom, ticks at round values.
     const int tick = 5;
@@ -181,46 +181,46 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     k.DrawLine(axisLeft, m.viewTop, axisLeft, axisBottom, DiagramAxisColour);
     k.DrawLine(axisLeft, axisBottom, m.viewRight, axisBottom, DiagramAxisColour);
     const double tStep = RoundStep((m.top - m.bottom) / 6);
-    k.SetTextAlign(2, 1);
+    k.SetTextAlign(AlignH::Right, AlignV::Centre);
     for (double t = std::ceil(m.bottom / tStep) * tStep; t <= m.top; t += tStep) {
         const int y = d.T(t);
         k.DrawLine(axisLeft - tick, y, axisLeft, y, DiagramAxisColour);
-        k.TextAt(axisLeft - tick - 1, y, Kernel::FormatReal(t, 1.0), DiagramAxisColour);
+        k.TextAt(axisLeft - tick - 1, y, Kernel::FormatReal(t, {1, 0}), DiagramAxisColour);
     }
-    k.SetTextAlign(1, 2);
+    k.SetTextAlign(AlignH::Centre, AlignV::Top);
     // The plan view's step, or a coarser one when the common scale packs its labels too close.
     const double xStep = std::max(layout.xStep, RoundStep(4.0 * k.CharWidth / m.ScaleX()));
     for (double x = std::ceil(m.left / xStep) * xStep; x <= m.right; x += xStep) {
         const int sx = d.X(x);
         k.DrawLine(sx, axisBottom, sx, axisBottom + tick, DiagramAxisColour);
         if (std::lround(x / xStep) % 2 == 0)
-            k.TextAt(sx, axisBottom + tick + 1, Kernel::FormatReal(x, 1.0), DiagramAxisColour);
+            k.TextAt(sx, axisBottom + tick + 1, Kernel::FormatReal(x, {1, 0}), DiagramAxisColour);
     }
-    const QString unit = english ? QStringLiteral("u") : QStringLiteral("LE");
-    k.SetTextAlign(2, 2);
+    const QString unit = Say(f.language, "LE", "u");
+    k.SetTextAlign(AlignH::Right, AlignV::Top);
     k.TextAt(m.viewRight, axisBottom + tick + 2 + k.CharHeight, QStringLiteral("x / ") + unit + QLatin1Char(' '),
              DiagramAxisColour);
-    k.SetTextAlign(0, 0);
+    k.SetTextAlign(AlignH::Left, AlignV::Bottom);
     k.TextAt(std::max(0, axisLeft - tick - 4 * k.CharWidth), m.viewTop - 2,
              QStringLiteral("t / (") + unit + QStringLiteral("/c)  ")
                  + Say(f.language, "Raum-Zeit-Diagramm", "space-time diagram"),
              DiagramAxisColour);
 
     // The camera's past light cone on the flight line: what it sees at the photograph.
-    k.SetLineStyle(2);
+    k.SetLineStyle(LineStyle::Dash);
     d.Line(0, 0, m.bottom, m.bottom, DiagramConeColour);
     d.Line(0, 0, -m.bottom, m.bottom, DiagramConeColour);
-    k.SetLineStyle(1);
+    k.SetLineStyle(LineStyle::Solid);
 
     // The camera's worldline, and the object's rows.
     d.Line(0, m.bottom, 0, m.top, DiagramCameraColour);
     for (int r = 1; r <= f.p.RowCount; ++r)
         d.Worldline(f, (r - 1) * f.scene.RowSpacing, DiagramObjectColour);
     if (f.other) {
-        k.SetLineStyle(2);
+        k.SetLineStyle(LineStyle::Dash);
         for (int r = 1; r <= f.p.RowCount; ++r)
             d.Worldline(f, (r - 1) * f.otherRowSpacing, DiagramCompareColour);
-        k.SetLineStyle(1);
+        k.SetLineStyle(LineStyle::Solid);
     }
 
     // The current time.
@@ -245,20 +245,20 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
             k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), DotRadius, DotRadius);
         }
     if (f.other) {
-        k.SetLineStyle(2);
+        k.SetLineStyle(LineStyle::Dash);
         k.SetFill(0, ColorBlack, DiagramCompareColour);
         for (int r = 1; r <= f.p.RowCount; ++r)
             for (int i = 1; i <= f.p.RayCount; ++i) {
                 const RayPoint& ray = (*f.other)[r][i];
                 k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), DotRadius + 2, DotRadius + 2);
             }
-        k.SetLineStyle(1);
+        k.SetLineStyle(LineStyle::Solid);
     }
 
     // The photograph: the camera's event at time 0.
     k.SetFill(255, DiagramCameraColour, DiagramCameraColour);
     k.DrawEllipse(d.X(0), d.T(0), DotRadius + 1, DotRadius + 1);
-    k.SetTextAlign(0, 1);
+    k.SetTextAlign(AlignH::Left, AlignV::Centre);
     k.TextAt(d.X(0) + DotRadius + 4, d.T(0), Say(f.language, " Foto ", " photo "), DiagramCameraColour);
 
     k.SetTextAlign(textH, textV);

@@ -63,7 +63,7 @@ struct SpaceTimeFrame {
     double t;                                 // the frame's time
     const PointTableType* other = nullptr;    // the other calculation's rays, dashed; null: none
     double otherRowSpacing = 0;               // its block depth at one time
-    int language = 2;
+    Language language = Language::English;
 };
 // Draws the diagram into layout.panel (cleared first), then gives the kernel
 // the plan view's map back.

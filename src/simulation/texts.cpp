@@ -1,4 +1,4 @@
-// The bilingual text table and the default answers of the parameter dialogue.
+// The bilingual text table.
 
 #include "simulation/simulation.h"
 
@@ -38,14 +38,12 @@ constexpr TableEntry Texts[TextCount] = {
 
 } // namespace
 
-QString TableText(int entry, int language)
+QString TableText(int entry, Language language)
 {
-    if (entry < 1 || entry > TextCount || (language != 1 && language != 2))
+    if (entry < 1 || entry > TextCount || (language != Language::German && language != Language::English))
         return QString();
-    return QString::fromUtf8(language == 1 ? Texts[entry - 1].german : Texts[entry - 1].english);
+    return QString::fromUtf8(language == Language::German ? Texts[entry - 1].german : Texts[entry - 1].english);
 }
-
-Simulation::Simulation(Kernel& kernel) : K(kernel) {}
 
 int QuestionEntry(Question question)
 {
@@ -65,30 +63,11 @@ int QuestionEntry(Question question)
     return 0;
 }
 
-QString Simulation::Text(int entry) const
-{
-    // Language 0 (not chosen yet) reads the never filled column: empty texts.
-    if (entry < 1 || entry > TextCount || K.Language < 0 || K.Language > 2)
-        return QString();
-    return TextTable[entry][K.Language];
-}
-
 void Simulation::InitTexts()
 {
-    for (int k = 1; k <= TextCount; ++k) {
-        TextTable[k][0].clear();
-        TextTable[k][1] = TableText(k, 1);
-        TextTable[k][2] = TableText(k, 2);
-    }
-
-    // The answers a first run offers.
-    Answers = DialogueAnswers{};
-
+    dialogue_.InitTexts();
     pace_.SetSingleStep(false);
     animationRunning_ = false;
-    // No language yet: the first tick asks for one.
-    K.Language = 0;
-    LanguageAnswer = QStringLiteral("1");
 }
 
 } // namespace lumorra

@@ -1,8 +1,8 @@
 #pragma once
 // The bilingual text table: every text of the dialogue, the captions, the
-// status panels and the picture's header, in German (language 1) and English
-// (language 2).
+// status panels and the picture's header, in German and English.
 
+#include "kernel/language.h"
 #include "simulation/parameters.h"
 
 #include <QString>
@@ -37,9 +37,9 @@ constexpr int ClassicalHeader = 21;
 constexpr int SimultaneousHeader = 22;
 } // namespace Entry
 
-// Entry 1..TextCount in language 1 or 2; empty for anything else (language 0:
-// none chosen yet).
-QString TableText(int entry, int language);
+// Entry 1..TextCount in German or English; empty for anything else (no
+// language chosen yet).
+QString TableText(int entry, Language language);
 
 // The prompt entry of each question of the dialogue.
 int QuestionEntry(Question question);

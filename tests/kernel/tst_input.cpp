@@ -1,5 +1,4 @@
-// Typed answers through a scripted question dialog, the number readers, and
-// the question dialog's layout.
+// Typed answers through a scripted question dialog, and the number readers.
 
 #include "kernel/kernel.h"
 
@@ -20,7 +19,7 @@ public:
     struct Call {
         QString prompt;
         QString offered;
-        int language;
+        Language language;
         int cursorX;
     };
 
@@ -28,7 +27,7 @@ public:
     QStringList script;
     QList<Call> calls;
 
-    void Ask(const QString& prompt, QString& answer, int language) override
+    void Ask(const QString& prompt, QString& answer, Language language) override
     {
         calls.append({prompt, answer, language, kernel_.TextCursorX});
         if (script.isEmpty())
@@ -66,9 +65,6 @@ private slots:
     void parseReal_data();
     void parseReal();
 
-    void layout_data();
-    void layout();
-    void layoutCarriesEditWidth();
 
 private:
     int markWidth() const { return canvas->textWidth(QString(QChar(7))); }
@@ -104,7 +100,7 @@ void TestInput::cleanup()
 
 void TestInput::askStringPassesPromptAndLanguage()
 {
-    kernel->Language = 2;
+    kernel->Language = Language::English;
     dialog->script = {QStringLiteral("neu")};
     QString answer = QStringLiteral("alt");
     kernel->AskString(QStringLiteral("Länge ?"), answer);
@@ -112,7 +108,7 @@ void TestInput::askStringPassesPromptAndLanguage()
     QCOMPARE(dialog->calls.size(), 1);
     QCOMPARE(dialog->calls[0].prompt, QStringLiteral("Länge ?"));
     QCOMPARE(dialog->calls[0].offered, QStringLiteral("alt"));
-    QCOMPARE(dialog->calls[0].language, 2);
+    QCOMPARE(dialog->calls[0].language, Language::English);
 }
 
 void TestInput::askStringWithoutDialog()
@@ -338,57 +334,6 @@ void TestInput::parseReal()
     QCOMPARE(Kernel::ParseReal(text, value), ok);
     QCOMPARE(value, ok ? expected : 4711.0);
     QVERIFY(std::isfinite(value));
-}
-
-void TestInput::layout_data()
-{
-    QTest::addColumn<int>("promptWidth");
-    QTest::addColumn<int>("answerLength");
-    QTest::addColumn<int>("editWidthNow");
-    QTest::addColumn<int>("dialogWidth");
-    QTest::addColumn<int>("editWidth");
-    QTest::addColumn<int>("editLeft");
-    QTest::addColumn<int>("okLeft");
-    QTest::addColumn<int>("escLeft");
-    QTest::addColumn<int>("labelLeft");
-
-    QTest::newRow("short prompt, one character") << 100 << 1 << 121 << 344 << 150 << 97 << 58 << 197 << 122;
-    QTest::newRow("twenty characters") << 100 << 20 << 121 << 440 << 300 << 70 << 90 << 261 << 170;
-    QTest::newRow("prompt 400 wide") << 400 << 1 << 121 << 470 << 150 << 160 << 100 << 281 << 35;
-    QTest::newRow("prompt just fits") << 274 << 1 << 121 << 344 << 150 << 97 << 58 << 197 << 35;
-    QTest::newRow("prompt one too wide") << 275 << 1 << 121 << 345 << 150 << 97 << 58 << 197 << 35;
-    QTest::newRow("empty answer") << 100 << 0 << 121 << 344 << 150 << 97 << 58 << 197 << 122;
-}
-
-void TestInput::layout()
-{
-    QFETCH(int, promptWidth);
-    QFETCH(int, answerLength);
-    QFETCH(int, editWidthNow);
-    const DialogLayout l = Kernel::LayoutDialog(promptWidth, answerLength, editWidthNow);
-    QTEST(l.dialogWidth, "dialogWidth");
-    QTEST(l.editWidth, "editWidth");
-    QTEST(l.editLeft, "editLeft");
-    QTEST(l.okLeft, "okLeft");
-    QTEST(l.escLeft, "escLeft");
-    QTEST(l.labelLeft, "labelLeft");
-    QCOMPARE(l.labelWidth, promptWidth);
-}
-
-void TestInput::layoutCarriesEditWidth()
-{
-    // A 7-character answer needs no wider dialog at the first question, but
-    // after a 20-character one the edit box is 300 wide, and the dialog keeps
-    // room for it.
-    QCOMPARE(Kernel::LayoutDialog(100, 7, 121).dialogWidth, 344);
-    const DialogLayout first = Kernel::LayoutDialog(100, 20, 121);
-    QCOMPARE(first.editWidth, 300);
-    const DialogLayout second = Kernel::LayoutDialog(100, 7, first.editWidth);
-    QCOMPARE(second.dialogWidth, 370);
-    QCOMPARE(second.editWidth, 150);
-    QCOMPARE(second.editLeft, 110);
-    // A short answer lets the provisional width shrink to three times its pixels.
-    QCOMPARE(Kernel::LayoutDialog(100, 1, second.editWidth).dialogWidth, 344);
 }
 
 QTEST_MAIN(TestInput)

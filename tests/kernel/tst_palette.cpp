@@ -27,33 +27,33 @@ private slots:
         FixedHost host(640, 480);
         Kernel k(host, QStringLiteral("/usr/bin/Lumorra"));
         QCOMPARE(k.ProgramTitle, QStringLiteral("Lumorra"));
-        QCOMPARE(k.Language, 1);
+        QCOMPARE(k.Language, Language::German);
         QCOMPARE(k.ColorMode, 1);
         QCOMPARE(k.BorderColor, ColorWhite);
         QCOMPARE(k.BackColor, ColorWhite);
         QCOMPARE(k.FillColor, Pack(255, 255, 255));
         QCOMPARE(k.FillPenStyle, PenStyle::Solid);
-        QCOMPARE(k.TextAlignH, 0);
-        QCOMPARE(k.TextAlignV, 0);
+        QCOMPARE(k.TextAlignH, AlignH::Left);
+        QCOMPARE(k.TextAlignV, AlignV::Bottom);
         for (PackedColor c : k.ColorTable)
             QCOMPARE(c, PackedColor(0));
 
         // KernelInit puts changed values back and leaves the colour table alone.
-        k.Language = 2;
+        k.Language = Language::English;
         k.ColorMode = 0;
-        k.TextAlignH = 2;
+        k.TextAlignH = AlignH::Right;
         k.BackColor = 3;
-        k.CaptionStatus = QStringLiteral("x");
-        k.StatusLeft = QStringLiteral("y");
+        k.Status.SetCaption(QStringLiteral("x"));
+        k.Status.SetLeft(QStringLiteral("y"));
         k.ColorTable[20] = 0x123456;
         k.KernelInit(QStringLiteral("/x/Demo.exe"));
         QCOMPARE(k.ProgramTitle, QStringLiteral("Demo"));
-        QCOMPARE(k.Language, 1);
+        QCOMPARE(k.Language, Language::German);
         QCOMPARE(k.ColorMode, 1);
-        QCOMPARE(k.TextAlignH, 0);
+        QCOMPARE(k.TextAlignH, AlignH::Left);
         QCOMPARE(k.BackColor, ColorWhite);
-        QVERIFY(k.CaptionStatus.isEmpty());
-        QVERIFY(k.StatusLeft.isEmpty());
+        QVERIFY(k.Status.Caption().isEmpty());
+        QVERIFY(k.Status.Left().isEmpty());
         QCOMPARE(k.ColorTable[20], PackedColor(0x123456));
     }
 

@@ -28,6 +28,7 @@ struct Fixture {
 } // namespace
 
 Q_DECLARE_METATYPE(lumorra::PenStyle)
+Q_DECLARE_METATYPE(lumorra::LineStyle)
 
 class TestPrimitives : public QObject {
     Q_OBJECT
@@ -85,34 +86,28 @@ private slots:
 
     void setLineStyle_data()
     {
-        QTest::addColumn<int>("code");
+        QTest::addColumn<LineStyle>("style");
         QTest::addColumn<PenStyle>("expected");
-        QTest::newRow("1 solid") << 1 << PenStyle::Solid;
-        QTest::newRow("2 dash") << 2 << PenStyle::Dash;
-        QTest::newRow("3 dot") << 3 << PenStyle::Dot;
-        QTest::newRow("4 dash-dot") << 4 << PenStyle::DashDot;
-        QTest::newRow("5 dash as 2") << 5 << PenStyle::Dash;
-        QTest::newRow("6 dash-dot-dot") << 6 << PenStyle::DashDotDot;
-        QTest::newRow("0 unchanged") << 0 << PenStyle::DashDotDot;
-        QTest::newRow("7 unchanged") << 7 << PenStyle::DashDotDot;
-        QTest::newRow("127 unchanged") << 127 << PenStyle::DashDotDot;
-        QTest::newRow("129 as 1") << 129 << PenStyle::Solid;
-        QTest::newRow("131 as 3") << 131 << PenStyle::Dot;
+        QTest::newRow("solid") << LineStyle::Solid << PenStyle::Solid;
+        QTest::newRow("dash") << LineStyle::Dash << PenStyle::Dash;
+        QTest::newRow("dot") << LineStyle::Dot << PenStyle::Dot;
+        QTest::newRow("dash-dot") << LineStyle::DashDot << PenStyle::DashDot;
+        QTest::newRow("dash-dot-dot") << LineStyle::DashDotDot << PenStyle::DashDotDot;
     }
     void setLineStyle()
     {
-        QFETCH(int, code);
+        QFETCH(LineStyle, style);
         QFETCH(PenStyle, expected);
         Fixture f;
-        f.canvas.penStyle = PenStyle::DashDotDot;
-        f.k.SetLineStyle(code);
+        f.canvas.penStyle = PenStyle::Clear;
+        f.k.SetLineStyle(style);
         QCOMPARE(f.canvas.penStyle, expected);
     }
 
     void dashedLineThroughTheKernel()
     {
         Fixture f;
-        f.k.SetLineStyle(2);
+        f.k.SetLineStyle(LineStyle::Dash);
         f.k.DrawLine(0, 5, 60, 5, ColorBlack);
         for (int x = 0; x < 60; ++x)
             QCOMPARE(f.canvas.pixel(x, 5) != White, x % 24 < 18);
@@ -144,27 +139,27 @@ private slots:
     void drawEllipse_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<int>("styleCode");
+        QTest::addColumn<LineStyle>("style");
         QTest::addColumn<QRect>("extent");  // bounding box of the painted pixels
         QTest::addColumn<int>("outline");   // pixels in the border colour
         QTest::addColumn<int>("inside");    // pixels in the fill colour
         const QRect box(QPoint(98, 98), QPoint(101, 101));
         const QRect wider(QPoint(97, 97), QPoint(102, 102));
-        QTest::newRow("1 px solid") << 1 << 1 << box << 8 << 4;
-        QTest::newRow("1 px dotted") << 1 << 3 << box << 5 << 7;
-        QTest::newRow("3 px solid") << 3 << 1 << wider << 32 << 0;  // 6 x 6 less the corners
-        QTest::newRow("3 px dotted is solid") << 3 << 3 << wider << 32 << 0;
+        QTest::newRow("1 px solid") << 1 << LineStyle::Solid << box << 8 << 4;
+        QTest::newRow("1 px dotted") << 1 << LineStyle::Dot << box << 5 << 7;
+        QTest::newRow("3 px solid") << 3 << LineStyle::Solid << wider << 32 << 0;  // 6 x 6 less the corners
+        QTest::newRow("3 px dotted is solid") << 3 << LineStyle::Dot << wider << 32 << 0;
     }
     void drawEllipse()
     {
         QFETCH(int, width);
-        QFETCH(int, styleCode);
+        QFETCH(LineStyle, style);
         QFETCH(QRect, extent);
         QFETCH(int, outline);
         QFETCH(int, inside);
         Fixture f;
         f.k.SetLineWidth(width);
-        f.k.SetLineStyle(styleCode);
+        f.k.SetLineStyle(style);
         f.k.SetFill(255, ColorRed, ColorBlue);
         f.canvas.penColor = Pack(1, 2, 3);
         f.k.DrawEllipse(100, 100, 2, 2);
@@ -190,17 +185,17 @@ private slots:
     void fillBar_data()
     {
         QTest::addColumn<int>("border");
-        QTest::addColumn<int>("styleBefore");
+        QTest::addColumn<LineStyle>("styleBefore");
         QTest::addColumn<bool>("bordered");
-        QTest::newRow("border, solid pen") << int(ColorBlack) << 1 << true;
-        QTest::newRow("border, under dash-dot") << int(ColorBlack) << 4 << true;
-        QTest::newRow("no border") << int(ColorGreen) << 1 << false;
-        QTest::newRow("no border, under dot") << int(ColorGreen) << 3 << false;
+        QTest::newRow("border, solid pen") << int(ColorBlack) << LineStyle::Solid << true;
+        QTest::newRow("border, under dash-dot") << int(ColorBlack) << LineStyle::DashDot << true;
+        QTest::newRow("no border") << int(ColorGreen) << LineStyle::Solid << false;
+        QTest::newRow("no border, under dot") << int(ColorGreen) << LineStyle::Dot << false;
     }
     void fillBar()
     {
         QFETCH(int, border);
-        QFETCH(int, styleBefore);
+        QFETCH(LineStyle, styleBefore);
         QFETCH(bool, bordered);
         Fixture f;
         f.k.SetLineStyle(styleBefore);
@@ -236,11 +231,11 @@ private slots:
         Fixture f;
         f.k.DisplayWidth = 150;
         f.k.DisplayHeight = 100;
-        f.k.CaptionStatus = QStringLiteral(" Input ");
+        f.k.Status.SetCaption(QStringLiteral(" Input "));
         f.canvas.brushColor = Pack(7, 7, 7);
         f.canvas.penColor = Pack(1, 2, 3);
         f.k.ClearGraphics();
-        QVERIFY(f.k.CaptionStatus.isEmpty());
+        QVERIFY(f.k.Status.Caption().isEmpty());
         QCOMPARE(Painted(f.canvas), Rect(0, 0, 149, 99));
         QCOMPARE(f.canvas.pixel(149, 99), Pack(10, 20, 30));
         QCOMPARE(f.canvas.brushColor, Pack(7, 7, 7));
@@ -256,15 +251,15 @@ private slots:
         Kernel k(host);
         k.DisplayWidth = 100;
         k.DisplayHeight = 100;
-        k.CaptionStatus = QStringLiteral("x");
-        k.SetLineStyle(2);
+        k.Status.SetCaption(QStringLiteral("x"));
+        k.SetLineStyle(LineStyle::Dash);
         k.SetLineWidth(3);
         k.DrawLine(0, 0, 10, 10, ColorRed);
         k.DrawEllipse(5, 5, 2, 2);
         k.SetFill(100, ColorWhite, ColorBlack);
         k.FillBar(0, 0, 10, 10);
         k.ClearGraphics();
-        QVERIFY(k.CaptionStatus.isEmpty());
+        QVERIFY(k.Status.Caption().isEmpty());
         QCOMPARE(k.BorderColor, ColorBlack);  // kernel state still follows
     }
 

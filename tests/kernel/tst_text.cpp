@@ -67,7 +67,7 @@ QImage TextPage()
     for (int size = 31; size <= 46; ++size) {
         f.canvas.font.bold = size % 2 != 0;
         f.k.SetFontSize(size);
-        f.k.SetTextAlign(size % 3, (size + 1) % 3);
+        f.k.SetTextAlign(AlignH(size % 3), AlignV((size + 1) % 3));
         f.k.TextAt(10 + 7 * (size - 31), 20 + 15 * (size - 31), QStringLiteral("Licht %1").arg(size), ColorRed);
         f.k.TextRotatedAt(210, 160, 23 * size, QStringLiteral("Kamera"), ColorBlue);
         f.k.TextUpAt(400, 300, QStringLiteral("Bild"), ColorBlack);
@@ -97,7 +97,7 @@ private slots:
         Fixture f;
         const QString text = QStringLiteral("Anchor 42");
         const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
-        f.k.SetTextAlign(h, v);
+        f.k.SetTextAlign(AlignH(h), AlignV(v));
         f.k.TextAt(200, 150, text, ColorRed);
         const int x = h == 1 ? 200 - w / 2 : h == 2 ? 200 - w : 200;
         const int y = v == 0 ? 150 - ht : v == 1 ? 150 - ht / 2 : 150;
@@ -138,7 +138,7 @@ private slots:
         Fixture f;
         const QString text = QStringLiteral("Rot 7");
         const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
-        f.k.SetTextAlign(h, v);
+        f.k.SetTextAlign(AlignH(h), AlignV(v));
         f.k.TextRotatedAt(200, 150, angle, text, ColorBlack);
         // The anchor moves back along the base line and down along the upward direction.
         const int along = h == 1 ? HalfToEven(w) : h == 2 ? w : 0;
@@ -174,12 +174,12 @@ private slots:
             if (f.canvas.textHeight("T") % 4 != wanted)
                 QSKIP("no font size with a suitable height");
             const int ht = f.canvas.textHeight("T");
-            f.k.SetTextAlign(0, 1);
+            f.k.SetTextAlign(AlignH::Left, AlignV::Centre);
             f.k.TextAt(20, 100, QStringLiteral("Mid"), ColorBlack);
             QCOMPARE(PaintedBox(f.canvas).top(), 100 - ht / 2);
             Fixture g;
             g.k.SetFontSize(size);
-            g.k.SetTextAlign(0, 1);
+            g.k.SetTextAlign(AlignH::Left, AlignV::Centre);
             g.k.TextRotatedAt(20, 100, 0, QStringLiteral("Mid"), ColorBlack);
             QCOMPARE(PaintedBox(g.canvas).top(), 100 - ht / 2 - (wanted == 3 ? 1 : 0));
         }
@@ -235,8 +235,8 @@ private slots:
     {
         Fixture full(4000, 40), cut(4000, 40);
         const QString text = QString(300, QChar('W'));
-        full.k.SetTextAlign(0, 2);
-        cut.k.SetTextAlign(0, 2);
+        full.k.SetTextAlign(AlignH::Left, AlignV::Top);
+        cut.k.SetTextAlign(AlignH::Left, AlignV::Top);
         full.k.TextRotatedAt(2, 2, 0, text, ColorBlack);
         cut.k.TextRotatedAt(2, 2, 0, text.left(250), ColorBlack);
         QVERIFY(PaintedBox(full.canvas).isValid());
@@ -259,7 +259,7 @@ private slots:
         const QString text = QStringLiteral("y-axis");
         const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
         f.canvas.brushColor = Pack(7, 7, 7);
-        f.k.SetTextAlign(h, v);
+        f.k.SetTextAlign(AlignH(h), AlignV(v));
         f.k.TextUpAt(100, 200, text, ColorBlack);
         const int down = h == 1 ? HalfToEven(w) : h == 2 ? w : 0;
         const int left = v == 0 ? ht : v == 1 ? HalfToEven(ht) : 0;

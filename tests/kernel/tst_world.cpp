@@ -262,10 +262,10 @@ void TestWorld::xAxisTicksAndLabels()
 {
     Scene s;
     Kernel& k = s.kernel;
-    k.SetTextAlign(0, 0);
-    k.DrawXAxis(QStringLiteral("x"), ColorBlue, ColorRed, 0, 0, -200, 40, 25, 2.0);
-    QCOMPARE(k.TextAlignH, 0);
-    QCOMPARE(k.TextAlignV, 0);
+    k.SetTextAlign(AlignH::Left, AlignV::Bottom);
+    k.DrawXAxis(QStringLiteral("x"), ColorBlue, ColorRed, 0, 0, -200, 40, 25, NumberFormat{2, 0});
+    QCOMPARE(k.TextAlignH, AlignH::Left);
+    QCOMPARE(k.TextAlignV, AlignV::Bottom);
 
     const int axisRow = 226, tick = 10;
     // The axis line from -200 to 40, its last pixel left out.
@@ -285,7 +285,7 @@ void TestWorld::xAxisTicksAndLabels()
     const int ty = axisRow + tick, ch = k.CharHeight;
     QRegion expected;
     for (double t : {-150.0, -100.0, -50.0})
-        expected += s.cell(Kernel::FormatReal(t, 2.0), k.WorldToScreenX(t), ty + ch, 1, 2);
+        expected += s.cell(Kernel::FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
     expected += s.cell(QStringLiteral("x"), 750, axisRow + 2 * tick + 2 * ch, 2, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), expected, mismatch), qPrintable(mismatch));
@@ -304,12 +304,12 @@ void TestWorld::xAxisReversed()
     // goes under the end at -200.
     Scene s;
     Kernel& k = s.kernel;
-    k.DrawXAxis(QStringLiteral("x"), ColorBlue, ColorRed, 0, 0, 40, -200, 25, 2.0);
+    k.DrawXAxis(QStringLiteral("x"), ColorBlue, ColorRed, 0, 0, 40, -200, 25, NumberFormat{2, 0});
     const int axisRow = 226, tick = 10, ty = axisRow + tick, ch = k.CharHeight;
     QCOMPARE(s.columnsIn(axisRow + 5, ColorBlue), Columns(k, {-175, -150, -125, -100, -75, -50, -25, 0, 25}));
     QRegion expected;
     for (double t : {-150.0, -100.0, -50.0})
-        expected += s.cell(Kernel::FormatReal(t, 2.0), k.WorldToScreenX(t), ty + ch, 1, 2);
+        expected += s.cell(Kernel::FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
     expected += s.cell(QStringLiteral("x"), 50, axisRow + 2 * tick + 2 * ch, 2, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), expected, mismatch), qPrintable(mismatch));
@@ -321,13 +321,13 @@ void TestWorld::xAxisOriginAtStart()
     // starts there: labels at n = 2, 4, 6, 8.
     Scene s;
     Kernel& k = s.kernel;
-    k.DrawXAxis(QString(), ColorBlue, ColorRed, -200, 0, -200, 40, 25, 2.0);
+    k.DrawXAxis(QString(), ColorBlue, ColorRed, -200, 0, -200, 40, 25, NumberFormat{2, 0});
     const int axisRow = 226, ty = axisRow + 10, ch = k.CharHeight;
     QCOMPARE(s.columnsIn(axisRow + 5, ColorBlue),
              Columns(k, {-200, -175, -150, -125, -100, -75, -50, -25, 0, 25}));
     QRegion expected;
     for (double t : {-150.0, -100.0, -50.0, 0.0})
-        expected += s.cell(Kernel::FormatReal(t, 2.0), k.WorldToScreenX(t), ty + ch, 1, 2);
+        expected += s.cell(Kernel::FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), expected, mismatch), qPrintable(mismatch));
 }
@@ -336,7 +336,7 @@ void TestWorld::xAxisWithoutLabels()
 {
     Scene s;
     Kernel& k = s.kernel;
-    k.DrawXAxis(QStringLiteral("t"), ColorBlue, ColorRed, 0, 0, -200, 40, 25, 0);
+    k.DrawXAxis(QStringLiteral("t"), ColorBlue, ColorRed, 0, 0, -200, 40, 25, std::nullopt);
     const int axisRow = 226, ty = axisRow + 10;
     const QRegion title = s.cell(QStringLiteral("t"), 750, axisRow + 20 + 2 * k.CharHeight, 2, 2);
     QString mismatch;
@@ -357,8 +357,8 @@ void TestWorld::tickLength()
     QFETCH(int, tick);
     Scene s(width, 600);
     Kernel& k = s.kernel;
-    k.DrawXAxis(QString(), ColorBlue, ColorRed, 0, 0, -200, 40, 25, 0);
-    k.DrawYAxis(QString(), ColorGreen, ColorRed, 0, 0, -110, 60, 10, 0);
+    k.DrawXAxis(QString(), ColorBlue, ColorRed, 0, 0, -200, 40, 25, std::nullopt);
+    k.DrawYAxis(QString(), ColorGreen, ColorRed, 0, 0, -110, 60, 10, std::nullopt);
     const int x = k.WorldToScreenX(-100), y = k.WorldToScreenY(0);
     QVERIFY(s.canvas.pixel(x, y + tick - 1) == s.colour(ColorBlue));
     QVERIFY(s.white(x, y + tick));
@@ -371,10 +371,10 @@ void TestWorld::yAxisTicksLabelsTitle()
 {
     Scene s;
     Kernel& k = s.kernel;
-    k.SetTextAlign(2, 1);
-    k.DrawYAxis(QStringLiteral("y"), ColorBlue, ColorRed, -150, 0, -110, 60, 12.5, 1.0);
-    QCOMPARE(k.TextAlignH, 2);
-    QCOMPARE(k.TextAlignV, 1);
+    k.SetTextAlign(AlignH::Right, AlignV::Centre);
+    k.DrawYAxis(QStringLiteral("y"), ColorBlue, ColorRed, -150, 0, -110, 60, 12.5, NumberFormat{1, 0});
+    QCOMPARE(k.TextAlignH, AlignH::Right);
+    QCOMPARE(k.TextAlignV, AlignV::Centre);
 
     const int axisX = k.WorldToScreenX(-150), tick = 10, tx = axisX - tick;
     QCOMPARE(axisX, 196);
@@ -393,7 +393,7 @@ void TestWorld::yAxisTicksLabelsTitle()
     // Labels right-aligned one tick left of the ticks, vertically centred.
     QRegion labels;
     for (double t : {-100.0, -75.0, -50.0, -25.0, 25.0, 50.0})
-        labels += s.cell(Kernel::FormatReal(t, 1.0), tx - tick, k.WorldToScreenY(t), 2, 1);
+        labels += s.cell(Kernel::FormatReal(t, {1, 0}), tx - tick, k.WorldToScreenY(t), 2, 1);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, 60, tx, 540), labels, mismatch), qPrintable(mismatch));
 
@@ -420,7 +420,7 @@ void TestWorld::yAxisReversed()
 {
     Scene s;
     Kernel& k = s.kernel;
-    k.DrawYAxis(QString(), ColorBlue, ColorRed, -150, 0, 60, -110, 12.5, 0);
+    k.DrawYAxis(QString(), ColorBlue, ColorRed, -150, 0, 60, -110, 12.5, std::nullopt);
     QCOMPARE(s.rowsIn(k.WorldToScreenX(-150) - 10, ColorBlue),
              Rows(k, {-100, -87.5, -75, -62.5, -50, -37.5, -25, -12.5, 0, 12.5, 25, 37.5, 50}));
 }
@@ -440,13 +440,13 @@ void TestWorld::axisStepRefused()
     QFETCH(double, step);
     Scene s;
     Kernel& k = s.kernel;
-    k.SetTextAlign(1, 0);
+    k.SetTextAlign(AlignH::Centre, AlignV::Bottom);
     const QImage before = s.canvas.image();
-    QVERIFY_THROWS_EXCEPTION(Error, k.DrawXAxis(QStringLiteral("x"), ColorBlue, ColorRed, 0, 0, -200, 40, step, 2.0));
-    QVERIFY_THROWS_EXCEPTION(Error, k.DrawYAxis(QStringLiteral("y"), ColorBlue, ColorRed, 0, 0, -110, 60, step, 1.0));
+    QVERIFY_THROWS_EXCEPTION(Error, k.DrawXAxis(QStringLiteral("x"), ColorBlue, ColorRed, 0, 0, -200, 40, step, NumberFormat{2, 0}));
+    QVERIFY_THROWS_EXCEPTION(Error, k.DrawYAxis(QStringLiteral("y"), ColorBlue, ColorRed, 0, 0, -110, 60, step, NumberFormat{1, 0}));
     QCOMPARE(s.canvas.image(), before);
-    QCOMPARE(k.TextAlignH, 1);
-    QCOMPARE(k.TextAlignV, 0);
+    QCOMPARE(k.TextAlignH, AlignH::Centre);
+    QCOMPARE(k.TextAlignV, AlignV::Bottom);
 }
 
 void TestWorld::axisStepLostInRounding()
@@ -456,11 +456,11 @@ void TestWorld::axisStepLostInRounding()
     Scene s;
     Kernel& k = s.kernel;
     k.SetWorldWindow(1e20, 1e20 + 1e6, -110, 60);
-    k.SetTextAlign(2, 2);
-    QVERIFY_THROWS_EXCEPTION(Error, k.DrawXAxis(QString(), ColorBlue, ColorRed, 1e20, 0, 1e20, 1e20 + 2e5, 1000, 2.0));
-    QVERIFY_THROWS_EXCEPTION(Error, k.DrawYAxis(QString(), ColorBlue, ColorRed, 0, 1e20, 1e20, 1e20 + 2e5, 1000, 2.0));
-    QCOMPARE(k.TextAlignH, 2);
-    QCOMPARE(k.TextAlignV, 2);
+    k.SetTextAlign(AlignH::Right, AlignV::Top);
+    QVERIFY_THROWS_EXCEPTION(Error, k.DrawXAxis(QString(), ColorBlue, ColorRed, 1e20, 0, 1e20, 1e20 + 2e5, 1000, NumberFormat{2, 0}));
+    QVERIFY_THROWS_EXCEPTION(Error, k.DrawYAxis(QString(), ColorBlue, ColorRed, 0, 1e20, 1e20, 1e20 + 2e5, 1000, NumberFormat{2, 0}));
+    QCOMPARE(k.TextAlignH, AlignH::Right);
+    QCOMPARE(k.TextAlignV, AlignV::Top);
 }
 
 QTEST_MAIN(TestWorld)

@@ -87,7 +87,7 @@ void TestRender::parseOptions()
     QCOMPARE(d.answers, AnswerOptions{});
     QVERIFY(d.preset.isEmpty());
     QCOMPARE(ReadAnswers(RenderAnswers(d)), ReadAnswers(DialogueAnswers{}));
-    QCOMPARE(d.language, 2);
+    QCOMPARE(d.language, Language::English);
     QCOMPARE(d.width, 1920);
     QCOMPARE(d.height, 1080);
     QCOMPARE(d.outDir, QString("."));
@@ -106,7 +106,7 @@ void TestRender::parseOptions()
     QCOMPARE(a.ForwardAnswer, QChar('n'));       // the word's meaning
     QCOMPARE(a.PauseAnswer, QString("250"));
     QCOMPARE(a.PositionAnswer, QString("55"));   // the preset's, where no option is given
-    QCOMPARE(o.language, 1);
+    QCOMPARE(o.language, Language::German);
     QCOMPARE(o.width, 640);
     QCOMPARE(o.height, 480);
     QCOMPARE(o.outDir, QString("x/y"));
@@ -406,8 +406,8 @@ void TestRender::languageChangesHeader()
     Run de(Small({"--lang", "de"}));
     en.Draw(0);
     de.Draw(0);
-    QCOMPARE(en.K.Language, 2);
-    QCOMPARE(de.K.Language, 1);
+    QCOMPARE(en.K.Language, Language::English);
+    QCOMPARE(de.K.Language, Language::German);
     // Same scene, other header texts.
     const int rows = 5 * de.K.CharHeight;
     QVERIFY(en.Image().copy(0, 0, 320, rows) != de.Image().copy(0, 0, 320, rows));
@@ -551,7 +551,7 @@ void TestRender::measurementsFile()
     const QString written = QString::fromUtf8(f.readAll());
     // The very values of the run's scene, whatever the language.
     const ParameterSet p = RenderParameters(ParseRenderArguments(args));
-    QCOMPARE(written, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, 2))));
+    QCOMPARE(written, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, Language::English))));
     QVERIFY(written.contains(QLatin1String("\nphoto_depth_ratio,4.358898943540")));
     // Nothing but the file itself is left beside it (no temporary file).
     QStringList files = FilesIn(dir.path());

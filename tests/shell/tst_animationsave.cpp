@@ -363,7 +363,7 @@ void TestAnimationSave::nextProposalAfterAnExport()
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), QString(status).replace('@', QDir::toNativeSeparators(first)));
     // The program's own panels keep their texts beneath it.
-    QCOMPARE(W()->findChild<QLabel*>(QStringLiteral("statusLeft"))->text(), program->K.StatusLeft);
+    QCOMPARE(W()->findChild<QLabel*>(QStringLiteral("statusLeft"))->text(), program->K.Status.Left());
     // A key puts the panel in front again.
     QTest::keyClick(W(), Qt::Key_Shift);
     QVERIFY(!message->isVisible());

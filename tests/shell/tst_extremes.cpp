@@ -94,7 +94,7 @@ void TestExtremes::initTestCase()
     program->EingabeDialog->Cancelled = [this] { ++cancelled; };
     W()->EndProgram = [this](int code) { ended = code; };
     QVERIFY(QTest::qWaitForWindowExposed(W()));
-    QVERIFY(QTest::qWaitFor([this] { return program->K.Language == 2; }, 10000));
+    QVERIFY(QTest::qWaitFor([this] { return program->K.Language == Language::English; }, 10000));
     W()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(W()));
     QTest::keyClick(W(), 'x');  // the information text page goes
@@ -161,7 +161,7 @@ void TestExtremes::parameterSets()
     QString renderRefusal;
     std::optional<std::int64_t> renderFrames;
     try {
-        renderFrames = OffscreenRun(ParametersFromOptions(answers, 2), 2, QSize(200, 150)).FrameCount();
+        renderFrames = OffscreenRun(ParametersFromOptions(answers, Language::English), Language::English, QSize(200, 150)).FrameCount();
     } catch (const Error& e) {
         renderRefusal = QString::fromStdString(e.what());
     }

@@ -278,7 +278,7 @@ void TestKeys::mousePressDismissesTextPage()
     Information(f.w.get())->hide();
 
     // The status bar keeps its mouse events to itself.
-    QTest::mouseClick(StatusLeft(f.w.get()), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(Status.Left()(f.w.get()), Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseClick(StatusBar(f.w.get()), Qt::LeftButton, {}, QPoint(1, 1));
     QVERIFY(f.w->TextPages().TextPageShown);
 
@@ -346,13 +346,13 @@ void TestKeys::keysClicksAndCommandsWakeTheLoop()
     // A panel text the step changes wakes it when the next tick shows it.
     QVERIFY(restNow());
     f.k.StepProcedure = [&] {
-        f.k.StatusRight = QStringLiteral("changed");
+        f.k.Status.SetRight(QStringLiteral("changed"));
         return StepReport{.statusChanged = true};
     };
     loop.Tick();
     loop.Tick();
     QVERIFY(!loop.Resting());
-    QCOMPARE(StatusRight(f.w.get())->text(), QStringLiteral("changed"));
+    QCOMPARE(Status.Right()(f.w.get())->text(), QStringLiteral("changed"));
     f.k.Time = &SteadyClock::Shared();
 }
 

@@ -180,7 +180,7 @@ bool TestMainWindow::Launch(const QStringList& languageAnswers)
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     // The first tick asks for the language.
-    if (!QTest::qWaitFor([this] { return program->K.Language != 0; }, 10000))
+    if (!QTest::qWaitFor([this] { return program->K.Language != Language::Unchosen; }, 10000))
         return false;
     return Activate();
 }
@@ -205,7 +205,7 @@ void TestMainWindow::languagePromptAndTextPage()
     QVERIFY(Launch({QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("2")}));
     Kernel& k = program->K;
     Simulation& s = program->S;
-    QCOMPARE(k.Language, 2);
+    QCOMPARE(k.Language, Language::English);
     const QString prompt = QStringLiteral("deutsch (1) /  english (2) ?");
     QCOMPARE(responder->prompts, QStringList({prompt, prompt, prompt}));
     QCOMPARE(responder->defaults, QStringList({"1", "0", "3"}));
@@ -281,8 +281,8 @@ void TestMainWindow::defaultRunToTheEnd()
     QCOMPARE(responder->observed.value(Pause), QStringLiteral("Lumorra: ") + s.TextTable[2][2]);
     // Continuous frames keep the run's status in the caption.
     QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
-    QCOMPARE(StatusLeft(W())->text(), s.TextTable[18][2]);
-    QCOMPARE(StatusRight(W())->text(), k.StatusRight);
+    QCOMPARE(Status.Left()(W())->text(), s.TextTable[18][2]);
+    QCOMPARE(Status.Right()(W())->text(), k.Status.Right());
 
     // The picture at the moment of the photo: the camera's grey rim at its
     // right side, the yellow dots of the light, the white header.
@@ -307,12 +307,12 @@ void TestMainWindow::defaultRunToTheEnd()
         ref.BackColor = k.BackColor;
         ref.ClearGraphics();
         const int ch = k.CharHeight;
-        ref.SetTextAlign(0, 0);
-        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.Run().Scene().PhotoTime, 2.1) + QStringLiteral(", x0 = -15"),
+        ref.SetTextAlign(AlignH::Left, AlignV::Bottom);
+        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.Run().Scene().PhotoTime, {2, 1}) + QStringLiteral(", x0 = -15"),
                    ColorWhite);
         // At the photo the light has left every point: the time turns yellow.
         ref.TextAt(0, 3 * ch, QStringLiteral(" t  =  0.0"), ColorYellow);
-        ref.SetTextAlign(2, 0);
+        ref.SetTextAlign(AlignH::Right, AlignV::Bottom);
         ref.TextAt(ref.ScreenWidth(), 2 * ch, QStringLiteral("v = 0.8*c "), ColorWhite);
         ref.TextAt(ref.ScreenWidth(), 3 * ch, s.TextTable[21][2], ColorWhite);
         ref.TextAt(ref.ScreenWidth(), 4 * ch, s.TextTable[22][2], ColorWhite);
@@ -345,7 +345,7 @@ void TestMainWindow::singleStepAndPace()
 
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
-    QTRY_COMPARE(StatusLeft(W())->text(), s.TextTable[19][2]);
+    QTRY_COMPARE(Status.Left()(W())->text(), s.TextTable[19][2]);
     const std::int64_t f0 = s.ShownFrame();
     QTest::qWait(150);
     QCOMPARE(s.ShownFrame(), f0);
@@ -367,7 +367,7 @@ void TestMainWindow::singleStepAndPace()
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() > f0 + 8; }, 10000));
     QVERIFY(!s.SingleStep());
-    QTRY_COMPARE(StatusLeft(W())->text(), s.TextTable[18][2]);
+    QTRY_COMPARE(Status.Left()(W())->text(), s.TextTable[18][2]);
     QCOMPARE(W()->Loop().FramesShown(), W()->Loop().FramesDrawn());
 }
 
@@ -627,7 +627,7 @@ void TestMainWindow::statusBar()
         const QSize client = Client(w)->size();
         QCOMPARE(StatusBar(w)->geometry(), QRect(0, client.height() - 22, client.width(), 22));
         QVERIFY(StatusBar(w)->isVisible());
-        QCOMPARE(StatusLeft(w)->width(), client.width() / 2);
+        QCOMPARE(Status.Left()(w)->width(), client.width() / 2);
         QCOMPARE(w->StatusBarHeight(), 22);
         QCOMPARE(k.ScreenHeight(), client.height() - 22);
         QCOMPARE(k.ScreenWidth(), client.width());
@@ -695,7 +695,7 @@ void TestMainWindow::abbruchEndsTheEventLoop()
     QCOMPARE(responder->prompts, QStringList{QStringLiteral("deutsch (1) /  english (2) ?")});
     QCOMPARE(responder->messages, QStringList());
     QCOMPARE(W()->ErrorsShown(), 0);
-    QCOMPARE(program->K.Language, 0);  // nothing was taken as an answer
+    QCOMPARE(program->K.Language, Language::Unchosen);  // nothing was taken as an answer
     QVERIFY(!program->EingabeDialog->isVisible());
     QVERIFY(!W()->Loop().IsActive());
 

@@ -233,7 +233,7 @@ void TestMonkey::randomUse()
         }
     };
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QVERIFY(QTest::qWaitFor([&] { return k.Language != 0; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return k.Language != Language::Unchosen; }, 10000));
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
 
@@ -286,8 +286,8 @@ void TestMonkey::randomUse()
     QTRY_COMPARE(Client(w)->size(), w->size() - QSize(0, w->menuBar()->height() + Widget(w, "toolBar")->height()));
 
     // The window still answers: a tick brings a new status text to its panel...
-    k.StatusRight = QStringLiteral("still here");
-    QTRY_COMPARE(StatusRight(w)->text(), QStringLiteral("still here"));
+    k.Status.SetRight(QStringLiteral("still here"));
+    QTRY_COMPARE(Status.Right()(w)->text(), QStringLiteral("still here"));
 
     // ... and a sane run starts and draws frames. Keys typed ahead would still
     // be taken one per frame (an "e" among them switching to single steps): drop them.

@@ -35,7 +35,7 @@ struct Texts {
     FixedHost host{800, 600};
     Kernel K{host};
     Simulation sim{K};
-    explicit Texts(int language)
+    explicit Texts(Language language)
     {
         sim.InitTexts();
         K.Language = language;
@@ -214,16 +214,16 @@ void TestParameterForm::initTestCase()
 
 void TestParameterForm::fieldsStartFromTheAnswers_data()
 {
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QChar>("yes");
-    QTest::newRow("German") << 1 << QChar(u'j');
-    QTest::newRow("English") << 2 << QChar(u'y');
-    QTest::newRow("not chosen yet") << 0 << QChar(u'y');
+    QTest::newRow("German") << Language::German << QChar(u'j');
+    QTest::newRow("English") << Language::English << QChar(u'y');
+    QTest::newRow("not chosen yet") << Language::Unchosen << QChar(u'y');
 }
 
 void TestParameterForm::fieldsStartFromTheAnswers()
 {
-    QFETCH(int, language);
+    QFETCH(Language, language);
     QFETCH(QChar, yes);
     Texts t(language);
     ParameterForm form(t.sim, Typed(), ShippedPresets(), QString());
@@ -274,28 +274,28 @@ void TestParameterForm::numbersReadAsTheDialogueReadsThem()
 
 void TestParameterForm::problemShownAtItsField_data()
 {
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");   // empty: the check's own message
     QTest::addColumn<int>("question");
 
-    QTest::newRow("velocity not a number") << 2 << "velocity" << "fast" << "not a number" << int(Question::Velocity);
-    QTest::newRow("German: keine Zahl") << 1 << "length" << "lang" << "keine Zahl" << int(Question::Length);
-    QTest::newRow("empty position") << 2 << "position" << "" << "not a number" << int(Question::Position);
-    QTest::newRow("rays not whole") << 2 << "rays" << "3.5" << "not a whole number" << int(Question::RayCount);
-    QTest::newRow("pause not whole") << 1 << "pause" << "1,5" << "keine ganze Zahl" << int(Question::Pause);
-    QTest::newRow("velocity 1") << 2 << "velocity" << "1" << "" << int(Question::Velocity);
-    QTest::newRow("velocity 1, German") << 1 << "velocity" << "1" << "" << int(Question::Velocity);
-    QTest::newRow("velocity 0") << 2 << "velocity" << "0" << "" << int(Question::Velocity);
-    QTest::newRow("length 0") << 2 << "length" << "0" << "" << int(Question::Length);
-    QTest::newRow("one ray") << 2 << "rays" << "1" << "" << int(Question::RayCount);
-    QTest::newRow("no pictures") << 2 << "pictures" << "0" << "" << int(Question::PictureCount);
+    QTest::newRow("velocity not a number") << Language::English << "velocity" << "fast" << "not a number" << int(Question::Velocity);
+    QTest::newRow("German: keine Zahl") << Language::German << "length" << "lang" << "keine Zahl" << int(Question::Length);
+    QTest::newRow("empty position") << Language::English << "position" << "" << "not a number" << int(Question::Position);
+    QTest::newRow("rays not whole") << Language::English << "rays" << "3.5" << "not a whole number" << int(Question::RayCount);
+    QTest::newRow("pause not whole") << Language::German << "pause" << "1,5" << "keine ganze Zahl" << int(Question::Pause);
+    QTest::newRow("velocity 1") << Language::English << "velocity" << "1" << "" << int(Question::Velocity);
+    QTest::newRow("velocity 1, German") << Language::German << "velocity" << "1" << "" << int(Question::Velocity);
+    QTest::newRow("velocity 0") << Language::English << "velocity" << "0" << "" << int(Question::Velocity);
+    QTest::newRow("length 0") << Language::English << "length" << "0" << "" << int(Question::Length);
+    QTest::newRow("one ray") << Language::English << "rays" << "1" << "" << int(Question::RayCount);
+    QTest::newRow("no pictures") << Language::English << "pictures" << "0" << "" << int(Question::PictureCount);
 }
 
 void TestParameterForm::problemShownAtItsField()
 {
-    QFETCH(int, language);
+    QFETCH(Language, language);
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
@@ -413,7 +413,7 @@ void TestParameterForm::typedVelocityMovesTheSlider()
 
 void TestParameterForm::choosingAPresetFillsTheForm()
 {
-    for (int language : {1, 2}) {
+    for (Language language : {Language::German, Language::English}) {
         Texts t(language);
         ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
         const QList<Preset> presets = LoadPresets(ShippedPresets(), QString()).presets;
@@ -442,7 +442,7 @@ void TestParameterForm::choosingAPresetFillsTheForm()
 
 void TestParameterForm::labelsFollowTheLanguage_data()
 {
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QStringList>("texts");   // title, object, simultaneous, length, pause, start, cancel, save as
     const QStringList english{"Parameters",
                               "Shall a stick or a block be moved?",
@@ -452,7 +452,7 @@ void TestParameterForm::labelsFollowTheLanguage_data()
                               "Start",
                               "Cancel",
                               "Save as..."};
-    QTest::newRow("German") << 1
+    QTest::newRow("German") << Language::German
                             << QStringList{"Parameter",
                                            "Soll sich ein Stab oder ein Quader bewegen?",
                                            "Soll das Licht gleichzeitig ausgesendet werden?",
@@ -461,13 +461,13 @@ void TestParameterForm::labelsFollowTheLanguage_data()
                                            "Start",
                                            "Abbrechen",
                                            "Speichern als..."};
-    QTest::newRow("English") << 2 << english;
-    QTest::newRow("not chosen yet: English") << 0 << english;
+    QTest::newRow("English") << Language::English << english;
+    QTest::newRow("not chosen yet: English") << Language::Unchosen << english;
 }
 
 void TestParameterForm::labelsFollowTheLanguage()
 {
-    QFETCH(int, language);
+    QFETCH(Language, language);
     QFETCH(QStringList, texts);
     Texts t(language);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
@@ -644,7 +644,7 @@ void TestParameterForm::tabOrderFollowsTheLayout()
 
 void TestParameterForm::everyProblemBesideItsField_data()
 {
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QStringList>("typed");      // field, text, field, text, ...
     QTest::addColumn<QStringList>("expected");   // field, message, ... in question order
 
@@ -675,7 +675,7 @@ void TestParameterForm::everyProblemBesideItsField_data()
 
 void TestParameterForm::everyProblemBesideItsField()
 {
-    QFETCH(int, language);
+    QFETCH(Language, language);
     QFETCH(QStringList, typed);
     QFETCH(QStringList, expected);
     Texts t(language);
@@ -740,7 +740,7 @@ void TestParameterForm::fieldsStayWhenMessagesComeAndGo()
     QCOMPARE(ShownProblems(form).size(), 6);
 
     // A preset puts everything right at once: the messages go, nothing moves.
-    QVERIFY(ChoosePreset(Widget<QComboBox>(form, "presets"), form.Presets().first().Name(1)));
+    QVERIFY(ChoosePreset(Widget<QComboBox>(form, "presets"), form.Presets().first().Name(Language::German)));
     QCoreApplication::processEvents();
     QCOMPARE(ShownProblems(form), QStringList());
     QCOMPARE(InputPlaces(form), before);

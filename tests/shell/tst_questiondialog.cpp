@@ -1,5 +1,7 @@
 #include "shell/questiondialog.h"
 
+#include "shell/dialoglayout.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,7 +26,7 @@ struct Seen {
 };
 
 // Asks a question and, once the dialog is open, does `action` to it.
-Seen AskWith(TEingabeDialog& d, const QString& prompt, QString& answer, int language,
+Seen AskWith(TEingabeDialog& d, const QString& prompt, QString& answer, Language language,
              const std::function<void(TEingabeDialog&)>& action)
 {
     Seen seen;
@@ -107,7 +109,7 @@ private slots:
         QFETCH(int, escLeft);
         TEingabeDialog d;
         d.Cancelled = [] {};
-        const Seen seen = AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        const Seen seen = AskWith(d, QStringLiteral("a?"), answer, Language::German, PressEnter);
         QVERIFY(seen.modal);
         QCOMPARE(seen.clientWidth, dialogWidth - TEingabeDialog::FrameWidth);
         QCOMPARE(seen.clientHeight, 167);
@@ -124,7 +126,7 @@ private slots:
         const int pw = QFontMetrics(d.Label1->font()).horizontalAdvance(prompt);
         QVERIFY(pw > 274);  // wider than the standard dialog allows
         QString answer = QStringLiteral("1");
-        Seen seen = AskWith(d, prompt, answer, 1, PressEnter);
+        Seen seen = AskWith(d, prompt, answer, Language::German, PressEnter);
         QCOMPARE(seen.clientWidth, pw + 70 - TEingabeDialog::FrameWidth);
         QCOMPARE(seen.label.left(), 35);
         QCOMPARE(seen.label.width(), pw);
@@ -134,9 +136,9 @@ private slots:
         // answer (edit 300 wide) a 10-character one keeps the provisional width
         // 300 and makes the dialog 370 wide, where a first question gives 344.
         answer = QStringLiteral("12345678901234567890");
-        AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        AskWith(d, QStringLiteral("a?"), answer, Language::German, PressEnter);
         answer = QStringLiteral("1234567890");
-        seen = AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        seen = AskWith(d, QStringLiteral("a?"), answer, Language::German, PressEnter);
         QCOMPARE(seen.clientWidth, 370 - TEingabeDialog::FrameWidth);
         QCOMPARE(seen.edit.width(), 150);
         QCOMPARE(seen.edit.left(), 110);
@@ -144,15 +146,15 @@ private slots:
 
     void caption_data()
     {
-        QTest::addColumn<int>("language");
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("none chosen") << 0 << "Input";
-        QTest::newRow("German") << 1 << "Eingabe";
-        QTest::newRow("English") << 2 << "Input";
+        QTest::newRow("none chosen") << Language::Unchosen << "Input";
+        QTest::newRow("German") << Language::German << "Eingabe";
+        QTest::newRow("English") << Language::English << "Input";
     }
     void caption()
     {
-        QFETCH(int, language);
+        QFETCH(Language, language);
         QFETCH(QString, caption);
         TEingabeDialog d;
         QString answer = QStringLiteral("x");
@@ -174,7 +176,7 @@ private slots:
         int cancels = 0;
         d.Cancelled = [&] { ++cancels; };
         QString answer = QStringLiteral("0,5");
-        const Seen seen = AskWith(d, QStringLiteral("v ="), answer, 1, [&](TEingabeDialog& dlg) {
+        const Seen seen = AskWith(d, QStringLiteral("v ="), answer, Language::German, [&](TEingabeDialog& dlg) {
             QTest::keyClicks(KeyTarget(dlg), typed);
             PressEnter(dlg);
         });
@@ -205,7 +207,7 @@ private slots:
             visibleWhenCancelled = d.isVisible();
         };
         QString answer = QStringLiteral("7");
-        const Seen seen = AskWith(d, QStringLiteral("n ="), answer, 1, [&](TEingabeDialog& dlg) {
+        const Seen seen = AskWith(d, QStringLiteral("n ="), answer, Language::German, [&](TEingabeDialog& dlg) {
             QTest::keyClicks(KeyTarget(dlg), QStringLiteral("8"));
             if (how == 0)
                 QTest::keyClick(KeyTarget(dlg), Qt::Key_Escape);
@@ -241,7 +243,7 @@ private slots:
         d.Cancelled = [&] { ++cancels; };
         QString focusAtEnter;
         QString answer = QStringLiteral("5");
-        const Seen seen = AskWith(d, QStringLiteral("n ="), answer, 1, [&](TEingabeDialog& dlg) {
+        const Seen seen = AskWith(d, QStringLiteral("n ="), answer, Language::German, [&](TEingabeDialog& dlg) {
             for (const int key : keys)
                 QTest::keyClick(KeyTarget(dlg), Qt::Key(key));
             focusAtEnter = KeyTarget(dlg)->objectName();
@@ -263,17 +265,69 @@ private slots:
         QString answer = QStringLiteral("1");
 
         // First showing: the screen's centre.
-        Seen seen = AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        Seen seen = AskWith(d, QStringLiteral("a?"), answer, Language::German, PressEnter);
         const QRect screen = window.screen()->geometry();
         QCOMPARE(seen.frame.left(), screen.left() + (screen.width() - seen.frame.width()) / 2);
         QCOMPARE(seen.frame.top(), screen.top() + (screen.height() - seen.frame.height()) / 2);
 
         // Later: the centre of the main window's client area.
         answer = QStringLiteral("12345678901234567890");
-        seen = AskWith(d, QStringLiteral("a?"), answer, 1, PressEnter);
+        seen = AskWith(d, QStringLiteral("a?"), answer, Language::German, PressEnter);
         const QPoint origin = window.mapToGlobal(QPoint(0, 0));
         QCOMPARE(seen.frame.left(), origin.x() + (700 - seen.frame.width()) / 2);
         QCOMPARE(seen.frame.top(), origin.y() + (500 - seen.frame.height()) / 2);
+    }
+
+    // The rule alone, for prompts and answers of any size.
+    void layoutRule_data()
+    {
+        QTest::addColumn<int>("promptWidth");
+        QTest::addColumn<int>("answerLength");
+        QTest::addColumn<int>("editWidthNow");
+        QTest::addColumn<int>("dialogWidth");
+        QTest::addColumn<int>("editWidth");
+        QTest::addColumn<int>("editLeft");
+        QTest::addColumn<int>("okLeft");
+        QTest::addColumn<int>("escLeft");
+        QTest::addColumn<int>("labelLeft");
+
+        QTest::newRow("short prompt, one character") << 100 << 1 << 121 << 344 << 150 << 97 << 58 << 197 << 122;
+        QTest::newRow("twenty characters") << 100 << 20 << 121 << 440 << 300 << 70 << 90 << 261 << 170;
+        QTest::newRow("prompt 400 wide") << 400 << 1 << 121 << 470 << 150 << 160 << 100 << 281 << 35;
+        QTest::newRow("prompt just fits") << 274 << 1 << 121 << 344 << 150 << 97 << 58 << 197 << 35;
+        QTest::newRow("prompt one too wide") << 275 << 1 << 121 << 345 << 150 << 97 << 58 << 197 << 35;
+        QTest::newRow("empty answer") << 100 << 0 << 121 << 344 << 150 << 97 << 58 << 197 << 122;
+    }
+
+    void layoutRule()
+    {
+        QFETCH(int, promptWidth);
+        QFETCH(int, answerLength);
+        QFETCH(int, editWidthNow);
+        const DialogLayout l = LayoutDialog(promptWidth, answerLength, editWidthNow);
+        QTEST(l.dialogWidth, "dialogWidth");
+        QTEST(l.editWidth, "editWidth");
+        QTEST(l.editLeft, "editLeft");
+        QTEST(l.okLeft, "okLeft");
+        QTEST(l.escLeft, "escLeft");
+        QTEST(l.labelLeft, "labelLeft");
+        QCOMPARE(l.labelWidth, promptWidth);
+    }
+
+    void layoutCarriesEditWidth()
+    {
+        // A 7-character answer needs no wider dialog at the first question, but
+        // after a 20-character one the edit box is 300 wide, and the dialog keeps
+        // room for it.
+        QCOMPARE(LayoutDialog(100, 7, 121).dialogWidth, 344);
+        const DialogLayout first = LayoutDialog(100, 20, 121);
+        QCOMPARE(first.editWidth, 300);
+        const DialogLayout second = LayoutDialog(100, 7, first.editWidth);
+        QCOMPARE(second.dialogWidth, 370);
+        QCOMPARE(second.editWidth, 150);
+        QCOMPARE(second.editLeft, 110);
+        // A short answer lets the provisional width shrink to three times its pixels.
+        QCOMPARE(LayoutDialog(100, 1, second.editWidth).dialogWidth, 344);
     }
 };
 

@@ -254,12 +254,12 @@ private slots:
         Fixture f;
         f.s->ToggleBitmapMode();
         f.k.DrawCanvas->setPixel(3, 3, Red);
-        f.k.CaptionStatus = QStringLiteral("x");
+        f.k.Status.SetCaption(QStringLiteral("x"));
 
         f.s->ToggleColour();
         QCOMPARE(f.k.ColorMode, 0);
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
-        QCOMPARE(f.k.CaptionStatus, QString());  // cleared first
+        QCOMPARE(f.k.Status.Caption(), QString());  // cleared first
         Canvas* bitmap = f.s->OffscreenBitmap();
         QVERIFY(bitmap->isMonochrome());
         QCOMPARE(bitmap->width(), 200);
@@ -604,14 +604,14 @@ private slots:
     // 0 (not chosen yet) reads as English.
     void errorsFollowTheLanguage_data()
     {
-        QTest::addColumn<int>("language");
+        QTest::addColumn<Language>("language");
         QTest::addColumn<bool>("save");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");   // %1: the file with its folder
 
-        QTest::newRow("load, German") << 1 << false << "broken.png" << "„%1“ ist kein lesbares Bild (BMP oder PNG).";
-        QTest::newRow("load, English") << 2 << false << "broken.png" << "%1 is not a readable picture (BMP or PNG).";
-        QTest::newRow("load, not chosen yet") << 0 << false << "broken.bmp"
+        QTest::newRow("load, German") << Language::German << false << "broken.png" << "„%1“ ist kein lesbares Bild (BMP oder PNG).";
+        QTest::newRow("load, English") << Language::English << false << "broken.png" << "%1 is not a readable picture (BMP or PNG).";
+        QTest::newRow("load, not chosen yet") << Language::Unchosen << false << "broken.bmp"
                                               << "%1 is not a readable picture (BMP or PNG).";
         QTest::newRow("save, German")
             << 1 << true << "no folder/x.png"
@@ -622,7 +622,7 @@ private slots:
     }
     void errorsFollowTheLanguage()
     {
-        QFETCH(int, language);
+        QFETCH(Language, language);
         QFETCH(bool, save);
         QFETCH(QString, file);
         QFETCH(QString, message);
@@ -646,7 +646,7 @@ private slots:
     void clientlessSaveInGerman()
     {
         Fixture f;
-        f.k.Language = 1;
+        f.k.Language = Language::German;
         f.host.Resize(0, 0);
         try {
             f.s->SavePicture(Choose(path("none.bmp")));

@@ -137,7 +137,7 @@ void TestTeacher::preparedRunEndsOnTheRenderersPicture()
     QVERIFY(Launch(LaunchArgs));
     Simulation& s = program->S;
     // No prompt, no information page: English, and the run under way.
-    QCOMPARE(program->K.Language, 2);
+    QCOMPARE(program->K.Language, Language::English);
     QVERIFY(Information(W())->isHidden());
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
     QCOMPARE(responder->questions, 0);
@@ -145,7 +145,7 @@ void TestTeacher::preparedRunEndsOnTheRenderersPicture()
     QVERIFY(s.Run().Parameters().PassBy && s.Run().Parameters().Relativistic && !s.Run().Parameters().Simultaneous);
 
     // The renderer's last picture for the same answers at the same size.
-    OffscreenRun renderer(ParametersFromOptions(s.Answers, 2), 2, Area());
+    OffscreenRun renderer(ParametersFromOptions(s.Answers, Language::English), 2, Area());
     QCOMPARE(renderer.FrameCount(), s.Timeline().FrameCount());
     renderer.Draw(*renderer.FrameCount() - 1);
     QCOMPARE(Rgb(Shown()), Rgb(renderer.Image()));
@@ -192,7 +192,7 @@ void TestTeacher::timeControls()
     TimeSlider(W())->setValue(int(last / 2));
     QCOMPARE(s.ShownFrame(), last / 2);
     QCOMPARE(Rgb(Shown()), frame(last / 2));
-    QVERIFY(TimeLabel(W())->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), 2.1)));
+    QVERIFY(TimeLabel(W())->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), {2, 1})));
     // It stands in the status bar: the drawing area keeps its size.
     QVERIFY(StatusBar(W())->geometry().contains(TimeSlider(W())->geometry().translated(StatusBar(W())->pos())));
 
@@ -332,7 +332,7 @@ void TestTeacher::extraViews()
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
     // The ruler: a drag in the diagram reads the time between its ends.
-    const QString before = program->K.StatusRight;
+    const QString before = program->K.Status.Right();
     const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QWidget* view = Bitmap(W());
         QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
@@ -340,12 +340,12 @@ void TestTeacher::extraViews()
     };
     mouse(QEvent::MouseButtonPress, QPoint(100, Area().height() - 100), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, QPoint(100, Area().height() - 160), Qt::NoButton, Qt::LeftButton);
-    QVERIFY2(program->K.StatusRight.startsWith(QStringLiteral(" ruler: ")), qPrintable(program->K.StatusRight));
-    QVERIFY(program->K.StatusRight.contains(QStringLiteral("u/c")));
+    QVERIFY2(program->K.Status.Right().startsWith(QStringLiteral(" ruler: ")), qPrintable(program->K.Status.Right()));
+    QVERIFY(program->K.Status.Right().contains(QStringLiteral("u/c")));
     // Moving without the button reads nothing.
-    program->K.StatusRight = before;
+    program->K.Status.SetRight(before);
     mouse(QEvent::MouseMove, QPoint(300, 100), Qt::NoButton, Qt::NoButton);
-    QCOMPARE(program->K.StatusRight, before);
+    QCOMPARE(program->K.Status.Right(), before);
 
     Action(W(), "measurementsAction")->trigger();
     Action(W(), "legendAction")->trigger();
@@ -417,7 +417,7 @@ void TestTeacher::liveVelocityWhileTheFormIsOpen()
         slider->setValue(95);
         during = Rgb(Shown());
         ParameterSet p = s.RunParameters();
-        expected = std::make_unique<OffscreenRun>(p, 2, Area());
+        expected = std::make_unique<OffscreenRun>(p, Language::English, Area());
         expected->Draw(*expected->FrameCount() - 1);
         f.reject();
     };
@@ -435,7 +435,7 @@ void TestTeacher::liveVelocityWhileTheFormIsOpen()
 void TestTeacher::germanTexts()
 {
     QVERIFY(Launch({"--lang", "de"}));
-    QCOMPARE(program->K.Language, 1);
+    QCOMPARE(program->K.Language, Language::German);
     QVERIFY(QTest::qWaitFor([&] { return Action(W(), "compareAction")->text() == QStringLiteral("Vergleich"); }, 5000));
     QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Ansicht anpassen"));
     QCOMPARE(Action(W(), "spaceTimeAction")->text(), QStringLiteral("Raum-Zeit-Diagramm"));
@@ -519,7 +519,7 @@ void TestTeacher::languagePromptKeepsThePreset()
     Simulation& s = program->S;
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
     QCOMPARE(responder->questions, 1);
-    QCOMPARE(program->K.Language, 2);
+    QCOMPARE(program->K.Language, Language::English);
     const ParameterSet& p = s.RunParameters();
     QVERIFY(!p.Simultaneous);
     QVERIFY(!p.Forward);

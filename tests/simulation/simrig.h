@@ -19,7 +19,7 @@ public:
     std::function<void()> whileOpen;   // runs while the dialog is "visible"
     bool visible = false;
 
-    void Ask(const QString& prompt, QString& answer, int) override
+    void Ask(const QString& prompt, QString& answer, Language) override
     {
         prompts << prompt;
         defaults << answer;
@@ -55,7 +55,7 @@ struct Rig {
         K.SetFontSize(10);
         K.ResetColorTable();
         sim.InitTexts();
-        K.Language = 1;
+        K.Language = Language::German;
     }
 
     PackedColor Colour(int index) const { return K.ColorTable[index]; }

@@ -100,20 +100,20 @@ void TestAnimation::stepModeKeys()
     rig.K.QueueKey('e');
     StepReport report = s.AnimationStep();
     QVERIFY(s.SingleStep());
-    QCOMPARE(rig.K.StatusLeft, s.Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Status.Left(), s.Text(Entry::SingleStepStatus));
     QVERIFY(report.statusChanged && report.keysTaken && !report.frameDrawn);
     QCOMPARE(s.SimTime(), start);
     QCOMPARE(s.ShownFrame(), -1);
 
     // Single step without a key: the caption is set, nothing else changes.
     const QImage blank = rig.canvas.image().copy();
-    rig.K.CaptionStatus.clear();
+    rig.K.Status.SetCaption(QString());
     report = s.AnimationStep();
     QVERIFY(report.statusChanged && !report.keysTaken && !report.frameDrawn);
     QVERIFY(!s.AnimationStep().statusChanged);   // the same caption again
     QCOMPARE(s.SimTime(), start);
     QVERIFY(rig.canvas.image() == blank);
-    QCOMPARE(rig.K.CaptionStatus, s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
+    QCOMPARE(rig.K.Status.Caption(), s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
 
     // "E" is not "e": it only lets one frame through. The frame clears the
     // surface but keeps the run's caption status.
@@ -124,7 +124,7 @@ void TestAnimation::stepModeKeys()
     QCOMPARE(s.ShownFrame(), 0);
     QCOMPARE(s.SimTime(), -231.25 + 2.3125);
     QVERIFY(rig.canvas.image() != blank);
-    QCOMPARE(rig.K.CaptionStatus, s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
+    QCOMPARE(rig.K.Status.Caption(), s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
 
     // "e" again lets its frame through and returns to continuous running;
     // the next frame (after its pause) shows text 18.
@@ -132,11 +132,11 @@ void TestAnimation::stepModeKeys()
     s.AnimationStep();
     QVERIFY(!s.SingleStep());
     QCOMPARE(s.ShownFrame(), 1);
-    QCOMPARE(rig.K.StatusLeft, s.Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Status.Left(), s.Text(Entry::SingleStepStatus));
     s.AnimationStep();   // the pause starts here
     rig.clock.AdvanceMs(1);
     s.AnimationStep();
-    QCOMPARE(rig.K.StatusLeft, s.Text(Entry::ContinuousStatus));
+    QCOMPARE(rig.K.Status.Left(), s.Text(Entry::ContinuousStatus));
     QCOMPARE(s.ShownFrame(), 2);
 }
 
@@ -219,14 +219,14 @@ void TestAnimation::idleStepOnlyReportsTheLanguagePrompt()
     QVERIFY(rig.dialog.prompts.isEmpty());
 
     // No language: the step only says the prompt is due; it never asks itself.
-    rig.K.Language = 0;
+    rig.K.Language = Language::Unchosen;
     rig.dialog.answers = QStringList{"1"};
     report = rig.sim.AnimationStep();
     QVERIFY(report.promptDue && !report.frameDrawn);
     QVERIFY(rig.dialog.prompts.isEmpty());
-    rig.sim.LanguagePrompt();
+    rig.sim.Dialogue().LanguagePrompt();
     QCOMPARE(rig.dialog.prompts.size(), 1);
-    QCOMPARE(rig.K.Language, 1);
+    QCOMPARE(rig.K.Language, Language::German);
     QVERIFY(!rig.sim.AnimationStep().promptDue);
 }
 
@@ -240,7 +240,7 @@ void TestAnimation::timeLineTurnsYellow()
     while (rig.sim.SimTime() < 0) {
         const double t = rig.sim.SimTime();
         rig.Frame();
-        const QString line = QStringLiteral(" t  =") + Kernel::FormatReal(t, 2.1);
+        const QString line = QStringLiteral(" t  =") + Kernel::FormatReal(t, {2, 1});
         const int w = rig.canvas.textWidth(line), h = rig.canvas.textHeight(line);
         const QRect box(0, 3 * rig.K.CharHeight - h, w, h);
         const int whites = CountColour(rig, box, white), yellows = CountColour(rig, box, yellow);
@@ -379,7 +379,7 @@ void TestAnimation::runEnds()
     QVERIFY(frames < 400);
     // The last frame was drawn exactly at the end.
     QCOMPARE(lastFrameTime, end);
-    QVERIFY(rig.K.StatusLeft.isEmpty());
+    QVERIFY(rig.K.Status.Left().isEmpty());
     if (forward && rows == 1)
         QCOMPARE(frames, 101);   // 100 steps of 2.3125 from -231.25, then the frame at 0
 

@@ -89,7 +89,7 @@ void TestContour::segment()
     rig.K.SetViewport(0, 300, 0, 600);
     rig.K.SetWorldWindow(-150, 150, -300, 300);
     QCOMPARE(rig.K.ScreenToWorldX(150), 0.0);
-    rig.K.SetLineStyle(1);
+    rig.K.SetLineStyle(LineStyle::Solid);
     rig.K.SetLineWidth(1);
     const QPoint next = DrawContourSegment(rig.K, from, to, colour, passBy, camera);
     for (const Expect& e : pixels) {

@@ -83,13 +83,13 @@ void TestControls::controlsDrawTheRunsOwnFrames()
     QVERIFY(rig.canvas.image() == frames[last - 1]);
     QVERIFY(s.SingleStep());
     QVERIFY(s.AnimationRunning());
-    QCOMPARE(rig.K.StatusLeft, s.Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Status.Left(), s.Text(Entry::SingleStepStatus));
 
     // The last frame again, pixel for pixel, and the run is over again.
     s.GoToLastFrame();
     QVERIFY(rig.canvas.image() == frames[last]);
     QVERIFY(!s.AnimationRunning());
-    QVERIFY(rig.K.StatusLeft.isEmpty());
+    QVERIFY(rig.K.Status.Left().isEmpty());
     QCOMPARE(s.SimTime(), s.Timeline().EndTime());
 
     // Forward past the end stays at the end; back past the start stays at it.
@@ -149,7 +149,7 @@ void TestControls::scrubbing()
 void TestControls::comparisonOnTheFinishedPicture_data()
 {
     QTest::addColumn<bool>("relativistic");
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("name");
     QTest::newRow("classical run, German") << false << 1 << " relativistisch ";
     QTest::newRow("classical run, English") << false << 2 << " relativistic ";
@@ -159,7 +159,7 @@ void TestControls::comparisonOnTheFinishedPicture_data()
 void TestControls::comparisonOnTheFinishedPicture()
 {
     QFETCH(bool, relativistic);
-    QFETCH(int, language);
+    QFETCH(Language, language);
     QFETCH(QString, name);
     Rig rig;
     rig.K.Language = language;

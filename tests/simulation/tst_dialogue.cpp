@@ -30,9 +30,9 @@ private slots:
 void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
 {
     Rig rig;
-    rig.sim.Answers.ForwardAnswer = QLatin1Char('n');
-    rig.K.StatusLeft = QStringLiteral("old");
-    rig.K.StatusRight = QStringLiteral("old");
+    rig.sim.Dialogue().Answers.ForwardAnswer = QLatin1Char('n');
+    rig.K.Status.SetLeft(QStringLiteral("old"));
+    rig.K.Status.SetRight(QStringLiteral("old"));
     rig.sim.InputParameters();
     const Simulation& s = rig.sim;
 
@@ -57,39 +57,39 @@ void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
     QCOMPARE(s.PauseMs(), 10);
     QVERIFY(s.AnimationRunning());
     QCOMPARE(s.SimTime(), -231.25);
-    QCOMPARE(rig.K.CaptionStatus, QStringLiteral(" Eingabe der Parameter "));
-    QVERIFY(rig.K.StatusLeft.isEmpty());
-    QVERIFY(rig.K.StatusRight.isEmpty());
+    QCOMPARE(rig.K.Status.Caption(), QStringLiteral(" Eingabe der Parameter "));
+    QVERIFY(rig.K.Status.Left().isEmpty());
+    QVERIFY(rig.K.Status.Right().isEmpty());
 }
 
 void TestDialogue::letters_data()
 {
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QStringList>("typed");   // questions 1 to 5 (5 only when not simultaneous)
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("simultaneous");
     QTest::addColumn<bool>("passBy");
     QTest::addColumn<bool>("relativistic");
     QTest::addColumn<bool>("forward");
-    QTest::newRow("q: block") << 1 << QStringList{"q", "n", "f", "n", "n"} << 2 << false << false << false << false;
-    QTest::newRow("Q: block") << 1 << QStringList{"Q", "n", "f", "n", "n"} << 2 << false << false << false << false;
-    QTest::newRow("other letter: stick") << 1 << QStringList{"x", "n", "f", "n", "n"} << 1 << false << false << false << false;
-    QTest::newRow("last letter counts: sq") << 1 << QStringList{"sq", "n", "f", "n", "n"} << 2 << false << false << false << false;
-    QTest::newRow("last letter counts: qs") << 1 << QStringList{"qs", "n", "f", "n", "n"} << 1 << false << false << false << false;
-    QTest::newRow("v: pass-by") << 1 << QStringList{"s", "n", "v", "n", "n"} << 1 << false << true << false << false;
-    QTest::newRow("V: pass-by") << 1 << QStringList{"s", "n", "V", "n", "n"} << 1 << false << true << false << false;
-    QTest::newRow("vf: front flight") << 1 << QStringList{"s", "n", "vf", "n", "n"} << 1 << false << false << false << false;
-    QTest::newRow("German, y counts as yes") << 1 << QStringList{"s", "n", "f", "y", "Y"} << 1 << false << false << true << true;
-    QTest::newRow("English, j counts as yes") << 2 << QStringList{"s", "n", "f", "j", "J"} << 1 << false << false << true << true;
-    QTest::newRow("yes ending in another letter is no") << 1 << QStringList{"s", "jn", "f", "yx", "ja"} << 1 << false << false << false << false;
-    QTest::newRow("umlaut is no") << 1 << QStringList{"s", "n", "f", QString::fromUtf8("ä"), "n"} << 1 << false << false << false << false;
-    QTest::newRow("Y: simultaneous, forward forced") << 2 << QStringList{"s", "Y", "f", "n"} << 1 << true << false << false << true;
-    QTest::newRow("J: simultaneous") << 1 << QStringList{"q", "J", "v", "j"} << 2 << true << true << true << true;
+    QTest::newRow("q: block") << Language::German << QStringList{"q", "n", "f", "n", "n"} << 2 << false << false << false << false;
+    QTest::newRow("Q: block") << Language::German << QStringList{"Q", "n", "f", "n", "n"} << 2 << false << false << false << false;
+    QTest::newRow("other letter: stick") << Language::German << QStringList{"x", "n", "f", "n", "n"} << 1 << false << false << false << false;
+    QTest::newRow("last letter counts: sq") << Language::German << QStringList{"sq", "n", "f", "n", "n"} << 2 << false << false << false << false;
+    QTest::newRow("last letter counts: qs") << Language::German << QStringList{"qs", "n", "f", "n", "n"} << 1 << false << false << false << false;
+    QTest::newRow("v: pass-by") << Language::German << QStringList{"s", "n", "v", "n", "n"} << 1 << false << true << false << false;
+    QTest::newRow("V: pass-by") << Language::German << QStringList{"s", "n", "V", "n", "n"} << 1 << false << true << false << false;
+    QTest::newRow("vf: front flight") << Language::German << QStringList{"s", "n", "vf", "n", "n"} << 1 << false << false << false << false;
+    QTest::newRow("German, y counts as yes") << Language::German << QStringList{"s", "n", "f", "y", "Y"} << 1 << false << false << true << true;
+    QTest::newRow("English, j counts as yes") << Language::English << QStringList{"s", "n", "f", "j", "J"} << 1 << false << false << true << true;
+    QTest::newRow("yes ending in another letter is no") << Language::German << QStringList{"s", "jn", "f", "yx", "ja"} << 1 << false << false << false << false;
+    QTest::newRow("umlaut is no") << Language::German << QStringList{"s", "n", "f", QString::fromUtf8("ä"), "n"} << 1 << false << false << false << false;
+    QTest::newRow("Y: simultaneous, forward forced") << Language::English << QStringList{"s", "Y", "f", "n"} << 1 << true << false << false << true;
+    QTest::newRow("J: simultaneous") << Language::German << QStringList{"q", "J", "v", "j"} << 2 << true << true << true << true;
 }
 
 void TestDialogue::letters()
 {
-    QFETCH(int, language);
+    QFETCH(Language, language);
     QFETCH(QStringList, typed);
     QFETCH(int, rows);
     QFETCH(bool, simultaneous);
@@ -102,7 +102,7 @@ void TestDialogue::letters()
     rig.dialog.answers << "100" << "0.8" << "-15" << "13" << "100" << "0";
     rig.sim.InputParameters();
     QCOMPARE(rig.dialog.prompts.size(), typed.size() + 6);
-    QCOMPARE(rig.dialog.prompts.contains(rig.sim.Text(7)), !simultaneous);
+    QCOMPARE(rig.dialog.prompts.contains(rig.sim.Dialogue().Text(7)), !simultaneous);
     const ParameterSet& p = rig.sim.RunParameters();
     QCOMPARE(p.RowCount, rows);
     QCOMPARE(p.Simultaneous, simultaneous);
@@ -111,7 +111,7 @@ void TestDialogue::letters()
     QCOMPARE(p.Forward, forward);
     QVERIFY(rig.sim.AnimationRunning());
     // The answer keeps the last character typed.
-    QCOMPARE(QString(rig.sim.Answers.ObjectAnswer), typed[0].right(1));
+    QCOMPARE(QString(rig.sim.Dialogue().Answers.ObjectAnswer), typed[0].right(1));
 }
 
 void TestDialogue::rayCountLimit_data()
@@ -132,7 +132,7 @@ void TestDialogue::rayCountLimit()
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "n", "100", "0.8", "-15", typed, "100", "0"};
     rig.sim.InputParameters();
     QCOMPARE(rig.sim.RunParameters().RayCount, rays);
-    QCOMPARE(rig.sim.Answers.RayCountAnswer, typed);
+    QCOMPARE(rig.sim.Dialogue().Answers.RayCountAnswer, typed);
     // The next dialogue offers the typed text again and limits it again.
     rig.dialog.prompts.clear();
     rig.dialog.defaults.clear();
@@ -202,12 +202,12 @@ void TestDialogue::refusedParameterSets()
         QCOMPARE(OptionName(e.problem.question), names);
         QVERIFY(!e.problem.message.isEmpty());
         // The same check, with the same words, as every other front end uses.
-        const auto problem = CheckParameters(ReadAnswers(rig.sim.Answers), rig.K.Language);
+        const auto problem = CheckParameters(ReadAnswers(rig.sim.Dialogue().Answers), rig.K.Language);
         QVERIFY(problem);
         QCOMPARE(problem->message, e.problem.message);
         QCOMPARE(QString::fromStdString(e.what()), e.problem.message);
         // The list of every problem starts with the same one.
-        const auto all = AnswerProblems(rig.sim.Answers, rig.K.Language);
+        const auto all = AnswerProblems(rig.sim.Dialogue().Answers, rig.K.Language);
         QVERIFY(!all.empty());
         QCOMPARE(OptionName(all.front().question), names);
         QCOMPARE(all.front().message, e.problem.message);

@@ -26,7 +26,7 @@ ParameterSet Parameters(const QStringList& options)
     DialogueAnswers a;
     for (qsizetype i = 0; i + 1 < options.size(); i += 2)
         ApplyAnswerOption(options[i].mid(2), options[i + 1], a);
-    return ParametersFromOptions(a, 2);
+    return ParametersFromOptions(a, Language::English);
 }
 
 } // namespace

@@ -20,79 +20,79 @@ private slots:
 void TestLanguage::choice_data()
 {
     QTest::addColumn<QStringList>("typed");
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<int>("asks");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QChar>("yes");
-    QTest::newRow("German") << QStringList{"1"} << 1 << 1 << "Lumorra.txt" << QChar('j');
-    QTest::newRow("default answer") << QStringList{} << 1 << 1 << "Lumorra.txt" << QChar('j');
-    QTest::newRow("English") << QStringList{"2"} << 2 << 1 << "eLumorra.txt" << QChar('y');
-    QTest::newRow("0, 3 and -1 ask again") << QStringList{"0", "3", "-1", "2"} << 2 << 4 << "eLumorra.txt" << QChar('y');
-    QTest::newRow("no number asks again") << QStringList{"de", "1"} << 1 << 2 << "Lumorra.txt" << QChar('j');
+    QTest::newRow("German") << QStringList{"1"} << Language::German << 1 << "Lumorra.txt" << QChar('j');
+    QTest::newRow("default answer") << QStringList{} << Language::German << 1 << "Lumorra.txt" << QChar('j');
+    QTest::newRow("English") << QStringList{"2"} << Language::English << 1 << "eLumorra.txt" << QChar('y');
+    QTest::newRow("0, 3 and -1 ask again") << QStringList{"0", "3", "-1", "2"} << Language::English << 4 << "eLumorra.txt" << QChar('y');
+    QTest::newRow("no number asks again") << QStringList{"de", "1"} << Language::German << 2 << "Lumorra.txt" << QChar('j');
 }
 
 void TestLanguage::choice()
 {
     QFETCH(QStringList, typed);
-    QFETCH(int, language);
+    QFETCH(Language, language);
     QFETCH(int, asks);
     QFETCH(QString, file);
     QFETCH(QChar, yes);
     Rig rig;
-    rig.K.Language = 0;
+    rig.K.Language = Language::Unchosen;
     rig.dialog.answers = typed;
     QStringList shown;
-    rig.sim.ShowTextFile = [&](const QString& name, int size) {
+    rig.sim.Dialogue().ShowTextFile = [&](const QString& name, int size) {
         QCOMPARE(size, 12);
         shown << name;
     };
-    rig.sim.LanguagePrompt();
+    rig.sim.Dialogue().LanguagePrompt();
     QCOMPARE(rig.dialog.prompts.size(), asks);
     QCOMPARE(rig.dialog.prompts.first(), QStringLiteral("deutsch (1) /  english (2) ?"));
     QCOMPARE(rig.K.Language, language);
     QCOMPARE(rig.K.InfoFileName, file);
     QCOMPARE(shown, QStringList{file});
     // English switches the two yes/no defaults that show "j" in German; the others stay.
-    QCOMPARE(rig.sim.Answers.ForwardAnswer, yes);
-    QCOMPARE(rig.sim.Answers.SimultaneousAnswer, yes);
-    QCOMPARE(rig.sim.Answers.ObjectAnswer, QChar('s'));
-    QCOMPARE(rig.sim.Answers.FlightAnswer, QChar('f'));
-    QCOMPARE(rig.sim.Answers.RelativisticAnswer, QChar('n'));
+    QCOMPARE(rig.sim.Dialogue().Answers.ForwardAnswer, yes);
+    QCOMPARE(rig.sim.Dialogue().Answers.SimultaneousAnswer, yes);
+    QCOMPARE(rig.sim.Dialogue().Answers.ObjectAnswer, QChar('s'));
+    QCOMPARE(rig.sim.Dialogue().Answers.FlightAnswer, QChar('f'));
+    QCOMPARE(rig.sim.Dialogue().Answers.RelativisticAnswer, QChar('n'));
 }
 
 void TestLanguage::ticksDuringThePromptReturnAtOnce()
 {
     Rig rig;
-    rig.K.Language = 0;
+    rig.K.Language = Language::Unchosen;
     int shown = 0;
-    rig.sim.ShowTextFile = [&](const QString&, int) { ++shown; };
+    rig.sim.Dialogue().ShowTextFile = [&](const QString&, int) { ++shown; };
     // Timer ticks call the step while the question is open.
     int ticks = 0;
     rig.dialog.whileOpen = [&] {
         ++ticks;
         QVERIFY(!rig.sim.AnimationStep().promptDue);
-        QVERIFY(!rig.sim.LanguagePromptDue());
-        rig.sim.LanguagePrompt();
+        QVERIFY(!rig.sim.Dialogue().LanguagePromptDue());
+        rig.sim.Dialogue().LanguagePrompt();
     };
     rig.dialog.answers = QStringList{"2"};
     QVERIFY(rig.sim.AnimationStep().promptDue);
-    rig.sim.LanguagePrompt();
+    rig.sim.Dialogue().LanguagePrompt();
     QCOMPARE(ticks, 1);
     QCOMPARE(rig.dialog.prompts.size(), 1);
     QCOMPARE(shown, 1);
-    QCOMPARE(rig.K.Language, 2);
+    QCOMPARE(rig.K.Language, Language::English);
 }
 
 void TestLanguage::askedOnlyOnce()
 {
     Rig rig;
-    rig.K.Language = 0;
+    rig.K.Language = Language::Unchosen;
     rig.dialog.answers = QStringList{"1"};
-    rig.sim.LanguagePrompt();
+    rig.sim.Dialogue().LanguagePrompt();
     QCOMPARE(rig.dialog.prompts.size(), 1);
     // Later ticks, also after a run, leave the language alone.
     rig.sim.AnimationStep();
-    rig.sim.LanguagePrompt();
+    rig.sim.Dialogue().LanguagePrompt();
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
     rig.sim.InputParameters();
     QVERIFY(rig.sim.ShowFrame(*rig.sim.Timeline().LastFrame()));
@@ -100,7 +100,7 @@ void TestLanguage::askedOnlyOnce()
     rig.sim.AnimationStep();
     QCOMPARE(rig.dialog.prompts.size(), 12);
     QVERIFY(!rig.dialog.prompts.mid(1).contains(QStringLiteral("deutsch (1) /  english (2) ?")));
-    QCOMPARE(rig.K.Language, 1);
+    QCOMPARE(rig.K.Language, Language::German);
 }
 
 QTEST_MAIN(TestLanguage)

@@ -21,7 +21,7 @@ namespace {
 std::map<QString, double> Measure(const ParameterSet& p)
 {
     std::map<QString, double> out;
-    for (const Measurement& m : MeasurePicture(p, DeriveScene(p, 2)))
+    for (const Measurement& m : MeasurePicture(p, DeriveScene(p, Language::English)))
         out[m.name] = m.value;
     return out;
 }
@@ -107,9 +107,9 @@ void TestMeasurements::stickIsNotContracted()
 void TestMeasurements::rowsThatApply()
 {
     QStringList stick, block;
-    for (const Measurement& m : MeasurePicture(Rig::Set({}), DeriveScene(Rig::Set({}), 2)))
+    for (const Measurement& m : MeasurePicture(Rig::Set({}), DeriveScene(Rig::Set({}), Language::English)))
         stick << m.name;
-    for (const Measurement& m : MeasurePicture(Block(0.8, true), DeriveScene(Block(0.8, true), 2)))
+    for (const Measurement& m : MeasurePicture(Block(0.8, true), DeriveScene(Block(0.8, true), Language::English)))
         block << m.name;
     QCOMPARE(stick, QStringList({"rest_length", "length_at_one_time", "front_emission_time", "bend", "turn_angle_deg"}));
     QCOMPARE(block, QStringList({"rest_length", "length_at_one_time", "photo_depth", "photo_depth_ratio",
@@ -168,7 +168,7 @@ void TestMeasurements::simultaneousEmissionIsStraight()
 
 void TestMeasurements::csv()
 {
-    const std::vector<Measurement> values = MeasurePicture(Block(0.9, true), DeriveScene(Block(0.9, true), 2));
+    const std::vector<Measurement> values = MeasurePicture(Block(0.9, true), DeriveScene(Block(0.9, true), Language::English));
     const QStringList lines = MeasurementsCsv(values).split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), int(values.size()) + 2);   // header, rows, empty after the last newline
     QCOMPARE(lines.first(), QStringLiteral("name,value"));
@@ -183,14 +183,14 @@ void TestMeasurements::csv()
 
 void TestMeasurements::labelsFollowTheLanguage()
 {
-    for (const Measurement& m : MeasurePicture(Block(0.9, true), DeriveScene(Block(0.9, true), 2))) {
-        const QString de = MeasurementLabel(m.name, 1), en = MeasurementLabel(m.name, 2);
+    for (const Measurement& m : MeasurePicture(Block(0.9, true), DeriveScene(Block(0.9, true), Language::English))) {
+        const QString de = MeasurementLabel(m.name, Language::German), en = MeasurementLabel(m.name, Language::English);
         QVERIFY2(de != m.name && en != m.name && de != en, qPrintable(m.name));
     }
-    QCOMPARE(MeasurementUnit(QStringLiteral("photo_depth"), 1), QStringLiteral("LE"));
-    QCOMPARE(MeasurementUnit(QStringLiteral("back_emission_time"), 2), QStringLiteral("u/c"));
-    QCOMPARE(MeasurementUnit(QStringLiteral("length_at_one_time"), 2), QStringLiteral("u"));
-    QCOMPARE(MeasurementUnit(QStringLiteral("photo_depth_ratio"), 2), QString());
+    QCOMPARE(MeasurementUnit(QStringLiteral("photo_depth"), Language::German), QStringLiteral("LE"));
+    QCOMPARE(MeasurementUnit(QStringLiteral("back_emission_time"), Language::English), QStringLiteral("u/c"));
+    QCOMPARE(MeasurementUnit(QStringLiteral("length_at_one_time"), Language::English), QStringLiteral("u"));
+    QCOMPARE(MeasurementUnit(QStringLiteral("photo_depth_ratio"), Language::English), QString());
 }
 
 QTEST_GUILESS_MAIN(TestMeasurements)

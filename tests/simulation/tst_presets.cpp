@@ -98,7 +98,7 @@ void TestPresets::shippedPresetsRun()
     QFETCH(bool, forward);
     QFETCH(double, velocity);
 
-    const PresetList list = LoadPresets(ShippedFile(), QString(), 2);
+    const PresetList list = LoadPresets(ShippedFile(), QString(), Language::English);
     QCOMPARE(list.error, QString());
     const Preset* preset = FindPreset(list.presets, id);
     QVERIFY(preset);
@@ -131,7 +131,7 @@ void TestPresets::shippedPresetsRun()
 
 void TestPresets::shippedPresetsHaveTwoNames()
 {
-    const PresetList list = LoadPresets(ShippedFile(), QString(), 1);
+    const PresetList list = LoadPresets(ShippedFile(), QString(), Language::German);
     // The default run comes first: the file's order, not QSettings' sorted one.
     QCOMPARE(Ids(list.presets), QStringList({"standard", "rotation", "reconstruction", "fast-stick"}));
     QCOMPARE(list.presets.first().answers, DialogueAnswers{});
@@ -193,7 +193,7 @@ void TestPresets::brokenFiles()
     Make(builtInPath, builtIn);
     Make(userPath, user);
 
-    const PresetList list = LoadPresets(builtInPath, userPath, 2);
+    const PresetList list = LoadPresets(builtInPath, userPath, Language::English);
     QCOMPARE(Ids(list.presets), ids);
     // One line per broken file, naming it.
     const QStringList lines = list.error.isEmpty() ? QStringList() : list.error.split(u'\n');
@@ -211,9 +211,9 @@ void TestPresets::messagesFollowTheLanguage()
     QTemporaryDir dir;
     const QString userPath = dir.filePath(QStringLiteral("user.ini"));
     Make(userPath, QStringLiteral("[slow]\nvelocity=langsam\n"));
-    const QString german = LoadPresets(ShippedFile(), userPath, 1).error;
-    const QString english = LoadPresets(ShippedFile(), userPath, 2).error;
-    const QString unchosen = LoadPresets(ShippedFile(), userPath, 0).error;
+    const QString german = LoadPresets(ShippedFile(), userPath, Language::German).error;
+    const QString english = LoadPresets(ShippedFile(), userPath, Language::English).error;
+    const QString unchosen = LoadPresets(ShippedFile(), userPath, Language::Unchosen).error;
     QVERIFY(german.contains(QStringLiteral("ist keine Zahl")));
     QVERIFY(english.contains(QStringLiteral("is not a number")));
     QCOMPARE(unchosen, english);
@@ -231,7 +231,7 @@ void TestPresets::answersReadAsOnTheCommandLine()
     // Unquoted, QSettings splits "0,5" into a list; it is still the decimal comma.
     Make(userPath, QStringLiteral("[a]\nvelocity=0,5\nposition=\"-7,25\"\nobject=Block\nrelativistic=YES\nrays=35\n"
                                   "name_de=Komma, unquotiert\n"));
-    const PresetList list = LoadPresets(ShippedFile(), userPath, 2);
+    const PresetList list = LoadPresets(ShippedFile(), userPath, Language::English);
     QCOMPARE(list.error, QString());
     const Preset* a = FindPreset(list.presets, QStringLiteral("a"));
     QVERIFY(a);
@@ -270,7 +270,7 @@ void TestPresets::saveThenLoad()
     SaveUserPreset(userPath, name, typed);
     SaveUserPreset(userPath, QStringLiteral("Zweite"), DialogueAnswers{});
 
-    const PresetList list = LoadPresets(ShippedFile(), userPath, 2);
+    const PresetList list = LoadPresets(ShippedFile(), userPath, Language::English);
     QFile::remove(userPath);
     QCOMPARE(list.error, QString());
     QCOMPARE(list.presets.size(), 6);
@@ -295,7 +295,7 @@ void TestPresets::saveReplacesByName()
     a.VelocityAnswer = QStringLiteral("0.7");
     SaveUserPreset(userPath, QStringLiteral("trial"), a);
 
-    const PresetList list = LoadPresets(QString(), userPath, 2);
+    const PresetList list = LoadPresets(QString(), userPath, Language::English);
     QCOMPARE(Ids(list.presets), QStringList({"keep", "x"}));
     const Preset& replaced = list.presets.last();
     QCOMPARE(replaced.nameEn, QStringLiteral("trial"));
@@ -364,7 +364,7 @@ void TestPresets::findByName()
     QTemporaryDir dir;
     const QString userPath = dir.filePath(QStringLiteral("user.ini"));
     Make(userPath, QStringLiteral("[dup]\nname_de=Standardlauf\n[own]\nname_de=Meins\nname_en=Mine\n"));
-    const PresetList list = LoadPresets(ShippedFile(), userPath, 1);
+    const PresetList list = LoadPresets(ShippedFile(), userPath, Language::German);
     QCOMPARE(list.error, QString());
     const Preset* found = FindPreset(list.presets, name);
     QCOMPARE(found ? found->id : QString(), id);

@@ -283,14 +283,14 @@ void TestScene::vectors()
 
 void TestScene::preparedOnce_data()
 {
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::newRow("German") << 1;
     QTest::newRow("English") << 2;
 }
 
 void TestScene::preparedOnce()
 {
-    QFETCH(int, language);
+    QFETCH(Language, language);
     // A set that runs: the run started is the one prepared, point for point.
     const ParameterSet good = Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true});
     auto prepared = PrepareRun(good, language);

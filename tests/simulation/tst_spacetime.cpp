@@ -369,8 +369,8 @@ void TestSpaceTime::ruler()
     QVERIFY(plain && !plain->inDiagram);
     QVERIFY(std::fabs(plain->dx - 240) < 1e-9 && std::fabs(plain->dz - 170) < 1e-9);
     QVERIFY(std::fabs(plain->distance - std::hypot(240.0, 170.0)) < 1e-9);
-    QVERIFY(RulerText(*plain, 1).contains(QStringLiteral("294.1 LE")));
-    QVERIFY(RulerText(*plain, 2).contains(QStringLiteral("294.1 u")));
+    QVERIFY(RulerText(*plain, Language::German).contains(QStringLiteral("294.1 LE")));
+    QVERIFY(RulerText(*plain, Language::English).contains(QStringLiteral("294.1 u")));
 
     // With the diagram: the same x in both views, and time in the lower one.
     rig.sim.SetViews(Diagram());
@@ -380,7 +380,7 @@ void TestSpaceTime::ruler()
     QVERIFY(diagram && diagram->inDiagram);
     QVERIFY(std::fabs(diagram->dx - 100) < 1);
     QVERIFY(std::fabs(diagram->dt - 100) < 1);
-    QVERIFY(RulerText(*diagram, 2).contains(QStringLiteral("u/c")));
+    QVERIFY(RulerText(*diagram, Language::English).contains(QStringLiteral("u/c")));
     const auto plan = rig.sim.RulerAt(QPoint(rig.K.WorldToScreenX(-100), 100), QPoint(rig.K.WorldToScreenX(0), 100));
     QVERIFY(plan && !plan->inDiagram);
     QVERIFY(std::fabs(plan->dx - 100) < 1);
@@ -391,8 +391,8 @@ void TestSpaceTime::ruler()
 void TestSpaceTime::measurementTable()
 {
     const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9});
-    const auto values = MeasurePicture(p, DeriveScene(p, 1));
-    const QStringList de = MeasurementLines(values, 1), en = MeasurementLines(values, 2);
+    const auto values = MeasurePicture(p, DeriveScene(p, Language::German));
+    const QStringList de = MeasurementLines(values, Language::German), en = MeasurementLines(values, Language::English);
     QCOMPARE(de.size(), int(values.size()) + 1);
     QVERIFY(de[0].contains(QStringLiteral("Messwerte")));
     QVERIFY(en[0].contains(QStringLiteral("Measurements")));
@@ -401,7 +401,7 @@ void TestSpaceTime::measurementTable()
     QVERIFY(de.filter(QStringLiteral("Tiefe im Foto")).value(0).contains(QStringLiteral("LE")));
     // In the picture: the table's lines in the chosen language, right-aligned.
     Rig rig;
-    rig.K.Language = 2;
+    rig.K.Language = Language::English;
     rig.Start(p);
     ExtraViews v;
     v.measure = true;
@@ -422,23 +422,23 @@ void TestSpaceTime::legend()
             n << x.name;
         return n;
     };
-    const auto plain = LegendEntries(2, false, false, false);
-    const auto full = LegendEntries(2, true, true, true);
+    const auto plain = LegendEntries(Language::English, false, false, false);
+    const auto full = LegendEntries(Language::English, true, true, true);
     QVERIFY(full.size() > plain.size());
     QVERIFY(names(full).contains(QStringLiteral("outline of the other calculation")));
     QVERIFY(!names(plain).contains(QStringLiteral("outline of the other calculation")));
-    QVERIFY(names(LegendEntries(1, true, true, true)).contains(QStringLiteral("Kontur der anderen Rechnung")));
-    QCOMPARE(LegendEntries(1, true, true, true).size(), full.size());
+    QVERIFY(names(LegendEntries(Language::German, true, true, true)).contains(QStringLiteral("Kontur der anderen Rechnung")));
+    QCOMPARE(LegendEntries(Language::German, true, true, true).size(), full.size());
 
     // Drawn: each sample in its colour, at the left of its line.
     Rig rig;
-    rig.K.Language = 2;
+    rig.K.Language = Language::English;
     rig.Start(Rig::Set({.Simultaneous = false}));
     ExtraViews v;
     v.legend = true;
     rig.sim.SetViews(v);
     ShowLast(rig);
-    const auto entries = LegendEntries(2, true, false, false);
+    const auto entries = LegendEntries(Language::English, true, false, false);
     const int row = rig.K.CharHeight + 2;
     const int bottom = LegendBottom(rig.K);
     int y = bottom - row * int(entries.size()) - 4 + 2 + row / 2;

@@ -49,7 +49,7 @@ void TestTexts::everyEntryInBothLanguages()
     Rig rig;
     QStringList german, english;
     for (int k = 1; k <= TextCount; ++k) {
-        const QString de = TableText(k, 1), en = TableText(k, 2);
+        const QString de = TableText(k, Language::German), en = TableText(k, Language::English);
         QVERIFY2(!de.trimmed().isEmpty() && !en.trimmed().isEmpty(), qPrintable(QString::number(k)));
         // Every entry is worded for its language.
         QVERIFY2(de != en, qPrintable(de));
@@ -57,10 +57,10 @@ void TestTexts::everyEntryInBothLanguages()
         for (const QString& text : {de, en})
             QVERIFY2(!text.contains(QChar::ReplacementCharacter) && !text.contains(QChar(0xC3)), qPrintable(text));
         // The simulation reads the column of the language in force.
-        rig.K.Language = 1;
-        QCOMPARE(rig.sim.Text(k), de);
-        rig.K.Language = 2;
-        QCOMPARE(rig.sim.Text(k), en);
+        rig.K.Language = Language::German;
+        QCOMPARE(rig.sim.Dialogue().Text(k), de);
+        rig.K.Language = Language::English;
+        QCOMPARE(rig.sim.Dialogue().Text(k), en);
         german << de;
         english << en;
     }
@@ -72,11 +72,10 @@ void TestTexts::everyEntryInBothLanguages()
     QCOMPARE(english.size(), TextCount);
 
     // Outside the table, and with no language chosen, there is no text.
-    for (int language : {0, 3, -1})
-        QVERIFY(TableText(1, language).isEmpty());
-    rig.K.Language = 1;
+    QVERIFY(TableText(1, Language::Unchosen).isEmpty());
+    rig.K.Language = Language::German;
     for (int entry : {0, TextCount + 1, -1})
-        QVERIFY(TableText(entry, 1).isEmpty() && rig.sim.Text(entry).isEmpty());
+        QVERIFY(TableText(entry, Language::German).isEmpty() && rig.sim.Dialogue().Text(entry).isEmpty());
 }
 
 void TestTexts::fillingTheTableStartsAfresh()
@@ -85,15 +84,15 @@ void TestTexts::fillingTheTableStartsAfresh()
     rig.sim.SetSingleStep(true);
     rig.Scene();
     QVERIFY(rig.sim.AnimationRunning());
-    rig.sim.Answers.LengthAnswer = QStringLiteral("7");
-    rig.sim.Answers.ObjectAnswer = QLatin1Char('q');
-    rig.sim.LanguageAnswer = QStringLiteral("2");
-    rig.K.Language = 2;
+    rig.sim.Dialogue().Answers.LengthAnswer = QStringLiteral("7");
+    rig.sim.Dialogue().Answers.ObjectAnswer = QLatin1Char('q');
+    rig.sim.Dialogue().LanguageAnswer = QStringLiteral("2");
+    rig.K.Language = Language::English;
     rig.sim.InitTexts();
     const Simulation& s = rig.sim;
     // No language yet, so the first tick asks for one; until then every text is empty.
-    QCOMPARE(rig.K.Language, 0);
-    QVERIFY(rig.sim.LanguagePromptDue());
+    QCOMPARE(rig.K.Language, Language::Unchosen);
+    QVERIFY(rig.sim.Dialogue().LanguagePromptDue());
     for (int k = 1; k <= TextCount; ++k)
         QVERIFY(s.Text(k).isEmpty());
     QVERIFY(!s.SingleStep());
@@ -105,20 +104,20 @@ void TestTexts::fillingTheTableStartsAfresh()
 
 void TestTexts::runTexts_data()
 {
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<bool>("forward");
     QTest::addColumn<bool>("relativistic");
     QTest::addColumn<bool>("simultaneous");
     QTest::addColumn<QString>("word");   // a word the caption must hold
-    QTest::newRow("German, forward, classical, simultaneous") << 1 << true << false << true << "Entstehung";
-    QTest::newRow("German, backward, relativistic") << 1 << false << true << false << "Rekonstruktion";
-    QTest::newRow("English, forward, relativistic, simultaneous") << 2 << true << true << true << "Generation";
-    QTest::newRow("English, backward, classical") << 2 << false << false << false << "Reconstruction";
+    QTest::newRow("German, forward, classical, simultaneous") << Language::German << true << false << true << "Entstehung";
+    QTest::newRow("German, backward, relativistic") << Language::German << false << true << false << "Rekonstruktion";
+    QTest::newRow("English, forward, relativistic, simultaneous") << Language::English << true << true << true << "Generation";
+    QTest::newRow("English, backward, classical") << Language::English << false << false << false << "Reconstruction";
 }
 
 void TestTexts::runTexts()
 {
-    QFETCH(int, language);
+    QFETCH(Language, language);
     QFETCH(bool, forward);
     QFETCH(bool, relativistic);
     QFETCH(bool, simultaneous);
@@ -132,27 +131,27 @@ void TestTexts::runTexts()
     const QString caption =
         TableText(forward ? Entry::GenerationCaption : Entry::ReconstructionCaption, language) +
         TableText(relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption, language);
-    QCOMPARE(rig.K.CaptionStatus, caption);
+    QCOMPARE(rig.K.Status.Caption(), caption);
     QVERIFY(caption.contains(word));
-    QCOMPARE(rig.K.StatusLeft, TableText(Entry::ContinuousStatus, language));
+    QCOMPARE(rig.K.Status.Left(), TableText(Entry::ContinuousStatus, language));
     // "e" switches to single steps, and the panel says how to go on.
     rig.K.QueueKey('e');
     rig.sim.AnimationStep();
     QVERIFY(rig.sim.SingleStep());
-    QCOMPARE(rig.K.StatusLeft, TableText(Entry::SingleStepStatus, language));
+    QCOMPARE(rig.K.Status.Left(), TableText(Entry::SingleStepStatus, language));
 
     // A drawn frame keeps the caption, and its header's right column names the
     // calculation and, for light sent at once, the photons: compared with the
     // same lines drawn on a blank surface in the same font.
     rig.sim.ShowFrame(0);
-    QCOMPARE(rig.K.CaptionStatus, caption);
+    QCOMPARE(rig.K.Status.Caption(), caption);
     Rig ref;
     ref.K.ColorTable = rig.K.ColorTable;
     ref.K.BackColor = rig.K.BackColor;
     ref.K.ClearGraphics();
     const int ch = rig.K.CharHeight, width = rig.K.ScreenWidth();
     QCOMPARE(ref.K.CharHeight, ch);
-    ref.K.SetTextAlign(2, 0);
+    ref.K.SetTextAlign(AlignH::Right, AlignV::Bottom);
     ref.K.TextAt(width, 3 * ch,
                  TableText(relativistic ? Entry::RelativisticHeader : Entry::ClassicalHeader, language), ColorWhite);
     if (simultaneous)
@@ -167,20 +166,20 @@ void TestTexts::runTexts()
 
 void TestTexts::questionPrompts_data()
 {
-    QTest::addColumn<int>("language");
+    QTest::addColumn<Language>("language");
     QTest::newRow("German") << 1;
     QTest::newRow("English") << 2;
 }
 
 void TestTexts::questionPrompts()
 {
-    QFETCH(int, language);
+    QFETCH(Language, language);
     Rig rig;
     rig.K.Language = language;
     // Light not sent at once: every question is asked, the forward one too.
     rig.dialog.answers = QStringList{"s", "n"};
     QStringList captions;
-    rig.dialog.whileOpen = [&] { captions << rig.K.CaptionStatus; };
+    rig.dialog.whileOpen = [&] { captions << rig.K.Status.Caption(); };
     rig.sim.InputParameters();
 
     QStringList expected;
@@ -194,11 +193,11 @@ void TestTexts::questionPrompts()
 void TestTexts::aboutText()
 {
     Rig rig;
-    const QString german = rig.sim.BuildInfoText();
+    const QString german = rig.sim.Dialogue().BuildInfoText();
     // Built before a language is chosen, and the same whatever is chosen later.
     for (int language : {0, 2}) {
         rig.K.Language = language;
-        QCOMPARE(rig.sim.BuildInfoText(), german);
+        QCOMPARE(rig.sim.Dialogue().BuildInfoText(), german);
     }
     // Five lines between which stands an "&" with a blank on either side;
     // " & & " shares its middle blank and leaves an empty line.
@@ -212,7 +211,7 @@ void TestTexts::aboutText()
         QVERIFY(!blankAfter || part.endsWith(QLatin1Char(' ')));
         lines << part.mid(blankBefore, std::max<qsizetype>(0, part.size() - blankBefore - blankAfter));
     }
-    QCOMPARE(lines[0], TableText(Entry::Title, 1));
+    QCOMPARE(lines[0], TableText(Entry::Title, Language::German));
     QVERIFY(lines[2].isEmpty());
     for (int i : {1, 3, 4})
         QVERIFY(!lines[i].trimmed().isEmpty());
