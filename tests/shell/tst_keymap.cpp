@@ -278,7 +278,7 @@ void TestKeys::mousePressDismissesTextPage()
     Information(f.w.get())->hide();
 
     // The status bar keeps its mouse events to itself.
-    QTest::mouseClick(Status.Left()(f.w.get()), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(StatusLeft(f.w.get()), Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseClick(StatusBar(f.w.get()), Qt::LeftButton, {}, QPoint(1, 1));
     QVERIFY(f.w->TextPages().TextPageShown);
 
@@ -352,7 +352,7 @@ void TestKeys::keysClicksAndCommandsWakeTheLoop()
     loop.Tick();
     loop.Tick();
     QVERIFY(!loop.Resting());
-    QCOMPARE(Status.Right()(f.w.get())->text(), QStringLiteral("changed"));
+    QCOMPARE(StatusRight(f.w.get())->text(), QStringLiteral("changed"));
     f.k.Time = &SteadyClock::Shared();
 }
 

@@ -281,8 +281,8 @@ void TestMainWindow::defaultRunToTheEnd()
     QCOMPARE(responder->observed.value(Pause), QStringLiteral("Lumorra: ") + s.TextTable[2][2]);
     // Continuous frames keep the run's status in the caption.
     QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
-    QCOMPARE(Status.Left()(W())->text(), s.TextTable[18][2]);
-    QCOMPARE(Status.Right()(W())->text(), k.Status.Right());
+    QCOMPARE(StatusLeft(W())->text(), s.TextTable[18][2]);
+    QCOMPARE(StatusRight(W())->text(), k.Status.Right());
 
     // The picture at the moment of the photo: the camera's grey rim at its
     // right side, the yellow dots of the light, the white header.
@@ -345,7 +345,7 @@ void TestMainWindow::singleStepAndPace()
 
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
-    QTRY_COMPARE(Status.Left()(W())->text(), s.TextTable[19][2]);
+    QTRY_COMPARE(StatusLeft(W())->text(), s.TextTable[19][2]);
     const std::int64_t f0 = s.ShownFrame();
     QTest::qWait(150);
     QCOMPARE(s.ShownFrame(), f0);
@@ -367,7 +367,7 @@ void TestMainWindow::singleStepAndPace()
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() > f0 + 8; }, 10000));
     QVERIFY(!s.SingleStep());
-    QTRY_COMPARE(Status.Left()(W())->text(), s.TextTable[18][2]);
+    QTRY_COMPARE(StatusLeft(W())->text(), s.TextTable[18][2]);
     QCOMPARE(W()->Loop().FramesShown(), W()->Loop().FramesDrawn());
 }
 
@@ -627,7 +627,7 @@ void TestMainWindow::statusBar()
         const QSize client = Client(w)->size();
         QCOMPARE(StatusBar(w)->geometry(), QRect(0, client.height() - 22, client.width(), 22));
         QVERIFY(StatusBar(w)->isVisible());
-        QCOMPARE(Status.Left()(w)->width(), client.width() / 2);
+        QCOMPARE(StatusLeft(w)->width(), client.width() / 2);
         QCOMPARE(w->StatusBarHeight(), 22);
         QCOMPARE(k.ScreenHeight(), client.height() - 22);
         QCOMPARE(k.ScreenWidth(), client.width());

@@ -287,7 +287,7 @@ void TestMonkey::randomUse()
 
     // The window still answers: a tick brings a new status text to its panel...
     k.Status.SetRight(QStringLiteral("still here"));
-    QTRY_COMPARE(Status.Right()(w)->text(), QStringLiteral("still here"));
+    QTRY_COMPARE(StatusRight(w)->text(), QStringLiteral("still here"));
 
     // ... and a sane run starts and draws frames. Keys typed ahead would still
     // be taken one per frame (an "e" among them switching to single steps): drop them.

@@ -199,7 +199,7 @@ void TestToolbar::pauseShownInTheStatusBar()
     Ticks(2);
     QVERIFY(pause->isVisible());
     QCOMPARE(pause->text(), QStringLiteral("Pause: 40 ms"));
-    const QString left = Status.Left()(W())->text();
+    const QString left = StatusLeft(W())->text();
     QCOMPARE(left, s.TextTable[18][1]);
     // Shown as soon as the key is taken, not with the next picture (the clock stands).
     const std::int64_t frame = s.ShownFrame();
@@ -212,10 +212,10 @@ void TestToolbar::pauseShownInTheStatusBar()
     QCOMPARE(pause->text(), QStringLiteral("Pause: 80 ms"));
     QCOMPARE(s.ShownFrame(), frame);
     // The panels keep what the run shows in them.
-    QCOMPARE(Status.Left()(W())->text(), left);
-    QCOMPARE(Status.Right()(W())->text(), program->K.Status.Right());
-    QVERIFY(!pause->geometry().intersects(Status.Left()(W())->geometry()));
-    QVERIFY(!pause->geometry().intersects(Status.Right()(W())->geometry()));
+    QCOMPARE(StatusLeft(W())->text(), left);
+    QCOMPARE(StatusRight(W())->text(), program->K.Status.Right());
+    QVERIFY(!pause->geometry().intersects(StatusLeft(W())->geometry()));
+    QVERIFY(!pause->geometry().intersects(StatusRight(W())->geometry()));
     QVERIFY(!pause->geometry().intersects(TimeSlider(W())->geometry()));
 }
 

@@ -33,8 +33,8 @@ inline lumorra::PictureView* Client(const QObject* w) { return Part<lumorra::Pic
 inline lumorra::PictureView* Bitmap(const QObject* w) { return Part<lumorra::PictureView>(w, "bitmapView"); }
 inline lumorra::InfoBox* Information(const QObject* w) { return Part<lumorra::InfoBox>(w, "informationBox"); }
 inline QWidget* StatusBar(const QObject* w) { return Widget(w, "statusBar"); }
-inline QLabel* Status.Left()(const QObject* w) { return Label(w, "statusLeft"); }
-inline QLabel* Status.Right()(const QObject* w) { return Label(w, "statusRight"); }
+inline QLabel* StatusLeft(const QObject* w) { return Label(w, "statusLeft"); }
+inline QLabel* StatusRight(const QObject* w) { return Label(w, "statusRight"); }
 inline QSlider* TimeSlider(const QObject* w) { return Part<QSlider>(w, "timeSlider"); }
 inline QLabel* TimeLabel(const QObject* w) { return Label(w, "timeLabel"); }
 inline lumorra::AnimationExport* Animation(const QObject* w)
