@@ -3,6 +3,8 @@
 // in front of the picture, never in it, so saved pictures and frames do not
 // carry it. Mouse presses pass through to the picture below.
 
+#include "kernel/language.h"
+
 #include <QImage>
 #include <QLabel>
 

@@ -3,6 +3,8 @@
 // its own beside the main window. It stays open while the run goes on and
 // leaves the picture as it is.
 
+#include "kernel/language.h"
+
 #include <QDialog>
 
 class QDialogButtonBox;
