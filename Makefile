@@ -14,7 +14,7 @@ PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-libe
               qt6-translations-l10n help2man dpkg-dev
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps build build-program run test test-asan test-fuzz bench soak install package clean
+.PHONY: all deps fuzz-deps build build-program run test test-asan test-fuzz bench soak views-picture install package clean
 
 all: build
 
@@ -96,6 +96,14 @@ bench: build
 # 20,000 frames of one run; prints resident memory near the start and at the end.
 soak: build
 	$(BUILD)/bench/lumorra-soak 20000
+
+# The README's picture of the linked views, made by the renderer command the README shows under
+# it (the test tst_readmeviews runs the same line and compares): its finished picture goes to docs/.
+views-picture: build
+	rm -rf $(BUILD)/views-picture
+	QT_QPA_PLATFORM=offscreen $(BUILD)/lumorra-render \
+	    $$(sed -n 's|^build/lumorra-render ||p' README.md | sed 's|--out [^ ]*||') --out $(BUILD)/views-picture
+	cp $(BUILD)/views-picture/frame-*.png docs/views.png
 
 install: build
 	cmake --install $(BUILD)

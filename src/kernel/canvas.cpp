@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 
 namespace lumorra {
@@ -256,11 +257,20 @@ public:
     {
         if (y < top_ || y >= bottom_)
             return {};
+        // The ring asks for each row three times (as itself and as the
+        // neighbour of the rows next to it), walking up or down: the last few
+        // are kept rather than taken again through a square root.
+        Remembered& kept = remembered_[std::size_t(y) % remembered_.size()];
+        if (kept.valid && kept.y == y)
+            return kept.run;
         const double t = (y + 0.5 - cy_) / ry_;
-        if (t * t > 1)
-            return {};
-        const double half = rx_ * std::sqrt(1 - t * t);
-        return {std::int64_t(std::ceil(cx_ - half - 0.5)), std::int64_t(std::floor(cx_ + half - 0.5))};
+        Run r;
+        if (!(t * t > 1)) {
+            const double half = rx_ * std::sqrt(1 - t * t);
+            r = {std::int64_t(std::ceil(cx_ - half - 0.5)), std::int64_t(std::floor(cx_ + half - 0.5))};
+        }
+        kept = {y, r, true};
+        return r;
     }
 
     // The ring's pixels of row y: its left part and its right part, which are
@@ -282,8 +292,14 @@ public:
     }
 
 private:
+    struct Remembered {
+        std::int64_t y = 0;
+        Run run;
+        bool valid = false;
+    };
     std::int64_t top_, bottom_;
     double cx_, cy_, rx_, ry_;
+    mutable std::array<Remembered, 4> remembered_{};
 };
 
 } // namespace
@@ -394,6 +410,7 @@ const QFont& Canvas::currentFont() const
         fontCached_ = true;
         widths_.clear();
         statics_.clear();
+        stamps_.clear();
     }
     return fontCache_;
 }
@@ -422,18 +439,51 @@ int Canvas::textHeight(const QString&) const
     return fm.ascent() + fm.descent();
 }
 
+const Canvas::TextStamp& Canvas::stamp(const QString& text, const QStaticText& laidOut) const
+{
+    if (auto it = stamps_.constFind(text); it != stamps_.constEnd())
+        return it.value();
+    if (stamps_.size() >= 256)
+        stamps_.clear();
+    const QFont& f = currentFont();
+    const QFontMetrics fm(f);
+    TextStamp st;
+    st.width = advance(text);
+    st.height = fm.ascent() + fm.descent();
+    // Drawn once in white on black with room all round for glyphs that reach
+    // out of their cell; a pixel is ink where it turned white. Anything else
+    // (a grey edge) would not be a plain stamp: such a text is drawn by Qt.
+    const int margin = st.height + 2;
+    QImage probe(st.width + 2 * margin, st.height + 2 * margin, QImage::Format_RGB32);
+    probe.fill(Black);
+    {
+        QPainter p(&probe);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(f);
+        p.setPen(QColor(White));
+        p.drawStaticText(QPointF(margin, margin), laidOut);
+    }
+    st.plain = true;
+    for (int py = 0; py < probe.height() && st.plain; ++py) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(probe.constScanLine(py));
+        for (int px = 0; px < probe.width(); ++px) {
+            if (line[px] == White)
+                st.ink.emplace_back(px - margin, py - margin);
+            else if (line[px] != Black) {
+                st.plain = false;
+                break;
+            }
+        }
+    }
+    return stamps_.insert(text, std::move(st)).value();
+}
+
 void Canvas::textOut(int x, int y, const QString& text)
 {
     if (image_.isNull() || FarAway(x, y))
         return;
     const QFont& f = currentFont();
-    const QFontMetrics fm(f);
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(f);
-    p.fillRect(QRect(x, y, advance(text), fm.ascent() + fm.descent()), QColor(shown(brushColor)));
-    p.setPen(QColor(shown(font.color)));
     // Laid out once and kept, as the widths are; it draws the same pixels as
     // drawText at the baseline y + ascent.
     auto it = statics_.find(text);
@@ -445,13 +495,47 @@ void Canvas::textOut(int x, int y, const QString& text)
         st.prepare(QTransform(), f);
         it = statics_.insert(text, st);
     }
+    // On a colour surface the same label comes back every frame: its box and
+    // its glyphs' pixels, found once, are written straight into the picture,
+    // which is what Qt's fill and unsmoothed glyphs write there too.
+    if (!isMonochrome()) {
+        const TextStamp& st = stamp(text, it.value());
+        if (st.plain) {
+            const QRgb box = QColor(shown(brushColor)).rgb(), ink = QColor(shown(font.color)).rgb();
+            const std::int64_t w = image_.width(), h = image_.height();
+            const std::int64_t left = std::clamp<std::int64_t>(x, 0, w);
+            const std::int64_t right = std::clamp<std::int64_t>(std::int64_t(x) + st.width, 0, w);
+            const std::int64_t top = std::clamp<std::int64_t>(y, 0, h);
+            const std::int64_t bottom = std::clamp<std::int64_t>(std::int64_t(y) + st.height, 0, h);
+            uchar* bits = image_.bits();
+            const qsizetype bpl = image_.bytesPerLine();
+            if (left < right)
+                for (std::int64_t row = top; row < bottom; ++row)
+                    std::fill(reinterpret_cast<QRgb*>(bits + row * bpl) + left,
+                              reinterpret_cast<QRgb*>(bits + row * bpl) + right, box);
+            for (const QPoint& d : st.ink) {
+                const std::int64_t px = std::int64_t(x) + d.x(), py = std::int64_t(y) + d.y();
+                if (px >= 0 && py >= 0 && px < w && py < h)
+                    reinterpret_cast<QRgb*>(bits + py * bpl)[px] = ink;
+            }
+            return;
+        }
+    }
+    const QFontMetrics fm(f);
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(f);
+    p.fillRect(QRect(x, y, advance(text), fm.ascent() + fm.descent()), QColor(shown(brushColor)));
+    p.setPen(QColor(shown(font.color)));
     p.drawStaticText(QPointF(x, y), it.value());
 }
 
 void Canvas::textOutRotated(int x, int y, int angleDeg, const QString& text, const QString& face,
                             int cellHeight, bool bold, PackedColor color)
 {
-    if (image_.isNull() || FarAway(x, y))
+    // An empty text has an empty box: nothing to find a font for.
+    if (image_.isNull() || FarAway(x, y) || text.isEmpty())
         return;
     const QFont f = exactFont(face, bold, pixelSizeForCell(face, bold, cellHeight));
     const QFontMetrics fm(f);
@@ -473,9 +557,14 @@ void Canvas::polyline(const std::vector<QPoint>& points)
     const int w = width(), h = height();
     const PixelWriter out(image_, shown(penColor));
     const bool wide = penWidth > 1;
-    const RoundPen pen(out, wide ? penWidth : 1);
+    // Only a wide pen needs its disc; thin lines are most of a frame's lines.
+    std::optional<RoundPen> widePen;
+    if (wide)
+        widePen.emplace(out, penWidth);
     const int reach = wide ? penWidth : 0;  // how far outside a pixel of the path may paint
     const DashPattern pattern(wide ? PenStyle::Solid : penStyle);
+    const bool mono = out.mono();
+    const auto surfaceWidth = std::uint64_t(w), surfaceHeight = std::uint64_t(h);
 
     // Pattern position of the first pixel of each segment; it runs on across segments.
     std::int64_t start = 0;
@@ -517,39 +606,53 @@ void Canvas::polyline(const std::vector<QPoint>& points)
         std::int64_t rem = std::int64_t(num0 - __int128(quot) * divisor);
         // The same walk for every pen, compiled apart for wide, dashed and thin
         // solid pens: rays and outlines are long, and this runs for each pixel.
-        const auto walk = [&](auto wideTag, auto dashedTag) {
+        const auto walk = [&](auto wideTag, auto dashedTag, auto monoTag, auto xMajorTag) {
             constexpr bool Wide = decltype(wideTag)::value, Dashed = decltype(dashedTag)::value;
+            constexpr bool Mono = decltype(monoTag)::value, XMajor = decltype(xMajorTag)::value;
             const std::int64_t count = (to - from) * step + 1;
             std::int64_t a = from;
             for (std::int64_t i = 0; i < count; ++i, a += step) {
                 const std::int64_t b = bAtLo + quot;
+                // Without branches: a line's steps in b come irregularly, and
+                // a mispredicted branch per pixel costs more than the sums.
                 rem += delta;
-                if (rem >= divisor) {
-                    rem -= divisor;
-                    ++quot;
-                } else if (rem < 0) {
-                    rem += divisor;
-                    --quot;
-                }
+                const std::int64_t up = rem >= divisor, down = rem < 0;
+                rem += (down - up) * divisor;
+                quot += up - down;
                 if constexpr (Dashed) {
                     if (!pattern.on(start + (a - a0) * step))
                         continue;
                 }
-                if (b < -reach || b > minorLimit)
-                    continue;
-                const std::int64_t x = xMajor ? a : b, y = xMajor ? b : a;
-                if constexpr (Wide)
-                    pen.stamp(x, y);
-                else
-                    out.put(x, y);
+                if constexpr (Wide) {
+                    if (b < -reach || b > minorLimit)
+                        continue;
+                    widePen->stamp(XMajor ? a : b, XMajor ? b : a);
+                } else {
+                    // A thin pen paints its pixel alone, where it is on the surface.
+                    const std::int64_t x = XMajor ? a : b, y = XMajor ? b : a;
+                    if (std::uint64_t(x) >= surfaceWidth || std::uint64_t(y) >= surfaceHeight)
+                        continue;
+                    if constexpr (Mono)
+                        out.put(x, y);
+                    else
+                        *out.rgbAt(x, y) = out.colour();
+                }
             }
         };
+        const auto along = [&](auto... tags) {
+            if (xMajor)
+                walk(tags..., std::true_type{});
+            else
+                walk(tags..., std::false_type{});
+        };
         if (wide)
-            walk(std::true_type{}, std::false_type{});
+            along(std::true_type{}, std::false_type{}, std::false_type{});
+        else if (mono)
+            along(std::false_type{}, std::true_type{}, std::true_type{});
         else if (pattern.period())
-            walk(std::false_type{}, std::true_type{});
+            along(std::false_type{}, std::true_type{}, std::false_type{});
         else
-            walk(std::false_type{}, std::false_type{});
+            along(std::false_type{}, std::false_type{}, std::false_type{});
         start += length;
         if (pattern.period())
             start %= pattern.period();

@@ -114,12 +114,22 @@ private:
     // Their laid-out glyphs are kept likewise (statics_), for drawing.
     int advance(const QString& text) const;
 
+    // A text's box and the pixels its glyphs cover, relative to the box's
+    // corner, in currentFont(); plain when every glyph pixel is all ink.
+    struct TextStamp {
+        int width = 0, height = 0;
+        bool plain = false;
+        std::vector<QPoint> ink;
+    };
+    const TextStamp& stamp(const QString& text, const QStaticText& laidOut) const;
+
     QImage image_;
     mutable QFont fontCache_;
     mutable CanvasFont fontCacheKey_;
     mutable bool fontCached_ = false;
     mutable QHash<QString, int> widths_;
     mutable QHash<QString, QStaticText> statics_;   // the same, laid out for drawing   // in fontCache_; emptied when it changes or grows large
+    mutable QHash<QString, TextStamp> stamps_;      // the same, as pixels to write
 };
 
 } // namespace lumorra

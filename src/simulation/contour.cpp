@@ -61,8 +61,20 @@ void FrameDrawing::BlockJoins() const
 void FrameDrawing::PictureAxes() const
 {
     const WorldWindow& w = run.View(view.fitted);
-    K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Left, w.Right, w.XStep, NumberFormat{2, 0});
-    K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Bottom, w.Top, P().ObjectLength / 8, NumberFormat{1, 0});
+    if (!w.OneScale) {
+        K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Left, w.Right, w.XStep, NumberFormat{2, 0});
+        K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Bottom, w.Top, P().ObjectLength / 8, NumberFormat{1, 0});
+        return;
+    }
+    // At one scale the window was widened to the area: the axes span what is
+    // shown, and the z ticks, eighths of the object's length doubled as
+    // needed, stay no closer than a quarter of the x ticks.
+    const double xStep = AxisStep(K.WorldXRight - K.WorldXLeft);
+    double zStep = P().ObjectLength / 8;
+    while (zStep < xStep / 4)
+        zStep *= 2;
+    K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, K.WorldXLeft, K.WorldXRight, xStep, NumberFormat{2, 0});
+    K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, K.WorldYBottom, K.WorldYTop, zStep, NumberFormat{1, 0});
 }
 
 void FrameDrawing::Comparison() const

@@ -8,8 +8,8 @@ namespace lumorra {
 
 void ApplyView(Kernel& K, const PreparedRun& run, bool fitted)
 {
-    const WorldWindow& w = run.View(fitted);
     K.SetViewport(ViewMargin, K.ScreenWidth() - ViewMargin, ViewMargin, K.ScreenHeight() - ViewMargin);
+    const WorldWindow w = OneScaleWindow(run.View(fitted), K.ViewRight - K.ViewLeft, K.ViewBottom - K.ViewTop);
     K.SetWorldWindow(w.Left, w.Right, w.Bottom, w.Top);
 }
 

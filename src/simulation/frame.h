@@ -25,8 +25,9 @@ struct DrawnFrame {
     std::array<int, 3> firstReached{}, lastReached{};
 };
 
-// Maps the view's world window of run onto K's drawing area less its margins.
-// Raises Error for a window of zero width or height.
+// Maps the view's world window of run onto K's drawing area less its margins,
+// the fitted one at one scale for x and z (OneScaleWindow). Raises Error for
+// a window of zero width or height.
 void ApplyView(Kernel& K, const PreparedRun& run, bool fitted);
 
 // The whole frame at simTime, in the world window K has (ApplyView): header,

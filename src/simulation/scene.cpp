@@ -249,17 +249,48 @@ WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, doub
             for (int k = 1; k <= p.RayCount; ++k)
                 take((*table)[r][k].Position.X, (*table)[r][k].Position.Z);
 
+    WorldWindow w = standard;
+    w.OneScale = true;
     if (left >= standard.Left && right <= standard.Right && bottom >= standard.Bottom && top <= standard.Top)
-        return standard;
+        return w;
     // A margin of a twentieth of the span on each side that had to grow.
     const double mx = (right - left) / 20, mz = (top - bottom) / 20;
-    WorldWindow w = standard;
     w.Left = std::min(standard.Left, left - mx);
     w.Right = std::max(standard.Right, right + mx);
     w.Bottom = std::min(standard.Bottom, bottom - mz);
     w.Top = std::max(standard.Top, top + mz);
-    // As many ticks as the standard 240 wide window has with its step of 25.
-    w.XStep = RoundStep((w.Right - w.Left) / (240.0 / 25.0));
+    w.XStep = AxisStep(w.Right - w.Left);
+    return w;
+}
+
+double AxisStep(double width)
+{
+    return RoundStep(width / (240.0 / 25.0));
+}
+
+WorldWindow OneScaleWindow(const WorldWindow& window, double pixelsX, double pixelsZ)
+{
+    if (!window.OneScale)
+        return window;
+    const double width = window.Right - window.Left, height = window.Top - window.Bottom;
+    // An area or window without extent has no shape to keep: mapping it fails or shows nothing.
+    if (!(pixelsX > 0) || !(pixelsZ > 0) || !(width > 0) || !(height > 0))
+        return window;
+    const double byX = pixelsX / width, byZ = pixelsZ / height;
+    WorldWindow w = window;
+    // The direction that sets the scale keeps its ends; the other widens about its middle.
+    if (byX <= byZ) {
+        const double middle = window.Bottom + height / 2, half = pixelsZ / byX / 2;
+        w.Bottom = middle - half;
+        w.Top = middle + half;
+    } else {
+        const double middle = window.Left + width / 2, half = pixelsX / byZ / 2;
+        w.Left = middle - half;
+        w.Right = middle + half;
+    }
+    w.XStep = AxisStep(w.Right - w.Left);
+    if (!std::isfinite(w.Left) || !std::isfinite(w.Right) || !std::isfinite(w.Bottom) || !std::isfinite(w.Top))
+        throw Error("The view at one scale is too large to draw");
     return w;
 }
 

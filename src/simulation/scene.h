@@ -64,23 +64,36 @@ struct SceneGeometry {
 };
 
 // The part of the world shown on the drawing area, and the tick step of the
-// finished picture's horizontal axis.
+// finished picture's horizontal axis. A window with OneScale is what must be
+// seen: mapped onto an area, it widens in x or z (OneScaleWindow) so that a
+// world unit is as many pixels across as up; without, it is stretched to the
+// area's shape.
 struct WorldWindow {
     double Left = WorldLeft, Right = WorldRight, Bottom = 0, Top = 0;
     double XStep = 25;
+    bool OneScale = false;
 };
 
 // The fixed window of a scene: x from WorldLeft to WorldRight, z over the scene.
 WorldWindow StandardWindow(const SceneGeometry& scene);
 // An axis step: 1, 2, 2.5 or 5 times a power of ten, the nearest at or above x (x > 0).
 double RoundStep(double x);
+// The round step of a horizontal axis width world units long: about as many
+// ticks as the standard 240 wide window has with its step of 25.
+double AxisStep(double width);
+// window as shown on pixelsX by pixelsZ pixels: itself without OneScale;
+// with it, the scale at which all of it fits, the direction with room to
+// spare widened about its middle, and the axis step of the new width. An
+// area or a window without extent gives window itself. Raises Error where
+// the widened window is too large for doubles.
+WorldWindow OneScaleWindow(const WorldWindow& window, double pixelsX, double pixelsZ);
 
 // The standard window widened, where needed, so that the object (at rest at
 // the photo and moving over the whole run, from startTime to endTime), the
-// camera and every emission point fit inside it with a margin; its axis step
-// is a round number giving about as many ticks as the standard one. The
-// emission points of other (the other calculation's) count too, so that
-// showing its outline does not move the view.
+// camera and every emission point fit inside it with a margin; shown at one
+// scale for x and z (OneScale). The emission points of other (the other
+// calculation's) count too, so that showing its outline does not move the
+// view.
 WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime,
                          const PointTableType& other);
 

@@ -117,6 +117,8 @@ public:
     // standard window. A shown frame is drawn again in the new window.
     bool FitView() const { return fitView_; }
     void SetFitView(bool on);
+    // The run's window of the view shown; a fitted one is widened further to
+    // the shape of the area it is drawn on (OneScaleWindow).
     const WorldWindow& ShownWindow() const;
     // The views beyond the plan view (views.h); a shown frame is drawn again.
     const ExtraViews& Views() const { return views_; }

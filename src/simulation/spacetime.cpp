@@ -56,13 +56,32 @@ SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span)
     // One scale for x and time: the largest at which both fit; x widens about
     // its middle when the time span is the narrower fit.
     const double byX = pixelsX / (window.Right - window.Left), byT = pixelsT / (span.last - span.first);
-    double xl = window.Left, xr = window.Right;
-    if (byT < byX) {
+    double xl = window.Left, xr = window.Right, zb = window.Bottom, zt = window.Top;
+    if (window.OneScale) {
+        // z on that scale too: the plan view is the window at one scale on
+        // its part of the area, narrowed further where the time needs it.
+        const double pixelsZ = planBottom - planTop;
+        const double byZ = pixelsZ / (window.Top - window.Bottom);
+        const double scale = std::min({byX, byZ, byT});
+        if (std::isfinite(scale) && scale > 0) {
+            const double middleX = (window.Left + window.Right) / 2, halfX = pixelsX / scale / 2;
+            const double middleZ = (window.Bottom + window.Top) / 2, halfZ = pixelsZ / scale / 2;
+            if (scale < byX) {
+                xl = middleX - halfX;
+                xr = middleX + halfX;
+            }
+            if (scale < byZ) {
+                zb = middleZ - halfZ;
+                zt = middleZ + halfZ;
+            }
+        }
+        layout.xStep = AxisStep(xr - xl);
+    } else if (byT < byX) {
         const double middle = (window.Left + window.Right) / 2, half = pixelsX / byT / 2;
         xl = middle - half;
         xr = middle + half;
     }
-    layout.plan = {left, right, planTop, planBottom, xl, xr, window.Bottom, window.Top};
+    layout.plan = {left, right, planTop, planBottom, xl, xr, zb, zt};
     const double scale = layout.plan.ScaleX();
     // The time span in whole pixel rows, centred in the plot; its top time is
     // chosen so that a time unit is as many pixels as a unit of x.

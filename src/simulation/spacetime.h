@@ -46,14 +46,15 @@ TimeSpan SpaceTimeSpan(const ParameterSet& p, const SceneGeometry& scene, const 
 
 // The drawing area split in two: the plan view above, the diagram below.
 struct SplitLayout {
-    WorldMap plan;      // x as wide as needed for the common scale, z as the window has it
+    WorldMap plan;      // x as wide as needed for the common scale, z as the window has it (or at that scale)
     WorldMap diagram;   // the same x; y is the time
     QRect panel;        // the diagram's part of the area
     double xStep = 25;  // between the x axis's ticks
 };
 // window: the plan view's world window (standard or fitted); span: the times
 // to show. The scale (pixels per world unit, per time unit) is the largest at
-// which both the window's x range and the time span fit.
+// which both the window's x range and the time span fit; for a window at one
+// scale (OneScale), its z range too, and z is shown on that scale as well.
 SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span);
 
 // What one frame of the diagram shows.

@@ -3,6 +3,7 @@
 #include "kernel/kernel.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QtTest>
 #include <latch>
 #include <thread>
@@ -385,6 +386,53 @@ private slots:
         QVERIFY(PaintedBox(Canvas(alone)).width() > 200);
         QCOMPARE(pages[0], alone);
         QCOMPARE(pages[1], alone);
+    }
+
+    void keptTextDrawsWhatQtDraws_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("label") << QStringLiteral("-150") << 10 << false;
+        QTest::newRow("key, bold") << QStringLiteral("outline of the photograph") << 10 << true;
+        QTest::newRow("large, descenders") << QStringLiteral("Rüge gjpq|()") << 24 << false;
+        QTest::newRow("spaces") << QStringLiteral("  t  =  0.0 ") << 12 << false;
+    }
+
+    void keptTextDrawsWhatQtDraws()
+    {
+        // A text drawn again comes from its kept pixels: at every place, the
+        // surface's edges included, they are what Qt's fill and glyphs give.
+        QFETCH(QString, text);
+        QFETCH(int, size);
+        QFETCH(bool, bold);
+        const int w = 160, h = 90;
+        Canvas canvas(w, h);
+        canvas.font = CanvasFont{QStringLiteral("Courier New"), size, bold, Pack(250, 40, 30)};
+        canvas.brushColor = Pack(20, 60, 200);
+        const QFont font = Canvas::qtFont(canvas.font);
+        const QFontMetrics fm(font);
+        const int advance = fm.horizontalAdvance(text), cell = fm.ascent() + fm.descent();
+        for (const QPoint at : {QPoint(5, 5), QPoint(-advance / 2, 30), QPoint(w - advance / 3, 40),
+                                QPoint(20, -cell / 2), QPoint(30, h - cell / 3), QPoint(7, 50)}) {
+            QImage expected(w, h, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setRenderHint(QPainter::TextAntialiasing, false);
+                p.setFont(font);
+                p.fillRect(QRect(at.x(), at.y(), advance, cell), QColor(20, 60, 200));
+                p.setPen(QColor(250, 40, 30));
+                p.drawText(at.x(), at.y() + fm.ascent(), text);
+            }
+            QImage blank(w, h, QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            canvas.setImage(blank);
+            canvas.textOut(at.x(), at.y(), text);
+            QVERIFY(PaintedBox(canvas).isValid());
+            QVERIFY2(canvas.image() == expected, qPrintable(QStringLiteral("at %1, %2").arg(at.x()).arg(at.y())));
+        }
     }
 
     void textWithoutASurfaceDoesNothing()

@@ -217,12 +217,17 @@ void TestControls::fittedView()
 {
     Rig rig(960, 540);
     Simulation& s = rig.sim;
-    // The default run fits the standard window: fitting changes nothing.
+    // The default run fits the standard window's x range, but that window is
+    // stretched to the area; fitted, x and z have one scale and it is all still shown.
     rig.Start(Ending(true, 1));
     s.GoToLastFrame();
     const QImage standard = rig.canvas.image().copy();
+    QVERIFY(std::fabs(rig.K.ScaleX / rig.K.ScaleY - 1) > 0.05);
     s.SetFitView(true);
-    QVERIFY(rig.canvas.image() == standard);
+    QVERIFY(rig.canvas.image() != standard);
+    QVERIFY(std::fabs(rig.K.ScaleX / rig.K.ScaleY - 1) < 1e-9);
+    QVERIFY(rig.K.WorldXLeft <= WorldLeft && rig.K.WorldXRight >= WorldRight);
+    QVERIFY(rig.K.WorldYBottom <= s.Scene().SceneBottom && rig.K.WorldYTop >= s.Scene().SceneTop);
 
     // A passing block at 0.9 c: its emission points lie far left of x = -200.
     ParameterSet p = Ending(true, 2);
@@ -251,7 +256,7 @@ void TestControls::fittedView()
     QVERIFY(inside(s.Run().Points()));
     QVERIFY(inside(s.Run().OtherPoints()));
     QVERIFY(s.ShownWindow().Left < s.Run().Points()[2][1].Position.X);
-    QCOMPARE(s.ShownWindow().Right, WorldRight);
+    QVERIFY(std::fabs(rig.K.ScaleX / rig.K.ScaleY - 1) < 1e-9);
     QVERIFY(rig.canvas.image() != cut);
     const int axisRow = rig.K.WorldToScreenY(0);
     QCOMPARE(rig.Pixel(ViewMargin + 1, axisRow), rig.Colour(ColorDarkGray));
