@@ -30,7 +30,7 @@ ExportResult ExportRun(const ParameterSet& p, int language, QSize area, const Ex
 {
     if (!targets.animation.isEmpty())
         CheckAnimationPath(targets.animation);
-    OffscreenRun run(p, language, area);
+    OffscreenRun run(p, language, area, options.look);
     run.Sim.SetCompareOutline(options.compare);
     run.Sim.SetFitView(options.fit);
     run.Sim.SetViews(options.views);

@@ -3,6 +3,8 @@
 #include "simulation/spacetime.h"
 
 #include "kernel/language.h"
+#include "simulation/frame.h"
+#include "simulation/look.h"
 #include "simulation/spacetimestyle.h"
 
 #include <algorithm>
@@ -41,16 +43,16 @@ TimeSpan SpaceTimeSpan(const ParameterSet& p, const SceneGeometry& scene, const 
     return {lo - pad, hi + pad};
 }
 
-SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span)
+SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span, int margin)
 {
     const int width = area.width(), height = area.height();
     const int split = height / 2;
     SplitLayout layout;
     layout.panel = QRect(0, split, width, height - split);
     layout.xStep = window.XStep;
-    const int left = ViewMargin, right = std::max(left + 1, width - ViewMargin);
-    const int planTop = ViewMargin, planBottom = std::max(planTop + 1, split - DiagramGap);
-    const int plotTop = split + DiagramGap, plotBottom = std::max(plotTop + 1, height - ViewMargin);
+    const int left = margin, right = std::max(left + 1, width - margin);
+    const int planTop = margin, planBottom = std::max(planTop + 1, split - DiagramGap);
+    const int plotTop = split + DiagramGap, plotBottom = std::max(plotTop + 1, height - margin);
     const double pixelsX = right - left, pixelsT = plotBottom - plotTop;
 
     // One scale for x and time: the largest at which both fit; x widens about
@@ -130,7 +132,10 @@ bool Clip(double& ax, double& at, double& bx, double& bt, double xl, double xr, 
 
 class Diagram {
 public:
-    Diagram(Kernel& k, const SplitLayout& layout) : k_(k), map_(layout.diagram) {}
+    Diagram(Kernel& k, const SplitLayout& layout)
+        : k_(k), map_(layout.diagram), width_(ScaledPixels(1, k.LineScale))
+    {
+    }
 
     int X(double x) const { return k_.WorldToScreenX(x); }
     int T(double t) const { return k_.WorldToScreenY(t); }
@@ -139,7 +144,7 @@ public:
     void Line(double ax, double at, double bx, double bt, int colour)
     {
         if (Clip(ax, at, bx, bt, map_.left, map_.right, map_.bottom, map_.top))
-            k_.DrawLine(X(ax), T(at), X(bx), T(bt), colour);
+            DrawWideLine(k_, QPoint(X(ax), T(at)), QPoint(X(bx), T(bt)), colour, width_);
     }
     // The worldline of an object row whose front is at x = (t + photoTime) v - behind.
     void Worldline(const SpaceTimeFrame& f, double behind, int colour)
@@ -151,6 +156,7 @@ public:
 private:
     Kernel& k_;
     const WorldMap& map_;
+    int width_;   // grown for a projector
 };
 
 } // namespace
@@ -176,7 +182,10 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     const bool english = f.language != 1;
 
     // Axes: time up the left edge, x along the bottom, ticks at round values.
-    const int tick = 5;
+    const int tick = ScaledPixels(5, k.LineScale);
+    const int dot = ScaledPixels(DotRadius, k.LineScale);
+    // In black and white everything is one ink: the light dotted, the present dash-dotted.
+    const bool print = k.ColorMode == 0;
     const int axisLeft = m.viewLeft, axisBottom = m.viewBottom;
     k.DrawLine(axisLeft, m.viewTop, axisLeft, axisBottom, DiagramAxisColour);
     k.DrawLine(axisLeft, axisBottom, m.viewRight, axisBottom, DiagramAxisColour);
@@ -224,10 +233,15 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     }
 
     // The current time.
+    if (print)
+        k.SetLineStyle(4);
     d.Line(m.left, f.t, m.right, f.t, DiagramTimeColour);
+    k.SetLineStyle(1);
 
     // The light, as far as it has got, then the emission events over it.
     const bool forward = f.p.Forward;
+    if (print)
+        k.SetLineStyle(3);
     for (int r = 1; r <= f.p.RowCount; ++r)
         for (int i = 1; i <= f.p.RayCount; ++i) {
             const RayPoint& ray = f.scene.PointTable[r][i];
@@ -235,6 +249,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
             if (path.drawn)
                 d.Line(path.x0, path.t0, path.x1, path.t1, RayColourOf(ray, f.p.PassBy));
         }
+    k.SetLineStyle(1);
     for (int r = 1; r <= f.p.RowCount; ++r)
         for (int i = 1; i <= f.p.RayCount; ++i) {
             const RayPoint& ray = f.scene.PointTable[r][i];
@@ -242,7 +257,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
                 continue;
             const int c = OutlineColourOf(ray, f.p.PassBy);
             k.SetFill(255, c, c);
-            k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), DotRadius, DotRadius);
+            k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), dot, dot);
         }
     if (f.other) {
         k.SetLineStyle(2);
@@ -250,16 +265,16 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
         for (int r = 1; r <= f.p.RowCount; ++r)
             for (int i = 1; i <= f.p.RayCount; ++i) {
                 const RayPoint& ray = (*f.other)[r][i];
-                k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), DotRadius + 2, DotRadius + 2);
+                k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), dot + 2, dot + 2);
             }
         k.SetLineStyle(1);
     }
 
     // The photograph: the camera's event at time 0.
     k.SetFill(255, DiagramCameraColour, DiagramCameraColour);
-    k.DrawEllipse(d.X(0), d.T(0), DotRadius + 1, DotRadius + 1);
+    k.DrawEllipse(d.X(0), d.T(0), dot + 1, dot + 1);
     k.SetTextAlign(0, 1);
-    k.TextAt(d.X(0) + DotRadius + 4, d.T(0), Say(f.language, " Foto ", " photo "), DiagramCameraColour);
+    k.TextAt(d.X(0) + dot + 4, d.T(0), Say(f.language, " Foto ", " photo "), DiagramCameraColour);
 
     k.SetTextAlign(textH, textV);
     plan.ApplyTo(k);

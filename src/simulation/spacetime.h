@@ -53,8 +53,9 @@ struct SplitLayout {
 };
 // window: the plan view's world window (standard or fitted); span: the times
 // to show. The scale (pixels per world unit, per time unit) is the largest at
-// which both the window's x range and the time span fit.
-SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span);
+// which both the window's x range and the time span fit. margin: pixels kept
+// free on every side, for the labels (wider for a projector's letters).
+SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span, int margin = ViewMargin);
 
 // What one frame of the diagram shows.
 struct SpaceTimeFrame {
