@@ -186,6 +186,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     const int dot = ScaledPixels(DotRadius, k.LineScale);
     // In black and white everything is one ink: the light dotted, the present dash-dotted.
     const bool print = k.ColorMode == 0;
+    const int labels = f.brightLabels ? ColorLightGray : DiagramAxisColour;
     const int axisLeft = m.viewLeft, axisBottom = m.viewBottom;
     k.DrawLine(axisLeft, m.viewTop, axisLeft, axisBottom, DiagramAxisColour);
     k.DrawLine(axisLeft, axisBottom, m.viewRight, axisBottom, DiagramAxisColour);
@@ -194,7 +195,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     for (double t = std::ceil(m.bottom / tStep) * tStep; t <= m.top; t += tStep) {
         const int y = d.T(t);
         k.DrawLine(axisLeft - tick, y, axisLeft, y, DiagramAxisColour);
-        k.TextAt(axisLeft - tick - 1, y, Kernel::FormatReal(t, 1.0), DiagramAxisColour);
+        k.TextAt(axisLeft - tick - 1, y, Kernel::FormatReal(t, 1.0), labels);
     }
     k.SetTextAlign(1, 2);
     // The plan view's step, or a coarser one when the common scale packs its labels too close.
@@ -203,17 +204,17 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
         const int sx = d.X(x);
         k.DrawLine(sx, axisBottom, sx, axisBottom + tick, DiagramAxisColour);
         if (std::lround(x / xStep) % 2 == 0)
-            k.TextAt(sx, axisBottom + tick + 1, Kernel::FormatReal(x, 1.0), DiagramAxisColour);
+            k.TextAt(sx, axisBottom + tick + 1, Kernel::FormatReal(x, 1.0), labels);
     }
     const QString unit = english ? QStringLiteral("u") : QStringLiteral("LE");
     k.SetTextAlign(2, 2);
     k.TextAt(m.viewRight, axisBottom + tick + 2 + k.CharHeight, QStringLiteral("x / ") + unit + QLatin1Char(' '),
-             DiagramAxisColour);
+             labels);
     k.SetTextAlign(0, 0);
     k.TextAt(std::max(0, axisLeft - tick - 4 * k.CharWidth), m.viewTop - 2,
              QStringLiteral("t / (") + unit + QStringLiteral("/c)  ")
                  + Say(f.language, "Raum-Zeit-Diagramm", "space-time diagram"),
-             DiagramAxisColour);
+             labels);
 
     // The camera's past light cone on the flight line: what it sees at the photograph.
     k.SetLineStyle(2);

@@ -65,6 +65,7 @@ struct SpaceTimeFrame {
     const PointTableType* other = nullptr;    // the other calculation's rays, dashed; null: none
     double otherRowSpacing = 0;               // its block depth at one time
     int language = 2;
+    bool brightLabels = false;                // light grey labels, for a projector
 };
 // Draws the diagram into layout.panel (cleared first), then gives the kernel
 // the plan view's map back.

@@ -61,7 +61,8 @@ void Simulation::DrawExtraViews(bool finished)
         const double otherSpacing =
             other.Relativistic ? BlockDepth * std::sqrt(scene.OneMinusVSquared) : BlockDepth;
         DrawSpaceTime(K, layout,
-                      {p, scene, simTime_, compare ? &run_->OtherPoints() : nullptr, otherSpacing, K.Language});
+                      {p, scene, simTime_, compare ? &run_->OtherPoints() : nullptr, otherSpacing, K.Language,
+                       projector_});
         DrawFilmStrip(K, FilmStripOf(layout.plan, p.PassBy), p, scene, simTime_);
     }
     // The table under the header's right column, the key in the plan view's
