@@ -49,6 +49,10 @@ public:
     void SetPaletteEntry(int index, int scale, int red, int green, int blue);
     // Entries 0..15: standard colours, or black and white when ColorMode is 0.
     void ResetColorTable();
+    // Black and white for printing: what the colour picture draws in black
+    // (the background, the boxes behind texts and in the camera) becomes the
+    // white paper, every other colour black ink. Fills all 256 entries.
+    void InitPrintPalette();
     void SetBackColor(int index);
     void SetTextCursor(int x, int y);
     // ColorTable[index]; an index outside 0..255 is taken modulo 256.
@@ -72,6 +76,9 @@ public:
     PenStyle FillPenStyle = PenStyle::Solid;
     int BackColor = ColorWhite;
     int TextCursorX = 0, TextCursorY = 0;
+    // The axes' lines and ticks grow by this factor (a picture for a
+    // projector); 1 draws them as they have always been.
+    double LineScale = 1.0;
 
     std::function<void()> InputProcedure;
     // One tick of the program's animation; never waits and never asks.
@@ -84,7 +91,9 @@ public:
     // ---- Drawing primitives ------------------------------------------------
     int ScreenWidth() const;              // client width
     int ScreenHeight() const;             // client height less the status bar
-    void ClearGraphics();                 // fills DisplayWidth x DisplayHeight with the window colour; empties the caption's status
+    // Fills DisplayWidth x DisplayHeight with the window colour, or white
+    // paper in black and white (ColorMode 0); empties the caption's status.
+    void ClearGraphics();
     void SetLineStyle(LineStyle style);
     void SetLineWidth(int width);
     void DrawLine(int x1, int y1, int x2, int y2, int colour);   // leaves the pen colour set
@@ -92,6 +101,8 @@ public:
     // corners; the last point is not painted. Leaves the pen colour set.
     void DrawPolyline(const std::vector<QPoint>& points, int colour);
     void DrawEllipse(int cx, int cy, int rx, int ry);
+    // In black and white a fill is either the paper (intensity 0) or the
+    // colour's own ink, never a grey that the one-bit surface would lose.
     void SetFill(int intensity, int colour, int border);
     void FillBar(int x, int y, int w, int h);
 

@@ -39,7 +39,8 @@ void Kernel::ClearGraphics()
     if (!DrawCanvas)
         return;
     const PackedColor brush = DrawCanvas->brushColor;
-    DrawCanvas->brushColor = Host->WindowColor();
+    // Black and white is printed: its background is the paper.
+    DrawCanvas->brushColor = ColorMode == 0 ? Pack(255, 255, 255) : Host->WindowColor();
     DrawCanvas->fillRect(0, 0, DisplayWidth, DisplayHeight);
     DrawCanvas->brushColor = brush;
 }
@@ -100,7 +101,10 @@ void Kernel::SetFill(int intensity, int colour, int border)
         const std::int64_t v = DivideHalfEven(std::int64_t(c) * level, 255);
         return int(std::clamp<std::int64_t>(v, 0, 255));
     };
-    FillColor = Pack(scaled(RedOf(base)), scaled(GreenOf(base)), scaled(BlueOf(base)));
+    if (ColorMode == 0)
+        FillColor = level == 0 ? TableColor(ColorBlack) : base;
+    else
+        FillColor = Pack(scaled(RedOf(base)), scaled(GreenOf(base)), scaled(BlueOf(base)));
     if (DrawCanvas)
         DrawCanvas->brushColor = FillColor;
     FillPenStyle = border == colour ? PenStyle::Clear : PenStyle::Solid;

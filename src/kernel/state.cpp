@@ -100,6 +100,12 @@ void Kernel::ResetColorTable()
     }
 }
 
+void Kernel::InitPrintPalette()
+{
+    for (int i = 0; i < 256; ++i)
+        ColorTable[i] = i % 16 == ColorBlack ? Pack(255, 255, 255) : Pack(0, 0, 0);
+}
+
 void Kernel::SetBackColor(int index)
 {
     BackColor = index;

@@ -152,7 +152,8 @@ double Kernel::ScreenToWorldX(int sx) const
 
 int Kernel::TickLength() const
 {
-    return ScreenWidth() >= 800 ? 10 : 5;
+    const int base = ScreenWidth() >= 800 ? 10 : 5;
+    return LineScale == 1.0 ? base : int(std::lround(base * LineScale));
 }
 
 // Ticks on the grid originX + n * step strictly inside (fromX, toX) when the

@@ -28,7 +28,7 @@ ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, con
 {
     if (!targets.animation.isEmpty())
         CheckAnimationPath(targets.animation);
-    OffscreenRun run(p, language, area);
+    OffscreenRun run(p, language, area, options.look);
     run.Sim.SetCompareOutline(options.compare);
     run.Sim.SetFitView(options.fit);
     run.Sim.SetViews(options.views);

@@ -25,6 +25,8 @@ struct ExportOptions {
     bool fit = false;
     // The views beyond the plan view, as the window shows them.
     ExtraViews views;
+    // Black and white for printing, lines grown for a projector (look.h).
+    PictureLook look;
 };
 
 // Where the frames go. Nothing asked for: the run is only drawn.

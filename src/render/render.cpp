@@ -72,7 +72,8 @@ RenderOptions ParseRenderArguments(const QStringList& args)
         options = SplitCommandLine(
             args,
             {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("only-last"), QStringLiteral("compare"),
-             QStringLiteral("fit"), QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend")},
+             QStringLiteral("fit"), QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend"),
+             QStringLiteral("bw"), QStringLiteral("projector")},
             {QStringLiteral("out"), QStringLiteral("table"), QStringLiteral("lang"), QStringLiteral("size"),
              QStringLiteral("preset"),
              QStringLiteral("format"), QStringLiteral("animation"), QStringLiteral("loop"), QStringLiteral("hold-ms"),
@@ -90,7 +91,7 @@ RenderOptions ParseRenderArguments(const QStringList& args)
             o.framesAsked = true;
             continue;
         }
-        if (ApplyViewOption(name, o.views))
+        if (ApplyViewOption(name, o.views) || ApplyLookOption(name, o.look))
             continue;
         if (name == QLatin1String("compare") || name == QLatin1String("fit")) {
             (name == QLatin1String("compare") ? o.compare : o.fit) = true;
@@ -221,6 +222,11 @@ QString RenderUsage(const QList<Preset>& presets)
                "  --spacetime            the space-time diagram below the plan view\n"
                "  --measure              a table of the picture's measurements\n"
                "  --legend               a key to the lines of the picture\n"
+               "  --bw                   black and white for printing: black on white, the\n"
+               "                         rays dotted, the outline thick and solid\n"
+               "  --projector            for a projector: lines, dots and letters grow with\n"
+               "                         the height (1080 rows as on the screen), rays at\n"
+               "                         least 2 pixels wide, light grey axis labels\n"
                "\n"
                "The whole run as one animation (frames are then written only when --out,\n"
                "--format or --only-last ask for them too):\n"
@@ -315,6 +321,7 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
         options.compare = o.compare;
         options.fit = o.fit;
         options.views = o.views;
+        options.look = o.look;
 
         QElapsedTimer clock;
         clock.start();

@@ -164,6 +164,7 @@ void AnimationExport::Save()
     options.compare = sim_->CompareOutline();
     options.fit = sim_->FitView();
     options.views = sim_->Views();
+    options.look = {k_.ColorMode == 0, sim_->Projector()};
     job_.reset();
     job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), language, *size, chosen, options, window_);
     const bool proposalTaken = QFileInfo(chosen).fileName() == QFileInfo(proposal).fileName();

@@ -17,7 +17,8 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
     const QList<CommandOption> options =
         SplitCommandLine(args,
                          {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("start"),
-                          QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend")},
+                          QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend"),
+                          QStringLiteral("bw"), QStringLiteral("projector")},
                          {QStringLiteral("lang"), QStringLiteral("preset")});
     for (const auto& [name, value] : options) {
         if (name == QLatin1String("help"))
@@ -26,7 +27,7 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
             o.version = true;
         else if (name == QLatin1String("start"))
             o.start = true;
-        else if (ApplyViewOption(name, o.views))
+        else if (ApplyViewOption(name, o.views) || ApplyLookOption(name, o.look))
             continue;
         else if (name == QLatin1String("lang"))
             o.language = LanguageOption(value);
@@ -76,6 +77,10 @@ QString LaunchUsage(const QList<Preset>& presets)
                             "  --spacetime            the space-time diagram below the plan view\n"
                             "  --measure              a table of the picture's measurements\n"
                             "  --legend               a key to the lines of the picture\n"
+                            "  --bw                   start in black and white (\"schwarzweiß\"), for\n"
+                            "                         printing: black on white, the rays dotted\n"
+                            "  --projector            start with \"Projektor\" on: lines and letters grow\n"
+                            "                         with the window's height, bright axis labels\n"
                             "  --help                 show this text\n"
                             "  --version              show the version\n"
                             "\n")

@@ -6,6 +6,7 @@
 #include "simulation/answeroptions.h"
 #include "simulation/parameters.h"
 #include "simulation/presets.h"
+#include "simulation/look.h"
 #include "simulation/views.h"
 
 #include <QList>
@@ -22,6 +23,7 @@ struct LaunchOptions {
     bool start = false;      // run the answers at once
     QString preset;          // empty: none
     ExtraViews views;        // switched on from the start
+    PictureLook look;        // black and white, projector, from the start
     bool fitView = false;    // the preset asks for the view fitted to the run
     bool help = false;
     bool version = false;

@@ -480,8 +480,13 @@ void MainWindow::ToggleBitmapMode()
 
 void MainWindow::ToggleColour()
 {
+    Wake();
     Guarded([this] { surface_->ToggleColour(); });
+    // The shown run comes back at once in the chosen colours, on the new surface.
+    if (sim_)
+        Guarded([this] { sim_->ColourModeChanged(); });
     UpdatePictureMenu();
+    ShowPicture(false);
 }
 
 void MainWindow::ClearPicture()

@@ -12,6 +12,7 @@
 #include "shell/pages.h"
 #include "shell/runloop.h"
 #include "shell/surface.h"
+#include "simulation/look.h"
 #include "simulation/views.h"
 
 #include <QMainWindow>
@@ -75,6 +76,9 @@ public:
     void HideInformation();
     // The views beyond the plan view, as the command line asks for them.
     void SetViews(const ExtraViews& views);
+    // Black and white (the "farbig" toggle) and the projector, as the command
+    // line asks for them.
+    void SetLook(const PictureLook& look);
     // "Ansicht anpassen" on, as a demonstration that needs it asks.
     void SwitchOnFittedView();
     void ShowTextFile(const QString& fileName, int fontSize);
@@ -152,6 +156,7 @@ private:
     // The view toggles (viewitems.cpp): the simulation shows what the items say.
     void CreateViewItems();
     void ToggleViews();
+    void ToggleProjector();
     void ApplyViewLanguage(Language language);
     // The ruler: a left-button drag over the picture reads distances and times.
     void RulerStarted(QPoint at);
@@ -225,6 +230,7 @@ private:
     QAction* fasterAction_;
     EmptyHint* emptyHint_;
     KeyHelp* keyHelp_ = nullptr;
+    QAction* projectorAction_;
     RunControls* runControls_;
     AnimationExport* animationExport_;
 

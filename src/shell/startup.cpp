@@ -49,6 +49,7 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     K.ClearGraphics();
     Window->SetSimulation(&S, LocateTextFile(QStringLiteral("presets.ini")), UserPresetFile());
     Window->SetViews(launch.views);
+    Window->SetLook(launch.look);
     K.InputProcedure = [this] { S.InputParameters(); };
     K.StepProcedure = [this] {
         StepReport report = S.AnimationStep();

@@ -1,5 +1,6 @@
 // "Grafik": the views beyond the plan view, each a toggle: the space-time
-// diagram, the measurements and the legend; and the ruler, a drag over the picture.
+// diagram, the measurements and the legend; the projector's look; and the
+// ruler, a drag over the picture.
 
 #include "shell/mainwindow.h"
 #include "kernel/language.h"
@@ -24,6 +25,26 @@ void MainWindow::CreateViewItems()
     spaceTimeAction_ = toggle("spaceTimeAction", QStringLiteral("Raum-Zeit-Diagramm"), QKeySequence(Qt::CTRL | Qt::Key_D));
     measurementsAction_ = toggle("measurementsAction", QStringLiteral("Messwerte"), QKeySequence(Qt::CTRL | Qt::Key_M));
     legendAction_ = toggle("legendAction", QStringLiteral("Legende"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    projectorAction_ = toggle("projectorAction", QStringLiteral("Projektor"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    disconnect(projectorAction_, &QAction::triggered, this, &MainWindow::ToggleViews);
+    connect(projectorAction_, &QAction::triggered, this, &MainWindow::ToggleProjector);
+}
+
+void MainWindow::ToggleProjector()
+{
+    Wake();
+    if (sim_)
+        Guarded([this] { sim_->SetProjector(projectorAction_->isChecked()); });
+    ShowPicture(false);
+}
+
+void MainWindow::SetLook(const PictureLook& look)
+{
+    if (look.blackWhite != (k_.ColorMode == 0))
+        ToggleColour();
+    projectorAction_->setChecked(look.projector);
+    if (sim_)
+        sim_->SetProjector(look.projector);
 }
 
 void MainWindow::ToggleViews()
@@ -57,6 +78,9 @@ void MainWindow::ApplyViewLanguage(Language language)
     measurementsAction_->setStatusTip(Say(language, "Eine Tabelle der Längen, Zeiten und Winkel des Bildes",
                                           "A table of the picture's lengths, times and angles"));
     legendAction_->setStatusTip(Say(language, "Welche Linie was bedeutet", "What each line means"));
+    projectorAction_->setText(Say(language, "Projektor", "Projector"));
+    projectorAction_->setStatusTip(Say(language, "Dickere Linien, größere Schrift und helle Achsen für den Beamer",
+                                       "Thicker lines, larger letters and bright axes for a projector"));
 }
 
 void MainWindow::RulerStarted(QPoint at)

@@ -6,10 +6,43 @@
 #include "simulation/simulation.h"
 
 #include "simulation/frame.h"
+#include "simulation/look.h"
 
 #include <cstdint>
 
 namespace lumorra {
+
+namespace {
+
+// For a projector the letters and the axes grow with the lines, for one frame
+// only: the window's font is what the rest of the program writes in, and an
+// error in the frame must not leave it grown.
+class GrownLetters {
+public:
+    GrownLetters(Kernel& k, double scale) : k_(k), size_(k.DrawCanvas ? k.DrawCanvas->font.size : 0), on_(scale != 1.0)
+    {
+        if (!on_)
+            return;
+        k_.SetFontSize(ScaledPixels(size_, scale));
+        k_.LineScale = scale;
+    }
+    ~GrownLetters()
+    {
+        if (!on_)
+            return;
+        k_.SetFontSize(size_);
+        k_.LineScale = 1.0;
+    }
+    GrownLetters(const GrownLetters&) = delete;
+    GrownLetters& operator=(const GrownLetters&) = delete;
+
+private:
+    Kernel& k_;
+    int size_;
+    bool on_;
+};
+
+} // namespace
 
 void Simulation::StartRun(const ParameterSet& p)
 {
@@ -20,13 +53,34 @@ void Simulation::StartRun(PreparedRun run)
 {
     run_ = std::make_shared<const PreparedRun>(std::move(run));
     pace_.StartRun(run_->Parameters().PauseMs);
-    K.ColorMode = 1;
-    K.InitPalette();
+    ApplyPalette();
     ApplyView(K, *run_, fitView_);
     GoToFrameIndex(0);
     K.SetBackColor(ColorBlack);
     animationRunning_ = true;
     runShown_ = true;
+}
+
+void Simulation::ApplyPalette()
+{
+    K.InitPalette();
+    if (K.ColorMode == 0)
+        K.InitPrintPalette();
+}
+
+void Simulation::ColourModeChanged()
+{
+    if (!run_)
+        return;
+    ApplyPalette();
+    K.SetBackColor(ColorBlack);
+    RedrawShownFrame();
+}
+
+void Simulation::SetProjector(bool on)
+{
+    projector_ = on;
+    RedrawShownFrame();
 }
 
 const ParameterSet& Simulation::RunParameters() const
@@ -118,8 +172,13 @@ bool Simulation::DrawFrame(double simTime)
     // Clearing empties the caption status; the frame keeps the run's own, or
     // the caption would never say which run is animating.
     const QString caption = K.Status.Caption();
+    FrameView view{compare_, fitView_, K.Language};
+    view.blackWhite = K.ColorMode == 0;
+    view.projector = projector_;
+    view.scale = projector_ ? ProjectorScale(K.ScreenHeight()) : 1.0;
+    const GrownLetters grown(K, view.scale);
     BeginExtraViews();
-    const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, FrameView{compare_, fitView_, K.Language});
+    const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, view);
     DrawExtraViews(drawn.finished);
     K.Status.SetCaption(caption);
     return drawn.finished;

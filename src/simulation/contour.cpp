@@ -61,9 +61,11 @@ void FrameDrawing::BlockJoins() const
 void FrameDrawing::PictureAxes() const
 {
     const WorldWindow& w = run.View(view.fitted);
+    // Dark grey labels vanish on a projector's screen: there they are light grey.
+    const int labels = view.projector ? ColorLightGray : ColorDarkGray;
     if (!w.OneScale) {
-        K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Left, w.Right, w.XStep, NumberFormat{2, 0});
-        K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, w.Bottom, w.Top, P().ObjectLength / 8, NumberFormat{1, 0});
+        K.DrawXAxis(QString(), ColorDarkGray, labels, 0, 0, w.Left, w.Right, w.XStep, NumberFormat{2, 0});
+        K.DrawYAxis(QString(), ColorDarkGray, labels, 0, 0, w.Bottom, w.Top, P().ObjectLength / 8, NumberFormat{1, 0});
         return;
     }
     // At one scale the window was widened to the area: the axes span what is
@@ -73,8 +75,20 @@ void FrameDrawing::PictureAxes() const
     double zStep = P().ObjectLength / 8;
     while (zStep < xStep / 4)
         zStep *= 2;
-    K.DrawXAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, K.WorldXLeft, K.WorldXRight, xStep, NumberFormat{2, 0});
-    K.DrawYAxis(QString(), ColorDarkGray, ColorDarkGray, 0, 0, K.WorldYBottom, K.WorldYTop, zStep, NumberFormat{1, 0});
+    K.DrawXAxis(QString(), ColorDarkGray, labels, 0, 0, K.WorldXLeft, K.WorldXRight, xStep, NumberFormat{2, 0});
+    K.DrawYAxis(QString(), ColorDarkGray, labels, 0, 0, K.WorldYBottom, K.WorldYTop, zStep, NumberFormat{1, 0});
+}
+
+void FrameDrawing::OutlineOverLabels() const
+{
+    if (!view.blackWhite)
+        return;
+    K.SetLineWidth(OutlineWidth());
+    for (int r = 1; r <= P().RowCount; ++r)
+        RowContour(r);
+    if (P().RowCount == 2)
+        BlockJoins();
+    K.SetLineWidth(W(1));
 }
 
 void FrameDrawing::Comparison() const
@@ -88,7 +102,14 @@ void FrameDrawing::Comparison() const
     const PointTableType& other = run.OtherPoints();
     K.SetLineStyle(LineStyle::Dash);
     K.SetLineWidth(1);
-    for (const QPoint offset : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+    // The pen's round cross section, grown with the view: a diamond of shifts.
+    const int reach = W(3) / 2;
+    std::vector<QPoint> offsets{QPoint(0, 0)};
+    for (int d = 1; d <= reach; ++d)
+        for (int i = 0; i < d; ++i)
+            for (const QPoint step : {QPoint(d - i, i), QPoint(-i, d - i), QPoint(i - d, -i), QPoint(i, i - d)})
+                offsets.push_back(step);
+    for (const QPoint offset : offsets) {
         for (int r = 1; r <= p.RowCount; ++r) {
             std::vector<QPoint> line;
             for (int k = 1; k <= p.RayCount; ++k)

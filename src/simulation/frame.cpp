@@ -4,6 +4,9 @@
 #include "simulation/framedrawing.h"
 #include "simulation/texts.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace lumorra {
 
 void ApplyView(Kernel& K, const PreparedRun& run, bool fitted)
@@ -41,18 +44,19 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     // uncontracted one.
     K.SetLineWidth(1);
     K.SetLineStyle(LineStyle::DashDot);
+    const int restWidth = f.W(1);
     for (int i = 1; i <= p.RowCount; ++i) {
         const int x = f.ScreenX(s.PhotoPosition - BlockDepth * (i - 1));
-        K.DrawLine(x, top, x, bottom, ColorDarkGray);
+        DrawWideLine(K, QPoint(x, top), QPoint(x, bottom), ColorDarkGray, restWidth);
     }
     {
         const int xLast = f.ScreenX(s.PhotoPosition - BlockDepth * (p.RowCount - 1));
         const int xFront = f.ScreenX(s.PhotoPosition);
-        K.DrawLine(xLast, top, xFront, top, ColorDarkGray);
-        K.DrawLine(xLast, bottom, xFront, bottom, ColorDarkGray);
+        DrawWideLine(K, QPoint(xLast, top), QPoint(xFront, top), ColorDarkGray, restWidth);
+        DrawWideLine(K, QPoint(xLast, bottom), QPoint(xFront, bottom), ColorDarkGray, restWidth);
     }
 
-    DrawCamera(K, f.camera, p.PassBy);
+    DrawCamera(K, f.camera, p.PassBy, view.scale);
 
     // The moving object at simTime, with the camera's solid 3-pixel pen.
     const double front = (simTime + s.PhotoTime) * p.Velocity;
@@ -77,36 +81,67 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     return drawn;
 }
 
-void DrawCamera(Kernel& K, QPoint camera, bool passBy)
+void DrawCamera(Kernel& K, QPoint camera, bool passBy, double scale)
 {
     // Black box, light-grey rim with a 10-pixel opening towards the object.
     const int cx = camera.x();
     const int cy = camera.y();
+    const int a = ScaledPixels(40, scale), o = ScaledPixels(5, scale);
     K.SetFill(0, ColorWhite, ColorWhite);
     K.SetLineStyle(LineStyle::Solid);
-    K.SetLineWidth(3);
+    K.SetLineWidth(ScaledPixels(3, scale));
     if (passBy) {
-        K.FillBar(cx - 40, cy, 80, 40);
-        K.MoveTo(cx + 5, cy);
-        K.LineTo(cx - 40, cy, ColorLightGray);
-        K.LineTo(cx - 40, cy + 40, ColorLightGray);
-        K.LineTo(cx + 40, cy + 40, ColorLightGray);
-        K.LineTo(cx + 40, cy, ColorLightGray);
-        K.LineTo(cx - 5, cy, ColorLightGray);
+        K.FillBar(cx - a, cy, 2 * a, a);
+        K.MoveTo(cx + o, cy);
+        K.LineTo(cx - a, cy, ColorLightGray);
+        K.LineTo(cx - a, cy + a, ColorLightGray);
+        K.LineTo(cx + a, cy + a, ColorLightGray);
+        K.LineTo(cx + a, cy, ColorLightGray);
+        K.LineTo(cx - o, cy, ColorLightGray);
     } else {
-        K.FillBar(cx, cy - 40, 40, 80);
-        K.MoveTo(cx, cy - 5);
-        K.LineTo(cx, cy - 40, ColorLightGray);
-        K.LineTo(cx + 40, cy - 40, ColorLightGray);
-        K.LineTo(cx + 40, cy + 40, ColorLightGray);
-        K.LineTo(cx, cy + 40, ColorLightGray);
-        K.LineTo(cx, cy + 5, ColorLightGray);
+        K.FillBar(cx, cy - a, a, 2 * a);
+        K.MoveTo(cx, cy - o);
+        K.LineTo(cx, cy - a, ColorLightGray);
+        K.LineTo(cx + a, cy - a, ColorLightGray);
+        K.LineTo(cx + a, cy + a, ColorLightGray);
+        K.LineTo(cx, cy + a, ColorLightGray);
+        K.LineTo(cx, cy + o, ColorLightGray);
+    }
+}
+
+void DrawWideLine(Kernel& K, QPoint from, QPoint to, int colour, int width)
+{
+    K.SetLineWidth(1);
+    if (width <= 1) {
+        K.DrawLine(from.x(), from.y(), to.x(), to.y(), colour);
+        return;
+    }
+    // Side by side across the line's main direction, centred on it.
+    const bool flat = std::abs(std::int64_t(to.x()) - from.x()) >= std::abs(std::int64_t(to.y()) - from.y());
+    for (int i = -(width - 1) / 2; i <= width / 2; ++i) {
+        const QPoint shift = flat ? QPoint(0, i) : QPoint(i, 0);
+        K.DrawLine(from.x() + shift.x(), from.y() + shift.y(), to.x() + shift.x(), to.y() + shift.y(), colour);
     }
 }
 
 int FrameDrawing::RayColor(const RayPoint& p) const
 {
     return (p.Position.X < 0 || P().PassBy) ? ColorYellow : ColorBrown;
+}
+
+void FrameDrawing::Ray(QPoint from, QPoint to, int colour) const
+{
+    const int width = view.projector ? std::max(2, W(2)) : 1;
+    if (view.blackWhite)
+        K.SetLineStyle(colour == ColorBrown ? LineStyle::Dash : LineStyle::Dot);
+    if (width == 1 || !view.blackWhite) {
+        K.SetLineWidth(width);
+        K.DrawLine(from.x(), from.y(), to.x(), to.y(), colour);
+    } else {
+        DrawWideLine(K, from, to, colour, width);
+    }
+    K.SetLineStyle(LineStyle::Solid);
+    K.SetLineWidth(1);
 }
 
 } // namespace lumorra

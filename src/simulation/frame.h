@@ -16,6 +16,9 @@ struct FrameView {
     bool compare = false;   // the finished picture also shows the other calculation's outline
     bool fitted = false;    // the fitted world window, else the standard one
     Language language = Language::German;  // of the header texts (none chosen: no header texts)
+    bool blackWhite = false;  // ink on paper: the rays dotted, so that the outline stands apart
+    bool projector = false;   // rays at least 2 pixels wide, the axes' labels bright
+    double scale = 1.0;       // lines, dots and the camera grow by it (a projector's picture)
 };
 
 struct DrawnFrame {
@@ -35,9 +38,14 @@ void ApplyView(Kernel& K, const PreparedRun& run, bool fitted);
 // outline. Clears the surface first (which empties the caption status).
 DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const FrameView& view);
 
-// Black box with a light-grey rim at camera, its opening towards the object;
-// leaves the pen solid and 3 pixels wide and a black fill.
-void DrawCamera(Kernel& K, QPoint camera, bool passBy);
+// Black box with a light-grey rim at camera, its opening towards the object,
+// grown by scale; leaves the pen solid and 3 (scaled) pixels wide and a black fill.
+void DrawCamera(Kernel& K, QPoint camera, bool passBy, double scale = 1.0);
+
+// A line of the pen's style width pixels wide: the surface dashes only thin
+// pens, so a wide dashed or dotted line is laid as thin ones side by side,
+// their patterns in step. Leaves the pen 1 pixel wide.
+void DrawWideLine(Kernel& K, QPoint from, QPoint to, int colour, int width);
 
 // A piece of the picture's outline from `from` to `to`, split where it meets
 // the camera plane (world x 0, on screen column cameraX): the part at or

@@ -15,7 +15,7 @@ bool FrameDrawing::Generation()
             if (t > q.EmitTime) {
                 const double dt = t - q.EmitTime;
                 K.DrawEllipse(ScreenX(q.Position.X + dt * q.Direction.X), ScreenY(q.Position.Z + dt * q.Direction.Z),
-                              2, 2);
+                              W(2), W(2));
             }
         }
         if (!p.Simultaneous && t == 0) {
@@ -24,18 +24,20 @@ bool FrameDrawing::Generation()
             for (int k = 1; k <= p.RayCount; ++k) {
                 const RayPoint& q = Point(r, k);
                 const double dt = t - q.EmitTime;
-                K.DrawLine(ScreenX(q.Position.X), ScreenY(q.Position.Z), ScreenX(q.Position.X + dt * q.Direction.X),
-                           ScreenY(q.Position.Z + dt * q.Direction.Z), RayColor(q));
+                Ray(Screen(q), QPoint(ScreenX(q.Position.X + dt * q.Direction.X), ScreenY(q.Position.Z + dt * q.Direction.Z)),
+                    RayColor(q));
             }
-            K.SetLineWidth(3);
+            K.SetLineWidth(OutlineWidth());
             RowContour(r);
             if (p.RowCount == 2)
                 BlockJoins();
-            DrawCamera(K, camera, p.PassBy);
-            K.SetLineWidth(1);
+            DrawCamera(K, camera, p.PassBy, view.scale);
+            K.SetLineWidth(W(1));
             PictureAxes();
         }
     }
+    if (finished)
+        OutlineOverLabels();
     return finished;
 }
 

@@ -4,6 +4,7 @@
 // also tells the lines apart in black and white) and its name.
 
 #include "kernel/kernel.h"
+#include "simulation/look.h"
 
 #include <QString>
 #include <vector>
@@ -22,12 +23,15 @@ struct LegendEntry {
 // outline when it is on, and the diagram's lines when the diagram is on.
 // headOn: a head-on flight, where light from beyond the camera plane is brown
 // and the outline there red.
-std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool compare, bool spaceTime);
+// look: the lines as black and white and the projector draw them.
+std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool compare, bool spaceTime,
+                                       const PictureLook& look = {});
 
 // Where the picture puts the key's lower edge: just below the plan view.
 inline int LegendBottom(const Kernel& k) { return k.ViewBottom + 4; }
 
-// Draws the key with its lower left corner at (left, bottom).
+// Draws the key with its lower left corner at (left, bottom), its lines and
+// dots grown by the kernel's LineScale.
 void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, int left, int bottom);
 
 } // namespace lumorra

@@ -2,17 +2,20 @@
 
 namespace lumorra {
 
-OffscreenRun::OffscreenRun(const ParameterSet& p, Language language, QSize area)
-    : OffscreenRun(RequireRun(p, language), language, area)
+OffscreenRun::OffscreenRun(const ParameterSet& p, Language language, QSize area, const PictureLook& look)
+    : OffscreenRun(RequireRun(p, language), language, area, look)
 {
 }
 
-OffscreenRun::OffscreenRun(PreparedRun run, Language language, QSize area)
+OffscreenRun::OffscreenRun(PreparedRun run, Language language, QSize area, const PictureLook& look)
     : Host(area.width(), area.height(), 0, Pack(0, 0, 0)),
       K(Host),
-      Surface(area.width(), area.height()),
+      Surface(area.width(), area.height(), look.blackWhite),
       Sim(K)
 {
+    if (look.blackWhite)
+        K.ColorMode = 0;
+    Sim.SetProjector(look.projector);
     // What the window's creation leaves: screen size, font and character
     // cell, colours, text cursor.
     K.DrawCanvas = &Surface;

@@ -9,6 +9,7 @@
 #include "kernel/canvas.h"
 #include "kernel/host.h"
 #include "kernel/kernel.h"
+#include "simulation/look.h"
 #include "simulation/simulation.h"
 
 #include <QImage>
@@ -20,10 +21,11 @@ namespace lumorra {
 
 class OffscreenRun {
 public:
-    // Raises ParameterError (in language) when p cannot run.
-    OffscreenRun(const ParameterSet& p, Language language, QSize area);
+    // Raises ParameterError (in language) when p cannot run. In black and
+    // white (look) the surface is one-bit, as the window's bitmap is then.
+    OffscreenRun(const ParameterSet& p, Language language, QSize area, const PictureLook& look = {});
     // A run prepared already, its texts in language.
-    OffscreenRun(PreparedRun run, Language language, QSize area);
+    OffscreenRun(PreparedRun run, Language language, QSize area, const PictureLook& look = {});
     OffscreenRun(const OffscreenRun&) = delete;
     OffscreenRun& operator=(const OffscreenRun&) = delete;
 

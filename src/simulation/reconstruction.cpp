@@ -25,20 +25,20 @@ bool FrameDrawing::Reconstruction(DrawnFrame& drawn)
                 const double dt = t - q.EmitTime;
                 const int qx = ScreenX(q.Position.X + dt * q.Direction.X);
                 const int qy = ScreenY(q.Position.Z + dt * q.Direction.Z);
-                K.DrawLine(camera.x(), camera.y(), qx, qy, c);
+                Ray(camera, QPoint(qx, qy), c);
                 K.SetFill(255, c, c);
-                K.DrawEllipse(qx, qy, 2, 2);
+                K.DrawEllipse(qx, qy, W(2), W(2));
             } else {
                 if (firstReached[r] == p.RayCount)
                     firstReached[r] = k;
                 lastReached[r] = k;
-                K.DrawLine(camera.x(), camera.y(), ScreenX(q.Position.X), ScreenY(q.Position.Z), c);
+                Ray(camera, Screen(q), c);
             }
         }
     }
 
     // The outline through the points reached so far; not split at the camera plane.
-    K.SetLineWidth(3);
+    K.SetLineWidth(OutlineWidth());
     for (int r = 1; r <= p.RowCount; ++r) {
         const RayPoint& first = Point(r, firstReached[r]);
         K.MoveTo(ScreenX(first.Position.X), ScreenY(first.Position.Z));
@@ -58,13 +58,14 @@ bool FrameDrawing::Reconstruction(DrawnFrame& drawn)
     // The end: the first point of the last row has been traced back, exactly.
     const bool finished = t == Point(p.RowCount, 1).EmitTime;
     if (finished) {
-        K.SetLineWidth(3);
+        K.SetLineWidth(OutlineWidth());
         for (int r = 1; r <= p.RowCount; ++r)
             RowContour(r);
         if (p.RowCount == 2)
             BlockJoins();
-        K.SetLineWidth(1);
+        K.SetLineWidth(W(1));
         PictureAxes();
+        OutlineOverLabels();
     }
     return finished;
 }

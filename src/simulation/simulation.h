@@ -52,9 +52,13 @@ public:
     // Starts a run of p: prepares it, then frames from the first on. Raises
     // ParameterError for a set that cannot run, and changes nothing then.
     void StartRun(const ParameterSet& p);
-    // Starts a prepared run: applies it (palette, colour mode, world window,
-    // back colour) and puts it at its first frame.
+    // Starts a prepared run: applies it (palette, world window, back colour)
+    // and puts it at its first frame. The colour mode stays as the user chose
+    // it: in black and white (ColorMode 0) the run is drawn for printing.
     void StartRun(PreparedRun run);
+    // After the colour mode has changed: the palette of the new mode, and the
+    // shown frame drawn again in it.
+    void ColourModeChanged();
 
     // Whether a run was started; the run started last (only while HasRun).
     bool HasRun() const { return run_ != nullptr; }
@@ -123,6 +127,11 @@ public:
     // The views beyond the plan view (views.h); a shown frame is drawn again.
     const ExtraViews& Views() const { return views_; }
     void SetViews(const ExtraViews& views);
+    // Drawn for a projector (look.h): lines and letters grown with the
+    // drawing area's height, rays at least 2 pixels wide, bright axis labels.
+    // A shown frame is drawn again.
+    bool Projector() const { return projector_; }
+    void SetProjector(bool on);
     // The ruler's reading of a drag between two pixels of the shown picture;
     // empty without a run or when the ends lie in different views.
     std::optional<RulerReading> RulerAt(QPoint from, QPoint to) const;
@@ -137,6 +146,8 @@ public:
 private:
     QString Text(int entry) const { return dialogue_.Text(entry); }
     void GoToFrameIndex(std::int64_t k);
+    // The colour table of a run: the built-in palette, or ink and paper in black and white.
+    void ApplyPalette();
     // Before and after a frame's drawing: the map of a split area, and the
     // extra views that are on (views.cpp).
     void BeginExtraViews();
@@ -149,6 +160,7 @@ private:
     bool fitView_ = false;
     bool compare_ = false;
     ExtraViews views_;
+    bool projector_ = false;
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;

@@ -3,6 +3,8 @@
 #include "simulation/spacetime.h"
 
 #include "kernel/language.h"
+#include "simulation/frame.h"
+#include "simulation/look.h"
 #include "simulation/spacetimestyle.h"
 
 #include <algorithm>
@@ -41,16 +43,16 @@ TimeSpan SpaceTimeSpan(const ParameterSet& p, const SceneGeometry& scene, const 
     return {lo - pad, hi + pad};
 }
 
-SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span)
+SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span, int margin)
 {
     const int width = area.width(), height = area.height();
     const int split = height / 2;
     SplitLayout layout;
     layout.panel = QRect(0, split, width, height - split);
     layout.xStep = window.XStep;
-    const int left = ViewMargin, right = std::max(left + 1, width - ViewMargin);
-    const int planTop = ViewMargin, planBottom = std::max(planTop + 1, split - DiagramGap);
-    const int plotTop = split + DiagramGap, plotBottom = std::max(plotTop + 1, height - ViewMargin);
+    const int left = margin, right = std::max(left + 1, width - margin);
+    const int planTop = margin, planBottom = std::max(planTop + 1, split - DiagramGap);
+    const int plotTop = split + DiagramGap, plotBottom = std::max(plotTop + 1, height - margin);
     const double pixelsX = right - left, pixelsT = plotBottom - plotTop;
 
     // One scale for x and time: the largest at which both fit; x widens about
@@ -149,7 +151,10 @@ bool Clip(double& ax, double& at, double& bx, double& bt, double xl, double xr, 
 
 class Diagram {
 public:
-    Diagram(Kernel& k, const SplitLayout& layout) : k_(k), map_(layout.diagram) {}
+    Diagram(Kernel& k, const SplitLayout& layout)
+        : k_(k), map_(layout.diagram), width_(ScaledPixels(1, k.LineScale))
+    {
+    }
 
     int X(double x) const { return k_.WorldToScreenX(x); }
     int T(double t) const { return k_.WorldToScreenY(t); }
@@ -158,7 +163,7 @@ public:
     void Line(double ax, double at, double bx, double bt, int colour)
     {
         if (Clip(ax, at, bx, bt, map_.left, map_.right, map_.bottom, map_.top))
-            k_.DrawLine(X(ax), T(at), X(bx), T(bt), colour);
+            DrawWideLine(k_, QPoint(X(ax), T(at)), QPoint(X(bx), T(bt)), colour, width_);
     }
     // The worldline of an object row whose front is at x = (t + photoTime) v - behind.
     void Worldline(const SpaceTimeFrame& f, double behind, int colour)
@@ -170,6 +175,7 @@ public:
 private:
     Kernel& k_;
     const WorldMap& map_;
+    int width_;   // grown for a projector
 };
 
 } // namespace
@@ -195,7 +201,11 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     Diagram d(k, layout);
 
     // Axes: time up the left edge, x along the bottom, ticks at round values.
-    const int tick = 5;
+    const int tick = ScaledPixels(5, k.LineScale);
+    const int dot = ScaledPixels(DotRadius, k.LineScale);
+    // In black and white everything is one ink: the light dotted, the present dash-dotted.
+    const bool print = k.ColorMode == 0;
+    const int labels = f.brightLabels ? ColorLightGray : DiagramAxisColour;
     const int axisLeft = m.viewLeft, axisBottom = m.viewBottom;
     k.DrawLine(axisLeft, m.viewTop, axisLeft, axisBottom, DiagramAxisColour);
     k.DrawLine(axisLeft, axisBottom, m.viewRight, axisBottom, DiagramAxisColour);
@@ -204,7 +214,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     for (double t = std::ceil(m.bottom / tStep) * tStep; t <= m.top; t += tStep) {
         const int y = d.T(t);
         k.DrawLine(axisLeft - tick, y, axisLeft, y, DiagramAxisColour);
-        k.TextAt(axisLeft - tick - 1, y, Kernel::FormatReal(t, {1, 0}), DiagramAxisColour);
+        k.TextAt(axisLeft - tick - 1, y, Kernel::FormatReal(t, {1, 0}), labels);
     }
     k.SetTextAlign(AlignH::Centre, AlignV::Top);
     // The plan view's step, or a coarser one when the common scale packs its labels too close.
@@ -213,17 +223,17 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
         const int sx = d.X(x);
         k.DrawLine(sx, axisBottom, sx, axisBottom + tick, DiagramAxisColour);
         if (std::lround(x / xStep) % 2 == 0)
-            k.TextAt(sx, axisBottom + tick + 1, Kernel::FormatReal(x, {1, 0}), DiagramAxisColour);
+            k.TextAt(sx, axisBottom + tick + 1, Kernel::FormatReal(x, {1, 0}), labels);
     }
     const QString unit = Say(f.language, "LE", "u");
     k.SetTextAlign(AlignH::Right, AlignV::Top);
     k.TextAt(m.viewRight, axisBottom + tick + 2 + k.CharHeight, QStringLiteral("x / ") + unit + QLatin1Char(' '),
-             DiagramAxisColour);
+             labels);
     k.SetTextAlign(AlignH::Left, AlignV::Bottom);
     k.TextAt(std::max(0, axisLeft - tick - 4 * k.CharWidth), m.viewTop - 2,
              QStringLiteral("t / (") + unit + QStringLiteral("/c)  ")
                  + Say(f.language, "Raum-Zeit-Diagramm", "space-time diagram"),
-             DiagramAxisColour);
+             labels);
 
     // The camera's past light cone on the flight line: what it sees at the photograph.
     k.SetLineStyle(LineStyle::Dash);
@@ -243,10 +253,15 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     }
 
     // The current time.
+    if (print)
+        k.SetLineStyle(LineStyle::DashDot);
     d.Line(m.left, f.t, m.right, f.t, DiagramTimeColour);
+    k.SetLineStyle(LineStyle::Solid);
 
     // The light, as far as it has got, then the emission events over it.
     const bool forward = f.p.Forward;
+    if (print)
+        k.SetLineStyle(LineStyle::Dot);
     for (int r = 1; r <= f.p.RowCount; ++r)
         for (int i = 1; i <= f.p.RayCount; ++i) {
             const RayPoint& ray = f.scene.PointTable[r][i];
@@ -254,6 +269,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
             if (path.drawn)
                 d.Line(path.x0, path.t0, path.x1, path.t1, RayColourOf(ray, f.p.PassBy));
         }
+    k.SetLineStyle(LineStyle::Solid);
     for (int r = 1; r <= f.p.RowCount; ++r)
         for (int i = 1; i <= f.p.RayCount; ++i) {
             const RayPoint& ray = f.scene.PointTable[r][i];
@@ -261,7 +277,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
                 continue;
             const int c = OutlineColourOf(ray, f.p.PassBy);
             k.SetFill(255, c, c);
-            k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), DotRadius, DotRadius);
+            k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), dot, dot);
         }
     if (f.other) {
         k.SetLineStyle(LineStyle::Dash);
@@ -269,16 +285,16 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
         for (int r = 1; r <= f.p.RowCount; ++r)
             for (int i = 1; i <= f.p.RayCount; ++i) {
                 const RayPoint& ray = (*f.other)[r][i];
-                k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), DotRadius + 2, DotRadius + 2);
+                k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), dot + 2, dot + 2);
             }
         k.SetLineStyle(LineStyle::Solid);
     }
 
     // The photograph: the camera's event at time 0.
     k.SetFill(255, DiagramCameraColour, DiagramCameraColour);
-    k.DrawEllipse(d.X(0), d.T(0), DotRadius + 1, DotRadius + 1);
+    k.DrawEllipse(d.X(0), d.T(0), dot + 1, dot + 1);
     k.SetTextAlign(AlignH::Left, AlignV::Centre);
-    k.TextAt(d.X(0) + DotRadius + 4, d.T(0), Say(f.language, " Foto ", " photo "), DiagramCameraColour);
+    k.TextAt(d.X(0) + dot + 4, d.T(0), Say(f.language, " Foto ", " photo "), DiagramCameraColour);
 
     k.SetTextAlign(textH, textV);
     plan.ApplyTo(k);

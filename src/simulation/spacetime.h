@@ -55,7 +55,9 @@ struct SplitLayout {
 // to show. The scale (pixels per world unit, per time unit) is the largest at
 // which both the window's x range and the time span fit; for a window at one
 // scale (OneScale), its z range too, and z is shown on that scale as well.
-SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span);
+// margin: pixels kept free on every side, for the labels (wider for a
+// projector's letters).
+SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span, int margin = ViewMargin);
 
 // What one frame of the diagram shows.
 struct SpaceTimeFrame {
@@ -65,6 +67,7 @@ struct SpaceTimeFrame {
     const PointTableType* other = nullptr;    // the other calculation's rays, dashed; null: none
     double otherRowSpacing = 0;               // its block depth at one time
     Language language = Language::English;
+    bool brightLabels = false;                // light grey labels, for a projector
 };
 // Draws the diagram into layout.panel (cleared first), then gives the kernel
 // the plan view's map back.

@@ -6,6 +6,7 @@
 #include "simulation/filmstrip.h"
 #include "simulation/frame.h"
 #include "simulation/legend.h"
+#include "simulation/look.h"
 #include "simulation/measuretable.h"
 #include "simulation/spacetime.h"
 
@@ -34,8 +35,9 @@ std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
 {
     if (!views_.spaceTime || !run_)
         return std::nullopt;
+    const int margin = projector_ ? ScaledPixels(ViewMargin, ProjectorScale(K.ScreenHeight())) : ViewMargin;
     return LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(),
-                       SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints()));
+                       SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints()), margin);
 }
 
 void Simulation::BeginExtraViews()
@@ -59,7 +61,8 @@ void Simulation::DrawExtraViews(bool finished)
         const double otherSpacing =
             other.Relativistic ? BlockDepth * std::sqrt(scene.OneMinusVSquared) : BlockDepth;
         DrawSpaceTime(K, layout,
-                      {p, scene, simTime_, compare ? &run_->OtherPoints() : nullptr, otherSpacing, K.Language});
+                      {p, scene, simTime_, compare ? &run_->OtherPoints() : nullptr, otherSpacing, K.Language,
+                       projector_});
         DrawFilmStrip(K, FilmStripOf(layout.plan, p.PassBy), p, scene, simTime_);
     }
     // The table under the header's right column, the key in the plan view's
@@ -69,8 +72,10 @@ void Simulation::DrawExtraViews(bool finished)
         DrawMeasurementTable(K, MeasurementLines(MeasurePicture(p, scene), K.Language), K.ViewRight + 5,
                              5 * K.CharHeight);
     if (views_.legend)
-        DrawLegend(K, LegendEntries(K.Language, !p.PassBy, finished && compare_, views_.spaceTime), 4,
-                   LegendBottom(K));
+        DrawLegend(K,
+                   LegendEntries(K.Language, !p.PassBy, finished && compare_, views_.spaceTime,
+                                 PictureLook{K.ColorMode == 0, projector_}),
+                   4, LegendBottom(K));
 }
 
 } // namespace lumorra

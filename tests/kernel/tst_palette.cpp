@@ -190,6 +190,43 @@ private slots:
         QCOMPARE(k.ColorTable[ColorYellow], Pack(255, 255, 0));
     }
 
+    void printPaletteIsInkOnPaper()
+    {
+        FixedHost host(40, 30);   // a black window
+        Kernel k(host);
+        Canvas canvas(40, 30, true);
+        k.DrawCanvas = &canvas;
+        k.DisplayWidth = 40;
+        k.DisplayHeight = 30;
+        k.ColorMode = 0;
+        k.InitPrintPalette();
+        // What the picture draws black is paper, every other colour ink, in every repeat of the sixteen.
+        for (int i = 0; i < 256; ++i)
+            QCOMPARE(k.TableColor(i), i % 16 == ColorBlack ? Pack(255, 255, 255) : Pack(0, 0, 0));
+
+        // Cleared, the surface is paper whatever the window's colour.
+        canvas.setPixel(5, 5, Pack(0, 0, 0));
+        k.ClearGraphics();
+        QCOMPARE(canvas.pixel(5, 5), Pack(255, 255, 255));
+        // A fill of no intensity (the camera's box, the legend's) is paper, any other the colour's ink.
+        k.SetFill(0, ColorWhite, ColorWhite);
+        QCOMPARE(k.FillColor, Pack(255, 255, 255));
+        k.SetFill(255, ColorYellow, ColorYellow);
+        QCOMPARE(k.FillColor, Pack(0, 0, 0));
+        k.SetFill(128, ColorLightGray, ColorLightGray);
+        QCOMPARE(k.FillColor, Pack(0, 0, 0));
+
+        // In colour both stay as they were: the window's colour, scaled fills.
+        k.ColorMode = 1;
+        k.ResetColorTable();
+        k.ClearGraphics();
+        QCOMPARE(canvas.pixel(5, 5), Pack(0, 0, 0));
+        k.SetFill(0, ColorWhite, ColorWhite);
+        QCOMPARE(k.FillColor, Pack(0, 0, 0));
+        k.SetFill(100, ColorWhite, ColorWhite);
+        QCOMPARE(k.FillColor, Pack(115, 115, 115));
+    }
+
     void switchingBackToColourRestoresTheColours()
     {
         FixedHost host(640, 480);

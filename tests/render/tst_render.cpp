@@ -257,7 +257,7 @@ void TestRender::help()
     for (const char* option : {"--object", "--simultaneous", "--flight", "--relativistic", "--forward",
                                "--length", "--velocity", "--position", "--rays", "--pictures", "--pause", "--lang",
                                "--size", "--out", "--format", "--only-last", "--table", "--compare", "--fit",
-                               "--preset", "--version", "--measurements"})
+                               "--preset", "--version", "--measurements", "--bw", "--projector"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
     QVERIFY(r.err.isEmpty());
     // The presets there are, by the names --preset takes.

@@ -77,6 +77,9 @@ private slots:
     void resizeMapsTheRunOntoTheNewArea();
     void comparisonAndFittedView();
     void extraViews();
+    void blackAndWhiteSurvivesANewRun();
+    void projectorToggle();
+    void projectorAndBlackWhiteFromTheCommandLine();
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
     void germanTexts();
@@ -92,9 +95,9 @@ private:
     QSize Area() { return QSize(program->K.ScreenWidth(), program->K.ScreenHeight()); }
     // The window's drawing area, as the renderer would draw it.
     QImage Shown() { return program->K.DrawCanvas->image().copy(QRect(QPoint(0, 0), Area())); }
-    std::unique_ptr<OffscreenRun> Model()
+    std::unique_ptr<OffscreenRun> Model(const PictureLook& look = {})
     {
-        return std::make_unique<OffscreenRun>(program->S.RunParameters(), program->K.Language, Area());
+        return std::make_unique<OffscreenRun>(program->S.RunParameters(), program->K.Language, Area(), look);
     }
     static QImage Rgb(const QImage& i) { return i.convertToFormat(QImage::Format_RGB32); }
 
@@ -368,6 +371,90 @@ void TestTeacher::extraViews()
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
+void TestTeacher::blackAndWhiteSurvivesANewRun()
+{
+    // A head-on flight: its outline lies inside the standard view.
+    QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--object", "s", "--flight", "f",
+                    "--relativistic", "n", "--pause", "0", "--pictures", "30"}));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    const std::int64_t last = *s.Timeline().LastFrame();
+
+    // The toggle shows the finished picture at once in black and white, as
+    // the renderer's --bw draws it.
+    Action(W(), "colourAction")->trigger();
+    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("schwarzweiß"));
+    QVERIFY(program->K.DrawCanvas->isMonochrome());
+    auto model = Model({true, false});
+    model->Draw(last);
+    QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
+
+    // A new run keeps the choice: white paper, the outline in ink.
+    QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(responder->questions > 0);
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QCOMPARE(program->K.ColorMode, 0);
+    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("schwarzweiß"));
+    const QImage shown = Rgb(Shown());
+    QCOMPARE(shown.pixel(2, shown.height() - 2), qRgb(255, 255, 255));
+    const RayPoint& point = s.Scene().PointTable[1][2];
+    const QPoint at(program->K.WorldToScreenX(point.Position.X), program->K.WorldToScreenY(point.Position.Z));
+    for (QPoint d : {QPoint(0, 0), QPoint(1, 1), QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1)})
+        QCOMPARE(shown.pixel(at + d), qRgb(0, 0, 0));
+    model = Model({true, false});
+    model->Draw(*s.Timeline().LastFrame());
+    QCOMPARE(shown, Rgb(model->Image()));
+
+    // Back to colour: the screen's own picture again.
+    Action(W(), "colourAction")->trigger();
+    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("farbig"));
+    const auto colour = Model();
+    colour->Draw(*s.Timeline().LastFrame());
+    QCOMPARE(Rgb(Shown()), Rgb(colour->Image()));
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::projectorToggle()
+{
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    const std::int64_t last = *s.Timeline().LastFrame();
+    QAction* projector = Action(W(), "projectorAction");
+    QVERIFY(projector->isCheckable() && !projector->isChecked());
+    QCOMPARE(projector->text(), QStringLiteral("Projector"));
+    QVERIFY(!projector->shortcut().isEmpty());
+    const QImage before = Rgb(Shown());
+
+    // Its shortcut redraws the shown picture in the projector's look.
+    QTest::keySequence(W(), projector->shortcut());
+    QVERIFY(projector->isChecked());
+    QVERIFY(s.Projector());
+    const QImage grown = Rgb(Shown());
+    QVERIFY(grown != before);
+    auto model = Model({false, true});
+    model->Draw(last);
+    QCOMPARE(grown, Rgb(model->Image()));
+
+    projector->trigger();
+    QVERIFY(!s.Projector());
+    QCOMPARE(Rgb(Shown()), before);
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::projectorAndBlackWhiteFromTheCommandLine()
+{
+    // Both reach the window and its "Animation speichern" from the start.
+    QVERIFY(Launch({"--lang", "de", "--bw", "--projector"}));
+    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("schwarzweiß"));
+    QVERIFY(Action(W(), "projectorAction")->isChecked());
+    QVERIFY(QTest::qWaitFor([&] { return Action(W(), "projectorAction")->text() == QStringLiteral("Projektor"); },
+                            5000));
+    QCOMPARE(program->K.ColorMode, 0);
+    QVERIFY(program->S.Projector());
+    QVERIFY(program->K.DrawCanvas->isMonochrome());
+}
+
 void TestTeacher::parameterForm()
 {
     QVERIFY(Launch({"--lang", "en"}));
@@ -592,7 +679,7 @@ void TestTeacher::commandLineErrorsNeedNoDisplay()
                        Question::Forward, Question::Length, Question::Velocity, Question::Position,
                        Question::RayCount, Question::PictureCount, Question::Pause})
         QVERIFY2(usage.contains(QStringLiteral("--") + OptionName(q)), qPrintable(OptionName(q)));
-    for (const char* option : {"--lang", "--preset", "--start", "--version"})
+    for (const char* option : {"--lang", "--preset", "--start", "--version", "--bw", "--projector"})
         QVERIFY(usage.contains(QLatin1String(option)));
     // The names --preset takes.
     for (const char* id : {"standard", "rotation", "reconstruction", "fast-stick"})

@@ -315,7 +315,7 @@ void TestScene::preparedOnce()
     const ParameterProblem* problem = std::get_if<ParameterProblem>(&prepared);
     QVERIFY(problem);
     QCOMPARE(problem->question, Question::Velocity);
-    QVERIFY(problem->message.contains(language == 1 ? QStringLiteral("Lichtgeschwindigkeit")
+    QVERIFY(problem->message.contains(language == Language::German ? QStringLiteral("Lichtgeschwindigkeit")
                                                      : QStringLiteral("speed of light")));
     const auto checked = CheckParameters(bad, language);
     QVERIFY(checked);

@@ -1,0 +1,30 @@
+#pragma once
+// How a picture is drawn, apart from what it shows: black ink on white paper
+// for printing, and lines and letters grown for a projector. Both off, every
+// pixel is the screen's own.
+
+#include <QString>
+
+namespace lumorra {
+
+struct PictureLook {
+    bool blackWhite = false;  // ink on paper, on a one-bit surface
+    bool projector = false;   // grown with the drawing area's height, rays at least 2 pixels, bright labels
+
+    bool operator==(const PictureLook&) const = default;
+};
+
+// What stands at 1080 rows is drawn as on the screen, a taller area grows it
+// in proportion; a smaller one keeps the screen's sizes, since shrinking them
+// would make thin lines vanish.
+constexpr int ProjectorUnitRows = 1080;
+double ProjectorScale(int areaHeight);
+
+// pixels grown by scale, rounded, never below 1; exactly pixels at scale 1.
+int ScaledPixels(int pixels, double scale);
+
+// A command-line switch of the look ("bw", "projector", without the dashes)
+// switched on in look; false for any other name. Both programs read these names.
+bool ApplyLookOption(const QString& name, PictureLook& look);
+
+} // namespace lumorra

@@ -1,0 +1,253 @@
+// Black and white for printing and the projector's look, as the renderer
+// draws them: measured on the finished picture, where the run's own table of
+// rays says what should stand.
+
+#include "render/render.h"
+#include "runrender.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace lumorra;
+
+namespace {
+
+// A head-on flight drawn forward, not simultaneous: its finished picture has
+// every ray, the outline through their emission points, and the axes.
+const QStringList HeadOn{"--object", "s", "--flight", "f", "--relativistic", "n", "--simultaneous", "n",
+                         "--forward", "y", "--pictures", "20", "--lang", "en"};
+
+struct Finished {
+    std::unique_ptr<OffscreenRun> run;
+    QImage image;   // RGB32
+};
+
+// The run's finished picture at size in look, with the world map it was drawn in.
+Finished FinishedPicture(QSize size, const PictureLook& look)
+{
+    const RenderOptions o = ParseRenderArguments(HeadOn);
+    Finished f;
+    f.run = std::make_unique<OffscreenRun>(RenderParameters(o), o.language, size, look);
+    f.run->Draw(*f.run->Sim.Timeline().LastFrame());
+    f.image = f.run->Image().convertToFormat(QImage::Format_RGB32);
+    return f;
+}
+
+QPoint Screen(const Kernel& k, double x, double z) { return QPoint(k.WorldToScreenX(x), k.WorldToScreenY(z)); }
+
+bool Black(const QImage& i, QPoint p) { return i.pixel(p) == qRgb(0, 0, 0); }
+
+// Pixels of colour along the column x, in the longest unbroken run that
+// touches row y or its neighbours.
+int RunAt(const QImage& i, int x, int y, QRgb colour)
+{
+    for (int start : {y, y - 1, y + 1}) {
+        if (i.pixel(x, start) != colour)
+            continue;
+        int top = start, bottom = start;
+        while (top > 0 && i.pixel(x, top - 1) == colour)
+            --top;
+        while (bottom + 1 < i.height() && i.pixel(x, bottom + 1) == colour)
+            ++bottom;
+        return bottom - top + 1;
+    }
+    return 0;
+}
+
+// The ray of point 1 (the upper end) measured across its middle stretch,
+// where nothing else is drawn: the narrowest and the mean of its columns'
+// runs, each turned into the width across the line.
+struct RayWidth {
+    double least = 1e9, mean = 0;
+};
+RayWidth MeasureRay(const Finished& f)
+{
+    const Kernel& k = f.run->K;
+    const RayPoint& q = f.run->Sim.Scene().PointTable[1][1];
+    const QPoint a = Screen(k, q.Position.X, q.Position.Z), b = Screen(k, 0, 0);
+    const double slope = double(b.y() - a.y()) / (b.x() - a.x());
+    const double across = std::cos(std::atan(slope));
+    const QRgb colour = ToQRgb(k.TableColor(ColorYellow));
+    RayWidth w;
+    int n = 0;
+    for (int x = a.x() + (b.x() - a.x()) / 5; x < a.x() + (b.x() - a.x()) * 3 / 5; ++x) {
+        const int y = int(std::lround(a.y() + slope * (x - a.x())));
+        const double width = RunAt(f.image, x, y, colour) * across;
+        w.least = std::min(w.least, width);
+        w.mean += width;
+        ++n;
+    }
+    w.mean /= std::max(n, 1);
+    return w;
+}
+
+// Grey pixels at least as bright as level in the labels under the x axis
+// left of every emission point, where only the axis writes.
+int BrightLabelPixels(const Finished& f, int level)
+{
+    const Kernel& k = f.run->K;
+    const int row = k.WorldToScreenY(0);
+    int bright = 0;
+    for (int y = row + 2; y < std::min(f.image.height(), row + 2 + 6 * k.CharHeight * f.image.height() / 1080); ++y)
+        for (int x = k.WorldToScreenX(-170); x < k.WorldToScreenX(-130); ++x) {
+            const QRgb c = f.image.pixel(x, y);
+            if (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= level)
+                ++bright;
+        }
+    return bright;
+}
+
+// The one frame file a run with --only-last wrote, as RGB32.
+QImage LastFrame(const QString& folder)
+{
+    const QStringList files = QDir(folder).entryList({QStringLiteral("frame-*.png")}, QDir::Files, QDir::Name);
+    if (files.size() != 1)
+        return {};
+    return QImage(QDir(folder).filePath(files.first())).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestLook : public QObject {
+    Q_OBJECT
+private slots:
+    void options();
+    void blackWhiteReadsOnPaper();
+    void blackWhiteFromTheCommandLine();
+    void projectorGrowsWithTheHeight();
+    void projectorFromTheCommandLine();
+};
+
+void TestLook::options()
+{
+    RenderOptions o = ParseRenderArguments({"--bw"});
+    QCOMPARE(o.look, (PictureLook{true, false}));
+    o = ParseRenderArguments({"--projector", "--legend"});
+    QCOMPARE(o.look, (PictureLook{false, true}));
+    QVERIFY(o.views.legend);
+    QCOMPARE(ParseRenderArguments({}).look, PictureLook());
+    // Switches take no value.
+    QVERIFY_THROWS_EXCEPTION(UsageError, ParseRenderArguments({"--bw=yes"}));
+    QCOMPARE(ProjectorScale(600), 1.0);
+    QCOMPARE(ProjectorScale(1080), 1.0);
+    QCOMPARE(ProjectorScale(2160), 2.0);
+    QCOMPARE(ScaledPixels(3, 1.0), 3);
+    QCOMPARE(ScaledPixels(3, 1.5), 5);
+}
+
+void TestLook::blackWhiteReadsOnPaper()
+{
+    const Finished f = FinishedPicture(QSize(400, 300), {true, false});
+    const Kernel& k = f.run->K;
+    const QImage& i = f.image;
+    QVERIFY(f.run->Surface.isMonochrome());
+
+    // White paper: the corners, and most of the picture.
+    for (QPoint corner : {QPoint(0, i.height() - 1), QPoint(i.width() - 1, i.height() - 1)})
+        QCOMPARE(i.pixel(corner), qRgb(255, 255, 255));
+    int white = 0;
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x)
+            white += i.pixel(x, y) == qRgb(255, 255, 255);
+    QVERIFY2(white > i.width() * i.height() * 3 / 4, qPrintable(QString::number(white)));
+
+    // The outline: solid ink all round every emission point it passes
+    // through (its very end is left out, as every line's last point).
+    const SceneGeometry& scene = f.run->Sim.Scene();
+    const int rays = f.run->Sim.RunParameters().RayCount;
+    for (int r = 1; r < rays; ++r) {
+        const RayPoint& q = scene.PointTable[1][r];
+        const QPoint at = Screen(k, q.Position.X, q.Position.Z);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                QVERIFY2(Black(i, at + QPoint(dx, dy)), qPrintable(QStringLiteral("point %1").arg(r)));
+    }
+
+    // The rays are dotted: along the outer ones, ink and paper take turns,
+    // so no stretch of them looks like the outline.
+    for (int r : {1, rays}) {
+        const RayPoint& q = scene.PointTable[1][r];
+        const QPoint a = Screen(k, q.Position.X, q.Position.Z), b = Screen(k, 0, 0);
+        int ink = 0, paper = 0;
+        for (int s = 30; s <= 70; ++s) {
+            const QPoint p = a + (b - a) * s / 100;
+            (Black(i, p) ? ink : paper) += 1;
+        }
+        QVERIFY2(ink > 5 && paper > 5, qPrintable(QStringLiteral("ray %1: %2 ink, %3 paper").arg(r).arg(ink).arg(paper)));
+    }
+
+    // The axes in ink: the x axis left of the object, where nothing else is.
+    const int row = k.WorldToScreenY(0);
+    for (int x = k.WorldToScreenX(-195); x < k.WorldToScreenX(-130); ++x)
+        QVERIFY(Black(i, QPoint(x, row)));
+    // The camera's rim.
+    const QPoint camera = Screen(k, 0, 0);
+    QVERIFY(Black(i, camera + QPoint(20, -40)) && Black(i, camera + QPoint(40, 0)));
+    // The header's texts.
+    int headerInk = 0;
+    for (int y = 0; y < 4 * k.CharHeight; ++y)
+        for (int x = 0; x < i.width(); ++x)
+            headerInk += Black(i, QPoint(x, y));
+    QVERIFY(headerInk > 100);
+}
+
+void TestLook::blackWhiteFromTheCommandLine()
+{
+    // --bw reaches the frames: the same picture as the run model's.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const RenderResult r =
+        RunInProcess(HeadOn + QStringList{"--size", "400x300", "--bw", "--only-last", "--out", dir.path()});
+    QCOMPARE(r.status, 0);
+    const QImage written = LastFrame(dir.path());
+    QCOMPARE(written, FinishedPicture(QSize(400, 300), {true, false}).image);
+
+    // Colour stays as it was without the switch.
+    const Finished colour = FinishedPicture(QSize(400, 300), {});
+    QCOMPARE(colour.image.pixel(0, colour.image.height() - 1), qRgb(0, 0, 0));
+    QVERIFY(!colour.run->Surface.isMonochrome());
+}
+
+void TestLook::projectorGrowsWithTheHeight()
+{
+    const Finished screen = FinishedPicture(QSize(1920, 1080), {});
+    const Finished hd = FinishedPicture(QSize(1920, 1080), {false, true});
+    const Finished uhd = FinishedPicture(QSize(3840, 2160), {false, true});
+
+    const RayWidth thin = MeasureRay(screen), atHd = MeasureRay(hd), atUhd = MeasureRay(uhd);
+    QVERIFY2(thin.mean < 1.5, qPrintable(QString::number(thin.mean)));
+    QVERIFY2(atHd.least >= 1.6 && atHd.mean >= 2.0, qPrintable(QStringLiteral("%1 %2").arg(atHd.least).arg(atHd.mean)));
+    const double growth = atUhd.mean / atHd.mean;
+    QVERIFY2(growth > 1.7 && growth < 2.3, qPrintable(QString::number(growth)));
+
+    // The axis labels: dark grey on the screen, light grey for a projector.
+    QCOMPARE(BrightLabelPixels(screen, 192), 0);
+    QVERIFY(BrightLabelPixels(screen, 100) > 20);
+    const int atHdBright = BrightLabelPixels(hd, 192), atUhdBright = BrightLabelPixels(uhd, 192);
+    QVERIFY2(atHdBright > 20, qPrintable(QString::number(atHdBright)));
+    // Letters twice as tall cover about four times the pixels.
+    QVERIFY2(atUhdBright > 2 * atHdBright, qPrintable(QStringLiteral("%1 %2").arg(atHdBright).arg(atUhdBright)));
+
+    // The window's font is back after the frame.
+    QCOMPARE(uhd.run->Surface.font.size, 10);
+}
+
+void TestLook::projectorFromTheCommandLine()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const RenderResult r =
+        RunInProcess(HeadOn + QStringList{"--size", "400x300", "--projector", "--only-last", "--out", dir.path()});
+    QCOMPARE(r.status, 0);
+    const QImage written = LastFrame(dir.path());
+    QCOMPARE(written, FinishedPicture(QSize(400, 300), {false, true}).image);
+    QVERIFY(written != FinishedPicture(QSize(400, 300), {}).image);
+}
+
+QTEST_MAIN(TestLook)
+#include "tst_look.moc"
