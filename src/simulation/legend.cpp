@@ -73,7 +73,7 @@ void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, int left, in
         } else {
             k.SetLineStyle(e.lineStyle);
             const int width = ScaledPixels(e.lineWidth, k.LineScale);
-            if (e.lineStyle == 1) {
+            if (e.lineStyle == LineStyle::Solid) {
                 k.SetLineWidth(width);
                 k.DrawLine(x0, y, x1, y, e.colour);
             } else {
