@@ -100,7 +100,7 @@ void TestAnimation::stepModeKeys()
     rig.K.QueueKey('e');
     StepReport report = s.AnimationStep();
     QVERIFY(s.SingleStep());
-    QCOMPARE(rig.K.Status.Left(), s.Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
     QVERIFY(report.statusChanged && report.keysTaken && !report.frameDrawn);
     QCOMPARE(s.SimTime(), start);
     QCOMPARE(s.ShownFrame(), -1);
@@ -113,7 +113,7 @@ void TestAnimation::stepModeKeys()
     QVERIFY(!s.AnimationStep().statusChanged);   // the same caption again
     QCOMPARE(s.SimTime(), start);
     QVERIFY(rig.canvas.image() == blank);
-    QCOMPARE(rig.K.Status.Caption(), s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
+    QCOMPARE(rig.K.Status.Caption(), s.Dialogue().Text(Entry::GenerationCaption) + s.Dialogue().Text(Entry::ClassicalCaption));
 
     // "E" is not "e": it only lets one frame through. The frame clears the
     // surface but keeps the run's caption status.
@@ -124,7 +124,7 @@ void TestAnimation::stepModeKeys()
     QCOMPARE(s.ShownFrame(), 0);
     QCOMPARE(s.SimTime(), -231.25 + 2.3125);
     QVERIFY(rig.canvas.image() != blank);
-    QCOMPARE(rig.K.Status.Caption(), s.Text(Entry::GenerationCaption) + s.Text(Entry::ClassicalCaption));
+    QCOMPARE(rig.K.Status.Caption(), s.Dialogue().Text(Entry::GenerationCaption) + s.Dialogue().Text(Entry::ClassicalCaption));
 
     // "e" again lets its frame through and returns to continuous running;
     // the next frame (after its pause) shows text 18.
@@ -132,11 +132,11 @@ void TestAnimation::stepModeKeys()
     s.AnimationStep();
     QVERIFY(!s.SingleStep());
     QCOMPARE(s.ShownFrame(), 1);
-    QCOMPARE(rig.K.Status.Left(), s.Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
     s.AnimationStep();   // the pause starts here
     rig.clock.AdvanceMs(1);
     s.AnimationStep();
-    QCOMPARE(rig.K.Status.Left(), s.Text(Entry::ContinuousStatus));
+    QCOMPARE(rig.K.Status.Left(), s.Dialogue().Text(Entry::ContinuousStatus));
     QCOMPARE(s.ShownFrame(), 2);
 }
 
@@ -415,7 +415,7 @@ void TestAnimation::pointReachedAtItsEmissionTime()
     Rig rig;
     rig.Scene({.Simultaneous = false, .Forward = false});
     const double t7 = rig.Point(1, 7).EmitTime;
-    const FrameView view{.language = 1};
+    const FrameView view{.language = Language::German};
     DrawnFrame drawn = DrawRunFrame(rig.K, rig.Run(), t7, view);
     QVERIFY(!drawn.finished);
     QCOMPARE(drawn.firstReached[1], 7);

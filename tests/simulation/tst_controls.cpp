@@ -83,7 +83,7 @@ void TestControls::controlsDrawTheRunsOwnFrames()
     QVERIFY(rig.canvas.image() == frames[last - 1]);
     QVERIFY(s.SingleStep());
     QVERIFY(s.AnimationRunning());
-    QCOMPARE(rig.K.Status.Left(), s.Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
 
     // The last frame again, pixel for pixel, and the run is over again.
     s.GoToLastFrame();

@@ -38,9 +38,9 @@ void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
 
     // Question 5 (forward?) is skipped: simultaneous light is watched forwards.
     QCOMPARE(rig.dialog.prompts.size(), 10);
-    QVERIFY(!rig.dialog.prompts.contains(s.Text(7)));
-    QCOMPARE(rig.dialog.prompts.first(), s.Text(3));
-    QCOMPARE(rig.dialog.prompts.last(), s.Text(13));
+    QVERIFY(!rig.dialog.prompts.contains(s.Dialogue().Text(7)));
+    QCOMPARE(rig.dialog.prompts.first(), s.Dialogue().Text(3));
+    QCOMPARE(rig.dialog.prompts.last(), s.Dialogue().Text(13));
     QCOMPARE(rig.dialog.defaults,
              QStringList({"s", "j", "f", "n", "100", "0.8", "-15", "13", "100", "10"}));
     const ParameterSet& p = s.RunParameters();
@@ -258,7 +258,7 @@ void TestDialogue::everyProblemListed()
     a.RayCountAnswer = numbers[3];
     a.PictureCountAnswer = numbers[4];
     a.PauseAnswer = numbers[5];
-    for (const int language : {1, 2}) {
+    for (const Language language : {Language::German, Language::English}) {
         const auto problems = AnswerProblems(a, language);
         QStringList named;
         for (const ParameterProblem& p : problems) {

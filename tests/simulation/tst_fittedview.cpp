@@ -86,7 +86,7 @@ void TestFittedView::oneScale()
     QFETCH(QStringList, options);
     QFETCH(QSize, area);
     QFETCH(bool, spaceTime);
-    OffscreenRun run(Parameters(options), 2, area);
+    OffscreenRun run(Parameters(options), Language::English, area);
     ExtraViews views;
     views.spaceTime = spaceTime;
     run.Sim.SetViews(views);
@@ -137,7 +137,7 @@ void TestFittedView::roundStep()
 {
     QFETCH(QStringList, options);
     QFETCH(QSize, area);
-    OffscreenRun run(Parameters(options), 2, area);
+    OffscreenRun run(Parameters(options), Language::English, area);
     const std::int64_t last = *run.FrameCount() - 1;
     run.Draw(last);
     const QImage standard = run.Image().copy();
@@ -193,7 +193,7 @@ void TestFittedView::squareStaysSquare()
     // A block as long as it is deep: its rest outline is a square.
     OffscreenRun run(Parameters({"--object", "q", "--simultaneous", "n", "--length", QString::number(BlockDepth),
                                  "--flight", flight, "--velocity", "0.5", "--position", "-60"}),
-                     2, area);
+                     Language::English, area);
     run.Sim.SetFitView(true);
     // The first frame: the rest outline is the only dark grey on it (the
     // axes come with the finished picture).

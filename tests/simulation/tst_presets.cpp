@@ -114,7 +114,7 @@ void TestPresets::shippedPresetsRun()
     QCOMPARE(p.Relativistic, relativistic);
     QCOMPARE(p.Forward, forward);
     QCOMPARE(p.Velocity, velocity);
-    for (int language : {1, 2}) {
+    for (Language language : {Language::German, Language::English}) {
         const auto problem = CheckParameters(p, language);
         QVERIFY2(!problem, qPrintable(problem ? problem->message : QString()));
     }
@@ -333,7 +333,7 @@ void TestPresets::saveRefused()
     DialogueAnswers a;
     a.VelocityAnswer = velocity;
     try {
-        SaveUserPreset(path, name, a, 2);
+        SaveUserPreset(path, name, a, Language::English);
         QFAIL("saved");
     } catch (const Error& e) {
         QVERIFY2(QString::fromStdString(e.what()).contains(path), e.what());

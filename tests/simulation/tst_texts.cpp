@@ -94,12 +94,12 @@ void TestTexts::fillingTheTableStartsAfresh()
     QCOMPARE(rig.K.Language, Language::Unchosen);
     QVERIFY(rig.sim.Dialogue().LanguagePromptDue());
     for (int k = 1; k <= TextCount; ++k)
-        QVERIFY(s.Text(k).isEmpty());
+        QVERIFY(s.Dialogue().Text(k).isEmpty());
     QVERIFY(!s.SingleStep());
     QVERIFY(!s.AnimationRunning());
     // The answers are those a first run offers.
-    QVERIFY(s.Answers == DialogueAnswers{});
-    QCOMPARE(s.LanguageAnswer, QStringLiteral("1"));
+    QVERIFY(s.Dialogue().Answers == DialogueAnswers{});
+    QCOMPARE(s.Dialogue().LanguageAnswer, QStringLiteral("1"));
 }
 
 void TestTexts::runTexts_data()
@@ -195,7 +195,7 @@ void TestTexts::aboutText()
     Rig rig;
     const QString german = rig.sim.Dialogue().BuildInfoText();
     // Built before a language is chosen, and the same whatever is chosen later.
-    for (int language : {0, 2}) {
+    for (Language language : {Language::Unchosen, Language::English}) {
         rig.K.Language = language;
         QCOMPARE(rig.sim.Dialogue().BuildInfoText(), german);
     }
