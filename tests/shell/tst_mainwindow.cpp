@@ -215,11 +215,11 @@ void TestMainWindow::languagePromptAndTextPage()
     QCOMPARE(responder->prompts.size(), 3);
     QCOMPARE(responder->unexpected, 0);
 
-    QCOMPARE(s.Answers.SimultaneousAnswer, QChar('y'));
-    QCOMPARE(s.Answers.ForwardAnswer, QChar('y'));
-    QCOMPARE(s.Answers.ObjectAnswer, QChar('s'));
-    QCOMPARE(s.Answers.FlightAnswer, QChar('f'));
-    QCOMPARE(s.Answers.RelativisticAnswer, QChar('n'));
+    QCOMPARE(s.Dialogue().Answers.SimultaneousAnswer, QChar('y'));
+    QCOMPARE(s.Dialogue().Answers.ForwardAnswer, QChar('y'));
+    QCOMPARE(s.Dialogue().Answers.ObjectAnswer, QChar('s'));
+    QCOMPARE(s.Dialogue().Answers.FlightAnswer, QChar('f'));
+    QCOMPARE(s.Dialogue().Answers.RelativisticAnswer, QChar('n'));
 
     // The English text page is on the bitmap, the information box does not cover it.
     QCOMPARE(k.InfoFileName, QStringLiteral("eLumorra.txt"));
@@ -242,7 +242,7 @@ void TestMainWindow::languagePromptAndTextPage()
     QCOMPARE(k.KeyBuffer, QByteArray(1, 15));
     QTest::keyClick(W(), 'q');
     QVERIFY(!W()->TextPages().TextPageShown);
-    QCOMPARE(k.InfoText, s.BuildInfoText());
+    QCOMPARE(k.InfoText, s.Dialogue().BuildInfoText());
     QVERIFY(k.InfoText.startsWith(QStringLiteral(" Lumorra  & ")));
     QCOMPARE(k.KeyBuffer, QByteArray("\x0fq"));
     QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0u);
@@ -261,9 +261,9 @@ void TestMainWindow::defaultRunToTheEnd()
 
     Start(Answers({}));
     QCOMPARE(responder->prompts.size(), int(QuestionCount));
-    QCOMPARE(responder->prompts[Object], s.TextTable[3][2]);
-    QCOMPARE(responder->prompts[Velocity], s.TextTable[9][2]);
-    QCOMPARE(responder->prompts[Pause], s.TextTable[13][2]);
+    QCOMPARE(responder->prompts[Object], s.Dialogue().TextTable[3][2]);
+    QCOMPARE(responder->prompts[Velocity], s.Dialogue().TextTable[9][2]);
+    QCOMPARE(responder->prompts[Pause], s.Dialogue().TextTable[13][2]);
     QCOMPARE(responder->defaults[Simultaneous], QStringLiteral("y"));
     QCOMPARE(responder->defaults[Pictures], QStringLiteral("100"));
     QVERIFY(W()->Loop().StepEnabled);
@@ -278,10 +278,10 @@ void TestMainWindow::defaultRunToTheEnd()
     QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= drawn + 2; }, 10000));
 
     // Ticks go on during the questions and show the dialogue's status.
-    QCOMPARE(responder->observed.value(Pause), QStringLiteral("Lumorra: ") + s.TextTable[2][2]);
+    QCOMPARE(responder->observed.value(Pause), QStringLiteral("Lumorra: ") + s.Dialogue().TextTable[2][2]);
     // Continuous frames keep the run's status in the caption.
-    QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
-    QCOMPARE(StatusLeft(W())->text(), s.TextTable[18][2]);
+    QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.Dialogue().TextTable[14][2] + s.Dialogue().TextTable[17][2]);
+    QCOMPARE(StatusLeft(W())->text(), s.Dialogue().TextTable[18][2]);
     QCOMPARE(StatusRight(W())->text(), k.Status.Right());
 
     // The picture at the moment of the photo: the camera's grey rim at its
@@ -314,8 +314,8 @@ void TestMainWindow::defaultRunToTheEnd()
         ref.TextAt(0, 3 * ch, QStringLiteral(" t  =  0.0"), ColorYellow);
         ref.SetTextAlign(AlignH::Right, AlignV::Bottom);
         ref.TextAt(ref.ScreenWidth(), 2 * ch, QStringLiteral("v = 0.8*c "), ColorWhite);
-        ref.TextAt(ref.ScreenWidth(), 3 * ch, s.TextTable[21][2], ColorWhite);
-        ref.TextAt(ref.ScreenWidth(), 4 * ch, s.TextTable[22][2], ColorWhite);
+        ref.TextAt(ref.ScreenWidth(), 3 * ch, s.Dialogue().TextTable[21][2], ColorWhite);
+        ref.TextAt(ref.ScreenWidth(), 4 * ch, s.Dialogue().TextTable[22][2], ColorWhite);
         const QImage expected = blank.image();
         QVERIFY(CountColour(expected, QRect(0, 0, expected.width(), 4 * ch), ToQRgb(k.ColorTable[ColorWhite])) > 200);
         QCOMPARE(DifferingRows(picture, expected, 4 * ch), 0);
@@ -345,12 +345,12 @@ void TestMainWindow::singleStepAndPace()
 
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
-    QTRY_COMPARE(StatusLeft(W())->text(), s.TextTable[19][2]);
+    QTRY_COMPARE(StatusLeft(W())->text(), s.Dialogue().TextTable[19][2]);
     const std::int64_t f0 = s.ShownFrame();
     QTest::qWait(150);
     QCOMPARE(s.ShownFrame(), f0);
     // Waiting for a key, the step leaves its status in the caption.
-    QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.TextTable[14][2] + s.TextTable[17][2]);
+    QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.Dialogue().TextTable[14][2] + s.Dialogue().TextTable[17][2]);
 
     // Each key lets one frame through; "+" and "-" also change the pause.
     QTest::keyClick(W(), Qt::Key_F5);
@@ -367,7 +367,7 @@ void TestMainWindow::singleStepAndPace()
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() > f0 + 8; }, 10000));
     QVERIFY(!s.SingleStep());
-    QTRY_COMPARE(StatusLeft(W())->text(), s.TextTable[18][2]);
+    QTRY_COMPARE(StatusLeft(W())->text(), s.Dialogue().TextTable[18][2]);
     QCOMPARE(W()->Loop().FramesShown(), W()->Loop().FramesDrawn());
 }
 

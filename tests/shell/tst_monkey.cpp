@@ -61,7 +61,7 @@ private:
     {
         int entry = 0;
         for (int i = 2; i <= TextCount && entry == 0; ++i)
-            if (prompt == sim_.TextTable[i][1] || prompt == sim_.TextTable[i][2])
+            if (prompt == sim_.Dialogue().TextTable[i][1] || prompt == sim_.Dialogue().TextTable[i][2])
                 entry = i;
         switch (entry) {
         case 3: return Pick({"s", "q", "Q", "x", ""});

@@ -256,7 +256,7 @@ void TestParameterForm::fieldsStartFromTheAnswers()
 
 void TestParameterForm::numbersReadAsTheDialogueReadsThem()
 {
-    Texts t(2);
+    Texts t(Language::English);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
     Type(Field(form, "velocity"), QStringLiteral("0,5"));
     Type(Field(form, "rays"), QStringLiteral("35"));
@@ -327,7 +327,7 @@ void TestParameterForm::problemShownAtItsField()
 
 void TestParameterForm::forwardOnlyWithoutSimultaneousEmission()
 {
-    Texts t(2);
+    Texts t(Language::English);
     DialogueAnswers given;
     given.ForwardAnswer = u'X';   // kept as it is while the question is not asked
     ParameterForm form(t.sim, given, ShippedPresets(), QString());
@@ -356,7 +356,7 @@ void TestParameterForm::forwardOnlyWithoutSimultaneousEmission()
 
 void TestParameterForm::sliderWritesTheFieldAndPreviews()
 {
-    Texts t(1);
+    Texts t(Language::German);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
     QSignalSpy preview(&form, &ParameterForm::velocityPreview);
     auto* slider = Widget<QSlider>(form, "velocitySlider");
@@ -398,7 +398,7 @@ void TestParameterForm::typedVelocityMovesTheSlider()
 {
     QFETCH(QString, typed);
     QFETCH(int, slider);
-    Texts t(2);
+    Texts t(Language::English);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
     QSignalSpy preview(&form, &ParameterForm::velocityPreview);
     // Pasted in one piece: typed key by key, "0.995" passes "0.99" on its way.
@@ -486,7 +486,7 @@ void TestParameterForm::saveAsAddsAUserPreset()
 {
     QTemporaryDir dir;
     const QString userFile = dir.filePath(QStringLiteral("presets.ini"));
-    Texts t(2);
+    Texts t(Language::English);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), userFile);
     auto* box = Widget<QComboBox>(form, "presets");
     const int builtIns = box->count();
@@ -534,7 +534,7 @@ void TestParameterForm::saveAsRefused()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     const QString path = dir.filePath(userFile);
-    Texts t(2);
+    Texts t(Language::English);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), path);
     auto* box = Widget<QComboBox>(form, "presets");
     const int count = box->count();
@@ -560,7 +560,7 @@ void TestParameterForm::brokenPresetFileToldOnce()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[mine\nvelocity=\"0.5\n");
     }
-    Texts t(1);
+    Texts t(Language::German);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), userFile);
     QCOMPARE(OpenMessages(form).size(), 0);
     form.show();
@@ -598,7 +598,7 @@ void TestParameterForm::keyboard()
     QFETCH(int, key);
     QFETCH(bool, open);
     QFETCH(int, result);
-    Texts t(2);
+    Texts t(Language::English);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
     QSignalSpy accepted(&form, &QDialog::accepted);
     form.show();
@@ -614,7 +614,7 @@ void TestParameterForm::keyboard()
 
 void TestParameterForm::tabOrderFollowsTheLayout()
 {
-    Texts t(2);
+    Texts t(Language::English);
     DialogueAnswers a;
     a.SimultaneousAnswer = u'n';   // so that the forward question takes part
     ParameterForm form(t.sim, a, ShippedPresets(), QStringLiteral("/nowhere/presets.ini"));
@@ -720,7 +720,7 @@ void TestParameterForm::everyProblemBesideItsField()
 
 void TestParameterForm::fieldsStayWhenMessagesComeAndGo()
 {
-    Texts t(1);
+    Texts t(Language::German);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -750,7 +750,7 @@ void TestParameterForm::fieldsStayWhenMessagesComeAndGo()
 void TestParameterForm::placeKeptForTheNextOpening()
 {
     ForgetFormPlace();
-    Texts t(2);
+    Texts t(Language::English);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint place = area.topLeft() + QPoint(37, 53);
     QSize size;
@@ -807,7 +807,7 @@ void TestParameterForm::placeFromAnEarlierSession()
         file.close();
         settings.sync();   // takes the file as another process changed it
     }
-    Texts t(1);
+    Texts t(Language::German);
     ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -829,7 +829,7 @@ void TestParameterForm::placeOffAllScreensFallsBack()
 {
     QFETCH(QPoint, offset);
     QFETCH(bool, beyond);
-    Texts t(2);
+    Texts t(Language::English);
     // Where a form opens that has no place yet.
     ForgetFormPlace();
     QPoint standard;
