@@ -148,7 +148,7 @@ void TestTeacher::preparedRunEndsOnTheRenderersPicture()
     QVERIFY(s.Run().Parameters().PassBy && s.Run().Parameters().Relativistic && !s.Run().Parameters().Simultaneous);
 
     // The renderer's last picture for the same answers at the same size.
-    OffscreenRun renderer(ParametersFromOptions(s.Answers, Language::English), 2, Area());
+    OffscreenRun renderer(ParametersFromOptions(s.Dialogue().Answers, Language::English), 2, Area());
     QCOMPARE(renderer.FrameCount(), s.Timeline().FrameCount());
     renderer.Draw(*renderer.FrameCount() - 1);
     QCOMPARE(Rgb(Shown()), Rgb(renderer.Image()));
@@ -477,8 +477,8 @@ void TestTeacher::parameterForm()
     QCOMPARE(s.RunParameters().Velocity, 0.5);
     QVERIFY(!s.RunParameters().Simultaneous);
     // The form's answers are the next defaults of the question dialogue.
-    QCOMPARE(s.Answers.VelocityAnswer, QStringLiteral("0,5"));
-    QCOMPARE(s.Answers.SimultaneousAnswer, QChar('n'));
+    QCOMPARE(s.Dialogue().Answers.VelocityAnswer, QStringLiteral("0,5"));
+    QCOMPARE(s.Dialogue().Answers.SimultaneousAnswer, QChar('n'));
     QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 60000));
     QVERIFY(TimeSlider(W())->isVisible());
     QCOMPARE(W()->ErrorsShown(), 0);
@@ -488,7 +488,7 @@ void TestTeacher::parameterForm()
     const QImage before = Shown();
     QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(Shown(), before);
-    QCOMPARE(s.Answers.VelocityAnswer, QStringLiteral("0,5"));
+    QCOMPARE(s.Dialogue().Answers.VelocityAnswer, QStringLiteral("0,5"));
 }
 
 void TestTeacher::liveVelocityWhileTheFormIsOpen()
@@ -612,7 +612,7 @@ void TestTeacher::languagePromptKeepsThePreset()
     QVERIFY(!p.Forward);
     QCOMPARE(p.Velocity, 0.7);
     QCOMPARE(p.PauseMs, 20);
-    QCOMPARE(s.Answers.SimultaneousAnswer, QChar(u'n'));
+    QCOMPARE(s.Dialogue().Answers.SimultaneousAnswer, QChar(u'n'));
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 

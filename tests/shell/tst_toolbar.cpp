@@ -200,7 +200,7 @@ void TestToolbar::pauseShownInTheStatusBar()
     QVERIFY(pause->isVisible());
     QCOMPARE(pause->text(), QStringLiteral("Pause: 40 ms"));
     const QString left = StatusLeft(W())->text();
-    QCOMPARE(left, s.TextTable[18][1]);
+    QCOMPARE(left, s.Dialogue().TextTable[18][1]);
     // Shown as soon as the key is taken, not with the next picture (the clock stands).
     const std::int64_t frame = s.ShownFrame();
     QTest::keyClick(W(), '+');
