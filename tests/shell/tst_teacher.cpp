@@ -148,7 +148,7 @@ void TestTeacher::preparedRunEndsOnTheRenderersPicture()
     QVERIFY(s.Run().Parameters().PassBy && s.Run().Parameters().Relativistic && !s.Run().Parameters().Simultaneous);
 
     // The renderer's last picture for the same answers at the same size.
-    OffscreenRun renderer(ParametersFromOptions(s.Dialogue().Answers, Language::English), 2, Area());
+    OffscreenRun renderer(ParametersFromOptions(s.Dialogue().Answers, Language::English), Language::English, Area());
     QCOMPARE(renderer.FrameCount(), s.Timeline().FrameCount());
     renderer.Draw(*renderer.FrameCount() - 1);
     QCOMPARE(Rgb(Shown()), Rgb(renderer.Image()));
