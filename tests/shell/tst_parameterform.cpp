@@ -649,27 +649,27 @@ void TestParameterForm::everyProblemBesideItsField_data()
     QTest::addColumn<QStringList>("expected");   // field, message, ... in question order
 
     QTest::newRow("three ranges, English")
-        << 2 << QStringList{"rays", "1", "length", "0", "velocity", "1"}
+        << Language::English << QStringList{"rays", "1", "length", "0", "velocity", "1"}
         << QStringList{"length", "The length of the object must be greater than 0.", "velocity",
                        "The velocity must be less than the speed of light (|v| < 1).", "rays",
                        "There must be at least 2 light rays."};
     QTest::newRow("three ranges, German")
-        << 1 << QStringList{"length", "-5", "velocity", "0", "pictures", "0"}
+        << Language::German << QStringList{"length", "-5", "velocity", "0", "pictures", "0"}
         << QStringList{"length", "Die Länge des Objektes muss größer als 0 sein.", "velocity",
                        "Die Geschwindigkeit darf nicht 0 sein.", "pictures",
                        "Die Anzahl der Bilder darf nicht 0 sein."};
     // A number that does not read leaves the others checked.
     QTest::newRow("unreadable beside out of range")
-        << 2 << QStringList{"velocity", "fast", "length", "0", "pause", "x", "rays", "30"}
+        << Language::English << QStringList{"velocity", "fast", "length", "0", "pause", "x", "rays", "30"}
         << QStringList{"length", "The length of the object must be greater than 0.", "velocity", "not a number",
                        "pause", "not a whole number"};
     QTest::newRow("every number unreadable, German")
-        << 1 << QStringList{"length", "a", "velocity", "b", "position", "", "rays", "1.5", "pictures", "c", "pause", "d"}
+        << Language::German << QStringList{"length", "a", "velocity", "b", "position", "", "rays", "1.5", "pictures", "c", "pause", "d"}
         << QStringList{"length",   "keine Zahl",       "velocity", "keine Zahl",       "position", "keine Zahl",
                        "rays",     "keine ganze Zahl", "pictures", "keine ganze Zahl", "pause",    "keine ganze Zahl"};
     // Answers that only fail together are named once each stands on its own.
     QTest::newRow("too large together")
-        << 2 << QStringList{"velocity", "1e-300", "position", "1e300"}
+        << Language::English << QStringList{"velocity", "1e-300", "position", "1e300"}
         << QStringList{"position", "These values lead to numbers too large to compute."};
 }
 

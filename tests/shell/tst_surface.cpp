@@ -614,10 +614,10 @@ private slots:
         QTest::newRow("load, not chosen yet") << Language::Unchosen << false << "broken.bmp"
                                               << "%1 is not a readable picture (BMP or PNG).";
         QTest::newRow("save, German")
-            << 1 << true << "no folder/x.png"
+            << Language::German << true << "no folder/x.png"
             << "Das Bild konnte nicht nach %1 geschrieben werden: die Datei lässt sich nicht anlegen oder schreiben.";
         QTest::newRow("save, English")
-            << 2 << true << "no folder/x.bmp"
+            << Language::English << true << "no folder/x.bmp"
             << "The picture could not be written to %1: the file cannot be created or written.";
     }
     void errorsFollowTheLanguage()

@@ -383,7 +383,7 @@ void TestTeacher::blackAndWhiteSurvivesANewRun()
     // The toggle shows the finished picture at once in black and white, as
     // the renderer's --bw draws it.
     Action(W(), "colourAction")->trigger();
-    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("schwarzweiß"));
+    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("black and white"));
     QVERIFY(program->K.DrawCanvas->isMonochrome());
     auto model = Model({true, false});
     model->Draw(last);
@@ -394,7 +394,7 @@ void TestTeacher::blackAndWhiteSurvivesANewRun()
     QVERIFY(responder->questions > 0);
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
     QCOMPARE(program->K.ColorMode, 0);
-    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("schwarzweiß"));
+    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("black and white"));
     const QImage shown = Rgb(Shown());
     QCOMPARE(shown.pixel(2, shown.height() - 2), qRgb(255, 255, 255));
     const RayPoint& point = s.Scene().PointTable[1][2];

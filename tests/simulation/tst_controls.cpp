@@ -151,9 +151,9 @@ void TestControls::comparisonOnTheFinishedPicture_data()
     QTest::addColumn<bool>("relativistic");
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("name");
-    QTest::newRow("classical run, German") << false << 1 << " relativistisch ";
-    QTest::newRow("classical run, English") << false << 2 << " relativistic ";
-    QTest::newRow("relativistic run, English") << true << 2 << " classical ";
+    QTest::newRow("classical run, German") << false << Language::German << " relativistisch ";
+    QTest::newRow("classical run, English") << false << Language::English << " relativistic ";
+    QTest::newRow("relativistic run, English") << true << Language::English << " classical ";
 }
 
 void TestControls::comparisonOnTheFinishedPicture()

@@ -284,8 +284,8 @@ void TestScene::vectors()
 void TestScene::preparedOnce_data()
 {
     QTest::addColumn<Language>("language");
-    QTest::newRow("German") << 1;
-    QTest::newRow("English") << 2;
+    QTest::newRow("German") << Language::German;
+    QTest::newRow("English") << Language::English;
 }
 
 void TestScene::preparedOnce()

@@ -167,8 +167,8 @@ void TestTexts::runTexts()
 void TestTexts::questionPrompts_data()
 {
     QTest::addColumn<Language>("language");
-    QTest::newRow("German") << 1;
-    QTest::newRow("English") << 2;
+    QTest::newRow("German") << Language::German;
+    QTest::newRow("English") << Language::English;
 }
 
 void TestTexts::questionPrompts()
