@@ -407,7 +407,7 @@ void TestTeacher::blackAndWhiteSurvivesANewRun()
 
     // Back to colour: the screen's own picture again.
     Action(W(), "colourAction")->trigger();
-    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("farbig"));
+    QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("colour"));
     const auto colour = Model();
     colour->Draw(*s.Timeline().LastFrame());
     QCOMPARE(Rgb(Shown()), Rgb(colour->Image()));
