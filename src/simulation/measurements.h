@@ -28,7 +28,7 @@ std::vector<Measurement> MeasurePicture(const ParameterSet& p, const SceneGeomet
 // "name,value" and one line per measurement, numbers exact to the last bit.
 QString MeasurementsCsv(const std::vector<Measurement>& values);
 
-// The label of a measurement in language (1 German, else English), and its
+// The label of a measurement in language (German, else English), and its
 // unit ("" for a pure number).
 QString MeasurementLabel(const QString& name, Language language);
 QString MeasurementUnit(const QString& name, Language language);

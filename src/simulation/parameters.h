@@ -96,7 +96,7 @@ ParameterSet ReadAnswers(const DialogueAnswers& answers);
 // The same for one number answer; false when it does not read.
 bool ReadNumberAnswer(Question question, const QString& text, double& value);
 
-// Why a parameter set cannot run, in the words of language (1 German, else English).
+// Why a parameter set cannot run, in the words of language (German, else English).
 struct ParameterProblem {
     Question question;   // the answer to change
     QString message;

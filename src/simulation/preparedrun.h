@@ -38,7 +38,7 @@ private:
     WorldWindow standard_, fitted_;
 };
 
-// The run of p, or why it cannot run, named in language (1 German, else English).
+// The run of p, or why it cannot run, named in language (German, else English).
 std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, Language language);
 // The same, raising ParameterError for a set that cannot run.
 PreparedRun RequireRun(const ParameterSet& p, Language language);

@@ -30,7 +30,7 @@ struct Preset {
     // file): what it shows lies partly outside the standard view.
     bool fitView = false;
 
-    // The name in language (1 German, else English).
+    // The name in language (German, else English).
     QString Name(Language language) const;
 };
 
@@ -44,7 +44,7 @@ struct PresetList {
 // presets; a readable file with unusable presets (a number answer that does
 // not read, an empty character answer, an unknown key) adds one line naming
 // the file and those presets, and its good presets stay. A missing user file
-// is no error, and an empty user path is skipped. Messages in language (1 German, else
+// is no error, and an empty user path is skipped. Messages in language (German, else
 // English).
 PresetList LoadPresets(const QString& builtInFile, const QString& userFile, Language language = Language::Unchosen);
 

@@ -25,7 +25,7 @@ struct RulerReading {
 std::optional<RulerReading> ReadRuler(QPoint from, QPoint to, const WorldMap& plan,
                                       const std::optional<SplitLayout>& layout);
 
-// The reading as a line of the status bar, in language (1 German, else English).
+// The reading as a line of the status bar, in language (German, else English).
 QString RulerText(const RulerReading& reading, Language language);
 
 } // namespace lumorra
