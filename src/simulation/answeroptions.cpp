@@ -40,19 +40,6 @@ QChar* CharAnswer(DialogueAnswers& a, Question q)
     }
 }
 
-QString* TextAnswer(DialogueAnswers& a, Question q)
-{
-    switch (q) {
-    case Question::Length: return &a.LengthAnswer;
-    case Question::Velocity: return &a.VelocityAnswer;
-    case Question::Position: return &a.PositionAnswer;
-    case Question::RayCount: return &a.RayCountAnswer;
-    case Question::PictureCount: return &a.PictureCountAnswer;
-    case Question::Pause: return &a.PauseAnswer;
-    default: return nullptr;
-    }
-}
-
 const OptionOfQuestion* FindOption(const QString& name)
 {
     for (const OptionOfQuestion& o : Options)
@@ -207,7 +194,7 @@ void ApplyAnswerOptions(const AnswerOptions& options, DialogueAnswers& answers)
     for (const auto& [question, text] : options.given) {
         if (QChar* c = CharAnswer(answers, question))
             *c = text.front();
-        else if (QString* t = TextAnswer(answers, question))
+        else if (QString* t = NumberAnswerText(answers, question))
             *t = text;
     }
 }
@@ -236,7 +223,7 @@ QString AnswerText(const DialogueAnswers& answers, Question question)
     DialogueAnswers a = answers;
     if (QChar* c = CharAnswer(a, question))
         return QString(*c);
-    if (QString* t = TextAnswer(a, question))
+    if (QString* t = NumberAnswerText(a, question))
         return *t;
     return QString();
 }

@@ -130,4 +130,18 @@ DialogueAnswers AnswersFor(const ParameterSet& p, Language language)
     return a;
 }
 
+QString* NumberAnswerText(DialogueAnswers& a, Question q)
+{
+    switch (q) {
+    case Question::Length: return &a.LengthAnswer;
+    case Question::Velocity: return &a.VelocityAnswer;
+    case Question::Position: return &a.PositionAnswer;
+    case Question::RayCount: return &a.RayCountAnswer;
+    case Question::PictureCount: return &a.PictureCountAnswer;
+    case Question::Pause: return &a.PauseAnswer;
+    default: return nullptr;
+    }
+}
+
+
 } // namespace lumorra

@@ -74,6 +74,8 @@ struct ParameterSet {
 // Letters compare in upper case, for the 26 ASCII letters only.
 char16_t AsciiUpper(QChar c);
 bool AnswerIsYes(QChar c);       // j or y, either case
+// The typed text of a number question's answer; null for a choice.
+QString* NumberAnswerText(DialogueAnswers& answers, Question question);
 bool AnswerIsBlock(QChar c);     // q, either case
 bool AnswerIsPassBy(QChar c);    // v, either case
 // The rays a typed count draws: more than MaxRays draw MaxRays.

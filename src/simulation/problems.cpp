@@ -16,19 +16,6 @@ namespace {
 constexpr Question NumberQuestions[] = {Question::Length,   Question::Velocity,     Question::Position,
                                         Question::RayCount, Question::PictureCount, Question::Pause};
 
-QString* NumberText(DialogueAnswers& a, Question q)
-{
-    switch (q) {
-    case Question::Length: return &a.LengthAnswer;
-    case Question::Velocity: return &a.VelocityAnswer;
-    case Question::Position: return &a.PositionAnswer;
-    case Question::RayCount: return &a.RayCountAnswer;
-    case Question::PictureCount: return &a.PictureCountAnswer;
-    case Question::Pause: return &a.PauseAnswer;
-    default: return nullptr;
-    }
-}
-
 bool IsWholeNumber(Question q)
 {
     return q == Question::RayCount || q == Question::PictureCount || q == Question::Pause;
@@ -55,13 +42,13 @@ std::vector<ParameterProblem> AnswerProblems(const DialogueAnswers& answers, Lan
     DialogueAnswers readable = answers;
     DialogueAnswers defaults;
     for (const Question q : NumberQuestions) {
-        QString* text = NumberText(readable, q);
+        QString* text = NumberAnswerText(readable, q);
         double value = 0;
         if (ReadNumberAnswer(q, *text, value))
             continue;
         problems.push_back({q, IsWholeNumber(q) ? Say(language, "keine ganze Zahl", "not a whole number")
                                                 : Say(language, "keine Zahl", "not a number")});
-        *text = *NumberText(defaults, q);
+        *text = *NumberAnswerText(defaults, q);
     }
     const ParameterSet p = ReadAnswers(readable);
     if (problems.empty())
