@@ -333,8 +333,15 @@ void TestAnimationSave::nextProposalAfterAnExport()
     QFETCH(int, next);
     QFETCH(QString, status);
     QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", QString::number(pictures),
-                    "--pause", "0"}));
+                    "--pause", "1000"}));
     QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && Action(W(), "saveAnimationAction")->isEnabled(); }, 60000));
+    // Held in single steps, so that the left panel has a steady text of its
+    // own beneath the export's message, and no frame of the run changes it.
+    QTest::keyClick(W(), 'e');
+    auto* left = W()->findChild<QLabel*>(QStringLiteral("statusLeft"));
+    QVERIFY(QTest::qWaitFor([&] { return program->S.SingleStep() && !left->text().isEmpty() &&
+                                         left->text() == program->K.Status.Left(); }, 10000));
+    const QString leftText = left->text();
     const QString title = program->K.ProgramTitle;
     const QString first = dir.filePath(title + "1.gif");
 
@@ -363,7 +370,8 @@ void TestAnimationSave::nextProposalAfterAnExport()
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), QString(status).replace('@', QDir::toNativeSeparators(first)));
     // The program's own panels keep their texts beneath it.
-    QCOMPARE(W()->findChild<QLabel*>(QStringLiteral("statusLeft"))->text(), program->K.Status.Left());
+    QCOMPARE(left->text(), leftText);
+    QCOMPARE(program->K.Status.Left(), leftText);
     // A key puts the panel in front again.
     QTest::keyClick(W(), Qt::Key_Shift);
     QVERIFY(!message->isVisible());
