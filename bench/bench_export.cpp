@@ -337,12 +337,18 @@ void BM_ExportProcesses(benchmark::State& state)
             return;
         }
         OffscreenRun run(p, Language::English, FullHd);
-        for (std::int64_t k = 0; k < *run.FrameCount(); ++k) {
-            run.Draw(k);
-            const QImage& image = run.Image();
+        const auto write = [&](const QImage& image) {
             for (int y = 0; y < image.height(); ++y)
                 file.write(reinterpret_cast<const char*>(image.constScanLine(y)), qint64(image.width()) * 4);
+        };
+        for (std::int64_t k = 0; k < *run.FrameCount(); ++k) {
+            run.Draw(k);
+            write(run.Image());
         }
+        // The video holds the finished picture (2 s: 50 frames of 40 ms in
+        // all), and so must the frames ffmpeg gets, or it encodes fewer.
+        for (int k = 1; k < AnimationOptions{}.holdMs / frameMs; ++k)
+            write(run.Image());
     }
     const auto render = [&](std::vector<std::string> more) {
         std::vector<std::string> args{LUMORRA_RENDER_PATH, "--simultaneous", "n", "--size", "1920x1080"};

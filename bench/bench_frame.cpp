@@ -52,17 +52,29 @@ struct FullHd : OffscreenRun {
     void DrawLast() { Draw(*FrameCount() - 1); }
 };
 
-// Runs step once an iteration, each after a timed clear of the same surface,
-// and records step's time over the clear's as the case's ratio. (A frame
-// clears the surface itself first, so the extra clear changes nothing drawn.)
+// A fill of the whole surface: the canvas is made to forget what it knew of
+// its picture, or it would paint only what was drawn since the last fill.
+void ClearWhole(Canvas& surface)
+{
+    surface.setImage(surface.image());
+    surface.brushColor = Pack(0, 0, 0);
+    surface.fillRect(0, 0, surface.width(), surface.height());
+    benchmark::DoNotOptimize(surface.image().constBits());
+}
+
+// Runs step once an iteration, each after a timed clear of a whole surface of
+// the same size, and records step's time over the clear's as the case's
+// ratio. The step's own clear paints over what the frame before it drew, as
+// in a run; the surface of the reference is another one, so that it does not
+// empty the run's.
 template <class Step>
 void AgainstClear(benchmark::State& state, FullHd& r, const std::string& name, Step step)
 {
+    Canvas reference(r.Surface.width(), r.Surface.height());
     double clearNs = 0, stepNs = 0;
     for (auto _ : state) {
         const double t0 = CpuNs();
-        r.K.ClearGraphics();
-        benchmark::DoNotOptimize(r.Surface.image().constBits());
+        ClearWhole(reference);
         const double t1 = CpuNs();
         step();
         stepNs += CpuNs() - t1;
@@ -79,10 +91,8 @@ void AgainstClear(benchmark::State& state, FullHd& r, const std::string& name, S
 void BM_Clear(benchmark::State& state)
 {
     FullHd r({});
-    for (auto _ : state) {
-        r.K.ClearGraphics();
-        benchmark::DoNotOptimize(r.Surface.image().constBits());
-    }
+    for (auto _ : state)
+        ClearWhole(r.Surface);
 }
 BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
 

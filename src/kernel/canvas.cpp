@@ -315,6 +315,8 @@ Canvas::Canvas(int width, int height, bool monochrome)
     } else {
         image_ = QImage(width, height, QImage::Format_RGB32);
         image_.fill(White);
+        background_ = White;
+        drawn_.resize(std::size_t(height));
     }
 }
 
@@ -324,7 +326,66 @@ int Canvas::width() const { return image_.width(); }
 int Canvas::height() const { return image_.height(); }
 bool Canvas::isMonochrome() const { return image_.format() == QImage::Format_Mono; }
 
-void Canvas::setImage(const QImage& image) { image_ = Normalized(image); }
+void Canvas::setImage(const QImage& image, const std::optional<Plain>& known)
+{
+    image_ = Normalized(image);
+    background_.reset();
+    drawn_.clear();
+    if (known && !isMonochrome() && known->drawn.size() == std::size_t(image_.height())) {
+        background_ = known->background;
+        drawn_ = known->drawn;
+    } else if (!isMonochrome()) {
+        drawn_.resize(std::size_t(image_.height()));
+    }
+}
+
+std::optional<Canvas::Plain> Canvas::plain() const
+{
+    if (!background_)
+        return std::nullopt;
+    return Plain{*background_, drawn_};
+}
+
+void Canvas::touch(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    if (!background_)
+        return;
+    const std::int64_t l = std::clamp<std::int64_t>(left, 0, width()), r = std::clamp<std::int64_t>(right, 0, width());
+    const std::int64_t t = std::clamp<std::int64_t>(top, 0, height()), b = std::clamp<std::int64_t>(bottom, 0, height());
+    if (l >= r)
+        return;
+    for (std::int64_t y = t; y < b; ++y)
+        drawn_[std::size_t(y)].add(int(l), int(r - 1));
+}
+
+void Canvas::touchSegment(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t reach)
+{
+    if (!background_)
+        return;
+    if (y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const std::int64_t dy = y2 - y1, dx = x2 - x1;
+    // A steep or short segment: its box. Otherwise, row by row, where the
+    // segment is within reach of the row (rounding takes a pixel more).
+    if (dy < 4 || std::llabs(dx) <= 2 * dy + 4 * reach) {
+        touch(std::min(x1, x2) - reach, y1 - reach, std::max(x1, x2) + reach + 1, y2 + reach + 1);
+        return;
+    }
+    const std::int64_t top = std::max<std::int64_t>(y1 - reach, 0), bottom = std::min<std::int64_t>(y2 + reach, height() - 1);
+    const auto xAt = [&](std::int64_t y) {   // x of the segment at row y, clamped to its ends, rounded outwards below
+        y = std::clamp(y, y1, y2);
+        return x1 + std::int64_t((__int128(dx) * (y - y1)) / dy);
+    };
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        const std::int64_t a = xAt(y - reach - 1), b = xAt(y + reach + 1);
+        const std::int64_t from = std::max<std::int64_t>(std::min(a, b) - reach - 1, 0);
+        const std::int64_t to = std::min<std::int64_t>(std::max(a, b) + reach + 1, width() - 1);
+        if (from <= to)
+            drawn_[std::size_t(y)].add(int(from), int(to));
+    }
+}
 
 QRgb Canvas::shown(PackedColor color) const
 {
@@ -338,6 +399,7 @@ void Canvas::setPixel(int x, int y, PackedColor color)
 {
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
+    touch(x, y, std::int64_t(x) + 1, std::int64_t(y) + 1);
     if (isMonochrome())
         SetMonoBit(image_.scanLine(y), x, NearerWhite(ToQRgb(color)));
     else
@@ -501,6 +563,9 @@ void Canvas::textOut(int x, int y, const QString& text)
     if (!isMonochrome()) {
         const TextStamp& st = stamp(text, it.value());
         if (st.plain) {
+            // Glyphs may reach a little beyond their cell.
+            touch(std::int64_t(x) - st.height, std::int64_t(y) - st.height, std::int64_t(x) + st.width + st.height,
+                  std::int64_t(y) + 2 * std::int64_t(st.height));
             const QRgb box = QColor(shown(brushColor)).rgb(), ink = QColor(shown(font.color)).rgb();
             const std::int64_t w = image_.width(), h = image_.height();
             const std::int64_t left = std::clamp<std::int64_t>(x, 0, w);
@@ -522,6 +587,9 @@ void Canvas::textOut(int x, int y, const QString& text)
         }
     }
     const QFontMetrics fm(f);
+    const std::int64_t cell = fm.ascent() + fm.descent();
+    touch(std::int64_t(x) - cell, std::int64_t(y) - cell, std::int64_t(x) + advance(text) + cell,
+          std::int64_t(y) + 2 * cell);
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -539,6 +607,9 @@ void Canvas::textOutRotated(int x, int y, int angleDeg, const QString& text, con
         return;
     const QFont f = exactFont(face, bold, pixelSizeForCell(face, bold, cellHeight));
     const QFontMetrics fm(f);
+    // Turned about (x, y), the text stays within its length and two cells of it.
+    const std::int64_t reach = std::int64_t(fm.horizontalAdvance(text)) + 2 * (fm.ascent() + fm.descent());
+    touch(x - reach, y - reach, x + reach + 1, y + reach + 1);
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -554,6 +625,11 @@ void Canvas::polyline(const std::vector<QPoint>& points)
 {
     if (points.size() < 2 || penStyle == PenStyle::Clear || image_.isNull())
         return;
+    if (background_) {
+        const std::int64_t pen = std::max(penWidth, 1) + 2;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            touchSegment(points[i].x(), points[i].y(), points[i + 1].x(), points[i + 1].y(), pen);
+    }
     const int w = width(), h = height();
     const PixelWriter out(image_, shown(penColor));
     const bool wide = penWidth > 1;
@@ -667,6 +743,11 @@ void Canvas::ellipse(int left, int top, int right, int bottom)
         std::swap(top, bottom);
     if (left == right || top == bottom || image_.isNull())
         return;
+    {
+        // A wide pen's discs reach beyond the box.
+        const std::int64_t pen = std::max(penWidth, 1) + 2;
+        touch(std::int64_t(left) - pen, std::int64_t(top) - pen, std::int64_t(right) + pen, std::int64_t(bottom) + pen);
+    }
     const EllipsePixels shape(left, top, right, bottom);
     const int w = width(), h = height();
 
@@ -760,6 +841,22 @@ void Canvas::fillRect(int left, int top, int right, int bottom)
     if (l >= r || t >= b)
         return;
     const PixelWriter out(image_, shown(brushColor));
+    if (l == 0 && t == 0 && r == width() && b == height() && !isMonochrome()) {
+        // The whole surface: where it is known to be this colour already,
+        // nothing needs painting (a frame's clear, most of the picture).
+        if (background_ == out.colour()) {
+            for (int y = 0; y < height(); ++y)
+                if (!drawn_[std::size_t(y)].empty())
+                    out.run(y, drawn_[std::size_t(y)].first, drawn_[std::size_t(y)].last);
+        } else {
+            for (int y = 0; y < height(); ++y)
+                out.run(y, 0, width() - 1);
+        }
+        background_ = out.colour();
+        drawn_.assign(std::size_t(height()), RowSpan{});
+        return;
+    }
+    touch(l, t, r, b);
     for (int y = t; y < b; ++y)
         out.run(y, l, r - 1);
 }
@@ -778,6 +875,7 @@ void Canvas::copyRect(const QRect& dst, const Canvas& source, const QRect& src)
     QRect target = QRect(d, s.size()) & image_.rect();
     if (target.isEmpty())
         return;
+    touch(target.left(), target.top(), std::int64_t(target.right()) + 1, std::int64_t(target.bottom()) + 1);
     s = QRect(s.topLeft() + (target.topLeft() - d), target.size());
 
     const QImage& from = source.image();

@@ -14,6 +14,9 @@
 #include <QFont>
 #include <QStaticText>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lumorra {
@@ -28,6 +31,22 @@ enum class LineStyle { Solid, Dash, Dot, DashDot, DashDotDot };
 // text, at its middle or above it.
 enum class AlignH { Left, Centre, Right };
 enum class AlignV { Bottom, Centre, Top };
+
+// Per row of a picture, the first and last column of a stretch of it (first >
+// last: none in that row).
+struct RowSpan {
+    int first = 1, last = 0;
+    bool empty() const { return first > last; }
+    void add(int from, int to)
+    {
+        if (from > to)
+            return;
+        const bool none = empty();
+        first = none ? from : std::min(first, from);
+        last = none ? to : std::max(last, to);
+    }
+};
+using RowSpans = std::vector<RowSpan>;
 
 struct CanvasFont {
     QString name = QStringLiteral("Courier New");
@@ -48,8 +67,23 @@ public:
     int height() const;
     bool isMonochrome() const;
     const QImage& image() const { return image_; }
-    // Replaces the picture; pen, brush and font stay.
-    void setImage(const QImage& image);
+
+    // What is known of a colour picture beyond what was drawn: every pixel
+    // outside `drawn` has the colour `background`. A fill of the whole surface
+    // starts it afresh and every drawing since grows `drawn` (by the box of
+    // what it drew, row by row), so that the next such fill only paints
+    // `drawn` again, and whoever compares two frames need only look there.
+    struct Plain {
+        QRgb background = 0;
+        RowSpans drawn;   // one span per row of the picture
+    };
+    // Empty for a monochrome picture, and for one adopted without it until it
+    // is filled whole.
+    std::optional<Plain> plain() const;
+
+    // Replaces the picture; pen, brush and font stay. known: what plain() said
+    // of this very picture when it was last drawn on, if anything.
+    void setImage(const QImage& image, const std::optional<Plain>& known = std::nullopt);
 
     // Drawing state, read by every operation below.
     PackedColor penColor = Pack(0, 0, 0);
@@ -123,7 +157,14 @@ private:
     };
     const TextStamp& stamp(const QString& text, const QStaticText& laidOut) const;
 
+    // Grows plain's drawn area by [left, right) x [top, bottom), clipped to the picture.
+    void touch(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+    // The same for a line from (x1, y1) to (x2, y2) and reach pixels about it.
+    void touchSegment(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t reach);
+
     QImage image_;
+    std::optional<QRgb> background_;   // see Plain; empty: not known
+    RowSpans drawn_;
     mutable QFont fontCache_;
     mutable CanvasFont fontCacheKey_;
     mutable bool fontCached_ = false;

@@ -83,6 +83,11 @@ QImage CheckedFrame(const QImage& frame, QSize size, int durationMs, const QStri
 
 AnimationWriter::~AnimationWriter() = default;
 
+void AnimationWriter::AddChangedFrame(const QImage& frame, int durationMs, const RowSpans&)
+{
+    AddFrame(frame, durationMs);
+}
+
 std::unique_ptr<AnimationWriter> OpenAnimationWriter(const QString& path, QSize size,
                                                      const AnimationOptions& options)
 {
@@ -109,9 +114,9 @@ int StoredFrameMs(const QString& path, int frameMs)
 ThreadedAnimationWriter::ThreadedAnimationWriter(std::unique_ptr<AnimationWriter> inner, int queueFrames)
     : inner_(std::move(inner)), capacity_(std::size_t(std::clamp(queueFrames, 1, 16))),
       queue_(capacity_, [this](Item& item) {
-          inner_->AddFrame(item.frame, item.durationMs);
+          inner_->AddChangedFrame(item.frame, item.durationMs, item.changed);
           const std::lock_guard lock(sparesMutex_);
-          spares_.push_back(std::move(item.frame));
+          spares_.push_back({std::move(item.frame), item.tag});
           if (spares_.size() > capacity_ + 1)
               spares_.pop_front();
       })
@@ -123,13 +128,18 @@ ThreadedAnimationWriter::~ThreadedAnimationWriter() = default;
 
 void ThreadedAnimationWriter::AddFrame(const QImage& frame, int durationMs)
 {
+    AddChangedFrame(frame, durationMs, {});
+}
+
+void ThreadedAnimationWriter::AddChangedFrame(const QImage& frame, int durationMs, const RowSpans& changed)
+{
     // A deep copy: the caller's image may share its pixels with a surface it
     // goes on drawing into, even through memory Qt does not see.
     AddOwnFrame(frame.format() == QImage::Format_RGB32 ? frame.copy() : frame.convertToFormat(QImage::Format_RGB32),
-                durationMs);
+                durationMs, changed);
 }
 
-void ThreadedAnimationWriter::AddOwnFrame(QImage own, int durationMs)
+void ThreadedAnimationWriter::AddOwnFrame(QImage own, int durationMs, RowSpans changed, std::uint64_t tag)
 {
     if (own.format() != QImage::Format_RGB32)
         own = own.convertToFormat(QImage::Format_RGB32);
@@ -138,27 +148,27 @@ void ThreadedAnimationWriter::AddOwnFrame(QImage own, int durationMs)
         std::rethrow_exception(finishError_);
     if (finished_) {
         // The worker is gone, and the writer says so itself.
-        inner_->AddFrame(own, durationMs);
+        inner_->AddChangedFrame(own, durationMs, changed);
         return;
     }
-    queue_.Put({std::move(own), durationMs});
+    queue_.Put({std::move(own), durationMs, std::move(changed), tag});
 }
 
-QImage ThreadedAnimationWriter::TakeSpare(QSize size)
+ThreadedAnimationWriter::Spare ThreadedAnimationWriter::TakeSpare(QSize size)
 {
     {
         const std::lock_guard lock(sparesMutex_);
         for (auto it = spares_.begin(); it != spares_.end(); ++it) {
             // Only one that nothing else shares (the encoder may still keep the
             // last frame to compare the next one with).
-            if (it->size() == size && it->isDetached()) {
-                QImage spare = std::move(*it);
+            if (it->image.size() == size && it->image.isDetached()) {
+                Spare spare = std::move(*it);
                 spares_.erase(it);
                 return spare;
             }
         }
     }
-    return QImage(size, QImage::Format_RGB32);
+    return {QImage(size, QImage::Format_RGB32), 0};
 }
 
 void ThreadedAnimationWriter::Finish()

@@ -4,14 +4,17 @@
 // exists at the target path until Finish() succeeds; the data goes to a
 // temporary file beside it that is renamed into place at the end.
 
+#include "kernel/canvas.h"
 #include "render/errors.h"
 #include "render/workqueue.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -57,6 +60,11 @@ public:
     // file cannot be written (the writer is then spent and every later call
     // raises the same error), Error for another size or a negative duration.
     virtual void AddFrame(const QImage& frame, int durationMs) = 0;
+    // As AddFrame, told that the frame differs from the one before it at most
+    // within changed, one span per row (empty: anywhere): a writer that looks
+    // for what changed need not look elsewhere. The first frame is written
+    // whole whatever changed says.
+    virtual void AddChangedFrame(const QImage& frame, int durationMs, const RowSpans& changed);
     // Flushes the encoder, writes the end of the file and renames it into
     // place. Raises WriteError, or Error when no frame came or it ran before.
     virtual void Finish() = 0;
@@ -99,24 +107,34 @@ public:
 
     void AddFrame(const QImage& frame, int durationMs) override;
     void Finish() override;
-    // As AddFrame, without the copy: the caller hands the image over and draws
-    // the next frame elsewhere, into an image that TakeSpare gives (a full
-    // frame is 8 MB at 1920x1080, and copying it costs as much as drawing it).
-    void AddOwnFrame(QImage frame, int durationMs);
+    void AddChangedFrame(const QImage& frame, int durationMs, const RowSpans& changed) override;
+    // As AddChangedFrame, without the copy: the caller hands the image over
+    // and draws the next frame elsewhere, into an image that TakeSpare gives
+    // (a full frame is 8 MB at 1920x1080, and copying it costs as much as
+    // drawing it). The tag comes back with the image from TakeSpare, so that
+    // the caller can tell what it left in it.
+    void AddOwnFrame(QImage frame, int durationMs, RowSpans changed, std::uint64_t tag = 0);
     // An image of size to draw the next frame into: one the encoder is done
-    // with when there is one (its pixels are stale), else a new one.
-    QImage TakeSpare(QSize size);
+    // with when there is one (its pixels are as they were handed over, with
+    // their tag), else a new one (its pixels undefined, tag 0).
+    struct Spare {
+        QImage image;
+        std::uint64_t tag = 0;
+    };
+    Spare TakeSpare(QSize size);
 
 private:
     struct Item {
         QImage frame;
         int durationMs = 0;
+        RowSpans changed;
+        std::uint64_t tag = 0;
     };
 
     std::unique_ptr<AnimationWriter> inner_;
     const std::size_t capacity_;
     std::mutex sparesMutex_;
-    std::deque<QImage> spares_;   // encoded frames, for TakeSpare
+    std::deque<Spare> spares_;    // encoded frames, for TakeSpare
     bool finished_ = false;       // Finish was called: the worker is gone
     std::exception_ptr finishError_;   // what the inner writer's Finish raised
     WorkQueue<Item> queue_;       // last: its worker goes first

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,11 @@ ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, con
         }
         return true;
     };
+    // What each frame handed to the animation left in its image (by tag, the
+    // frame's number + 1), so that a frame drawn into it again clears only
+    // that, and what the frame before it drew.
+    std::map<std::uint64_t, Canvas::Plain> handedOver;
+    std::optional<Canvas::Plain> before;
     for (std::int64_t k = 0; k < *frames; ++k) {
         if (stopped())
             return result;
@@ -76,10 +82,30 @@ ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, con
         if (frameFiles && (!targets.onlyLast || k + 1 == *frames))
             frameFiles->Add(run.Image(), k + 1);
         if (animation) {
+            // Two frames on the same background differ only where either drew.
+            std::optional<Canvas::Plain> now = run.Surface.plain();
+            RowSpans changed;   // empty: anywhere
+            if (now && before && now->background == before->background &&
+                now->drawn.size() == before->drawn.size()) {
+                changed = now->drawn;
+                for (std::size_t y = 0; y < changed.size(); ++y)
+                    if (const RowSpan& b = before->drawn[y]; !b.empty())
+                        changed[y].add(b.first, b.last);
+            }
+            const auto tag = std::uint64_t(k) + 1;
+            if (now)
+                handedOver[tag] = *now;
+            before = std::move(now);
             // Handed over uncopied; the next frame goes into an image the
-            // encoder is done with (every frame clears its whole surface first).
-            animation->AddOwnFrame(run.Image(), frameMs);
-            run.Surface.setImage(animation->TakeSpare(area));
+            // encoder is done with.
+            animation->AddOwnFrame(run.Image(), frameMs, std::move(changed), tag);
+            ThreadedAnimationWriter::Spare spare = animation->TakeSpare(area);
+            std::optional<Canvas::Plain> known;
+            if (const auto it = handedOver.find(spare.tag); spare.tag != 0 && it != handedOver.end())
+                known = it->second;
+            // Spares come back oldest first: what was handed over before this one is gone.
+            handedOver.erase(handedOver.begin(), handedOver.upper_bound(spare.tag));
+            run.Surface.setImage(spare.image, known);
         }
         if (progress)
             progress(k + 1, *frames);

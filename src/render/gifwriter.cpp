@@ -135,6 +135,7 @@ public:
     GifWriter(const QString& path, QSize size, const AnimationOptions& options);
 
     void AddFrame(const QImage& frame, int durationMs) override;
+    void AddChangedFrame(const QImage& frame, int durationMs, const RowSpans& changed) override;
     void Finish() override;
 
 private:
@@ -254,7 +255,12 @@ GifByteType GifWriter::IndexOf(QRgb color, std::vector<QRgb>& colors)
     return lastIndex_;
 }
 
-void GifWriter::AddFrame(const QImage& input, int durationMs)
+void GifWriter::AddFrame(const QImage& frame, int durationMs)
+{
+    AddChangedFrame(frame, durationMs, {});
+}
+
+void GifWriter::AddChangedFrame(const QImage& input, int durationMs, const RowSpans& mayDiffer)
 {
     CheckUsable();
     const QImage frame = CheckedFrame(input, size_, durationMs, path_);
@@ -265,17 +271,26 @@ void GifWriter::AddFrame(const QImage& input, int durationMs)
     if (previous_.isNull()) {
         changed = frame.rect();
     } else {
-        const int w = frame.width();
-        int left = w, right = -1, top = -1, bottom = -1;
+        // Only where the frame may differ is it compared with the one before.
+        const bool told = mayDiffer.size() == std::size_t(frame.height());
+        int left = frame.width(), right = -1, top = -1, bottom = -1;
         for (int y = 0; y < frame.height(); ++y) {
-            const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
-            const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
+            RowSpan looked = told ? mayDiffer[std::size_t(y)] : RowSpan{0, frame.width() - 1};
+            looked.first = std::max(looked.first, 0);
+            looked.last = std::min(looked.last, frame.width() - 1);
+            if (looked.empty()) {
+                spans[std::size_t(y)] = {1, 0};
+                continue;
+            }
+            const int from = looked.first, w = looked.last - looked.first + 1;
+            const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + from;
+            const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y)) + from;
             if (std::memcmp(cur, old, std::size_t(w) * sizeof(QRgb)) == 0) {
                 spans[std::size_t(y)] = {1, 0};
                 continue;
             }
-            const int a = int(FirstDifference(cur, cur + w, old) - cur);
-            const int b = int(LastDifference(cur, cur + w, old) - cur);
+            const int a = from + int(FirstDifference(cur, cur + w, old) - cur);
+            const int b = from + int(LastDifference(cur, cur + w, old) - cur);
             spans[std::size_t(y)] = {a, b};
             left = std::min(left, a);
             right = std::max(right, b);

@@ -71,6 +71,16 @@ PictureConverter::~PictureConverter()
 
 std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, bool whole)
 {
+    return Convert(frame, picture, whole, {});
+}
+
+std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, const RowSpans& mayDiffer)
+{
+    return Convert(frame, picture, false, mayDiffer);
+}
+
+std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, bool whole, const RowSpans& mayDiffer)
+{
     const int width = size_.width(), height = size_.height();
     if (whole || previous_.isNull() || !tileContext_) {
         const uint8_t* planes[1] = {frame.constBits()};
@@ -84,13 +94,19 @@ std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, bo
 
     // Per row, the first and last pixel that changed (first > last: none).
     std::vector<std::pair<int, int>> spans(std::size_t(height), {1, 0});
-    const std::size_t rowBytes = std::size_t(width) * 4;
+    // Only where the frame may differ is it compared with the one before.
+    const bool told = mayDiffer.size() == std::size_t(height);
     for (int y = 0; y < height; ++y) {
+        RowSpan looked = told ? mayDiffer[std::size_t(y)] : RowSpan{0, width - 1};
+        looked.first = std::max(looked.first, 0);
+        looked.last = std::min(looked.last, width - 1);
+        if (looked.empty())
+            continue;
         const auto* now = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         const auto* before = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
-        if (std::memcmp(now, before, rowBytes) == 0)
+        if (std::memcmp(now + looked.first, before + looked.first, std::size_t(looked.last - looked.first + 1) * 4) == 0)
             continue;
-        int first = 0, last = width - 1;
+        int first = looked.first, last = looked.last;
         while (now[first] == before[first])
             ++first;
         while (now[last] == before[last])

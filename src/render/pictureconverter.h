@@ -8,6 +8,8 @@
 // as in a conversion of the whole frame and every value comes out the same.
 // Internal to src/render.
 
+#include "kernel/canvas.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -39,6 +41,9 @@ public:
     // call's frame are converted (all of the frame on the first call, or with
     // whole set). Returns the number of pixels converted (margins not counted).
     std::int64_t Convert(const QImage& frame, AVFrame* picture, bool whole = false);
+    // The same, told that frame differs from the previous call's at most
+    // within mayDiffer: nothing else is compared.
+    std::int64_t Convert(const QImage& frame, AVFrame* picture, const RowSpans& mayDiffer);
 
     // A tile's size, and the margin converted on each side of it. A frame
     // narrower or lower than two tiles with margins has one tile across or down.
@@ -47,6 +52,7 @@ public:
     static constexpr int Margin = 16;
 
 private:
+    std::int64_t Convert(const QImage& frame, AVFrame* picture, bool whole, const RowSpans& mayDiffer);
     void ConvertTile(const QImage& frame, const QRect& tile, AVFrame* picture);
 
     QSize size_;

@@ -153,6 +153,7 @@ public:
     VideoWriter(const QString& path, QSize size, const AnimationOptions& options, VideoContainer container);
 
     void AddFrame(const QImage& frame, int durationMs) override;
+    void AddChangedFrame(const QImage& frame, int durationMs, const RowSpans& changed) override;
     void Finish() override;
 
 private:
@@ -182,6 +183,8 @@ private:
     FfmpegState av_;                   // after file_, which it writes to
     std::optional<PictureConverter> converter_;
     QImage padded_;            // odd sizes: the frame with its black row or column
+    // Where frames changed since the last one converted; empty: anywhere.
+    std::optional<RowSpans> unconverted_;
     int frameMs_;              // one tick of the timestamps
     int holdMs_;
     int64_t elapsedMs_ = 0;    // the durations of the frames so far
@@ -378,23 +381,38 @@ int64_t VideoWriter::Seek(void* opaque, int64_t offset, int whence)
     return file.Seek(base + offset) ? base + offset : AVERROR(EIO);
 }
 
-void VideoWriter::AddFrame(const QImage& input, int durationMs)
+void VideoWriter::AddFrame(const QImage& frame, int durationMs)
+{
+    AddChangedFrame(frame, durationMs, {});
+}
+
+void VideoWriter::AddChangedFrame(const QImage& input, int durationMs, const RowSpans& changed)
 {
     CheckUsable();
     const QImage frame = CheckedFrame(input, size_, durationMs, path_);
+    // What differs from the last frame converted (a frame of 0 ms is never
+    // converted: what it changed counts with the next one).
+    if (changed.size() != std::size_t(frame.height()))
+        unconverted_.reset();
+    else if (unconverted_)
+        for (std::size_t y = 0; y < changed.size(); ++y)
+            (*unconverted_)[y].add(changed[y].first, changed[y].last);
     if (durationMs == 0)
         return;
 
+    const RowSpans mayDiffer = unconverted_ ? std::move(*unconverted_) : RowSpans();   // empty: anywhere
+    unconverted_ = RowSpans(std::size_t(frame.height()));
     const QImage* source = &frame;
     if (!padded_.isNull()) {
         for (int y = 0; y < frame.height(); ++y)
-            std::memcpy(padded_.scanLine(y), frame.constScanLine(y), std::size_t(frame.width()) * 4);
+            if (mayDiffer.empty() || !mayDiffer[std::size_t(y)].empty())
+                std::memcpy(padded_.scanLine(y), frame.constScanLine(y), std::size_t(frame.width()) * 4);
         source = &padded_;
     }
     // Should the encoder still hold the picture, this gives a copy of it to
     // change, so the rows that stay keep their values either way.
     Check(av_frame_make_writable(av_.frame), "frame");
-    converter_->Convert(*source, av_.frame);
+    converter_->Convert(*source, av_.frame, mayDiffer);
 
     elapsedMs_ += durationMs;
     lastMs_ = durationMs;

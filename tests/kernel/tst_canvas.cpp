@@ -618,6 +618,114 @@ private slots:
         QCOMPARE(c.font.name, QStringLiteral("Courier New"));  // own font untouched
         QCOMPARE(c.font.size, 10);
     }
+
+    // Every drawing operation, in the forms that reach furthest: after it,
+    // every pixel outside what the canvas says it drew is still the
+    // background, and a fill of the whole surface, which paints only that,
+    // leaves no trace of it.
+    void drawnHoldsEverythingDrawn_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char* op : {"thin diagonal", "shallow", "steep", "dashed", "wide pen", "wide shallow",
+                               "far beyond the edges", "polyline", "ellipse", "wide ellipse", "ellipse over the edge",
+                               "text", "text over the edge", "text turned 90", "text turned 45", "text turned 180",
+                               "fill", "copy", "image", "pixel"})
+            QTest::newRow(op) << QString::fromLatin1(op);
+    }
+    void drawnHoldsEverythingDrawn()
+    {
+        QFETCH(QString, operation);
+        Canvas c(240, 160);
+        c.brushColor = Pack(0, 0, 0);
+        c.fillRect(0, 0, c.width(), c.height());
+        const QImage blank = c.image().copy();
+        QVERIFY(c.plain());
+        QCOMPARE(c.plain()->background, qRgb(0, 0, 0));
+
+        c.penColor = Red;
+        c.brushColor = Blue;
+        c.font.color = White;
+        const auto line = [&](std::vector<QPoint> points) { c.polyline(points); };
+        const QString face = QStringLiteral("Courier New");
+        if (operation == "thin diagonal") line({{10, 10}, {200, 150}});
+        else if (operation == "shallow") line({{0, 20}, {239, 35}});
+        else if (operation == "steep") line({{50, 0}, {60, 159}});
+        else if (operation == "dashed") { c.penStyle = PenStyle::DashDot; line({{230, 5}, {3, 140}}); }
+        else if (operation == "wide pen") { c.penWidth = 9; line({{20, 150}, {120, 10}}); }
+        else if (operation == "wide shallow") { c.penWidth = 5; line({{-10, 100}, {250, 60}}); }
+        else if (operation == "far beyond the edges") line({{-100000, -2000}, {100000, 2100}});
+        else if (operation == "polyline") line({{5, 5}, {230, 40}, {20, 80}, {200, 155}});
+        else if (operation == "ellipse") c.ellipse(30, 20, 90, 70);
+        else if (operation == "wide ellipse") { c.penWidth = 7; c.ellipse(100, 50, 180, 140); }
+        else if (operation == "ellipse over the edge") { c.penWidth = 3; c.ellipse(200, 120, 300, 220); }
+        else if (operation == "text") c.textOut(40, 60, QStringLiteral("t0 =-18.8 gjpqy"));
+        else if (operation == "text over the edge") c.textOut(200, 150, QStringLiteral("x0 = -15"));
+        else if (operation == "text turned 90") c.textOutRotated(100, 150, 90, QStringLiteral("Axis 12"), face, 16, false, White);
+        else if (operation == "text turned 45") c.textOutRotated(60, 120, 45, QStringLiteral("ct in units"), face, 14, true, White);
+        else if (operation == "text turned 180") c.textOutRotated(150, 80, 180, QStringLiteral("upside"), face, 20, false, White);
+        else if (operation == "fill") c.fillRect(70, 30, 20, 90);
+        else if (operation == "copy") { Canvas other(50, 40); c.copyRect(QRect(210, 140, 50, 40), other, other.image().rect()); }
+        else if (operation == "image") { QImage picture(30, 20, QImage::Format_RGB32); picture.fill(Qt::green); c.drawImage(-10, 70, picture); }
+        else if (operation == "pixel") c.setPixel(239, 159, Red);
+        else QFAIL("unknown operation");
+
+        QVERIFY(c.plain());
+        const Canvas::Plain plain = *c.plain();
+        QCOMPARE(plain.drawn.size(), std::size_t(c.height()));
+        int changed = 0;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) {
+                const bool inside = x >= plain.drawn[std::size_t(y)].first && x <= plain.drawn[std::size_t(y)].last;
+                if (c.image().pixel(x, y) != blank.pixel(x, y)) {
+                    ++changed;
+                    QVERIFY2(inside, qPrintable(QStringLiteral("(%1, %2) drawn but not counted").arg(x).arg(y)));
+                }
+            }
+        QVERIFY(changed > 0);
+
+        c.brushColor = Pack(0, 0, 0);
+        c.fillRect(0, 0, c.width(), c.height());
+        QCOMPARE(c.image(), blank);
+        const std::optional<Canvas::Plain> cleared = c.plain();
+        QVERIFY(cleared);
+        for (const RowSpan& row : cleared->drawn)
+            QVERIFY(row.empty());
+    }
+
+    // A picture taken back with what was known of it clears as if filled
+    // whole; one taken without, or a monochrome one, is filled whole.
+    void knownPictureClearsWhole_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<bool>("monochrome");
+        QTest::newRow("known") << true << false;
+        QTest::newRow("not known") << false << false;
+        QTest::newRow("monochrome") << true << true;
+    }
+    void knownPictureClearsWhole()
+    {
+        QFETCH(bool, known);
+        QFETCH(bool, monochrome);
+        Canvas c(64, 48, monochrome);
+        c.brushColor = Pack(0, 0, 0);
+        c.fillRect(0, 0, c.width(), c.height());
+        c.penColor = White;
+        c.polyline({{3, 40}, {60, 2}});
+        c.textOut(5, 5, QStringLiteral("frame 1"));
+        const QImage firstFrame = c.image();
+        const std::optional<Canvas::Plain> plain = c.plain();
+        QCOMPARE(bool(plain), !monochrome);
+
+        // Drawn elsewhere meanwhile, then taken back.
+        c.setImage(QImage(64, 48, monochrome ? QImage::Format_Mono : QImage::Format_RGB32));
+        QVERIFY(!c.plain());
+        c.setImage(firstFrame, known ? plain : std::nullopt);
+        QCOMPARE(bool(c.plain()), known && !monochrome);
+        c.fillRect(0, 0, c.width(), c.height());
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x)
+                QCOMPARE(c.pixel(x, y), Pack(0, 0, 0));
+    }
 };
 
 QTEST_MAIN(TestCanvas)

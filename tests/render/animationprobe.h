@@ -71,10 +71,11 @@ struct Video {
     int finalPictureFrames = 0;
     QImage last;                  // the last frame, decoded to RGB (from YUV: BT.709, limited range)
     QImage lastLuma;              // its Y plane (from RGB: its grey)
+    QList<QImage> all;            // every frame decoded to RGB, when asked for
 };
 
 // An empty codec when the file cannot be opened as one video stream.
-inline Video ProbeVideo(const QString& path)
+inline Video ProbeVideo(const QString& path, bool keepAll = false)
 {
     Video v;
     AVFormatContext* format = nullptr;
@@ -124,9 +125,26 @@ inline Video ProbeVideo(const QString& path)
                 off += std::abs(a->data[0][y * a->linesize[0] + x] - b->data[0][y * b->linesize[0] + x]) > 40;
         return off * 1000 <= qint64(a->width) * a->height;
     };
+    // A decoded frame as RGB (from YUV: BT.709, limited range).
+    const auto toRgb = [](const AVFrame* f) {
+        QImage rgb(f->width, f->height, QImage::Format_RGB32);
+        const bool fromYuv = !(av_pix_fmt_desc_get(AVPixelFormat(f->format))->flags & AV_PIX_FMT_FLAG_RGB);
+        SwsContext* sws = sws_getContext(f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
+                                         AV_PIX_FMT_RGB32, SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+        if (fromYuv)
+            sws_setColorspaceDetails(sws, sws_getCoefficients(SWS_CS_ITU709), 0, sws_getCoefficients(SWS_CS_DEFAULT),
+                                     1, 0, 1 << 16, 1 << 16);
+        uint8_t* planes[1] = {rgb.bits()};
+        const int strides[1] = {int(rgb.bytesPerLine())};
+        sws_scale(sws, f->data, f->linesize, 0, f->height, planes, strides);
+        sws_freeContext(sws);
+        return rgb;
+    };
     const auto drain = [&] {
         while (avcodec_receive_frame(codec, frame) >= 0) {
             ++v.frames;
+            if (keepAll)
+                v.all << toRgb(frame);
             if (sameLuma(runStart, frame)) {
                 ++v.finalPictureFrames;
             } else {
@@ -150,17 +168,7 @@ inline Video ProbeVideo(const QString& path)
         return v;
 
     const bool yuv = !(av_pix_fmt_desc_get(AVPixelFormat(last->format))->flags & AV_PIX_FMT_FLAG_RGB);
-    v.last = QImage(last->width, last->height, QImage::Format_RGB32);
-    SwsContext* sws = sws_getContext(last->width, last->height, AVPixelFormat(last->format), last->width,
-                                     last->height, AV_PIX_FMT_RGB32, SWS_POINT | SWS_ACCURATE_RND, nullptr,
-                                     nullptr, nullptr);
-    if (yuv)
-        sws_setColorspaceDetails(sws, sws_getCoefficients(SWS_CS_ITU709), 0, sws_getCoefficients(SWS_CS_DEFAULT), 1,
-                                 0, 1 << 16, 1 << 16);
-    uint8_t* planes[1] = {v.last.bits()};
-    const int strides[1] = {int(v.last.bytesPerLine())};
-    sws_scale(sws, last->data, last->linesize, 0, last->height, planes, strides);
-    sws_freeContext(sws);
+    v.last = toRgb(last);
     if (yuv) {
         v.lastLuma = QImage(last->width, last->height, QImage::Format_Grayscale8);
         for (int y = 0; y < last->height; ++y)

@@ -156,6 +156,9 @@ void TestExport::gif_data()
     QTest::newRow("--hold-ms 500") << QStringList{"--hold-ms", "500"} << 40 << 500 << -1;
     QTest::newRow("--hold-ms 0") << QStringList{"--frame-ms", "70", "--hold-ms", "0"} << 70 << 70 << -1;
     QTest::newRow("a frame longer than the hold") << QStringList{"--frame-ms", "3000"} << 3000 << 3000 << -1;
+    // Rays and a moving block: what one frame drew is gone from the next.
+    QTest::newRow("passing block") << QStringList{"--object", "q", "--flight", "v", "--relativistic", "y"} << 40 << 2000
+                                   << -1;
 }
 
 void TestExport::gif()
@@ -193,7 +196,7 @@ void TestExport::gif()
 
     const probe::Gif gif = probe::ReadGif(path);
     QCOMPARE(gif.frames.size(), distinct.size());
-    for (qsizetype i : {qsizetype(0), distinct.size() / 2, distinct.size() - 1}) {
+    for (qsizetype i = 0; i < distinct.size(); ++i) {
         const QString diff = probe::Difference(gif.frames[i], distinct[i]);
         QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(diff)));
     }
@@ -249,7 +252,8 @@ void TestExport::video()
 
     const std::int64_t frames = FrameCount(SmallRun + options);
     QVERIFY(frames > 2);
-    const probe::Video v = probe::ProbeVideo(path);
+    const bool exact = pixelFormat == QLatin1String("gbrp");
+    const probe::Video v = probe::ProbeVideo(path, exact);
     QCOMPARE(v.codec, codec);
     QCOMPARE(std::int64_t(v.packets), frames - 1 + holdFrames);
     QCOMPARE(std::int64_t(v.durationMs), (frames - 1 + holdFrames) * frameMs);
@@ -259,13 +263,20 @@ void TestExport::video()
     QCOMPARE(v.size, coded);
     QCOMPARE(v.pixelFormat, pixelFormat);
     QCOMPARE(EntriesIn(dir.path()), QStringList{"run." + extension});
-    if (pixelFormat == QLatin1String("gbrp")) {
-        // 4:4:4 ends on exactly the finished picture that the renderer saves.
+    if (exact) {
+        // 4:4:4 shows exactly the frames that the renderer saves, then the
+        // finished picture held.
         QTemporaryDir frameDir;
-        QCOMPARE(RunProgram(SmallRun + options + QStringList{"--only-last", "--out", frameDir.path()}).status, 0);
-        const QStringList pngs = QDir(frameDir.path()).entryList({"*.png"});
-        QCOMPARE(pngs.size(), 1);
-        const QString diff = probe::Difference(v.last, QImage(frameDir.filePath(pngs.first())));
+        QCOMPARE(RunProgram(SmallRun + options + QStringList{"--out", frameDir.path()}).status, 0);
+        const QStringList pngs = QDir(frameDir.path()).entryList({"*.png"}, QDir::Files, QDir::Name);
+        QCOMPARE(std::int64_t(pngs.size()), frames);
+        QCOMPARE(std::int64_t(v.all.size()), frames - 1 + holdFrames);
+        for (qsizetype i = 0; i < v.all.size(); ++i) {
+            const QImage png(frameDir.filePath(pngs[std::min(i, pngs.size() - 1)]));
+            const QString diff = probe::Difference(v.all[i].copy(QRect(QPoint(), png.size())), png);
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(diff)));
+        }
+        const QString diff = probe::Difference(v.last, QImage(frameDir.filePath(pngs.last())));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 }

@@ -94,6 +94,9 @@ void TestPictureConverter::tilesMatchWhole()
     QVERIFY(tiles.Valid());
     Picture kept(size, pixelFormat);
     QVERIFY(kept.frame);
+    // The same, told where each frame changed.
+    PictureConverter told(size, pixelFormat, yuv);
+    Picture keptTold(size, pixelFormat);
 
     const int h = PictureConverter::TileRows, w = PictureConverter::TileColumns;
     // Changed rectangles: the first and last rows, either side of a tile's
@@ -117,6 +120,10 @@ void TestPictureConverter::tilesMatchWhole()
             for (int x = change.left(); x <= change.right(); ++x)
                 frame.setPixel(x, y, patch.pixel(x, y));
         const std::int64_t pixels = tiles.Convert(frame, kept.frame);
+        RowSpans where(std::size_t(size.height()));
+        for (int y = change.top(); y <= change.bottom() && change.isValid(); ++y)
+            where[std::size_t(y)].add(change.left(), change.right());
+        QCOMPARE(told.Convert(frame, keptTold.frame, where), pixels);
         if (!first && size.height() >= 4 * h) {
             // Only the tiles that changed were converted.
             QVERIFY(pixels < std::int64_t(size.width()) * size.height());
@@ -127,6 +134,7 @@ void TestPictureConverter::tilesMatchWhole()
         PictureConverter whole(size, pixelFormat, yuv);
         Picture fresh(size, pixelFormat);
         whole.Convert(frame, fresh.frame, true);
+        QVERIFY(Planes(keptTold.frame, size) == Planes(fresh.frame, size));
         QVERIFY2(Planes(kept.frame, size) == Planes(fresh.frame, size),
                  qPrintable(QStringLiteral("after the change at %1,%2 %3x%4")
                                 .arg(change.x()).arg(change.y()).arg(change.width()).arg(change.height())));
