@@ -68,6 +68,10 @@ public:
     // Flushes the encoder, writes the end of the file and renames it into
     // place. Raises WriteError, or Error when no frame came or it ran before.
     virtual void Finish() = 0;
+    // True when the writer is done with a frame's image once AddFrame returns
+    // and encodes on threads of its own: it gains nothing from a
+    // ThreadedAnimationWriter.
+    virtual bool EncodesApart() const { return false; }
 };
 
 // Picks the format by the extension of path (.gif, .mp4, .webm, in any case).

@@ -44,11 +44,19 @@ ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, con
     result.frameMs = targets.animation.isEmpty() ? frameMs : StoredFrameMs(targets.animation, frameMs);
 
     // Without Finish (an error, a stop) the animation's temporary file goes with it.
-    std::optional<ThreadedAnimationWriter> animation;
+    // A writer that does not encode apart gets a thread of its own, and the
+    // frames' images handed over (see below).
+    std::unique_ptr<AnimationWriter> animation;
+    ThreadedAnimationWriter* handOver = nullptr;
     if (!targets.animation.isEmpty()) {
         AnimationOptions animationOptions = options.animation;
         animationOptions.frameMs = frameMs;   // a video's rate
-        animation.emplace(OpenAnimationWriter(targets.animation, area, animationOptions));
+        animation = OpenAnimationWriter(targets.animation, area, animationOptions);
+        if (!animation->EncodesApart()) {
+            auto threaded = std::make_unique<ThreadedAnimationWriter>(std::move(animation));
+            handOver = threaded.get();
+            animation = std::move(threaded);
+        }
     }
     std::optional<FrameFileWriter> frameFiles;
     if (!targets.frameFolder.isEmpty()) {
@@ -93,19 +101,24 @@ ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, con
                         changed[y].add(b.first, b.last);
             }
             const auto tag = std::uint64_t(k) + 1;
-            if (now)
+            if (now && handOver)
                 handedOver[tag] = *now;
             before = std::move(now);
-            // Handed over uncopied; the next frame goes into an image the
-            // encoder is done with.
-            animation->AddOwnFrame(run.Image(), frameMs, std::move(changed), tag);
-            ThreadedAnimationWriter::Spare spare = animation->TakeSpare(area);
-            std::optional<Canvas::Plain> known;
-            if (const auto it = handedOver.find(spare.tag); spare.tag != 0 && it != handedOver.end())
-                known = it->second;
-            // Spares come back oldest first: what was handed over before this one is gone.
-            handedOver.erase(handedOver.begin(), handedOver.upper_bound(spare.tag));
-            run.Surface.setImage(spare.image, known);
+            if (handOver) {
+                // Handed over uncopied; the next frame goes into an image the
+                // encoder is done with.
+                handOver->AddOwnFrame(run.Image(), frameMs, std::move(changed), tag);
+                ThreadedAnimationWriter::Spare spare = handOver->TakeSpare(area);
+                std::optional<Canvas::Plain> known;
+                if (const auto it = handedOver.find(spare.tag); spare.tag != 0 && it != handedOver.end())
+                    known = it->second;
+                // Spares come back oldest first: what was handed over before this one is gone.
+                handedOver.erase(handedOver.begin(), handedOver.upper_bound(spare.tag));
+                run.Surface.setImage(spare.image, known);
+            } else {
+                // Read before AddFrame returns: the same surface draws the next frame.
+                animation->AddChangedFrame(run.Image(), frameMs, changed);
+            }
         }
         if (progress)
             progress(k + 1, *frames);

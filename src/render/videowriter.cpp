@@ -47,6 +47,7 @@
 #include "render/animation.h"
 #include "render/animationfile.h"
 #include "render/pictureconverter.h"
+#include "render/workqueue.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -64,9 +65,11 @@ extern "C" {
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumorra {
 
@@ -148,6 +151,15 @@ struct FfmpegState {
     }
 };
 
+struct FrameFree {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+
+// A frame is converted on the caller's thread, into a picture of the
+// encoder's format, and the encoder works on a thread of its own: the caller
+// may draw into its image as soon as AddFrame returns, and what waits for the
+// encoder is a YUV picture (3 MB at 1920x1080), not an RGB image (8 MB).
 class VideoWriter : public AnimationWriter {
 public:
     VideoWriter(const QString& path, QSize size, const AnimationOptions& options, VideoContainer container);
@@ -155,6 +167,7 @@ public:
     void AddFrame(const QImage& frame, int durationMs) override;
     void AddChangedFrame(const QImage& frame, int durationMs, const RowSpans& changed) override;
     void Finish() override;
+    bool EncodesApart() const override { return true; }
 
 private:
     // The set-up, step by step: the container on the target file, the stream
@@ -169,8 +182,8 @@ private:
     void Check(int result, const char* what);
     void CheckUsable() const;
     void Encode(AVFrame* frame);
-    // Sends the picture in av_.frame until the timestamps reach endTick.
-    void SendUntil(int64_t endTick);
+    // Sends picture until the timestamps reach endTick.
+    void SendUntil(AVFrame* picture, int64_t endTick);
     // The tick nearest to a time since the start.
     int64_t TickAt(int64_t ms) const { return (2 * ms + frameMs_) / (2 * int64_t(frameMs_)); }
     static int WritePacket(void* opaque, uint8_t* data, int size);
@@ -188,12 +201,32 @@ private:
     int frameMs_;              // one tick of the timestamps
     int holdMs_;
     int64_t elapsedMs_ = 0;    // the durations of the frames so far
-    int64_t ticks_ = 0;        // frames sent to the encoder
+    int64_t ticks_ = 0;        // frames sent to the encoder (on its thread)
+    int64_t asked_ = 0;        // the ticks asked of it so far
     int lastMs_ = 0;           // the last frame's duration
     bool lastSent_ = false;    // whether the last frame got a tick of its own
     long frames_ = 0;
     bool finished_ = false;
     std::string failure_;
+
+    // A picture for the encoder, sent until the timestamps reach endTick.
+    struct Send {
+        FramePtr picture;
+        int64_t endTick = 0;
+    };
+    // A picture to copy the next frame into for the encoder: one it is done
+    // with, else a new one. They are kept and used again: a buffer of 3 MB
+    // allocated on one thread and freed on another for every frame made
+    // malloc's heap grow by a hundred megabytes and more.
+    FramePtr TakePicture();
+    void GiveBack(FramePtr picture);
+    std::mutex pictureMutex_;
+    std::vector<FramePtr> pictures_;
+    // Last: destroyed first, it drops what waits before the encoder and the file go.
+    WorkQueue<Send> encoding_{1, [this](Send& send) {
+        SendUntil(send.picture.get(), send.endTick);
+        GiveBack(std::move(send.picture));
+    }};
 };
 
 VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions& options,
@@ -342,8 +375,11 @@ void VideoWriter::AllocateFrame(AVPixelFormat pixelFormat, bool rgb)
 
 void VideoWriter::Fail(const QString& reason)
 {
-    failure_ = QStringLiteral("cannot write %1: %2").arg(path_, reason).toStdString();
-    throw WriteError(failure_);
+    // On the encoder's thread the error travels to the caller's next call instead.
+    const std::string failure = QStringLiteral("cannot write %1: %2").arg(path_, reason).toStdString();
+    if (!encoding_.OnWorker())
+        failure_ = failure;
+    throw WriteError(failure);
 }
 
 void VideoWriter::Check(int result, const char* what)
@@ -358,6 +394,7 @@ void VideoWriter::Check(int result, const char* what)
 
 void VideoWriter::CheckUsable() const
 {
+    encoding_.RaiseIfFailed();
     if (!failure_.empty())
         throw WriteError(failure_);
     if (finished_)
@@ -409,25 +446,64 @@ void VideoWriter::AddChangedFrame(const QImage& input, int durationMs, const Row
                 std::memcpy(padded_.scanLine(y), frame.constScanLine(y), std::size_t(frame.width()) * 4);
         source = &padded_;
     }
-    // Should the encoder still hold the picture, this gives a copy of it to
-    // change, so the rows that stay keep their values either way.
-    Check(av_frame_make_writable(av_.frame), "frame");
+    // av_.frame is this thread's own: the encoder gets a copy of it.
     converter_->Convert(*source, av_.frame, mayDiffer);
 
     elapsedMs_ += durationMs;
     lastMs_ = durationMs;
     ++frames_;
-    const int64_t before = ticks_;
-    SendUntil(TickAt(elapsedMs_));
-    lastSent_ = ticks_ > before;
+    const int64_t endTick = TickAt(elapsedMs_);
+    lastSent_ = endTick > asked_;
+    if (!lastSent_)
+        return;
+    asked_ = endTick;
+    FramePtr picture = TakePicture();
+    // Not Check: the file is the encoder thread's.
+    if (const int copied = av_frame_copy(picture.get(), av_.frame); copied < 0)
+        Fail(QStringLiteral("frame: %1").arg(AvErrorText(copied)));
+    encoding_.Put({std::move(picture), endTick});
 }
 
-void VideoWriter::SendUntil(int64_t endTick)
+FramePtr VideoWriter::TakePicture()
+{
+    FramePtr picture;
+    {
+        const std::lock_guard lock(pictureMutex_);
+        if (!pictures_.empty()) {
+            picture = std::move(pictures_.back());
+            pictures_.pop_back();
+        }
+    }
+    if (!picture) {
+        picture.reset(av_frame_alloc());
+        if (!picture)
+            Fail(QStringLiteral("out of memory"));
+        picture->format = av_.frame->format;
+        picture->width = av_.frame->width;
+        picture->height = av_.frame->height;
+        if (av_frame_get_buffer(picture.get(), 0) < 0)
+            Fail(QStringLiteral("out of memory"));
+    }
+    // Should the encoder still hold it, a buffer of its own.
+    if (av_frame_make_writable(picture.get()) < 0)
+        Fail(QStringLiteral("out of memory"));
+    return picture;
+}
+
+void VideoWriter::GiveBack(FramePtr picture)
+{
+    const std::lock_guard lock(pictureMutex_);
+    // One being filled, one waiting, one with the encoder.
+    if (pictures_.size() < 3)
+        pictures_.push_back(std::move(picture));
+}
+
+void VideoWriter::SendUntil(AVFrame* picture, int64_t endTick)
 {
     // The same picture again: the encoder keeps its own reference to it.
     while (ticks_ < endTick) {
-        av_.frame->pts = ticks_++;
-        Encode(av_.frame);
+        picture->pts = ticks_++;
+        Encode(picture);
     }
 }
 
@@ -453,8 +529,9 @@ void VideoWriter::Finish()
         throw Error(QStringLiteral("cannot write %1: an animation without frames").arg(path_).toStdString());
     // The finished picture stays for the hold (or its own time, when longer),
     // and is on screen for one frame at least.
+    encoding_.Finish();
     const int64_t end = TickAt(elapsedMs_ + std::max(holdMs_, lastMs_) - lastMs_);
-    SendUntil(std::max(end, lastSent_ ? ticks_ : ticks_ + 1));
+    SendUntil(av_.frame, std::max(end, lastSent_ ? ticks_ : ticks_ + 1));
     Encode(nullptr);
     Check(av_write_trailer(av_.format), "trailer");
     avio_flush(av_.io);

@@ -48,7 +48,7 @@ public:
         RaiseIfFailed();
     }
 
-    void RaiseIfFailed()
+    void RaiseIfFailed() const
     {
         const std::lock_guard lock(mutex_);
         if (error_)
@@ -101,7 +101,7 @@ private:
 
     const std::size_t capacity_;
     const std::function<void(Item&)> work_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Item> queue_;
     bool stopping_ = false;   // no more items will come
