@@ -292,8 +292,8 @@ private slots:
         f.k.WriteText(text);
         const int x = wraps ? f.k.CharWidth : startX;
         const int lineY = wraps ? 100 + f.k.CharHeight : 100;
-        QCOMPARE(f.k.TextCursorX, x + w);
-        QCOMPARE(f.k.TextCursorY, lineY);
+        QCOMPARE(f.k.Text().CursorX(), x + w);
+        QCOMPARE(f.k.Text().CursorY(), lineY);
         // Drawn one line below the cursor, standing on that line.
         QCOMPARE(PaintedBox(f.canvas), QRect(x, lineY + f.k.CharHeight - ht, w, ht));
         QCOMPARE(f.canvas.font.color, f.k.ColorTable[ColorBlack]);
@@ -305,8 +305,8 @@ private slots:
         f.k.SetTextCursor(f.k.CharWidth, f.k.CharHeight);
         f.k.WriteText(QStringLiteral("one "));
         f.k.WriteText(QStringLiteral("two"));
-        QCOMPARE(f.k.TextCursorX, f.k.CharWidth + f.canvas.textWidth("one ") + f.canvas.textWidth("two"));
-        QCOMPARE(f.k.TextCursorY, f.k.CharHeight);
+        QCOMPARE(f.k.Text().CursorX(), f.k.CharWidth + f.canvas.textWidth("one ") + f.canvas.textWidth("two"));
+        QCOMPARE(f.k.Text().CursorY(), f.k.CharHeight);
     }
 
     void writeTextLine_data()
@@ -327,8 +327,8 @@ private slots:
         const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
         f.k.SetTextCursor(37, cursorY);
         f.k.WriteTextLine(text);
-        QCOMPARE(f.k.TextCursorX, f.k.CharWidth);
-        QCOMPARE(f.k.TextCursorY, movesDown ? cursorY + f.k.CharHeight : cursorY);
+        QCOMPARE(f.k.Text().CursorX(), f.k.CharWidth);
+        QCOMPARE(f.k.Text().CursorY(), movesDown ? cursorY + f.k.CharHeight : cursorY);
         if (cursorY == 50)
             QCOMPARE(PaintedBox(f.canvas), QRect(37, 50 - ht, w, ht));
     }
@@ -447,7 +447,7 @@ private slots:
         k.SetFontSize(20);
         k.UseWindowFont();
         k.WriteTextLine(QStringLiteral("x"));
-        QCOMPARE(k.TextCursorY, 13);
+        QCOMPARE(k.Text().CursorY(), 13);
         QCOMPARE(k.CharHeight, 13);
     }
 };
