@@ -11,10 +11,12 @@
 #include "kernel/clock.h"
 #include "kernel/color.h"
 #include "kernel/error.h"
+#include "kernel/fillstyle.h"
 #include "kernel/host.h"
 #include "kernel/language.h"
 #include "kernel/numeric.h"
 #include "kernel/statusline.h"
+#include "kernel/textstate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -69,13 +71,7 @@ public:
     int ColorMode = 1;                    // 1 colour, 0 black and white
     int CharWidth = 0, CharHeight = 0;    // size of "T" in the current font
     int DisplayWidth = 0, DisplayHeight = 0;
-    AlignH TextAlignH = AlignH::Left;
-    AlignV TextAlignV = AlignV::Bottom;
-    int BorderColor = ColorWhite;
-    PackedColor FillColor = Pack(255, 255, 255);
-    PenStyle FillPenStyle = PenStyle::Solid;
     int BackColor = ColorWhite;
-    int TextCursorX = 0, TextCursorY = 0;
     // The axes' lines and ticks grow by this factor (a picture for a
     // projector); 1 draws them as they have always been.
     double LineScale = 1.0;
@@ -87,6 +83,12 @@ public:
     QString ProgramTitle, InfoText;
     StatusLine Status;                    // the caption's status and the status panels
     QString InfoFileName;                 // the information text file to show
+    // The fill and the text settings change only through the kernel's
+    // operations (KernelInit, SetFill; SetTextAlign, SetTextCursor and the
+    // texts that move the cursor), so what a layer reads is what the kernel
+    // draws with.
+    const FillStyle& Fill() const { return fillStyle_; }
+    const TextState& Text() const { return textState_; }
 
     // ---- Drawing primitives ------------------------------------------------
     int ScreenWidth() const;              // client width
@@ -168,6 +170,9 @@ public:
                    double fromY, double toY, double step, std::optional<NumberFormat> labels);
 
 private:
+    FillStyle fillStyle_;
+    TextState textState_;
+
     int TickLength() const;
     void MeasureCharCell();  // CharWidth, CharHeight := size of "T" in DrawCanvas's font
 };

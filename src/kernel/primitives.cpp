@@ -85,7 +85,7 @@ void Kernel::DrawEllipse(int cx, int cy, int rx, int ry)
     if (!DrawCanvas)
         return;
     const PackedColor pen = DrawCanvas->penColor;
-    DrawCanvas->penColor = TableColor(BorderColor);
+    DrawCanvas->penColor = TableColor(fillStyle_.BorderColor());
     DrawCanvas->ellipse(SaturatedInt(std::int64_t(cx) - rx), SaturatedInt(std::int64_t(cy) - ry),
                         SaturatedInt(std::int64_t(cx) + rx), SaturatedInt(std::int64_t(cy) + ry));
     DrawCanvas->penColor = pen;
@@ -102,13 +102,12 @@ void Kernel::SetFill(int intensity, int colour, int border)
         return int(std::clamp<std::int64_t>(v, 0, 255));
     };
     if (ColorMode == 0)
-        FillColor = level == 0 ? TableColor(ColorBlack) : base;
+        fillStyle_.SetColor(level == 0 ? TableColor(ColorBlack) : base);
     else
-        FillColor = Pack(scaled(RedOf(base)), scaled(GreenOf(base)), scaled(BlueOf(base)));
+        fillStyle_.SetColor(Pack(scaled(RedOf(base)), scaled(GreenOf(base)), scaled(BlueOf(base))));
     if (DrawCanvas)
-        DrawCanvas->brushColor = FillColor;
-    FillPenStyle = border == colour ? PenStyle::Clear : PenStyle::Solid;
-    BorderColor = border;
+        DrawCanvas->brushColor = fillStyle_.Color();
+    fillStyle_.SetBorder(border, border == colour ? PenStyle::Clear : PenStyle::Solid);
 }
 
 void Kernel::FillBar(int x, int y, int w, int h)
@@ -118,15 +117,15 @@ void Kernel::FillBar(int x, int y, int w, int h)
     const int right = SaturatedInt(std::int64_t(x) + w), bottom = SaturatedInt(std::int64_t(y) + h);
     const PenStyle style = DrawCanvas->penStyle;
     const PackedColor brush = DrawCanvas->brushColor;
-    DrawCanvas->brushColor = FillColor;
+    DrawCanvas->brushColor = fillStyle_.Color();
     DrawCanvas->fillRect(x, y, right, bottom);
     // The border is always solid, whatever style the caller has set.
     DrawCanvas->penStyle = PenStyle::Solid;
-    if (FillPenStyle == PenStyle::Solid) {
-        DrawLine(x, y, right, y, BorderColor);
-        DrawLine(right, y, right, bottom, BorderColor);
-        DrawLine(right, bottom, x, bottom, BorderColor);
-        DrawLine(x, bottom, x, y, BorderColor);
+    if (fillStyle_.BorderStyle() == PenStyle::Solid) {
+        DrawLine(x, y, right, y, fillStyle_.BorderColor());
+        DrawLine(right, y, right, bottom, fillStyle_.BorderColor());
+        DrawLine(right, bottom, x, bottom, fillStyle_.BorderColor());
+        DrawLine(x, bottom, x, y, fillStyle_.BorderColor());
     }
     DrawCanvas->penStyle = style;
     DrawCanvas->brushColor = brush;

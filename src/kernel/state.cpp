@@ -25,12 +25,10 @@ Kernel::Kernel(KernelHost& host, const QString& executablePath) : Host(&host)
 
 void Kernel::KernelInit(const QString& executablePath)
 {
-    TextAlignH = AlignH::Left;
-    TextAlignV = AlignV::Bottom;
+    // The text cursor stays where it is; only the anchoring starts afresh.
+    textState_.SetAlign(AlignH::Left, AlignV::Bottom);
     ColorMode = 1;
-    FillColor = Pack(255, 255, 255);
-    FillPenStyle = PenStyle::Solid;
-    BorderColor = ColorWhite;
+    fillStyle_ = FillStyle();
     BackColor = ColorWhite;
     ProgramTitle = ProgramTitleFromPath(executablePath);
     Status.Clear();
@@ -113,8 +111,7 @@ void Kernel::SetBackColor(int index)
 
 void Kernel::SetTextCursor(int x, int y)
 {
-    TextCursorX = x;
-    TextCursorY = y;
+    textState_.SetCursor(x, y);
 }
 
 PackedColor Kernel::TableColor(int index) const

@@ -25,8 +25,7 @@ constexpr int MaxRotatedText = 250;
 
 void Kernel::SetTextAlign(AlignH h, AlignV v)
 {
-    TextAlignH = h;
-    TextAlignV = v;
+    textState_.SetAlign(h, v);
 }
 
 void Kernel::TextAt(int x, int y, const QString& text, int colour)
@@ -38,13 +37,13 @@ void Kernel::TextAt(int x, int y, const QString& text, int colour)
     const std::int64_t w = DrawCanvas->textWidth(text), h = DrawCanvas->textHeight(text);
     DrawCanvas->font.color = TableColor(colour);
     std::int64_t X = x, Y = y;
-    if (TextAlignH == AlignH::Centre)
+    if (textState_.HorizontalAlign() == AlignH::Centre)
         X -= w / 2;
-    else if (TextAlignH == AlignH::Right)
+    else if (textState_.HorizontalAlign() == AlignH::Right)
         X -= w;
-    if (TextAlignV == AlignV::Bottom)
+    if (textState_.VerticalAlign() == AlignV::Bottom)
         Y -= h;
-    else if (TextAlignV == AlignV::Centre)
+    else if (textState_.VerticalAlign() == AlignV::Centre)
         Y -= h / 2;
     DrawCanvas->textOut(SaturatedInt(X), SaturatedInt(Y), text);
     DrawCanvas->brushColor = brush;
@@ -64,18 +63,18 @@ void Kernel::TextRotatedAt(int x, int y, int angle, const QString& text, int col
     const int height = SaturatedInt(Nearest(DrawCanvas->font.size * 1.6));
     std::int64_t X = x, Y = y;
     // Along the base line...
-    if (TextAlignH == AlignH::Centre) {
+    if (textState_.HorizontalAlign() == AlignH::Centre) {
         X -= Nearest(w * 0.5 * c);
         Y += Nearest(w * 0.5 * s);
-    } else if (TextAlignH == AlignH::Right) {
+    } else if (textState_.HorizontalAlign() == AlignH::Right) {
         X -= Nearest(w * c);
         Y += Nearest(w * s);
     }
     // ...and along the text's upward direction.
-    if (TextAlignV == AlignV::Bottom) {
+    if (textState_.VerticalAlign() == AlignV::Bottom) {
         Y -= Nearest(h * c);
         X -= Nearest(h * s);
-    } else if (TextAlignV == AlignV::Centre) {
+    } else if (textState_.VerticalAlign() == AlignV::Centre) {
         Y -= Nearest(h * 0.5 * c);
         X -= Nearest(h * 0.5 * s);
     }
@@ -97,20 +96,20 @@ void Kernel::TextUpAt(int x, int y, const QString& text, int colour)
 void Kernel::WriteText(const QString& text)
 {
     const int w = DrawCanvas ? DrawCanvas->textWidth(text) : 0;
-    if (std::int64_t(ScreenWidth()) < std::int64_t(TextCursorX) + w) {
-        TextCursorX = CharWidth;
-        TextCursorY = SaturatedInt(std::int64_t(TextCursorY) + CharHeight);
+    int x = textState_.CursorX(), y = textState_.CursorY();
+    if (std::int64_t(ScreenWidth()) < std::int64_t(x) + w) {
+        x = CharWidth;
+        y = SaturatedInt(std::int64_t(y) + CharHeight);
     }
-    TextAt(TextCursorX, SaturatedInt(std::int64_t(TextCursorY) + CharHeight), text, ColorBlack);
-    TextCursorX = SaturatedInt(std::int64_t(TextCursorX) + w);
+    TextAt(x, SaturatedInt(std::int64_t(y) + CharHeight), text, ColorBlack);
+    textState_.SetCursor(SaturatedInt(std::int64_t(x) + w), y);
 }
 
 void Kernel::WriteTextLine(const QString& text)
 {
-    TextAt(TextCursorX, TextCursorY, text, ColorBlack);
-    TextCursorX = CharWidth;
-    if (TextCursorY < DisplayHeight)
-        TextCursorY = SaturatedInt(std::int64_t(TextCursorY) + CharHeight);
+    const int y = textState_.CursorY();
+    TextAt(textState_.CursorX(), y, text, ColorBlack);
+    textState_.SetCursor(CharWidth, y < DisplayHeight ? SaturatedInt(std::int64_t(y) + CharHeight) : y);
 }
 
 void Kernel::SetFontSize(int size)

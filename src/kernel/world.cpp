@@ -74,7 +74,10 @@ double FirstTick(const char* routine, double origin, double from, double step, d
 // Puts the text anchoring back however the axis routine ends.
 class AnchoringKeeper {
 public:
-    explicit AnchoringKeeper(Kernel& kernel) : kernel_(kernel), h_(kernel.TextAlignH), v_(kernel.TextAlignV) {}
+    explicit AnchoringKeeper(Kernel& kernel)
+        : kernel_(kernel), h_(kernel.Text().HorizontalAlign()), v_(kernel.Text().VerticalAlign())
+    {
+    }
     ~AnchoringKeeper() { kernel_.SetTextAlign(h_, v_); }
     AnchoringKeeper(const AnchoringKeeper&) = delete;
     AnchoringKeeper& operator=(const AnchoringKeeper&) = delete;

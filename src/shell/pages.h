@@ -35,7 +35,7 @@ struct InfoPage {
 
 // Draws the box (white, red rim, lines centred) with the kernel's fill
 // operations on a surface of its own; DrawCanvas is as before afterwards,
-// the fill state (FillColor, BorderColor) as SetFill left it.
+// the fill state (Kernel::Fill()) as SetFill left it.
 InfoPage DrawInformationPage(Kernel& k, QSize client);
 
 // Text-page state: a page is on the surface, and InfoText is parked meanwhile.

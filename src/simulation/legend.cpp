@@ -50,8 +50,8 @@ std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool comp
 
 void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, int left, int bottom)
 {
-    const AlignH h = k.TextAlignH;
-    const AlignV v = k.TextAlignV;
+    const AlignH h = k.Text().HorizontalAlign();
+    const AlignV v = k.Text().VerticalAlign();
     const int row = k.CharHeight + 2;
     const int sample = 4 * k.CharWidth;   // length of a sample line
     int width = 0;

@@ -31,8 +31,8 @@ QStringList MeasurementLines(const std::vector<Measurement>& values, Language la
 
 void DrawMeasurementTable(Kernel& k, const QStringList& lines, int right, int top)
 {
-    const AlignH h = k.TextAlignH;
-    const AlignV v = k.TextAlignV;
+    const AlignH h = k.Text().HorizontalAlign();
+    const AlignV v = k.Text().VerticalAlign();
     // Every line as wide as the widest, so the table stands as one block.
     qsizetype width = 0;
     for (const QString& line : lines)

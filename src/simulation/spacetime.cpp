@@ -183,8 +183,8 @@ private:
 void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f)
 {
     const WorldMap plan = WorldMap::Of(k);
-    const AlignH textH = k.TextAlignH;
-    const AlignV textV = k.TextAlignV;
+    const AlignH textH = k.Text().HorizontalAlign();
+    const AlignV textV = k.Text().VerticalAlign();
     const QRect& panel = layout.panel;
     const WorldMap& m = layout.diagram;
 

@@ -29,7 +29,7 @@ public:
 
     void Ask(const QString& prompt, QString& answer, Language language) override
     {
-        calls.append({prompt, answer, language, kernel_.TextCursorX});
+        calls.append({prompt, answer, language, kernel_.Text().CursorX()});
         if (script.isEmpty())
             throw std::runtime_error("the dialog was asked more often than scripted");
         const QString next = script.takeFirst();
@@ -142,7 +142,7 @@ void TestInput::askChar()
 
 void TestInput::askIntegerAsksAgainAfterRefusal()
 {
-    const int startX = kernel->TextCursorX;
+    const int startX = kernel->Text().CursorX();
     QVERIFY(markWidth() > 0);
     dialog->script = {QStringLiteral("12a"), QStringLiteral(""), QStringLiteral("12")};
     QString answer = QStringLiteral("5");
@@ -162,12 +162,12 @@ void TestInput::askIntegerAsksAgainAfterRefusal()
     // the text cursor moves on by its width once per refusal.
     QCOMPARE(dialog->calls[1].cursorX, startX + markWidth());
     QCOMPARE(dialog->calls[2].cursorX, startX + 2 * markWidth());
-    QCOMPARE(kernel->TextCursorX, startX + 2 * markWidth());
+    QCOMPARE(kernel->Text().CursorX(), startX + 2 * markWidth());
 }
 
 void TestInput::askIntegerEnterKeepsDefault()
 {
-    const int startX = kernel->TextCursorX;
+    const int startX = kernel->Text().CursorX();
     const QImage before = canvas->image();
     dialog->script = {QString()};
     QString answer = QStringLiteral("42");
@@ -176,7 +176,7 @@ void TestInput::askIntegerEnterKeepsDefault()
     QCOMPARE(value, 42);
     QCOMPARE(answer, QStringLiteral("42"));
     // No mark: neither cursor nor surface changed.
-    QCOMPARE(kernel->TextCursorX, startX);
+    QCOMPARE(kernel->Text().CursorX(), startX);
     QCOMPARE(canvas->image(), before);
 }
 
@@ -193,7 +193,7 @@ void TestInput::askRealKeepsComma()
 
 void TestInput::askRealRefusesOverflow()
 {
-    const int startX = kernel->TextCursorX;
+    const int startX = kernel->Text().CursorX();
     dialog->script = {QStringLiteral("1e400"), QStringLiteral("0.5 "), QStringLiteral("-2,5e1")};
     QString answer = QStringLiteral("1");
     double value = 0;
@@ -203,7 +203,7 @@ void TestInput::askRealRefusesOverflow()
     QCOMPARE(dialog->calls.size(), 3);
     QCOMPARE(dialog->calls[1].offered, QStringLiteral("1e400"));
     QCOMPARE(dialog->calls[2].offered, QStringLiteral("0.5 "));
-    QCOMPARE(kernel->TextCursorX, startX + 2 * markWidth());
+    QCOMPARE(kernel->Text().CursorX(), startX + 2 * markWidth());
 }
 
 void TestInput::askNumberWithoutDialog()

@@ -29,19 +29,24 @@ private slots:
         QCOMPARE(k.ProgramTitle, QStringLiteral("Lumorra"));
         QCOMPARE(k.Language, Language::German);
         QCOMPARE(k.ColorMode, 1);
-        QCOMPARE(k.BorderColor, ColorWhite);
+        QCOMPARE(k.Fill().BorderColor(), ColorWhite);
         QCOMPARE(k.BackColor, ColorWhite);
-        QCOMPARE(k.FillColor, Pack(255, 255, 255));
-        QCOMPARE(k.FillPenStyle, PenStyle::Solid);
-        QCOMPARE(k.TextAlignH, AlignH::Left);
-        QCOMPARE(k.TextAlignV, AlignV::Bottom);
+        QCOMPARE(k.Fill().Color(), Pack(255, 255, 255));
+        QCOMPARE(k.Fill().BorderStyle(), PenStyle::Solid);
+        QCOMPARE(k.Text().HorizontalAlign(), AlignH::Left);
+        QCOMPARE(k.Text().VerticalAlign(), AlignV::Bottom);
+        QCOMPARE(k.Text().CursorX(), 0);
+        QCOMPARE(k.Text().CursorY(), 0);
         for (PackedColor c : k.ColorTable)
             QCOMPARE(c, PackedColor(0));
 
-        // KernelInit puts changed values back and leaves the colour table alone.
+        // KernelInit puts changed values back and leaves the colour table
+        // and the text cursor alone.
         k.Language = Language::English;
         k.ColorMode = 0;
-        k.TextAlignH = AlignH::Right;
+        k.SetTextAlign(AlignH::Right, AlignV::Top);
+        k.SetTextCursor(12, 34);
+        k.SetFill(100, ColorRed, ColorRed);  // black, no border: all three change
         k.BackColor = 3;
         k.Status.SetCaption(QStringLiteral("x"));
         k.Status.SetLeft(QStringLiteral("y"));
@@ -50,7 +55,13 @@ private slots:
         QCOMPARE(k.ProgramTitle, QStringLiteral("Demo"));
         QCOMPARE(k.Language, Language::German);
         QCOMPARE(k.ColorMode, 1);
-        QCOMPARE(k.TextAlignH, AlignH::Left);
+        QCOMPARE(k.Text().HorizontalAlign(), AlignH::Left);
+        QCOMPARE(k.Text().VerticalAlign(), AlignV::Bottom);
+        QCOMPARE(k.Text().CursorX(), 12);
+        QCOMPARE(k.Text().CursorY(), 34);
+        QCOMPARE(k.Fill().Color(), Pack(255, 255, 255));
+        QCOMPARE(k.Fill().BorderColor(), ColorWhite);
+        QCOMPARE(k.Fill().BorderStyle(), PenStyle::Solid);
         QCOMPARE(k.BackColor, ColorWhite);
         QVERIFY(k.Status.Caption().isEmpty());
         QVERIFY(k.Status.Left().isEmpty());
@@ -210,11 +221,11 @@ private slots:
         QCOMPARE(canvas.pixel(5, 5), Pack(255, 255, 255));
         // A fill of no intensity (the camera's box, the legend's) is paper, any other the colour's ink.
         k.SetFill(0, ColorWhite, ColorWhite);
-        QCOMPARE(k.FillColor, Pack(255, 255, 255));
+        QCOMPARE(k.Fill().Color(), Pack(255, 255, 255));
         k.SetFill(255, ColorYellow, ColorYellow);
-        QCOMPARE(k.FillColor, Pack(0, 0, 0));
+        QCOMPARE(k.Fill().Color(), Pack(0, 0, 0));
         k.SetFill(128, ColorLightGray, ColorLightGray);
-        QCOMPARE(k.FillColor, Pack(0, 0, 0));
+        QCOMPARE(k.Fill().Color(), Pack(0, 0, 0));
 
         // In colour both stay as they were: the window's colour, scaled fills.
         k.ColorMode = 1;
@@ -222,9 +233,9 @@ private slots:
         k.ClearGraphics();
         QCOMPARE(canvas.pixel(5, 5), Pack(0, 0, 0));
         k.SetFill(0, ColorWhite, ColorWhite);
-        QCOMPARE(k.FillColor, Pack(0, 0, 0));
+        QCOMPARE(k.Fill().Color(), Pack(0, 0, 0));
         k.SetFill(100, ColorWhite, ColorWhite);
-        QCOMPARE(k.FillColor, Pack(115, 115, 115));
+        QCOMPARE(k.Fill().Color(), Pack(115, 115, 115));
     }
 
     void switchingBackToColourRestoresTheColours()
@@ -260,8 +271,8 @@ private slots:
         k.SetBackColor(ColorYellow);
         QCOMPARE(k.BackColor, ColorYellow);
         k.SetTextCursor(-3, 77);
-        QCOMPARE(k.TextCursorX, -3);
-        QCOMPARE(k.TextCursorY, 77);
+        QCOMPARE(k.Text().CursorX(), -3);
+        QCOMPARE(k.Text().CursorY(), 77);
     }
 };
 

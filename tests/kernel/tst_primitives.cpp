@@ -66,22 +66,22 @@ private slots:
         Fixture f;
         f.k.ColorTable[40] = base;
         f.k.SetFill(intensity, 40, ColorBlack);
-        QCOMPARE(f.k.FillColor, expected);
+        QCOMPARE(f.k.Fill().Color(), expected);
         QCOMPARE(f.canvas.brushColor, expected);  // brush set at once
-        QCOMPARE(f.k.FillPenStyle, PenStyle::Solid);
-        QCOMPARE(f.k.BorderColor, ColorBlack);
+        QCOMPARE(f.k.Fill().BorderStyle(), PenStyle::Solid);
+        QCOMPARE(f.k.Fill().BorderColor(), ColorBlack);
     }
 
     void setFillBorderEqualToColourMeansNoBorder()
     {
         Fixture f;
         f.k.SetFill(0, ColorWhite, ColorWhite);
-        QCOMPARE(f.k.FillColor, Pack(0, 0, 0));
-        QCOMPARE(f.k.FillPenStyle, PenStyle::Clear);
-        QCOMPARE(f.k.BorderColor, ColorWhite);
+        QCOMPARE(f.k.Fill().Color(), Pack(0, 0, 0));
+        QCOMPARE(f.k.Fill().BorderStyle(), PenStyle::Clear);
+        QCOMPARE(f.k.Fill().BorderColor(), ColorWhite);
         f.k.SetFill(255, ColorYellow, ColorBlack);
-        QCOMPARE(f.k.FillColor, f.k.ColorTable[ColorYellow]);
-        QCOMPARE(f.k.FillPenStyle, PenStyle::Solid);
+        QCOMPARE(f.k.Fill().Color(), f.k.ColorTable[ColorYellow]);
+        QCOMPARE(f.k.Fill().BorderStyle(), PenStyle::Solid);
     }
 
     void setLineStyle_data()
@@ -260,7 +260,7 @@ private slots:
         k.FillBar(0, 0, 10, 10);
         k.ClearGraphics();
         QVERIFY(k.Status.Caption().isEmpty());
-        QCOMPARE(k.BorderColor, ColorBlack);  // kernel state still follows
+        QCOMPARE(k.Fill().BorderColor(), ColorBlack);  // kernel state still follows
     }
 
     void coloursOutsideTheTableWrap()
@@ -269,7 +269,7 @@ private slots:
         f.k.DrawLine(0, 0, 5, 0, ColorRed + 256);
         QCOMPARE(f.canvas.pixel(0, 0), f.k.ColorTable[ColorRed]);
         f.k.SetFill(255, -256 + ColorBlue, 1000);
-        QCOMPARE(f.k.FillColor, f.k.ColorTable[ColorBlue]);
+        QCOMPARE(f.k.Fill().Color(), f.k.ColorTable[ColorBlue]);
         f.k.FillBar(20, 20, 5, 5);
         QCOMPARE(f.canvas.pixel(20, 20), f.k.TableColor(1000));
     }

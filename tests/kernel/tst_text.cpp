@@ -60,6 +60,19 @@ QFontMetrics RotatedMetrics(const CanvasFont& f, int cell)
     return QFontMetrics(Canvas::exactFont(f.name, f.bold, Canvas::pixelSizeForCell(f.name, f.bold, cell)));
 }
 
+constexpr AlignH Across[] = {AlignH::Left, AlignH::Centre, AlignH::Right};
+constexpr AlignV Upright[] = {AlignV::Bottom, AlignV::Centre, AlignV::Top};
+
+const char* Name(AlignH h)
+{
+    return h == AlignH::Left ? "left" : h == AlignH::Centre ? "centre" : h == AlignH::Right ? "right" : "other";
+}
+
+const char* Name(AlignV v)
+{
+    return v == AlignV::Bottom ? "bottom" : v == AlignV::Centre ? "centre" : v == AlignV::Top ? "top" : "other";
+}
+
 // A page of every kind of text, in sizes and angles that no other test draws,
 // so that fonts are measured afresh the first time it is drawn.
 QImage TextPage()
@@ -68,7 +81,7 @@ QImage TextPage()
     for (int size = 31; size <= 46; ++size) {
         f.canvas.font.bold = size % 2 != 0;
         f.k.SetFontSize(size);
-        f.k.SetTextAlign(AlignH(size % 3), AlignV((size + 1) % 3));
+        f.k.SetTextAlign(Across[size % 3], Upright[(size + 1) % 3]);
         f.k.TextAt(10 + 7 * (size - 31), 20 + 15 * (size - 31), QStringLiteral("Licht %1").arg(size), ColorRed);
         f.k.TextRotatedAt(210, 160, 23 * size, QStringLiteral("Kamera"), ColorBlue);
         f.k.TextUpAt(400, 300, QStringLiteral("Bild"), ColorBlack);
@@ -79,29 +92,33 @@ QImage TextPage()
 
 } // namespace
 
+Q_DECLARE_METATYPE(lumorra::AlignH)
+Q_DECLARE_METATYPE(lumorra::AlignV)
+
 class TestText : public QObject {
     Q_OBJECT
 private slots:
     void textAtAnchoring_data()
     {
-        QTest::addColumn<int>("h");
-        QTest::addColumn<int>("v");
-        for (int h = 0; h <= 2; ++h)
-            for (int v = 0; v <= 2; ++v)
-                QTest::addRow("h%d v%d", h, v) << h << v;
-        QTest::newRow("other codes: left and top") << 7 << 9;
+        QTest::addColumn<AlignH>("h");
+        QTest::addColumn<AlignV>("v");
+        for (AlignH h : Across)
+            for (AlignV v : Upright)
+                QTest::addRow("%s, %s", Name(h), Name(v)) << h << v;
+        // A value outside the enumerations stands as left and top.
+        QTest::newRow("other codes: left and top") << static_cast<AlignH>(7) << static_cast<AlignV>(9);
     }
     void textAtAnchoring()
     {
-        QFETCH(int, h);
-        QFETCH(int, v);
+        QFETCH(AlignH, h);
+        QFETCH(AlignV, v);
         Fixture f;
         const QString text = QStringLiteral("Anchor 42");
         const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
-        f.k.SetTextAlign(AlignH(h), AlignV(v));
+        f.k.SetTextAlign(h, v);
         f.k.TextAt(200, 150, text, ColorRed);
-        const int x = h == 1 ? 200 - w / 2 : h == 2 ? 200 - w : 200;
-        const int y = v == 0 ? 150 - ht : v == 1 ? 150 - ht / 2 : 150;
+        const int x = h == AlignH::Centre ? 200 - w / 2 : h == AlignH::Right ? 200 - w : 200;
+        const int y = v == AlignV::Bottom ? 150 - ht : v == AlignV::Centre ? 150 - ht / 2 : 150;
         QCOMPARE(PaintedBox(f.canvas), QRect(x, y, w, ht));
         QCOMPARE(f.canvas.pixel(x, y), Back);  // opaque box in BackColor
     }
@@ -124,26 +141,26 @@ private slots:
     void rotatedAnchoring_data()
     {
         QTest::addColumn<int>("angle");
-        QTest::addColumn<int>("h");
-        QTest::addColumn<int>("v");
+        QTest::addColumn<AlignH>("h");
+        QTest::addColumn<AlignV>("v");
         for (int angle : {0, 90, 180, 270})
-            for (int h = 0; h <= 2; ++h)
-                for (int v = 0; v <= 2; ++v)
-                    QTest::addRow("%d deg, h%d v%d", angle, h, v) << angle << h << v;
+            for (AlignH h : Across)
+                for (AlignV v : Upright)
+                    QTest::addRow("%d deg, %s, %s", angle, Name(h), Name(v)) << angle << h << v;
     }
     void rotatedAnchoring()
     {
         QFETCH(int, angle);
-        QFETCH(int, h);
-        QFETCH(int, v);
+        QFETCH(AlignH, h);
+        QFETCH(AlignV, v);
         Fixture f;
         const QString text = QStringLiteral("Rot 7");
         const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
-        f.k.SetTextAlign(AlignH(h), AlignV(v));
+        f.k.SetTextAlign(h, v);
         f.k.TextRotatedAt(200, 150, angle, text, ColorBlack);
         // The anchor moves back along the base line and down along the upward direction.
-        const int along = h == 1 ? HalfToEven(w) : h == 2 ? w : 0;
-        const int up = v == 0 ? ht : v == 1 ? HalfToEven(ht) : 0;
+        const int along = h == AlignH::Centre ? HalfToEven(w) : h == AlignH::Right ? w : 0;
+        const int up = v == AlignV::Bottom ? ht : v == AlignV::Centre ? HalfToEven(ht) : 0;
         QPoint corner;
         const QRect box = PaintedBox(f.canvas);
         switch (angle) {
@@ -246,24 +263,24 @@ private slots:
 
     void textUpAt_data()
     {
-        QTest::addColumn<int>("h");
-        QTest::addColumn<int>("v");
-        QTest::newRow("centre, bottom") << 1 << 0;
-        QTest::newRow("right, centre") << 2 << 1;
-        QTest::newRow("left, top") << 0 << 2;
+        QTest::addColumn<AlignH>("h");
+        QTest::addColumn<AlignV>("v");
+        QTest::newRow("centre, bottom") << AlignH::Centre << AlignV::Bottom;
+        QTest::newRow("right, centre") << AlignH::Right << AlignV::Centre;
+        QTest::newRow("left, top") << AlignH::Left << AlignV::Top;
     }
     void textUpAt()
     {
-        QFETCH(int, h);
-        QFETCH(int, v);
+        QFETCH(AlignH, h);
+        QFETCH(AlignV, v);
         Fixture f;
         const QString text = QStringLiteral("y-axis");
         const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
         f.canvas.brushColor = Pack(7, 7, 7);
-        f.k.SetTextAlign(AlignH(h), AlignV(v));
+        f.k.SetTextAlign(h, v);
         f.k.TextUpAt(100, 200, text, ColorBlack);
-        const int down = h == 1 ? HalfToEven(w) : h == 2 ? w : 0;
-        const int left = v == 0 ? ht : v == 1 ? HalfToEven(ht) : 0;
+        const int down = h == AlignH::Centre ? HalfToEven(w) : h == AlignH::Right ? w : 0;
+        const int left = v == AlignV::Bottom ? ht : v == AlignV::Centre ? HalfToEven(ht) : 0;
         const QRect box = PaintedBox(f.canvas);
         QCOMPARE(box.left(), 100 - left);
         QCOMPARE(box.bottom() + 1, 200 + down);
@@ -292,8 +309,8 @@ private slots:
         f.k.WriteText(text);
         const int x = wraps ? f.k.CharWidth : startX;
         const int lineY = wraps ? 100 + f.k.CharHeight : 100;
-        QCOMPARE(f.k.TextCursorX, x + w);
-        QCOMPARE(f.k.TextCursorY, lineY);
+        QCOMPARE(f.k.Text().CursorX(), x + w);
+        QCOMPARE(f.k.Text().CursorY(), lineY);
         // Drawn one line below the cursor, standing on that line.
         QCOMPARE(PaintedBox(f.canvas), QRect(x, lineY + f.k.CharHeight - ht, w, ht));
         QCOMPARE(f.canvas.font.color, f.k.ColorTable[ColorBlack]);
@@ -305,8 +322,8 @@ private slots:
         f.k.SetTextCursor(f.k.CharWidth, f.k.CharHeight);
         f.k.WriteText(QStringLiteral("one "));
         f.k.WriteText(QStringLiteral("two"));
-        QCOMPARE(f.k.TextCursorX, f.k.CharWidth + f.canvas.textWidth("one ") + f.canvas.textWidth("two"));
-        QCOMPARE(f.k.TextCursorY, f.k.CharHeight);
+        QCOMPARE(f.k.Text().CursorX(), f.k.CharWidth + f.canvas.textWidth("one ") + f.canvas.textWidth("two"));
+        QCOMPARE(f.k.Text().CursorY(), f.k.CharHeight);
     }
 
     void writeTextLine_data()
@@ -327,8 +344,8 @@ private slots:
         const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
         f.k.SetTextCursor(37, cursorY);
         f.k.WriteTextLine(text);
-        QCOMPARE(f.k.TextCursorX, f.k.CharWidth);
-        QCOMPARE(f.k.TextCursorY, movesDown ? cursorY + f.k.CharHeight : cursorY);
+        QCOMPARE(f.k.Text().CursorX(), f.k.CharWidth);
+        QCOMPARE(f.k.Text().CursorY(), movesDown ? cursorY + f.k.CharHeight : cursorY);
         if (cursorY == 50)
             QCOMPARE(PaintedBox(f.canvas), QRect(37, 50 - ht, w, ht));
     }
@@ -447,7 +464,7 @@ private slots:
         k.SetFontSize(20);
         k.UseWindowFont();
         k.WriteTextLine(QStringLiteral("x"));
-        QCOMPARE(k.TextCursorY, 13);
+        QCOMPARE(k.Text().CursorY(), 13);
         QCOMPARE(k.CharHeight, 13);
     }
 };

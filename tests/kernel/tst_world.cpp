@@ -264,8 +264,8 @@ void TestWorld::xAxisTicksAndLabels()
     Kernel& k = s.kernel;
     k.SetTextAlign(AlignH::Left, AlignV::Bottom);
     k.DrawXAxis(QStringLiteral("x"), ColorBlue, ColorRed, 0, 0, -200, 40, 25, NumberFormat{2, 0});
-    QCOMPARE(k.TextAlignH, AlignH::Left);
-    QCOMPARE(k.TextAlignV, AlignV::Bottom);
+    QCOMPARE(k.Text().HorizontalAlign(), AlignH::Left);
+    QCOMPARE(k.Text().VerticalAlign(), AlignV::Bottom);
 
     const int axisRow = 226, tick = 10;
     // The axis line from -200 to 40, its last pixel left out.
@@ -373,8 +373,8 @@ void TestWorld::yAxisTicksLabelsTitle()
     Kernel& k = s.kernel;
     k.SetTextAlign(AlignH::Right, AlignV::Centre);
     k.DrawYAxis(QStringLiteral("y"), ColorBlue, ColorRed, -150, 0, -110, 60, 12.5, NumberFormat{1, 0});
-    QCOMPARE(k.TextAlignH, AlignH::Right);
-    QCOMPARE(k.TextAlignV, AlignV::Centre);
+    QCOMPARE(k.Text().HorizontalAlign(), AlignH::Right);
+    QCOMPARE(k.Text().VerticalAlign(), AlignV::Centre);
 
     const int axisX = k.WorldToScreenX(-150), tick = 10, tx = axisX - tick;
     QCOMPARE(axisX, 196);
@@ -445,8 +445,8 @@ void TestWorld::axisStepRefused()
     QVERIFY_THROWS_EXCEPTION(Error, k.DrawXAxis(QStringLiteral("x"), ColorBlue, ColorRed, 0, 0, -200, 40, step, NumberFormat{2, 0}));
     QVERIFY_THROWS_EXCEPTION(Error, k.DrawYAxis(QStringLiteral("y"), ColorBlue, ColorRed, 0, 0, -110, 60, step, NumberFormat{1, 0}));
     QCOMPARE(s.canvas.image(), before);
-    QCOMPARE(k.TextAlignH, AlignH::Centre);
-    QCOMPARE(k.TextAlignV, AlignV::Bottom);
+    QCOMPARE(k.Text().HorizontalAlign(), AlignH::Centre);
+    QCOMPARE(k.Text().VerticalAlign(), AlignV::Bottom);
 }
 
 void TestWorld::axisStepLostInRounding()
@@ -459,8 +459,8 @@ void TestWorld::axisStepLostInRounding()
     k.SetTextAlign(AlignH::Right, AlignV::Top);
     QVERIFY_THROWS_EXCEPTION(Error, k.DrawXAxis(QString(), ColorBlue, ColorRed, 1e20, 0, 1e20, 1e20 + 2e5, 1000, NumberFormat{2, 0}));
     QVERIFY_THROWS_EXCEPTION(Error, k.DrawYAxis(QString(), ColorBlue, ColorRed, 0, 1e20, 1e20, 1e20 + 2e5, 1000, NumberFormat{2, 0}));
-    QCOMPARE(k.TextAlignH, AlignH::Right);
-    QCOMPARE(k.TextAlignV, AlignV::Top);
+    QCOMPARE(k.Text().HorizontalAlign(), AlignH::Right);
+    QCOMPARE(k.Text().VerticalAlign(), AlignV::Top);
 }
 
 QTEST_MAIN(TestWorld)

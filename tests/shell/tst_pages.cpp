@@ -153,7 +153,7 @@ void TestPages::informationPageBox()
     QCOMPARE(c.pixel(width - 1, 10), rim);
     QCOMPARE(c.pixel(10, 7 * pitch - 1), rim);
     QCOMPARE(c.pixel(3, 3), f.k.ColorTable[ColorWhite]);
-    QCOMPARE(f.k.BorderColor, ColorRed);
+    QCOMPARE(f.k.Fill().BorderColor(), ColorRed);
 
     // The runs of rows with red text inside the rim, and each run's leftmost ink.
     struct Run {
@@ -394,7 +394,7 @@ void TestPages::showTextFile()
     f.surface.font.name = QStringLiteral("Courier New");
     f.surface.font.size = 10;
     TextPageState state;
-    const int cursorY = f.k.TextCursorY;
+    const int cursorY = f.k.Text().CursorY();
 
     ShowTextFile(f.k, state, path, 12);
     QVERIFY(state.TextPageShown);
@@ -409,7 +409,7 @@ void TestPages::showTextFile()
     QCOMPARE(f.k.CharHeight, pageFont.textHeight(QStringLiteral("T")));
     QCOMPARE(f.k.CharWidth, pageFont.textWidth(QStringLiteral("T")));
     // An empty line first, then the two lines, each one cell lower.
-    QCOMPARE(f.k.TextCursorY, cursorY + 3 * f.k.CharHeight);
+    QCOMPARE(f.k.Text().CursorY(), cursorY + 3 * f.k.CharHeight);
 
     // The drawing area (client less status bar) is white; beyond it the surface
     // keeps the window colour; the text is black.

@@ -288,7 +288,7 @@ void TestAnimation::camera()
     // The camera leaves a solid 1-pixel pen and a yellow fill for the dots.
     QCOMPARE(rig.canvas.penWidth, 1);
     QCOMPARE(rig.canvas.penStyle, PenStyle::Solid);
-    QCOMPARE(rig.K.FillColor, rig.Colour(ColorYellow));
+    QCOMPARE(rig.K.Fill().Color(), rig.Colour(ColorYellow));
 }
 
 void TestAnimation::objectAtRestAndInMotion()
