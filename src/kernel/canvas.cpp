@@ -847,7 +847,7 @@ void Canvas::fillRect(int left, int top, int right, int bottom)
         if (background_ == out.colour()) {
             for (int y = 0; y < height(); ++y)
                 if (!drawn_[std::size_t(y)].empty())
-                    out.run(y, drawn_[std::size_t(y)].first, drawn_[std::size_t(y)].last);
+                    drawn_[std::size_t(y)].forEach([&](int from, int to) { out.run(y, from, to); });
         } else {
             for (int y = 0; y < height(); ++y)
                 out.run(y, 0, width() - 1);

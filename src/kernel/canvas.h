@@ -32,18 +32,61 @@ enum class LineStyle { Solid, Dash, Dot, DashDot, DashDotDot };
 enum class AlignH { Left, Centre, Right };
 enum class AlignV { Bottom, Centre, Top };
 
-// Per row of a picture, the first and last column of a stretch of it (first >
-// last: none in that row).
+// Per row of a picture, the columns first to last, less one gap that nothing
+// added covers (gapFirst > gapLast: none), so that two things far apart in a
+// row (an object and the camera) do not bring in all that lies between them.
+// first > last: nothing in that row.
 struct RowSpan {
     int first = 1, last = 0;
+    int gapFirst = 1, gapLast = 0;
+
     bool empty() const { return first > last; }
+    // Adds the columns from to to.
     void add(int from, int to)
     {
         if (from > to)
             return;
-        const bool none = empty();
-        first = none ? from : std::min(first, from);
-        last = none ? to : std::max(last, to);
+        if (empty()) {
+            first = from;
+            last = to;
+            return;
+        }
+        // The widest stretch that stays uncovered: what the old gap keeps, or
+        // the space between what was there and the new stretch.
+        int a = 1, b = 0;
+        const auto take = [&](int f, int l) {
+            if (f <= l && (a > b || l - f > b - a)) {
+                a = f;
+                b = l;
+            }
+        };
+        if (gapFirst <= gapLast) {
+            take(gapFirst, std::min(gapLast, from - 1));
+            take(std::max(gapFirst, to + 1), gapLast);
+        }
+        take(to + 1, first - 1);
+        take(last + 1, from - 1);
+        gapFirst = a;
+        gapLast = b;
+        first = std::min(first, from);
+        last = std::max(last, to);
+    }
+    // Calls f(from, to) for each stretch, left to right.
+    template <class F>
+    void forEach(F f) const
+    {
+        if (empty())
+            return;
+        if (gapFirst > gapLast) {
+            f(first, last);
+            return;
+        }
+        f(first, gapFirst - 1);
+        f(gapLast + 1, last);
+    }
+    void add(const RowSpan& other)
+    {
+        other.forEach([this](int from, int to) { add(from, to); });
     }
 };
 using RowSpans = std::vector<RowSpan>;

@@ -97,8 +97,7 @@ ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, con
                 now->drawn.size() == before->drawn.size()) {
                 changed = now->drawn;
                 for (std::size_t y = 0; y < changed.size(); ++y)
-                    if (const RowSpan& b = before->drawn[y]; !b.empty())
-                        changed[y].add(b.first, b.last);
+                    changed[y].add(before->drawn[y]);
             }
             const auto tag = std::uint64_t(k) + 1;
             if (now && handOver)

@@ -275,22 +275,25 @@ void GifWriter::AddChangedFrame(const QImage& input, int durationMs, const RowSp
         const bool told = mayDiffer.size() == std::size_t(frame.height());
         int left = frame.width(), right = -1, top = -1, bottom = -1;
         for (int y = 0; y < frame.height(); ++y) {
-            RowSpan looked = told ? mayDiffer[std::size_t(y)] : RowSpan{0, frame.width() - 1};
-            looked.first = std::max(looked.first, 0);
-            looked.last = std::min(looked.last, frame.width() - 1);
-            if (looked.empty()) {
+            const RowSpan looked = told ? mayDiffer[std::size_t(y)] : RowSpan{0, frame.width() - 1};
+            int a = frame.width(), b = -1;
+            looked.forEach([&](int from, int to) {
+                from = std::max(from, 0);
+                to = std::min(to, frame.width() - 1);
+                if (from > to)
+                    return;
+                const int w = to - from + 1;
+                const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + from;
+                const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y)) + from;
+                if (std::memcmp(cur, old, std::size_t(w) * sizeof(QRgb)) == 0)
+                    return;
+                a = std::min(a, from + int(FirstDifference(cur, cur + w, old) - cur));
+                b = std::max(b, from + int(LastDifference(cur, cur + w, old) - cur));
+            });
+            if (a > b) {
                 spans[std::size_t(y)] = {1, 0};
                 continue;
             }
-            const int from = looked.first, w = looked.last - looked.first + 1;
-            const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + from;
-            const auto* old = reinterpret_cast<const QRgb*>(previous_.constScanLine(y)) + from;
-            if (std::memcmp(cur, old, std::size_t(w) * sizeof(QRgb)) == 0) {
-                spans[std::size_t(y)] = {1, 0};
-                continue;
-            }
-            const int a = from + int(FirstDifference(cur, cur + w, old) - cur);
-            const int b = from + int(LastDifference(cur, cur + w, old) - cur);
             spans[std::size_t(y)] = {a, b};
             left = std::min(left, a);
             right = std::max(right, b);

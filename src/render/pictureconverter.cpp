@@ -97,21 +97,22 @@ std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, bo
     // Only where the frame may differ is it compared with the one before.
     const bool told = mayDiffer.size() == std::size_t(height);
     for (int y = 0; y < height; ++y) {
-        RowSpan looked = told ? mayDiffer[std::size_t(y)] : RowSpan{0, width - 1};
-        looked.first = std::max(looked.first, 0);
-        looked.last = std::min(looked.last, width - 1);
-        if (looked.empty())
-            continue;
+        const RowSpan looked = told ? mayDiffer[std::size_t(y)] : RowSpan{0, width - 1};
         const auto* now = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         const auto* before = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
-        if (std::memcmp(now + looked.first, before + looked.first, std::size_t(looked.last - looked.first + 1) * 4) == 0)
-            continue;
-        int first = looked.first, last = looked.last;
-        while (now[first] == before[first])
-            ++first;
-        while (now[last] == before[last])
-            --last;
-        spans[std::size_t(y)] = {first, last};
+        auto& [changedFirst, changedLast] = spans[std::size_t(y)];
+        looked.forEach([&](int first, int last) {
+            first = std::max(first, 0);
+            last = std::min(last, width - 1);
+            if (first > last || std::memcmp(now + first, before + first, std::size_t(last - first + 1) * 4) == 0)
+                return;
+            while (now[first] == before[first])
+                ++first;
+            while (now[last] == before[last])
+                --last;
+            changedFirst = changedFirst > changedLast ? first : std::min(changedFirst, first);
+            changedLast = std::max(changedLast, last);
+        });
     }
     // Which tiles to convert is settled before previous_ moves on. A change
     // within Reach of a tile's edge changes the tile's own chroma too.

@@ -433,7 +433,7 @@ void VideoWriter::AddChangedFrame(const QImage& input, int durationMs, const Row
         unconverted_.reset();
     else if (unconverted_)
         for (std::size_t y = 0; y < changed.size(); ++y)
-            (*unconverted_)[y].add(changed[y].first, changed[y].last);
+            (*unconverted_)[y].add(changed[y]);
     if (durationMs == 0)
         return;
 

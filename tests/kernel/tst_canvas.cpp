@@ -675,7 +675,8 @@ private slots:
         int changed = 0;
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x) {
-                const bool inside = x >= plain.drawn[std::size_t(y)].first && x <= plain.drawn[std::size_t(y)].last;
+                bool inside = false;
+                plain.drawn[std::size_t(y)].forEach([&](int from, int to) { inside = inside || (x >= from && x <= to); });
                 if (c.image().pixel(x, y) != blank.pixel(x, y)) {
                     ++changed;
                     QVERIFY2(inside, qPrintable(QStringLiteral("(%1, %2) drawn but not counted").arg(x).arg(y)));
@@ -690,6 +691,47 @@ private slots:
         QVERIFY(cleared);
         for (const RowSpan& row : cleared->drawn)
             QVERIFY(row.empty());
+    }
+
+    // A row's stretches cover every column added, and keep the widest gap
+    // between them free: an object and the camera far apart in a row.
+    void rowSpanCoversWhatWasAdded_data()
+    {
+        QTest::addColumn<QList<QPoint>>("added");   // (from, to) each
+        QTest::addColumn<QPoint>("gap");            // expected gap; (1, 0): none
+        QTest::newRow("one") << QList<QPoint>{{5, 9}} << QPoint(1, 0);
+        QTest::newRow("two apart") << QList<QPoint>{{735, 741}, {1450, 1456}} << QPoint(742, 1449);
+        QTest::newRow("right first") << QList<QPoint>{{1450, 1456}, {735, 741}} << QPoint(742, 1449);
+        QTest::newRow("touching: no gap") << QList<QPoint>{{0, 9}, {10, 20}} << QPoint(1, 0);
+        QTest::newRow("third in the gap keeps the wider part")
+            << QList<QPoint>{{0, 9}, {100, 109}, {20, 29}} << QPoint(30, 99);
+        QTest::newRow("third outside: the wider gap") << QList<QPoint>{{0, 9}, {50, 59}, {200, 209}} << QPoint(60, 199);
+        QTest::newRow("filled in") << QList<QPoint>{{0, 9}, {50, 59}, {5, 55}} << QPoint(1, 0);
+        QTest::newRow("reversed stretch ignored") << QList<QPoint>{{7, 3}} << QPoint(1, 0);
+    }
+    void rowSpanCoversWhatWasAdded()
+    {
+        QFETCH(QList<QPoint>, added);
+        QFETCH(QPoint, gap);
+        RowSpan span;
+        std::set<int> covered;
+        for (const QPoint& a : added) {
+            span.add(a.x(), a.y());
+            for (int x = a.x(); x <= a.y(); ++x)
+                covered.insert(x);
+        }
+        QCOMPARE(QPoint(span.gapFirst, span.gapLast), gap);
+        std::set<int> inPieces;
+        span.forEach([&](int from, int to) {
+            for (int x = from; x <= to; ++x)
+                inPieces.insert(x);
+        });
+        QVERIFY(std::includes(inPieces.begin(), inPieces.end(), covered.begin(), covered.end()));
+        QCOMPARE(span.empty(), covered.empty());
+        if (!covered.empty()) {
+            QCOMPARE(span.first, *covered.begin());
+            QCOMPARE(span.last, *covered.rbegin());
+        }
     }
 
     // A picture taken back with what was known of it clears as if filled
