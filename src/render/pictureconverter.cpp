@@ -82,37 +82,43 @@ std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, co
 std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, bool whole, const RowSpans& mayDiffer)
 {
     const int width = size_.width(), height = size_.height();
-    if (whole || previous_.isNull() || !tileContext_) {
+    const bool told = mayDiffer.size() == std::size_t(height);
+    if (whole || !tileContext_ || !converted_ || (!told && previous_.isNull())) {
         const uint8_t* planes[1] = {frame.constBits()};
         const int strides[1] = {int(frame.bytesPerLine())};
         sws_scale(whole_, planes, strides, 0, height, picture->data, picture->linesize);
-        // A copy of its own: the caller may draw into its image through memory Qt does not see.
-        if (tileContext_)
-            previous_ = frame.copy();
+        converted_ = true;
+        // A copy of its own to find what the next frame changed, unless it
+        // is told: the caller may draw into its image through memory Qt does
+        // not see.
+        previous_ = tileContext_ && !told ? frame.copy() : QImage();
         return std::int64_t(width) * height;
     }
 
-    // Per row, the first and last pixel that changed (first > last: none).
-    std::vector<std::pair<int, int>> spans(std::size_t(height), {1, 0});
-    // Only where the frame may differ is it compared with the one before.
-    const bool told = mayDiffer.size() == std::size_t(height);
-    for (int y = 0; y < height; ++y) {
-        const RowSpan looked = told ? mayDiffer[std::size_t(y)] : RowSpan{0, width - 1};
+    // Per row, what changed.
+    RowSpans spans(static_cast<std::size_t>(height));
+    if (told) {
+        // Told where the frame may differ, it takes that as changed and keeps
+        // no copy of the frame before (8 MB at 1920x1080) to compare with: a
+        // tile converted again that did not change gets the values it had.
+        previous_ = QImage();
+        for (int y = 0; y < height; ++y)
+            mayDiffer[std::size_t(y)].forEach([&](int first, int last) {
+                spans[std::size_t(y)].add(std::max(first, 0), std::min(last, width - 1));
+            });
+    }
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    for (int y = 0; y < height && !told; ++y) {
         const auto* now = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         const auto* before = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
-        auto& [changedFirst, changedLast] = spans[std::size_t(y)];
-        looked.forEach([&](int first, int last) {
-            first = std::max(first, 0);
-            last = std::min(last, width - 1);
-            if (first > last || std::memcmp(now + first, before + first, std::size_t(last - first + 1) * 4) == 0)
-                return;
-            while (now[first] == before[first])
-                ++first;
-            while (now[last] == before[last])
-                --last;
-            changedFirst = changedFirst > changedLast ? first : std::min(changedFirst, first);
-            changedLast = std::max(changedLast, last);
-        });
+        if (std::memcmp(now, before, rowBytes) == 0)
+            continue;
+        int first = 0, last = width - 1;
+        while (now[first] == before[first])
+            ++first;
+        while (now[last] == before[last])
+            --last;
+        spans[std::size_t(y)].add(first, last);
     }
     // Which tiles to convert is settled before previous_ moves on. A change
     // within Reach of a tile's edge changes the tile's own chroma too.
@@ -121,19 +127,19 @@ std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, bo
         const int bottom = std::min(top + tile_.height(), height);
         for (int left = 0; left < width; left += tile_.width()) {
             const int right = std::min(left + tile_.width(), width);
-            for (int y = std::max(top - Reach, 0); y < std::min(bottom + Reach, height); ++y) {
-                const auto [first, last] = spans[std::size_t(y)];
-                if (first <= last && first < right + Reach && last >= left - Reach) {
-                    changed.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
-                    break;
-                }
-            }
+            bool hit = false;
+            for (int y = std::max(top - Reach, 0); y < std::min(bottom + Reach, height) && !hit; ++y)
+                spans[std::size_t(y)].forEach([&](int first, int last) {
+                    hit = hit || (first < right + Reach && last >= left - Reach);
+                });
+            if (hit)
+                changed.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
         }
     }
     std::int64_t converted = 0;
     for (const QRect& tile : changed) {
         ConvertTile(frame, tile, picture);
-        for (int y = tile.top(); y <= tile.bottom(); ++y)
+        for (int y = tile.top(); y <= tile.bottom() && !previous_.isNull(); ++y)
             std::memcpy(previous_.scanLine(y) + tile.left() * 4, frame.constScanLine(y) + tile.left() * 4,
                         std::size_t(tile.width()) * 4);
         converted += std::int64_t(tile.width()) * tile.height();

@@ -42,7 +42,7 @@ public:
     // whole set). Returns the number of pixels converted (margins not counted).
     std::int64_t Convert(const QImage& frame, AVFrame* picture, bool whole = false);
     // The same, told that frame differs from the previous call's at most
-    // within mayDiffer: nothing else is compared.
+    // within mayDiffer: the tiles there are converted, without comparing.
     std::int64_t Convert(const QImage& frame, AVFrame* picture, const RowSpans& mayDiffer);
 
     // A tile's size, and the margin converted on each side of it. A frame
@@ -62,7 +62,8 @@ private:
     SwsContext* whole_ = nullptr;
     SwsContext* tileContext_ = nullptr;   // null when the frame is one tile
     AVFrame* tilePicture_ = nullptr;
-    QImage previous_;
+    QImage previous_;          // the last frame, while the next one is to be compared with it
+    bool converted_ = false;   // a frame was converted: the picture holds it
 };
 
 } // namespace lumorra

@@ -151,15 +151,10 @@ struct FfmpegState {
     }
 };
 
-struct FrameFree {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
-
 // A frame is converted on the caller's thread, into a picture of the
 // encoder's format, and the encoder works on a thread of its own: the caller
-// may draw into its image as soon as AddFrame returns, and what waits for the
-// encoder is a YUV picture (3 MB at 1920x1080), not an RGB image (8 MB).
+// may draw into its image as soon as AddFrame returns, and what the encoder
+// reads is a YUV picture (3 MB at 1920x1080), not an RGB image (8 MB).
 class VideoWriter : public AnimationWriter {
 public:
     VideoWriter(const QString& path, QSize size, const AnimationOptions& options, VideoContainer container);
@@ -209,24 +204,12 @@ private:
     bool finished_ = false;
     std::string failure_;
 
-    // A picture for the encoder, sent until the timestamps reach endTick.
+    // av_.frame for the encoder, sent until the timestamps reach endTick.
     struct Send {
-        FramePtr picture;
         int64_t endTick = 0;
     };
-    // A picture to copy the next frame into for the encoder: one it is done
-    // with, else a new one. They are kept and used again: a buffer of 3 MB
-    // allocated on one thread and freed on another for every frame made
-    // malloc's heap grow by a hundred megabytes and more.
-    FramePtr TakePicture();
-    void GiveBack(FramePtr picture);
-    std::mutex pictureMutex_;
-    std::vector<FramePtr> pictures_;
     // Last: destroyed first, it drops what waits before the encoder and the file go.
-    WorkQueue<Send> encoding_{1, [this](Send& send) {
-        SendUntil(send.picture.get(), send.endTick);
-        GiveBack(std::move(send.picture));
-    }};
+    WorkQueue<Send> encoding_{1, [this](Send& send) { SendUntil(av_.frame, send.endTick); }};
 };
 
 VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions& options,
@@ -446,7 +429,17 @@ void VideoWriter::AddChangedFrame(const QImage& input, int durationMs, const Row
                 std::memcpy(padded_.scanLine(y), frame.constScanLine(y), std::size_t(frame.width()) * 4);
         source = &padded_;
     }
-    // av_.frame is this thread's own: the encoder gets a copy of it.
+    // The encoder reads av_.frame: the next frame goes into it once the
+    // encoder is done with the last one. (One picture, rather than a copy
+    // for the encoder beside it: converting takes a millisecond, encoding
+    // ten to twenty, and every picture is 3 MB more at 1920x1080. A buffer
+    // allocated on this thread and freed on the encoder's for every frame
+    // also made malloc's heap grow by up to 170 MB.)
+    encoding_.WaitIdle();
+    // Should the encoder still hold a reference to the picture, this gives a
+    // copy of it to change. (Not Check: the file is the encoder thread's.)
+    if (const int writable = av_frame_make_writable(av_.frame); writable < 0)
+        Fail(QStringLiteral("frame: %1").arg(AvErrorText(writable)));
     converter_->Convert(*source, av_.frame, mayDiffer);
 
     elapsedMs_ += durationMs;
@@ -457,45 +450,7 @@ void VideoWriter::AddChangedFrame(const QImage& input, int durationMs, const Row
     if (!lastSent_)
         return;
     asked_ = endTick;
-    FramePtr picture = TakePicture();
-    // Not Check: the file is the encoder thread's.
-    if (const int copied = av_frame_copy(picture.get(), av_.frame); copied < 0)
-        Fail(QStringLiteral("frame: %1").arg(AvErrorText(copied)));
-    encoding_.Put({std::move(picture), endTick});
-}
-
-FramePtr VideoWriter::TakePicture()
-{
-    FramePtr picture;
-    {
-        const std::lock_guard lock(pictureMutex_);
-        if (!pictures_.empty()) {
-            picture = std::move(pictures_.back());
-            pictures_.pop_back();
-        }
-    }
-    if (!picture) {
-        picture.reset(av_frame_alloc());
-        if (!picture)
-            Fail(QStringLiteral("out of memory"));
-        picture->format = av_.frame->format;
-        picture->width = av_.frame->width;
-        picture->height = av_.frame->height;
-        if (av_frame_get_buffer(picture.get(), 0) < 0)
-            Fail(QStringLiteral("out of memory"));
-    }
-    // Should the encoder still hold it, a buffer of its own.
-    if (av_frame_make_writable(picture.get()) < 0)
-        Fail(QStringLiteral("out of memory"));
-    return picture;
-}
-
-void VideoWriter::GiveBack(FramePtr picture)
-{
-    const std::lock_guard lock(pictureMutex_);
-    // One being filled, one waiting, one with the encoder.
-    if (pictures_.size() < 3)
-        pictures_.push_back(std::move(picture));
+    encoding_.Put({endTick});
 }
 
 void VideoWriter::SendUntil(AVFrame* picture, int64_t endTick)

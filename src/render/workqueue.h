@@ -41,6 +41,15 @@ public:
         changed_.notify_all();
     }
 
+    // Waits until every item put is done (or the work failed).
+    void WaitIdle()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return (queue_.empty() && !busy_) || error_; });
+        if (error_)
+            std::rethrow_exception(error_);
+    }
+
     // Waits until every item is done and ends the thread.
     void Finish()
     {
@@ -83,6 +92,7 @@ private:
                     return;
                 item = std::move(queue_.front());
                 queue_.pop_front();
+                busy_ = true;
             }
             changed_.notify_all();
             try {
@@ -92,10 +102,16 @@ private:
                     const std::lock_guard lock(mutex_);
                     error_ = std::current_exception();
                     queue_.clear();
+                    busy_ = false;
                 }
                 changed_.notify_all();
                 return;
             }
+            {
+                const std::lock_guard lock(mutex_);
+                busy_ = false;
+            }
+            changed_.notify_all();
         }
     }
 
@@ -105,6 +121,7 @@ private:
     std::condition_variable changed_;
     std::deque<Item> queue_;
     bool stopping_ = false;   // no more items will come
+    bool busy_ = false;       // an item is in the work's hands
     std::exception_ptr error_;
     std::thread thread_;   // last: it starts once the rest is ready
 };
