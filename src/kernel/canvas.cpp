@@ -846,8 +846,7 @@ void Canvas::fillRect(int left, int top, int right, int bottom)
         // nothing needs painting (a frame's clear, most of the picture).
         if (background_ == out.colour()) {
             for (int y = 0; y < height(); ++y)
-                if (!drawn_[std::size_t(y)].empty())
-                    drawn_[std::size_t(y)].forEach([&](int from, int to) { out.run(y, from, to); });
+                drawn_[std::size_t(y)].forEach([&](int from, int to) { out.run(y, from, to); });
         } else {
             for (int y = 0; y < height(); ++y)
                 out.run(y, 0, width() - 1);

@@ -9,7 +9,6 @@
 #include "render/workqueue.h"
 
 #include <QImage>
-#include <QRect>
 #include <QSize>
 #include <QString>
 

@@ -69,21 +69,11 @@ PictureConverter::~PictureConverter()
     av_frame_free(&tilePicture_);
 }
 
-std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, bool whole)
-{
-    return Convert(frame, picture, whole, {});
-}
-
 std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, const RowSpans& mayDiffer)
-{
-    return Convert(frame, picture, false, mayDiffer);
-}
-
-std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, bool whole, const RowSpans& mayDiffer)
 {
     const int width = size_.width(), height = size_.height();
     const bool told = mayDiffer.size() == std::size_t(height);
-    if (whole || !tileContext_ || !converted_ || (!told && previous_.isNull())) {
+    if (!tileContext_ || !converted_ || (!told && previous_.isNull())) {
         const uint8_t* planes[1] = {frame.constBits()};
         const int strides[1] = {int(frame.bytesPerLine())};
         sws_scale(whole_, planes, strides, 0, height, picture->data, picture->linesize);

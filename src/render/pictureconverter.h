@@ -38,12 +38,12 @@ public:
 
     // Puts frame (RGB32, of the size given) into picture. picture must hold
     // what the previous call put into it: only tiles that changed since that
-    // call's frame are converted (all of the frame on the first call, or with
-    // whole set). Returns the number of pixels converted (margins not counted).
-    std::int64_t Convert(const QImage& frame, AVFrame* picture, bool whole = false);
-    // The same, told that frame differs from the previous call's at most
-    // within mayDiffer: the tiles there are converted, without comparing.
-    std::int64_t Convert(const QImage& frame, AVFrame* picture, const RowSpans& mayDiffer);
+    // call's frame are converted (all of the frame on the first call). Told
+    // that frame differs from the previous call's at most within mayDiffer
+    // (one span per row), it converts the tiles there without comparing;
+    // told nothing (empty), it compares with a copy of the frame before.
+    // Returns the number of pixels converted (margins not counted).
+    std::int64_t Convert(const QImage& frame, AVFrame* picture, const RowSpans& mayDiffer = {});
 
     // A tile's size, and the margin converted on each side of it. A frame
     // narrower or lower than two tiles with margins has one tile across or down.
@@ -52,7 +52,6 @@ public:
     static constexpr int Margin = 16;
 
 private:
-    std::int64_t Convert(const QImage& frame, AVFrame* picture, bool whole, const RowSpans& mayDiffer);
     void ConvertTile(const QImage& frame, const QRect& tile, AVFrame* picture);
 
     QSize size_;

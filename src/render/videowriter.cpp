@@ -69,7 +69,6 @@ extern "C" {
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace lumorra {
 

@@ -133,7 +133,7 @@ void TestPictureConverter::tilesMatchWhole()
 
         PictureConverter whole(size, pixelFormat, yuv);
         Picture fresh(size, pixelFormat);
-        whole.Convert(frame, fresh.frame, true);
+        whole.Convert(frame, fresh.frame);   // its first frame: converted whole
         QVERIFY(Planes(keptTold.frame, size) == Planes(fresh.frame, size));
         QVERIFY2(Planes(kept.frame, size) == Planes(fresh.frame, size),
                  qPrintable(QStringLiteral("after the change at %1,%2 %3x%4")
