@@ -64,6 +64,10 @@ void Simulation::InputParameters()
     K.Status.SetLeft(QString());
     K.Status.SetRight(QString());
     StartRun(ReadAnswers(dialogue_.AskQuestions()));
+    // In single steps (after Left or Right) the run would wait for a key
+    // before its first picture, on a cleared screen meanwhile.
+    if (pace_.SingleStep())
+        ShowFrame(0);
 }
 
 } // namespace lumorra

@@ -73,7 +73,8 @@ private slots:
     void preparedRunEndsOnTheRenderersPicture();
     void timeControls();
     void homeAfterTheEndStandsOnTheFirstPicture();
-    void newRunFromTheFormAfterSingleSteps();
+    void newRunAfterSingleSteps_data();
+    void newRunAfterSingleSteps();
     void resizeMapsTheRunOntoTheNewArea();
     void comparisonAndFittedView();
     void extraViews();
@@ -234,8 +235,18 @@ void TestTeacher::homeAfterTheEndStandsOnTheFirstPicture()
     QCOMPARE(TimeSlider(W())->value(), 0);
 }
 
-void TestTeacher::newRunFromTheFormAfterSingleSteps()
+void TestTeacher::newRunAfterSingleSteps_data()
 {
+    // The form with a changed velocity; the questions with their defaults,
+    // the run shown before again.
+    QTest::addColumn<bool>("byForm");
+    QTest::newRow("parameter form") << true;
+    QTest::newRow("questions") << false;
+}
+
+void TestTeacher::newRunAfterSingleSteps()
+{
+    QFETCH(bool, byForm);
     QVERIFY(Launch(LaunchArgs));
     Simulation& s = program->S;
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
@@ -248,8 +259,11 @@ void TestTeacher::newRunFromTheFormAfterSingleSteps()
         QTest::keyClicks(velocity, QStringLiteral("0,5"));
         f.findChild<QPushButton*>(QStringLiteral("start"))->click();
     };
-    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(s.RunParameters().Velocity, 0.5);
+    QTest::keyClick(W(), byForm ? Qt::Key_P : Qt::Key_R, Qt::ControlModifier);
+    if (byForm)
+        QCOMPARE(s.RunParameters().Velocity, 0.5);
+    else
+        QVERIFY(responder->questions > 0);
     // At once, before any key or tick: the new run's first picture and header.
     const auto model = Model();
     model->Draw(0);
@@ -257,6 +271,7 @@ void TestTeacher::newRunFromTheFormAfterSingleSteps()
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
     QCOMPARE(TimeSlider(W())->value(), 0);
     // Still in single steps: a key lets the next picture through.
+    QVERIFY(s.SingleStep());
     QTest::keyClick(W(), 'x');
     QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() == 1; }, 5000));
     model->Draw(1);
