@@ -7,6 +7,7 @@
 #include "kernel/language.h"
 #include "shell/keyhelp.h"
 #include "simulation/dialogue.h"
+#include "simulation/simulation.h"
 
 #include <QAction>
 #include <QMenu>
@@ -62,7 +63,10 @@ void MainWindow::ShowAbout()
     HideInformation();
     const Language language = k_.Language == Language::English ? Language::English : Language::German;
     // The about text, also while a text page has parked it.
-    const QString about = pages_.TextPageShown ? pages_.SavedInfoText : k_.InfoText;
+    QString about = pages_.TextPageShown ? pages_.SavedInfoText : k_.InfoText;
+    // InfoText is made in German before a language is chosen; English has its own lines.
+    if (language == Language::English && sim_ != nullptr)
+        about = sim_->Dialogue().AboutText(language);
     QStringList lines;
     for (const QString& line : SplitInfoText(about))
         lines << line.trimmed();

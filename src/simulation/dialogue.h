@@ -33,6 +33,9 @@ public:
     // ---- Language ---------------------------------------------------------------
     // The about text: five lines joined by " & ", the first the German title.
     QString BuildInfoText() const;
+    // The about box's text in a language: German is BuildInfoText, English the
+    // same lines translated.
+    QString AboutText(Language language) const;
     // Whether the language prompt is due: no language chosen, and no question open.
     bool LanguagePromptDue() const;
     // Asks for the language while none is chosen, chooses it and shows its

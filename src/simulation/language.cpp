@@ -15,6 +15,17 @@ QString Dialogue::BuildInfoText() const
            QStringLiteral("Version ") + QStringLiteral("4.0") + QStringLiteral(" vom ") + QStringLiteral("28.10.2000");
 }
 
+QString Dialogue::AboutText(Language language) const
+{
+    if (language != Language::English)
+        return BuildInfoText();
+    // The program keeps its name in English; the other lines are translated.
+    return TextTable[Entry::Title][LanguageColumn(Language::German)] + QStringLiteral(" & ") +
+           QStringLiteral("(Edition for physics lessons)") + QStringLiteral(" & & ") +
+           QStringLiteral("Lumorra Project, Physics Education Group") + QStringLiteral(" & ") +
+           QStringLiteral("Version ") + QStringLiteral("4.0") + QStringLiteral(" of ") + QStringLiteral("28 Oct 2000");
+}
+
 bool Dialogue::LanguagePromptDue() const
 {
     // Ticks keep coming while the question is open.

@@ -17,7 +17,7 @@
 
 class ModalResponder : public QObject {
 public:
-    QStringList messages;
+    QStringList messages, titles;
 
     ModalResponder() { qApp->installEventFilter(this); }
     ~ModalResponder() override { qApp->removeEventFilter(this); }
@@ -35,6 +35,7 @@ public:
                 if (!box)
                     return;
                 messages << box->text();
+                titles << box->windowTitle();
                 box->done(0);
             });
         } else if (o->objectName() == QLatin1String("AnimationSizeDialog")) {

@@ -68,6 +68,7 @@ private slots:
     void captionsAndTooltipsFollowTheLanguage_data();
     void captionsAndTooltipsFollowTheLanguage();
     void keyHelpDuringARun();
+    void aboutBox_data();
     void aboutBox();
     void menusOpenFromTheKeyboard_data();
     void menusOpenFromTheKeyboard();
@@ -306,14 +307,32 @@ void TestToolbar::keyHelpDuringARun()
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
+void TestToolbar::aboutBox_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("German") << "de" << "Über Lumorra"
+                            << QStringList{"Lumorra", "(Ausgabe für den Physikunterricht)", "",
+                                           "Lumorra-Projekt, Arbeitsgruppe Physikdidaktik",
+                                           "Version 4.0 vom 28.10.2000"};
+    QTest::newRow("English") << "en" << "About Lumorra"
+                             << QStringList{"Lumorra", "(Edition for physics lessons)", "",
+                                            "Lumorra Project, Physics Education Group", "Version 4.0 of 28 Oct 2000"};
+}
+
 void TestToolbar::aboutBox()
 {
-    QVERIFY(Launch({"--lang", "en"}));
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QStringList, lines);
+    QVERIFY(Launch({"--lang", language}));
     Action(W(), "aboutAction")->trigger();
     QCOMPARE(responder->messages.size(), 1);
-    const QStringList lines = responder->messages[0].split(QLatin1Char('\n'));
-    QCOMPARE(lines.value(0), QStringLiteral("Lumorra"));
-    QCOMPARE(lines.value(4), QStringLiteral("Version 4.0 vom 28.10.2000"));
+    QCOMPARE(responder->titles.value(0), title);
+    QCOMPARE(responder->messages[0].split(QLatin1Char('\n')), lines);
+    // The German about text stays what the information page shows.
+    QCOMPARE(program->K.InfoText, program->S.Dialogue().BuildInfoText());
 }
 
 void TestToolbar::menusOpenFromTheKeyboard_data()
