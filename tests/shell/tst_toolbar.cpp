@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -18,12 +19,22 @@ using namespace windowparts;
 
 namespace {
 
-// Answers every question with its default; message boxes are closed and kept.
+// Answers every question with its default; message boxes are closed and
+// kept; the animation's size dialog is counted and cancelled.
 class Responder : public ModalResponder {
+public:
+    int sizeDialogs = 0;
+
+private:
     void Answer(QPointer<TEingabeDialog> d) override
     {
         if (d && d->isVisible())
             QTest::keyClick(d->Edit, Qt::Key_Return);
+    }
+    void Size(QDialog& dialog) override
+    {
+        ++sizeDialogs;
+        dialog.reject();
     }
 };
 
@@ -70,6 +81,8 @@ private slots:
     void keyHelpDuringARun();
     void aboutBox_data();
     void aboutBox();
+    void shortcutsReachTheirItems_data();
+    void shortcutsReachTheirItems();
     void menusOpenFromTheKeyboard_data();
     void menusOpenFromTheKeyboard();
     void hintOverAnEmptyWindow_data();
@@ -335,6 +348,53 @@ void TestToolbar::aboutBox()
     QCOMPARE(program->K.InfoText, program->S.Dialogue().BuildInfoText());
 }
 
+void TestToolbar::shortcutsReachTheirItems_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Ctrl+K") << "Ctrl+K" << "compareAction";
+    QTest::newRow("Ctrl+F") << "Ctrl+F" << "fitViewAction";
+    QTest::newRow("Ctrl+D") << "Ctrl+D" << "spaceTimeAction";
+    QTest::newRow("Ctrl+M") << "Ctrl+M" << "measurementsAction";
+    QTest::newRow("Ctrl+G") << "Ctrl+G" << "legendAction";
+    QTest::newRow("Ctrl+Shift+P") << "Ctrl+Shift+P" << "projectorAction";
+    // Not a toggle: it opens the animation's size dialog.
+    QTest::newRow("Ctrl+Shift+S") << "Ctrl+Shift+S" << "saveAnimationAction";
+}
+
+void TestToolbar::shortcutsReachTheirItems()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, action);
+    QVERIFY(LaunchRun("de"));
+    const QStringList names{"compareAction",   "fitViewAction",    "spaceTimeAction",    "measurementsAction",
+                            "legendAction",    "projectorAction",  "saveAnimationAction"};
+    std::vector<std::unique_ptr<QSignalSpy>> triggered;
+    std::vector<bool> checkedBefore;
+    for (const QString& name : names) {
+        QAction* a = Action(W(), qPrintable(name));
+        QVERIFY2(a->isEnabled(), qPrintable(name));
+        triggered.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
+        checkedBefore.push_back(a->isChecked());
+    }
+    const QAction* own = Action(W(), qPrintable(action));
+    for (int press = 1; press <= 2; ++press) {
+        QTest::keySequence(W(), QKeySequence(keys));
+        // The item took the keys; the run never saw them.
+        QCOMPARE(program->K.KeyBuffer, QByteArray());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const bool mine = names[i] == action;
+            QVERIFY2(triggered[i]->size() == (mine ? press : 0), qPrintable(names[i]));
+            // Its own item toggles on the first press and back on the second; no other changes.
+            const bool toggled = mine && own->isCheckable() && press == 1;
+            QVERIFY2(Action(W(), qPrintable(names[i]))->isChecked() == (checkedBefore[i] != toggled),
+                     qPrintable(names[i]));
+        }
+        QCOMPARE(responder->sizeDialogs, action == QLatin1String("saveAnimationAction") ? press : 0);
+    }
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
 void TestToolbar::menusOpenFromTheKeyboard_data()
 {
     QTest::addColumn<QString>("language");
@@ -344,6 +404,7 @@ void TestToolbar::menusOpenFromTheKeyboard_data()
     QTest::newRow("Alt+A") << "de" << int(Qt::Key_A) << int(Qt::AltModifier) << "actionMenu";
     QTest::newRow("Alt+G") << "de" << int(Qt::Key_G) << int(Qt::AltModifier) << "pictureMenu";
     QTest::newRow("Alt+H") << "de" << int(Qt::Key_H) << int(Qt::AltModifier) << "helpMenu";
+    QTest::newRow("Alt+A, English") << "en" << int(Qt::Key_A) << int(Qt::AltModifier) << "actionMenu";
     QTest::newRow("Alt+G, English") << "en" << int(Qt::Key_G) << int(Qt::AltModifier) << "pictureMenu";
     QTest::newRow("F10") << "de" << int(Qt::Key_F10) << int(Qt::NoModifier) << "actionMenu";
 }
