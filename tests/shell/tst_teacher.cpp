@@ -12,6 +12,7 @@
 #include "windowparts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -86,6 +87,8 @@ private slots:
     void germanTexts();
     void presetWithAnswerOptions_data();
     void presetWithAnswerOptions();
+    void presetFromTheFormFitsTheView_data();
+    void presetFromTheFormFitsTheView();
     void languagePromptKeepsThePreset();
     void commandLineErrorsNeedNoDisplay_data();
     void commandLineErrorsNeedNoDisplay();
@@ -601,6 +604,54 @@ void TestTeacher::presetWithAnswerOptions()
     const bool fitted = args.contains(QStringLiteral("--preset"));
     QCOMPARE(s.FitView(), fitted);
     QCOMPARE(Action(W(), "fitViewAction")->isChecked(), fitted);
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::presetFromTheFormFitsTheView_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<bool>("fittedBefore");
+    QTest::addColumn<bool>("fittedAfter");
+    QTest::newRow("fitting preset") << "rotation" << false << true;
+    QTest::newRow("fitting preset, fitted already") << "rotation" << true << true;
+    QTest::newRow("preset without fit") << "reconstruction" << false << false;
+    QTest::newRow("preset without fit, fitted") << "reconstruction" << true << true;
+}
+
+void TestTeacher::presetFromTheFormFitsTheView()
+{
+    QFETCH(QString, preset);
+    QFETCH(bool, fittedBefore);
+    QFETCH(bool, fittedAfter);
+    QVERIFY(Launch(LaunchArgs));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
+    QAction* fit = Action(W(), "fitViewAction");
+    if (fittedBefore)
+        fit->trigger();
+    QCOMPARE(fit->isChecked(), fittedBefore);
+    const QList<Preset> presets =
+        LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
+    const Preset* chosen = FindPreset(presets, preset);
+    QVERIFY(chosen != nullptr);
+    const QString name = chosen->Name(Language::English);
+    bool found = false;
+    responder->form = [&](ParameterForm& f) {
+        // Chosen from the keyboard, as a teacher would.
+        auto* box = f.findChild<QComboBox*>(QStringLiteral("presets"));
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->count() && box->currentText() != name; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        found = box->currentText() == name;
+        f.findChild<QPushButton*>(QStringLiteral("start"))->click();
+    };
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(found);
+    // The preset's run started, in the view it asks for.
+    QCOMPARE(ReadAnswers(s.Dialogue().Answers), ReadAnswers(chosen->answers));
+    QCOMPARE(s.RunParameters().Velocity, ReadAnswers(chosen->answers).Velocity);
+    QCOMPARE(fit->isChecked(), fittedAfter);
+    QCOMPARE(s.FitView(), fittedAfter);
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
