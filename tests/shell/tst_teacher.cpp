@@ -92,6 +92,8 @@ private slots:
     void languagePromptKeepsThePreset();
     void commandLineErrorsNeedNoDisplay_data();
     void commandLineErrorsNeedNoDisplay();
+    void raysAbove29Noted_data();
+    void raysAbove29Noted();
 
 private:
     bool Launch(const QStringList& args);
@@ -750,6 +752,38 @@ void TestTeacher::commandLineErrorsNeedNoDisplay()
     // The names --preset takes.
     for (const char* id : {"standard", "rotation", "reconstruction", "fast-stick"})
         QVERIFY2(usage.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(id))), id);
+}
+
+void TestTeacher::raysAbove29Noted_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("40 rays") << QStringList{"--rays", "40", "--start"} << "Lumorra: --rays 40: 29 rays are drawn\n";
+    QTest::newRow("29 rays") << QStringList{"--rays", "29", "--start"} << "";
+    QTest::newRow("40 rays over a preset") << QStringList{"--preset", "fast-stick", "--rays", "40", "--start"}
+                                           << "Lumorra: --rays 40: 29 rays are drawn\n";
+}
+
+void TestTeacher::raysAbove29Noted()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, note);
+    // The note comes with the command line, before a window is needed: without
+    // a display the program gets no further, and nothing else can say it again.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LUMORRA_PROGRAM_PATH), args);
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    // Said once, as the first line; after it only Qt's word about the display.
+    QVERIFY2(err.startsWith(note), qPrintable(err));
+    QCOMPARE(err.count(QStringLiteral("rays are drawn")), note.isEmpty() ? 0 : 1);
+    QVERIFY2(err.contains(QStringLiteral("display")), qPrintable(err));
+    QVERIFY(p.readAllStandardOutput().isEmpty());
 }
 
 QTEST_MAIN(TestTeacher)
