@@ -423,9 +423,10 @@ QFont Canvas::exactFont(const QString& face, bool bold, int pixelSize)
     return font;
 }
 
-QFont Canvas::qtFont(const CanvasFont& f)
+QFont Canvas::qtFont(const CanvasFont& f, double pixelRatio)
 {
-    return exactFont(f.name, f.bold, std::max(1, int(std::lround(f.size * 96.0 / 72.0))));
+    const double pixels = f.size * 96.0 / 72.0;
+    return exactFont(f.name, f.bold, std::max(1, int(std::lround(pixelRatio == 1.0 ? pixels : pixels * pixelRatio))));
 }
 
 int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
@@ -466,9 +467,10 @@ int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
 const QFont& Canvas::currentFont() const
 {
     if (!fontCached_ || fontCacheKey_.name != font.name || fontCacheKey_.size != font.size ||
-        fontCacheKey_.bold != font.bold) {
-        fontCache_ = qtFont(font);
+        fontCacheKey_.bold != font.bold || fontCacheRatio_ != pixelRatio) {
+        fontCache_ = qtFont(font, pixelRatio);
         fontCacheKey_ = font;
+        fontCacheRatio_ = pixelRatio;
         fontCached_ = true;
         widths_.clear();
         statics_.clear();

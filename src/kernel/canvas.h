@@ -134,6 +134,10 @@ public:
     int penWidth = 1;                        // 0 draws like 1
     PackedColor brushColor = Pack(255, 255, 255);
     CanvasFont font;
+    // Pixels of this surface per pixel of the window it is shown in: a screen
+    // set to 200 % shows a surface of twice the window's size, drawn in the
+    // screen's own pixels. A font's points count that many times over.
+    double pixelRatio = 1.0;
 
     // Single pixels; outside the surface a write does nothing and a read gives black.
     void setPixel(int x, int y, PackedColor color);
@@ -173,8 +177,8 @@ public:
     // Every font the canvas draws or measures with: no antialiasing and full
     // hinting, so that a text covers the same pixels on every run.
     static QFont exactFont(const QString& face, bool bold, int pixelSize);
-    // The font that draws CanvasFont f: pixel size round(points * 96 / 72).
-    static QFont qtFont(const CanvasFont& f);
+    // The font that draws CanvasFont f: pixel size round(points * 96 / 72 * pixelRatio).
+    static QFont qtFont(const CanvasFont& f, double pixelRatio = 1.0);
     // The pixel size of face/bold whose cell (ascent + descent) comes nearest
     // to cellHeight.
     static int pixelSizeForCell(const QString& face, bool bold, int cellHeight);
@@ -210,6 +214,7 @@ private:
     RowSpans drawn_;
     mutable QFont fontCache_;
     mutable CanvasFont fontCacheKey_;
+    mutable double fontCacheRatio_ = 1.0;
     mutable bool fontCached_ = false;
     mutable QHash<QString, int> widths_;
     mutable QHash<QString, QStaticText> statics_;   // the same, laid out for drawing   // in fontCache_; emptied when it changes or grows large

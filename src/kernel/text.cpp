@@ -60,7 +60,7 @@ void Kernel::TextRotatedAt(int x, int y, int angle, const QString& text, int col
     DrawCanvas->brushColor = TableColor(BackColor);
     // Anchoring uses the upright font's measurements.
     const double w = DrawCanvas->textWidth(buffer), h = DrawCanvas->textHeight(buffer);
-    const int height = SaturatedInt(Nearest(DrawCanvas->font.size * 1.6));
+    const int height = SaturatedInt(Nearest(DrawCanvas->font.size * 1.6 * DrawCanvas->pixelRatio));
     std::int64_t X = x, Y = y;
     // Along the base line...
     if (textState_.HorizontalAlign() == AlignH::Centre) {

@@ -155,7 +155,10 @@ double Kernel::ScreenToWorldX(int sx) const
 
 int Kernel::TickLength() const
 {
-    const int base = ScreenWidth() >= 800 ? 10 : 5;
+    // Measured in the window's pixels: a surface drawn for a scaled screen
+    // has more of its own.
+    const double ratio = DrawCanvas ? DrawCanvas->pixelRatio : 1.0;
+    const int base = ScreenWidth() / ratio >= 800 ? 10 : 5;
     return LineScale == 1.0 ? base : int(std::lround(base * LineScale));
 }
 

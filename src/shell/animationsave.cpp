@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace lumorra {
 
@@ -136,7 +137,12 @@ void AnimationExport::Save()
     if (sim_ == nullptr || !runSeen_ || (job_ && job_->Running()))
         return;
 
-    const std::optional<QSize> size = ChooseSize(QSize(k_.ScreenWidth(), k_.ScreenHeight()));
+    // The drawing area as the window measures it: on a scaled screen the
+    // surface has more pixels of its own, but an animation is drawn as a
+    // screen at 100 % would show it.
+    const double ratio = k_.DrawCanvas ? k_.DrawCanvas->pixelRatio : 1.0;
+    const std::optional<QSize> size = ChooseSize(
+        QSize(int(std::lround(k_.ScreenWidth() / ratio)), int(std::lround(k_.ScreenHeight() / ratio))));
     if (!size)
         return;
     // Proposed as pictures are: <title>1.gif, <title>2.gif, ... in the folder

@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumorra {
 
@@ -144,10 +145,16 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     // Creation.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize display = screen ? screen->geometry().size() : QSize(1024, 768);
-    k_.DisplayWidth = display.width();
-    k_.DisplayHeight = display.height();
-    surface_ = std::make_unique<DrawingSurface>(k_, [this] { return clientArea_->size(); });
-    surface_->StatusLeftHeight = [this] { return statusLeft_->height(); };
+    if (screen && screen->devicePixelRatio() > 0)
+        pixelRatio_ = screen->devicePixelRatio();
+    k_.DisplayWidth = SurfacePixels(display.width());
+    k_.DisplayHeight = SurfacePixels(display.height());
+    surface_ = std::make_unique<DrawingSurface>(
+        k_, [this] { return QSize(SurfacePixels(clientArea_->width()), SurfacePixels(clientArea_->height())); },
+        pixelRatio_);
+    surface_->StatusLeftHeight = [this] { return SurfacePixels(statusLeft_->height()); };
+    clientArea_->SetPixelRatio(pixelRatio_);
+    bitmapView_->SetPixelRatio(pixelRatio_);
     surface_->Changed = [this] {
         UpdatePictureMenu();
         ShowPicture(false);
@@ -234,9 +241,14 @@ void MainWindow::CreateMenu()
     CreateHelpMenu();
 }
 
-int MainWindow::ClientWidth() const { return clientArea_->width(); }
-int MainWindow::ClientHeight() const { return clientArea_->height(); }
-int MainWindow::StatusBarHeight() const { return statusBar_->height(); }
+int MainWindow::SurfacePixels(int windowPixels) const
+{
+    return pixelRatio_ == 1.0 ? windowPixels : int(std::lround(windowPixels * pixelRatio_));
+}
+
+int MainWindow::ClientWidth() const { return SurfacePixels(clientArea_->width()); }
+int MainWindow::ClientHeight() const { return SurfacePixels(clientArea_->height()); }
+int MainWindow::StatusBarHeight() const { return SurfacePixels(statusBar_->height()); }
 
 void MainWindow::SetWindowColor(PackedColor color)
 {

@@ -238,6 +238,13 @@ private:
     QString builtInPresets_, userPresets_;
     KernelHost* previousHost_ = nullptr;
     PackedColor windowColor_ = Pack(255, 255, 255);
+    // The surfaces' pixels per window pixel: the screen's device pixel ratio
+    // when the window was made, so that a scaled screen (a 4K screen at 200 %)
+    // shows the picture in its own pixels, with lines and letters grown to the
+    // same size as on any other screen.
+    double pixelRatio_ = 1.0;
+    // logical window pixels in the surfaces' pixels
+    int SurfacePixels(int windowPixels) const;
     QString shownTitle_, shownStatus_;
     bool errorBoxOpen_ = false;
     int errorsShown_ = 0;

@@ -23,11 +23,23 @@ void PictureView::paintEvent(QPaintEvent* e)
         p.fillRect(r, background_());
         return;
     }
-    const QRect inside = r.intersected(QRect(QPoint(0, 0), image->size()));
-    if (inside != r)
-        p.fillRect(r, background_());
-    if (!inside.isEmpty())
-        p.drawImage(inside.topLeft(), *image, inside);
+    if (ratio_ == 1.0) {
+        const QRect inside = r.intersected(QRect(QPoint(0, 0), image->size()));
+        if (inside != r)
+            p.fillRect(r, background_());
+        if (!inside.isEmpty())
+            p.drawImage(inside.topLeft(), *image, inside);
+    } else {
+        // The image's pixels go one to one onto the screen's where the
+        // screen's ratio is the surface's.
+        const QRectF shown(QPointF(0, 0), QSizeF(image->size()) / ratio_);
+        const QRectF inside = QRectF(r).intersected(shown);
+        if (inside != QRectF(r))
+            p.fillRect(r, background_());
+        if (!inside.isEmpty())
+            p.drawImage(inside, *image,
+                        QRectF(inside.topLeft() * ratio_, inside.size() * ratio_));
+    }
     emit imagePainted(image);
 }
 
@@ -41,7 +53,7 @@ void PictureView::mousePressEvent(QMouseEvent* e)
 {
     e->accept();
     if (e->button() == Qt::LeftButton)
-        emit dragStarted(e->position().toPoint());
+        emit dragStarted(ImagePoint(e->position()));
     if (pressAt_ == PressAt::Press)
         emit pressed();
 }
@@ -50,7 +62,7 @@ void PictureView::mouseMoveEvent(QMouseEvent* e)
 {
     e->accept();
     if (e->buttons() & Qt::LeftButton)
-        emit draggedTo(e->position().toPoint());
+        emit draggedTo(ImagePoint(e->position()));
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* e)
@@ -58,6 +70,11 @@ void PictureView::mouseReleaseEvent(QMouseEvent* e)
     e->accept();
     if (pressAt_ == PressAt::Release)
         emit pressed();
+}
+
+QPoint PictureView::ImagePoint(const QPointF& widgetPoint) const
+{
+    return ratio_ == 1.0 ? widgetPoint.toPoint() : (widgetPoint * ratio_).toPoint();
 }
 
 } // namespace lumorra

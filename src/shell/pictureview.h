@@ -23,10 +23,15 @@ public:
     PictureView(std::function<const QImage*()> image, std::function<QColor()> background, PressAt pressAt,
                 QWidget* parent = nullptr);
 
+    // The image's pixels per pixel of this widget: on a screen set to 200 %
+    // the surfaces are drawn in the screen's own pixels, twice the widget's
+    // size, and shown one to one. Mouse places are then told in the image's pixels.
+    void SetPixelRatio(double ratio) { ratio_ = ratio; }
+
 signals:
     void pressed();
     // A drag with the left button: where it began, and each place it moves to
-    // (the ruler reads them), in the widget's pixels.
+    // (the ruler reads them), in the image's pixels.
     void dragStarted(QPoint at);
     void draggedTo(QPoint at);
     void resized();
@@ -44,6 +49,9 @@ private:
     std::function<const QImage*()> image_;
     std::function<QColor()> background_;
     PressAt pressAt_;
+    double ratio_ = 1.0;
+
+    QPoint ImagePoint(const QPointF& widgetPoint) const;
 };
 
 } // namespace lumorra

@@ -134,19 +134,36 @@ struct DrawingSurface::Impl {
     std::function<QSize()> clientSize;
     std::unique_ptr<Canvas> window;
     std::unique_ptr<Canvas> bitmap;
+    double pixelRatio;
 
-    Impl(Kernel& kernel, std::function<QSize()> size) : k(kernel), clientSize(std::move(size)) {}
+    Impl(Kernel& kernel, std::function<QSize()> size, double ratio)
+        : k(kernel), clientSize(std::move(size)), pixelRatio(ratio)
+    {
+    }
 
     std::unique_ptr<Canvas> NewBitmap() const
     {
-        return std::make_unique<Canvas>(qMax(1, k.DisplayWidth), qMax(1, k.DisplayHeight), k.ColorMode == 0);
+        auto c = std::make_unique<Canvas>(qMax(1, k.DisplayWidth), qMax(1, k.DisplayHeight), k.ColorMode == 0);
+        c->pixelRatio = pixelRatio;
+        return c;
+    }
+
+    // The clipboard's picture as the bitmap, in the same place, so no pointer to it goes stale.
+    void AdoptBitmap(const QImage& picture)
+    {
+        if (!bitmap)
+            bitmap = std::make_unique<Canvas>(picture);
+        else
+            *bitmap = Canvas(picture);
+        bitmap->pixelRatio = pixelRatio;
     }
 };
 
-DrawingSurface::DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize)
-    : d(std::make_unique<Impl>(kernel, std::move(clientSize)))
+DrawingSurface::DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize, double pixelRatio)
+    : d(std::make_unique<Impl>(kernel, std::move(clientSize), pixelRatio))
 {
     d->window = std::make_unique<Canvas>(qMax(1, kernel.DisplayWidth), qMax(1, kernel.DisplayHeight));
+    d->window->pixelRatio = pixelRatio;
     kernel.DrawCanvas = d->window.get();
     SaveFileName = kernel.ProgramTitle;
 }
@@ -240,27 +257,21 @@ void DrawingSurface::PastePictureFromClipboard()
         return;
     const QImage picture = QGuiApplication::clipboard()->image();
     if (picture.isNull())
-        throw Error("The clipboard holds no picture.");
+        throw Error(Say(d->k.Language, "Die Zwischenablage enthält kein Bild.", "The clipboard holds no picture.")
+                        .toStdString());
     Kernel& k = d->k;
     if (DrawToBitmap) {
         const Canvas* current = k.DrawCanvas;
         const QString fontName = current ? current->font.name : CanvasFont().name;
         const int fontSize = current ? current->font.size : CanvasFont().size;
-        // A new bitmap in the same place, so no pointer to it goes stale; it
-        // starts with fresh drawing state, as a new bitmap would.
-        if (!d->bitmap)
-            d->bitmap = std::make_unique<Canvas>(picture);
-        else
-            *d->bitmap = Canvas(picture);
+        // A new bitmap, with fresh drawing state, as a new bitmap would have.
+        d->AdoptBitmap(picture);
         BitmapCreated = true;
         k.DrawCanvas = d->bitmap.get();
         k.DrawCanvas->font.name = fontName;
         k.DrawCanvas->font.size = fontSize;
     } else {
-        if (!d->bitmap)
-            d->bitmap = std::make_unique<Canvas>(picture);
-        else
-            *d->bitmap = Canvas(picture);
+        d->AdoptBitmap(picture);
         BitmapCreated = true;
         const QSize client = d->clientSize();
         const QRect area(0, 0, client.width(), client.height());

@@ -26,7 +26,9 @@ public:
     // The kernel's DisplayWidth and DisplayHeight must be measured before: the
     // window's own surface has that size. Starts in window mode, with
     // DrawCanvas pointing at the window's surface and SaveFileName = ProgramTitle.
-    DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize);
+    // pixelRatio: the surfaces' pixels per window pixel (see Canvas::pixelRatio);
+    // clientSize() and the display's size are in the surfaces' pixels.
+    DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize, double pixelRatio = 1.0);
     ~DrawingSurface();
 
     // The window's own surface (window mode) and the off-screen bitmap shown by

@@ -16,14 +16,18 @@ namespace {
 
 // For a projector the letters and the axes grow with the lines, for one frame
 // only: the window's font is what the rest of the program writes in, and an
-// error in the frame must not leave it grown.
+// error in the frame must not leave it grown. The surface of a scaled screen
+// grows its letters itself (its points have more pixels), so they grow here
+// only by what the projector adds.
 class GrownLetters {
 public:
-    GrownLetters(Kernel& k, double scale) : k_(k), size_(k.DrawCanvas ? k.DrawCanvas->font.size : 0), on_(scale != 1.0)
+    GrownLetters(Kernel& k, double scale)
+        : k_(k), size_(k.DrawCanvas ? k.DrawCanvas->font.size : 0), on_(scale != 1.0)
     {
         if (!on_)
             return;
-        k_.SetFontSize(ScaledPixels(size_, scale));
+        const double ratio = k_.DrawCanvas ? k_.DrawCanvas->pixelRatio : 1.0;
+        k_.SetFontSize(ScaledPixels(size_, scale / ratio));
         k_.LineScale = scale;
     }
     ~GrownLetters()
@@ -175,7 +179,7 @@ bool Simulation::DrawFrame(double simTime)
     FrameView view{compare_, fitView_, K.Language};
     view.blackWhite = K.ColorMode == 0;
     view.projector = projector_;
-    view.scale = projector_ ? ProjectorScale(K.ScreenHeight()) : 1.0;
+    view.scale = PictureScale(projector_, K.ScreenHeight(), K.DrawCanvas ? K.DrawCanvas->pixelRatio : 1.0);
     const GrownLetters grown(K, view.scale);
     BeginExtraViews();
     const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, view);

@@ -131,7 +131,7 @@ int FrameDrawing::RayColor(const RayPoint& p) const
 
 void FrameDrawing::Ray(QPoint from, QPoint to, int colour) const
 {
-    const int width = view.projector ? std::max(2, W(2)) : 1;
+    const int width = view.projector ? std::max(2, W(2)) : W(1);
     if (view.blackWhite)
         K.SetLineStyle(colour == ColorBrown ? LineStyle::Dash : LineStyle::Dot);
     if (width == 1 || !view.blackWhite) {

@@ -10,6 +10,11 @@ double ProjectorScale(int areaHeight)
     return std::max(1.0, double(areaHeight) / ProjectorUnitRows);
 }
 
+double PictureScale(bool projector, int areaHeight, double pixelRatio)
+{
+    return projector ? std::max(pixelRatio, ProjectorScale(areaHeight)) : pixelRatio;
+}
+
 int ScaledPixels(int pixels, double scale)
 {
     if (scale == 1.0)

@@ -20,6 +20,11 @@ struct PictureLook {
 constexpr int ProjectorUnitRows = 1080;
 double ProjectorScale(int areaHeight);
 
+// The scale of a frame's lines, dots and letters: the surface's pixels per
+// window pixel (1, unless it is drawn for a scaled screen), grown further for
+// a projector by the area's height in the surface's own pixels.
+double PictureScale(bool projector, int areaHeight, double pixelRatio);
+
 // pixels grown by scale, rounded, never below 1; exactly pixels at scale 1.
 int ScaledPixels(int pixels, double scale);
 

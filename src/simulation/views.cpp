@@ -35,7 +35,8 @@ std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
 {
     if (!views_.spaceTime || !run_)
         return std::nullopt;
-    const int margin = projector_ ? ScaledPixels(ViewMargin, ProjectorScale(K.ScreenHeight())) : ViewMargin;
+    const int margin =
+        ScaledPixels(ViewMargin, PictureScale(projector_, K.ScreenHeight(), K.DrawCanvas ? K.DrawCanvas->pixelRatio : 1.0));
     return LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(),
                        SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints()), margin);
 }
