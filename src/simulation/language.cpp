@@ -19,8 +19,8 @@ QString Dialogue::AboutText(Language language) const
 {
     if (language != Language::English)
         return BuildInfoText();
-    // The program keeps its name in English; the other lines are translated.
-    return TextTable[Entry::Title][LanguageColumn(Language::German)] + QStringLiteral(" & ") +
+    // The title is the text table's English one; the other lines are translated.
+    return TextTable[Entry::Title][LanguageColumn(Language::English)] + QStringLiteral(" & ") +
            QStringLiteral("(Edition for physics lessons)") + QStringLiteral(" & & ") +
            QStringLiteral("Lumorra Project, Physics Education Group") + QStringLiteral(" & ") +
            QStringLiteral("Version ") + QStringLiteral("4.0") + QStringLiteral(" of ") + QStringLiteral("28 Oct 2000");

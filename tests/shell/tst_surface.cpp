@@ -331,9 +331,19 @@ private slots:
         QCOMPARE(f.s->WindowCanvas().pixel(40, 30), White);
     }
 
+    void clipboardWithoutPicture_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("German") << Language::German << "Die Zwischenablage enthält kein Bild.";
+        QTest::newRow("English") << Language::English << "The clipboard holds no picture.";
+    }
     void clipboardWithoutPicture()
     {
+        QFETCH(Language, language);
+        QFETCH(QString, message);
         Fixture f;
+        f.k.Language = language;
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("no picture"));
         f.s->ToggleBitmapMode();
@@ -342,7 +352,12 @@ private slots:
         clipboard->setText(QStringLiteral("no picture"));
         f.k.DrawCanvas->setPixel(1, 1, Red);
         const QImage before = f.k.DrawCanvas->image();
-        QVERIFY_THROWS_EXCEPTION(Error, f.s->PasteFromClipboard());
+        try {
+            f.s->PasteFromClipboard();
+            QFAIL("a clipboard without a picture was pasted");
+        } catch (const Error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
         QCOMPARE(f.k.DrawCanvas->image(), before);
         QCOMPARE(f.k.DrawCanvas, f.s->OffscreenBitmap());
     }

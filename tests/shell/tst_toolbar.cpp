@@ -330,7 +330,7 @@ void TestToolbar::aboutBox_data()
                                            "Lumorra-Projekt, Arbeitsgruppe Physikdidaktik",
                                            "Version 4.0 vom 28.10.2000"};
     QTest::newRow("English") << "en" << "About Lumorra"
-                             << QStringList{"Lumorra", "(Edition for physics lessons)", "",
+                             << QStringList{"Velquist", "(Edition for physics lessons)", "",
                                             "Lumorra Project, Physics Education Group", "Version 4.0 of 28 Oct 2000"};
 }
 
