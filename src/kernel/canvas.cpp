@@ -737,7 +737,7 @@ void Canvas::polyline(const std::vector<QPoint>& points)
     }
 }
 
-void Canvas::ellipse(int left, int top, int right, int bottom)
+void Canvas::ellipse(int left, int top, int right, int bottom, bool filled)
 {
     if (left > right)
         std::swap(left, right);
@@ -753,10 +753,12 @@ void Canvas::ellipse(int left, int top, int right, int bottom)
     const EllipsePixels shape(left, top, right, bottom);
     const int w = width(), h = height();
 
-    const PixelWriter inside(image_, shown(brushColor));
-    for (std::int64_t y = std::max(top, 0); y < std::min(bottom, h); ++y) {
-        const Run r = shape.row(y);
-        inside.run(y, r.first, r.last);
+    if (filled) {
+        const PixelWriter inside(image_, shown(brushColor));
+        for (std::int64_t y = std::max(top, 0); y < std::min(bottom, h); ++y) {
+            const Run r = shape.row(y);
+            inside.run(y, r.first, r.last);
+        }
     }
 
     if (penStyle == PenStyle::Clear)

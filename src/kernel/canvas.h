@@ -164,8 +164,9 @@ public:
     // of them with a neighbour outside, drawn with the pen as a line would be:
     // thin pens stay inside the box and follow the style's dash pattern once
     // round, counter-clockwise from the rightmost pixel; wider pens are solid
-    // discs centred on the outline, reaching beyond the box.
-    void ellipse(int left, int top, int right, int bottom);
+    // discs centred on the outline, reaching beyond the box. Unfilled: the
+    // outline alone, what lies inside stays as it was.
+    void ellipse(int left, int top, int right, int bottom, bool filled = true);
     // Fills [left, right) x [top, bottom) with the brush: the left and top edges
     // are covered, the right and bottom ones are not.
     void fillRect(int left, int top, int right, int bottom);

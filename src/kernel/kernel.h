@@ -103,6 +103,9 @@ public:
     // corners; the last point is not painted. Leaves the pen colour set.
     void DrawPolyline(const std::vector<QPoint>& points, int colour);
     void DrawEllipse(int cx, int cy, int rx, int ry);
+    // DrawEllipse's outline alone, in the fill's border colour: what lies
+    // inside stays visible.
+    void DrawRing(int cx, int cy, int rx, int ry);
     // In black and white a fill is either the paper (intensity 0) or the
     // colour's own ink, never a grey that the one-bit surface would lose.
     void SetFill(int intensity, int colour, int border);

@@ -80,15 +80,29 @@ void Kernel::DrawPolyline(const std::vector<QPoint>& points, int colour)
     DrawCanvas->polyline(points);
 }
 
+namespace {
+
+void Ellipse(Canvas* canvas, PackedColor border, int cx, int cy, int rx, int ry, bool filled)
+{
+    if (!canvas)
+        return;
+    const PackedColor pen = canvas->penColor;
+    canvas->penColor = border;
+    canvas->ellipse(SaturatedInt(std::int64_t(cx) - rx), SaturatedInt(std::int64_t(cy) - ry),
+                    SaturatedInt(std::int64_t(cx) + rx), SaturatedInt(std::int64_t(cy) + ry), filled);
+    canvas->penColor = pen;
+}
+
+} // namespace
+
 void Kernel::DrawEllipse(int cx, int cy, int rx, int ry)
 {
-    if (!DrawCanvas)
-        return;
-    const PackedColor pen = DrawCanvas->penColor;
-    DrawCanvas->penColor = TableColor(fillStyle_.BorderColor());
-    DrawCanvas->ellipse(SaturatedInt(std::int64_t(cx) - rx), SaturatedInt(std::int64_t(cy) - ry),
-                        SaturatedInt(std::int64_t(cx) + rx), SaturatedInt(std::int64_t(cy) + ry));
-    DrawCanvas->penColor = pen;
+    Ellipse(DrawCanvas, TableColor(fillStyle_.BorderColor()), cx, cy, rx, ry, true);
+}
+
+void Kernel::DrawRing(int cx, int cy, int rx, int ry)
+{
+    Ellipse(DrawCanvas, TableColor(fillStyle_.BorderColor()), cx, cy, rx, ry, false);
 }
 
 void Kernel::SetFill(int intensity, int colour, int border)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lumorra {
 
@@ -172,6 +173,37 @@ public:
         Line(x(map_.bottom), map_.bottom, x(map_.top), map_.top, colour);
     }
 
+    // The past light cone's cut with a line beside the camera, at distance
+    // beside: light from (x, t) on it reaches the camera at time 0 when
+    // t = -sqrt(x^2 + beside^2), a hyperbola, not the 45 degree lines of the
+    // camera's own axis.
+    void ConeBeside(double beside, int colour)
+    {
+        const double reach = map_.bottom * map_.bottom - beside * beside;
+        if (!(reach > 0))
+            return;  // the whole run is too short for light from the line to arrive
+        const double edge = std::sqrt(reach);
+        const double from = std::max(map_.left, -edge), to = std::min(map_.right, edge);
+        if (!(from < to))
+            return;
+        const auto point = [&](double x) { return QPoint(X(x), T(-std::hypot(x, beside))); };
+        // A point per pixel column: the curve is never steeper than 45 degrees.
+        std::vector<QPoint> curve{point(from)};
+        for (int column = X(from) + 1; column < X(to); ++column)
+            curve.push_back(point(k_.ScreenToWorldX(column)));
+        curve.push_back(point(to));
+        // The polyline leaves its last point out.
+        curve.push_back(curve.back() + QPoint(1, 0));
+        // Wide as Line draws it: copies side by side, each with its dashes.
+        k_.SetLineWidth(1);
+        for (int i = -(width_ - 1) / 2; i <= width_ / 2; ++i) {
+            std::vector<QPoint> copy = curve;
+            for (QPoint& q : copy)
+                q.ry() += i;
+            k_.DrawPolyline(copy, colour);
+        }
+    }
+
 private:
     Kernel& k_;
     const WorldMap& map_;
@@ -237,8 +269,12 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
 
     // The camera's past light cone on the flight line: what it sees at the photograph.
     k.SetLineStyle(LineStyle::Dash);
-    d.Line(0, 0, m.bottom, m.bottom, DiagramConeColour);
-    d.Line(0, 0, -m.bottom, m.bottom, DiagramConeColour);
+    if (!f.p.PassBy) {
+        d.Line(0, 0, m.bottom, m.bottom, DiagramConeColour);
+        d.Line(0, 0, -m.bottom, m.bottom, DiagramConeColour);
+    } else {
+        d.ConeBeside(f.scene.CentreZ, DiagramConeColour);
+    }
     k.SetLineStyle(LineStyle::Solid);
 
     // The camera's worldline, and the object's rows.
@@ -257,6 +293,20 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
         k.SetLineStyle(LineStyle::DashDot);
     d.Line(m.left, f.t, m.right, f.t, DiagramTimeColour);
     k.SetLineStyle(LineStyle::Solid);
+
+    // The other calculation's events: rings, under the light and the real
+    // events, which often sit on the same spot (head-on the classical front
+    // row's events are the relativistic ones).
+    if (f.other) {
+        k.SetLineStyle(LineStyle::Dash);
+        k.SetFill(0, ColorBlack, DiagramCompareColour);
+        for (int r = 1; r <= f.p.RowCount; ++r)
+            for (int i = 1; i <= f.p.RayCount; ++i) {
+                const RayPoint& ray = (*f.other)[r][i];
+                k.DrawRing(d.X(ray.Position.X), d.T(ray.EmitTime), dot + 2, dot + 2);
+            }
+        k.SetLineStyle(LineStyle::Solid);
+    }
 
     // The light, as far as it has got, then the emission events over it.
     const bool forward = f.p.Forward;
@@ -279,16 +329,6 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
             k.SetFill(255, c, c);
             k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), dot, dot);
         }
-    if (f.other) {
-        k.SetLineStyle(LineStyle::Dash);
-        k.SetFill(0, ColorBlack, DiagramCompareColour);
-        for (int r = 1; r <= f.p.RowCount; ++r)
-            for (int i = 1; i <= f.p.RayCount; ++i) {
-                const RayPoint& ray = (*f.other)[r][i];
-                k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), dot + 2, dot + 2);
-            }
-        k.SetLineStyle(LineStyle::Solid);
-    }
 
     // The photograph: the camera's event at time 0.
     k.SetFill(255, DiagramCameraColour, DiagramCameraColour);

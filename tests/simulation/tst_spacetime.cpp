@@ -15,6 +15,9 @@
 #include <QtTest>
 #include <cmath>
 #include <numbers>
+#include <array>
+#include <climits>
+#include <optional>
 
 using namespace lumorra;
 using namespace lumorra::test;
@@ -51,6 +54,43 @@ ExtraViews Diagram()
     return v;
 }
 
+// Whether a pixel within one of (x, y) has the colour: a slanting line's pixel
+// may lie one beside the exact point.
+bool Near(const Rig& rig, int x, int y, PackedColor colour)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (rig.Pixel(x + dx, y + dy) == colour)
+                return true;
+    return false;
+}
+
+// A text as the frame's font draws it, in the colour on the background's box.
+QImage Stamp(const Rig& rig, const QString& text, int colour)
+{
+    Canvas c(rig.canvas.textWidth(text), rig.canvas.textHeight(text));
+    c.font = rig.canvas.font;
+    c.font.color = rig.Colour(colour);
+    c.brushColor = rig.Colour(rig.K.BackColor);
+    c.textOut(0, 0, text);
+    return c.image();
+}
+
+// Where in area the picture holds stamp, pixel for pixel: its top left corner.
+std::optional<QPoint> Find(const QImage& picture, const QImage& stamp, const QRect& area)
+{
+    for (int y = area.top(); y + stamp.height() <= area.bottom() + 1; ++y)
+        for (int x = area.left(); x + stamp.width() <= area.right() + 1; ++x) {
+            bool same = true;
+            for (int sy = 0; same && sy < stamp.height(); ++sy)
+                for (int sx = 0; same && sx < stamp.width(); ++sx)
+                    same = (picture.pixel(x + sx, y + sy) & 0xFFFFFF) == (stamp.pixel(sx, sy) & 0xFFFFFF);
+            if (same)
+                return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
 } // namespace
 
 class TestSpaceTime : public QObject {
@@ -62,6 +102,13 @@ private slots:
     void emissionDots_data();
     void emissionDots();
     void lightPaths();
+    void backwardLightPathsOnScreen();
+    void lightCone_data();
+    void lightCone();
+    void worldlineSpacing_data();
+    void worldlineSpacing();
+    void photographAndTexts_data();
+    void photographAndTexts();
     void currentTimeLine();
     void planAndDiagramAgreeOnX();
     void comparisonOnTheFinishedPicture();
@@ -115,23 +162,35 @@ void TestSpaceTime::layout()
 void TestSpaceTime::emissionDots_data()
 {
     QTest::addColumn<ParameterSet>("p");
-    QTest::newRow("stick forward") << Rig::Set({.Simultaneous = false});
-    QTest::newRow("block backward relativistic") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Forward = false, .Velocity = 0.9});
-    QTest::newRow("block pass forward") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Velocity = 0.6, .PhotoPosition = 20, .RayCount = 9});
-    QTest::newRow("head-on beyond the camera") << Rig::Set({.RowCount = 2, .Simultaneous = false, .ObjectLength = 60, .Velocity = 0.5, .PhotoPosition = 30, .RayCount = 7});
+    QTest::addColumn<bool>("compare");
+    QTest::newRow("stick forward") << Rig::Set({.Simultaneous = false}) << false;
+    QTest::newRow("block backward relativistic") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Forward = false, .Velocity = 0.9}) << false;
+    QTest::newRow("block pass forward") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Velocity = 0.6, .PhotoPosition = 20, .RayCount = 9}) << false;
+    QTest::newRow("head-on beyond the camera") << Rig::Set({.RowCount = 2, .Simultaneous = false, .ObjectLength = 60, .Velocity = 0.5, .PhotoPosition = 30, .RayCount = 7}) << false;
+    // Head-on the classical front row's events are the relativistic ones: its marks sit on them.
+    QTest::newRow("block relativistic, compared") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9, .RayCount = 5}) << true;
 }
 
 void TestSpaceTime::emissionDots()
 {
     QFETCH(ParameterSet, p);
+    QFETCH(bool, compare);
     Rig rig;
     rig.Start(p);
+    rig.sim.SetCompareOutline(compare);
     rig.sim.SetViews(Diagram());
     ShowLast(rig);
     const SplitLayout l = LayoutOf(rig);
     const Mapper m(l.diagram);
     const double scale = l.diagram.ScaleX();
     const int photoRow = m.Y(0);
+    std::vector<QPoint> dots;
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int k = 1; k <= p.RayCount; ++k) {
+            const RayPoint& ray = rig.sim.Scene().PointTable[r][k];
+            dots.push_back({m.X(ray.Position.X), m.Y(ray.EmitTime)});
+        }
+    int lightSeen = 0;
     for (int r = 1; r <= p.RowCount; ++r)
         for (int k = 1; k <= p.RayCount; ++k) {
             const RayPoint& ray = rig.sim.Scene().PointTable[r][k];
@@ -144,7 +203,20 @@ void TestSpaceTime::emissionDots()
             for (const QPoint d : {QPoint(0, 0), QPoint(-2, 0), QPoint(2, 0), QPoint(0, -2), QPoint(0, 2)})
                 QVERIFY2(rig.Pixel(x + d.x(), y + d.y()) == rig.Colour(colour),
                          qPrintable(QStringLiteral("row %1 point %2 at %3,%4").arg(r).arg(k).arg(x).arg(y)));
+            // Its light leaves the dot visibly: 4 pixels along the path, where a
+            // mark of the other calculation would cover it, the light's colour
+            // (unless another dot lies over it).
+            const double step = 4 / (scale * std::hypot(1.0, ray.Direction.X));
+            const QPoint light(m.X(ray.Position.X + step * ray.Direction.X), m.Y(ray.EmitTime + step));
+            if (std::any_of(dots.begin(), dots.end(), [&](QPoint d) {
+                    return d != QPoint(x, y) && std::max(std::abs(d.x() - light.x()), std::abs(d.y() - light.y())) <= 5;
+                }))
+                continue;
+            ++lightSeen;
+            QVERIFY2(Near(rig, light.x(), light.y(), rig.Colour((ray.Position.X < 0 || p.PassBy) ? ColorYellow : ColorBrown)),
+                     qPrintable(QStringLiteral("light of row %1 point %2").arg(r).arg(k)));
         }
+    QVERIFY(!compare || lightSeen > 0);
 }
 
 void TestSpaceTime::lightPaths()
@@ -165,10 +237,14 @@ void TestSpaceTime::lightPaths()
                 QCOMPARE(emX, ray.Position.X);
                 QCOMPARE(emT, ray.EmitTime);
                 // Half way: the light is half way along the ray, as far from the camera as it has time left.
+                // Its tail stays where the light set out from: the emission
+                // forward, the camera's photograph when traced back.
                 const double mid = ray.EmitTime / 2;
                 const LightPath half = LightPathAt(ray, mid, forward);
-                const double headX = forward ? half.x1 : half.x1;
-                QVERIFY(std::fabs(headX - ray.Position.X / 2) < 1e-9);
+                QVERIFY(std::fabs(half.x1 - ray.Position.X / 2) < 1e-9);
+                QCOMPARE(half.t1, mid);
+                QCOMPARE(half.x0, forward ? ray.Position.X : 0.0);
+                QVERIFY(std::fabs(half.t0 - (forward ? ray.EmitTime : 0.0)) < 1e-9);
             }
         // Before the emission forward, nothing; the camera's end of a traced ray is always there.
         const RayPoint& first = rig.sim.Scene().PointTable[1][1];
@@ -194,6 +270,207 @@ void TestSpaceTime::lightPaths()
             QVERIFY2(found, qPrintable(QStringLiteral("point %1 at %2").arg(k).arg(f)));
         }
     }
+}
+
+void TestSpaceTime::backwardLightPathsOnScreen()
+{
+    // Traced back, each path runs from the camera's photograph back to the
+    // run's time, and not yet beyond it towards the emission.
+    Rig rig;
+    // Slow and near the camera: the paths fan out, far enough apart to tell.
+    rig.Start(Rig::Set({.Simultaneous = false, .Forward = false, .Velocity = 0.2, .RayCount = 5}));
+    rig.sim.SetViews(Diagram());
+    const SceneGeometry& scene = rig.sim.Scene();
+    const std::int64_t last = *rig.sim.Timeline().LastFrame();
+    int beyond = 0;
+    for (std::int64_t frame : {last / 3, 2 * last / 3, last}) {
+        rig.sim.ShowFrame(frame);
+        const double now = rig.sim.Timeline().FrameTime(frame);
+        const SplitLayout l = LayoutOf(rig);
+        const Mapper m(l.diagram);
+        const double scale = l.diagram.ScaleX();
+        for (int k = 1; k <= 5; ++k) {
+            const RayPoint& ray = scene.PointTable[1][k];
+            const PackedColor light = rig.Colour(ColorYellow);
+            const auto xAt = [](const RayPoint& r, double t) { return r.Position.X + (t - r.EmitTime) * r.Direction.X; };
+            const double head = std::max(now, ray.EmitTime);
+            for (double f : {0.1, 0.5, 0.9})
+                QVERIFY2(Near(rig, m.X(xAt(ray, head * f)), m.Y(head * f), light),
+                         qPrintable(QStringLiteral("frame %1 point %2 at %3").arg(frame).arg(k).arg(f)));
+            if (now <= ray.EmitTime)
+                continue;
+            // Half way from the run's time to the emission, unless another path
+            // passes close by (the points above and below the axis share theirs).
+            const double t = (now + ray.EmitTime) / 2;
+            bool clear = std::abs(m.Y(t) - m.Y(now)) > 2;
+            for (int j = 1; j <= 5; ++j) {
+                const double apart = std::fabs(xAt(scene.PointTable[1][j], t) - xAt(ray, t)) * scale;
+                clear = clear && (apart < 1e-6 || apart > 4);
+            }
+            if (!clear)
+                continue;
+            ++beyond;
+            QVERIFY2(!Near(rig, m.X(xAt(ray, t)), m.Y(t), light), qPrintable(QStringLiteral("frame %1 point %2").arg(frame).arg(k)));
+        }
+    }
+    QVERIFY(beyond >= 3);
+}
+
+void TestSpaceTime::lightCone_data()
+{
+    QTest::addColumn<ParameterSet>("p");
+    QTest::newRow("head-on: 45 degrees") << Rig::Set({.Simultaneous = false, .RayCount = 9});
+    QTest::newRow("pass block") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Velocity = 0.6, .PhotoPosition = 20, .RayCount = 9});
+    QTest::newRow("pass stick relativistic") << Rig::Set({.Simultaneous = false, .PassBy = true, .Relativistic = true, .Velocity = 0.9, .RayCount = 5});
+    QTest::newRow("pass backward") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Forward = false, .Velocity = 0.5, .PhotoPosition = -40, .RayCount = 7});
+}
+
+void TestSpaceTime::lightCone()
+{
+    // On the flight line, at z beside the camera, the events whose light
+    // reaches the camera at the photograph lie on t = -sqrt(x^2 + z^2): the
+    // cone is dashed along that curve, nowhere else, and passes through the
+    // emission events of the points on the line.
+    QFETCH(ParameterSet, p);
+    Rig rig;
+    rig.Start(p);
+    rig.sim.SetViews(Diagram());
+    // The first frame: no dot or light path covers the cone yet.
+    rig.sim.ShowFrame(0);
+    const SplitLayout l = LayoutOf(rig);
+    const Mapper m(l.diagram);
+    const double beside = rig.sim.Scene().CentreZ;
+    const auto coneRow = [&](int column) { return m.Y(-std::hypot(m.k.ScreenToWorldX(column), beside)); };
+    const PackedColor cone = rig.Colour(DiagramConeColour);
+    const int top = l.diagram.viewTop + 1, bottom = l.diagram.viewBottom - 2;
+    const int left = l.diagram.viewLeft + 2, right = l.diagram.viewRight - 2;
+    std::vector<QPoint> drawn;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (rig.Pixel(x, y) == cone) {
+                QVERIFY2(std::abs(y - coneRow(x)) <= 1, qPrintable(QStringLiteral("%1,%2 off the curve").arg(x).arg(y)));
+                drawn.push_back({x, y});
+            }
+    // Along the curve: mostly drawn, with gaps.
+    int columns = 0, hit = 0;
+    for (int x = left; x <= right; ++x) {
+        const int y = coneRow(x);
+        if (y < top + 1 || y > bottom - 1)
+            continue;
+        ++columns;
+        hit += rig.Pixel(x, y - 1) == cone || rig.Pixel(x, y) == cone || rig.Pixel(x, y + 1) == cone;
+    }
+    QVERIFY2(columns > 50 && hit > columns / 2 && hit < columns * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2 columns").arg(hit).arg(columns)));
+    // The points on the flight line: their events on the curve, its nearest
+    // drawn pixel at most a gap between dashes (and the worldline crossing
+    // there) away.
+    int onLine = 0;
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int k = 1; k <= p.RayCount; ++k) {
+            const RayPoint& ray = rig.sim.Scene().PointTable[r][k];
+            if (std::fabs(ray.Position.Z - beside) > 1e-9)
+                continue;
+            ++onLine;
+            const QPoint at(m.X(ray.Position.X), m.Y(ray.EmitTime));
+            int nearest = INT_MAX;
+            for (const QPoint q : drawn)
+                nearest = std::min(nearest, std::max(std::abs(q.x() - at.x()), std::abs(q.y() - at.y())));
+            QVERIFY2(std::abs(at.y() - coneRow(at.x())) <= 1, qPrintable(QStringLiteral("row %1 off the curve").arg(r)));
+            QVERIFY2(nearest <= 8, qPrintable(QStringLiteral("row %1: %2 pixels").arg(r).arg(nearest)));
+        }
+    QCOMPARE(onLine, p.RowCount);
+}
+
+void TestSpaceTime::worldlineSpacing_data()
+{
+    QTest::addColumn<ParameterSet>("p");
+    QTest::addColumn<double>("depth");   // of the moving block, world units
+    QTest::newRow("relativistic 0.9 c: 20 / gamma") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9}) << 20 * std::sqrt(1 - 0.81);
+    QTest::newRow("classical 0.9 c: the rest depth") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Velocity = 0.9}) << 20.0;
+    QTest::newRow("relativistic 0.6 c backward") << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Forward = false, .Velocity = 0.6}) << 16.0;
+    QTest::newRow("relativistic pass 0.8 c") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Relativistic = true, .Velocity = 0.8, .RayCount = 7}) << 12.0;
+}
+
+void TestSpaceTime::worldlineSpacing()
+{
+    // Along each row of pixels the back row's worldline lies the block's
+    // depth, as it moves, behind the front's.
+    QFETCH(ParameterSet, p);
+    QFETCH(double, depth);
+    Rig rig;
+    rig.Start(p);
+    rig.sim.SetViews(Diagram());
+    // Before any emission dot sits on a worldline.
+    rig.sim.ShowFrame(0);
+    const SplitLayout l = LayoutOf(rig);
+    const Mapper m(l.diagram);
+    const int now = m.Y(rig.sim.Timeline().FrameTime(0));
+    const PackedColor object = rig.Colour(DiagramObjectColour);
+    int measured = 0;
+    for (int y = l.diagram.viewTop + 2; y < l.diagram.viewBottom - 2; y += 5) {
+        if (std::abs(y - now) < 3)
+            continue;
+        std::vector<int> lines;
+        for (int x = l.diagram.viewLeft + 2; x < l.diagram.viewRight - 2; ++x)
+            if (rig.Pixel(x, y) == object)
+                lines.push_back(x);
+        // Rows where one of them has left the diagram, or the two meet, say nothing.
+        if (lines.size() != 2)
+            continue;
+        ++measured;
+        QVERIFY2(std::fabs((lines[1] - lines[0]) - depth * l.diagram.ScaleX()) <= 2,
+                 qPrintable(QStringLiteral("row %1: %2 pixels, %3 wanted").arg(y).arg(lines[1] - lines[0]).arg(depth * l.diagram.ScaleX())));
+    }
+    QVERIFY(measured >= 5);
+}
+
+void TestSpaceTime::photographAndTexts_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::newRow("German") << true;
+    QTest::newRow("English") << false;
+}
+
+void TestSpaceTime::photographAndTexts()
+{
+    QFETCH(bool, german);
+    Rig rig;
+    rig.Start(Rig::Set({.Simultaneous = false}));
+    rig.K.Language = german ? Language::German : Language::English;
+    rig.sim.SetViews(Diagram());
+    // Half way through the run: the photograph's dot stands at its own time, not the frame's.
+    rig.sim.ShowFrame(*rig.sim.Timeline().LastFrame() / 2);
+    const SplitLayout l = LayoutOf(rig);
+    const Mapper m(l.diagram);
+    const int cx = m.X(0), cy = m.Y(0);
+    const PackedColor camera = rig.Colour(DiagramCameraColour);
+    // A disc on the camera's worldline, wider than the line.
+    for (const QPoint d : {QPoint(0, 0), QPoint(-3, 0), QPoint(3, 0), QPoint(-2, -2), QPoint(2, 2)})
+        QVERIFY(rig.Pixel(cx + d.x(), cy + d.y()) == camera);
+    for (const QPoint d : {QPoint(-3, -6), QPoint(3, 6), QPoint(-6, 0)})
+        QVERIFY(rig.Pixel(cx + d.x(), cy + d.y()) != camera);
+
+    // The texts in the frame's language, and none in the other.
+    const QImage picture = rig.canvas.image();
+    const QRect panel = l.panel;
+    const auto texts = [](bool de) {
+        return std::array{QString(de ? " Foto " : " photo "), QString(de ? "x / LE " : "x / u "),
+                          QString(de ? "t / (LE/c)  Raum-Zeit-Diagramm" : "t / (u/c)  space-time diagram")};
+    };
+    const auto own = texts(german), other = texts(!german);
+    const auto photo = Find(picture, Stamp(rig, own[0], DiagramCameraColour), panel);
+    QVERIFY(photo);
+    // Beside the dot, centred on the photograph's row.
+    QVERIFY(photo->x() > cx && photo->x() < cx + 20);
+    QVERIFY(std::abs(photo->y() + rig.canvas.textHeight(own[0]) / 2 - cy) <= 1);
+    const auto xTitle = Find(picture, Stamp(rig, own[1], DiagramAxisColour), panel);
+    QVERIFY(xTitle && xTitle->y() > l.diagram.viewBottom);
+    const auto tTitle = Find(picture, Stamp(rig, own[2], DiagramAxisColour), panel);
+    QVERIFY(tTitle && tTitle->y() + rig.canvas.textHeight(own[2]) <= l.diagram.viewTop);
+    QVERIFY(!Find(picture, Stamp(rig, other[0], DiagramCameraColour), panel));
+    QVERIFY(!Find(picture, Stamp(rig, other[1], DiagramAxisColour), panel));
+    QVERIFY(!Find(picture, Stamp(rig, other[2], DiagramAxisColour), panel));
 }
 
 void TestSpaceTime::currentTimeLine()
