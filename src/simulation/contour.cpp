@@ -6,6 +6,7 @@
 #include "kernel/language.h"
 #include "kernel/numeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -64,7 +65,23 @@ void FrameDrawing::PictureAxes() const
     // Dark grey labels vanish on a projector's screen: there they are light grey.
     const int labels = view.projector ? ColorLightGray : ColorDarkGray;
     if (!w.OneScale) {
-        K.DrawXAxis(QString(), ColorDarkGray, labels, 0, 0, w.Left, w.Right, w.XStep, NumberFormat{2, 0});
+        double xStep = w.XStep;
+        if (K.WorldXRight - K.WorldXLeft > w.Right - w.Left) {
+            // The diagram beneath widened x to its time's scale, packing the
+            // world's ticks together. Every second tick is labelled: labels
+            // two spaces apart, and the first of them a space clear of the z
+            // labels (three characters left of ticks at most 10 pixels long).
+            // Where that leaves none, the diagram's axis on the same x scale
+            // below names the positions.
+            const NumberFormat format{2, 0};
+            const double chars = double(std::max(Kernel::FormatReal(w.Left, format).trimmed().size(),
+                                                 Kernel::FormatReal(w.Right, format).trimmed().size()));
+            const double apart = (chars + 2) * K.CharWidth;
+            const double clearOfZ = (chars / 2 + 4) * K.CharWidth + 20;
+            const double pixelsPerUnit = (K.ViewRight - K.ViewLeft) / (K.WorldXRight - K.WorldXLeft);
+            xStep = std::max(xStep, RoundStep(std::max(apart, clearOfZ) / 2 / pixelsPerUnit));
+        }
+        K.DrawXAxis(QString(), ColorDarkGray, labels, 0, 0, w.Left, w.Right, xStep, NumberFormat{2, 0});
         K.DrawYAxis(QString(), ColorDarkGray, labels, 0, 0, w.Bottom, w.Top, P().ObjectLength / 8, NumberFormat{1, 0});
         return;
     }
@@ -128,7 +145,7 @@ void FrameDrawing::Comparison() const
     const QString name = p.Relativistic ? Say(view.language, " klassisch ", " classical ")
                                         : Say(view.language, " relativistisch ", " relativistic ");
     K.SetTextAlign(AlignH::Right, AlignV::Bottom);
-    K.TextAt(K.ScreenWidth(), 4 * K.CharHeight, name, colour);
+    K.TextAt(K.ScreenWidth(), HeaderBottom(K), name, colour);
 }
 
 } // namespace lumorra

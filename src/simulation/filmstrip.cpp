@@ -13,6 +13,7 @@ namespace lumorra {
 namespace {
 constexpr int StripOffset = 10;   // pixels from the plan view's edge
 constexpr int StripWidth = 10;
+constexpr int HeaderGap = 4;      // pixels below the header's last line
 } // namespace
 
 double FilmPosition(double x, double z, bool passBy)
@@ -31,12 +32,12 @@ int FilmStrip::PixelOf(double position) const
     return int(std::lround(middle + position * half));
 }
 
-FilmStrip FilmStripOf(const WorldMap& plan, bool passBy)
+FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom)
 {
     FilmStrip s;
     s.upright = !passBy;
     if (s.upright)
-        s.rect = QRect(QPoint(plan.viewRight + StripOffset, plan.viewTop),
+        s.rect = QRect(QPoint(plan.viewRight + StripOffset, std::max(plan.viewTop, headerBottom + HeaderGap)),
                        QPoint(plan.viewRight + StripOffset + StripWidth - 1, plan.viewBottom));
     else
         s.rect = QRect(QPoint(plan.viewLeft, plan.viewBottom + StripOffset),

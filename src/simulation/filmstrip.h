@@ -29,7 +29,9 @@ struct FilmStrip {
     // The pixel (row when upright, else column) of a film position.
     int PixelOf(double position) const;
 };
-FilmStrip FilmStripOf(const WorldMap& plan, bool passBy);
+// Upright, it starts below headerBottom, the header's last line, which the
+// plan view's top would run it through.
+FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom);
 
 // Marks of the rays arrived by time t (forward: at their arrival; backward
 // every ray has arrived, the photograph being taken), and of the points at

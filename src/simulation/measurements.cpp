@@ -66,6 +66,30 @@ std::vector<Measurement> MeasurePicture(const ParameterSet& p, const SceneGeomet
     return out;
 }
 
+std::vector<Measurement> MeasureTable(const ParameterSet& p, const SceneGeometry& s)
+{
+    std::vector<Measurement> values = MeasurePicture(p, s);
+    const bool block = p.RowCount == 2;
+    const double rest = values.front().value;
+    std::vector<Measurement> extents;
+    for (int row = 1; row <= p.RowCount; ++row) {
+        double lo = s.PointTable[row][1].Position.X, hi = lo;
+        for (int k = 2; k <= p.RayCount; ++k) {
+            lo = std::min(lo, s.PointTable[row][k].Position.X);
+            hi = std::max(hi, s.PointTable[row][k].Position.X);
+        }
+        const QString name = !block ? QStringLiteral("photo_extent")
+                             : row == 1 ? QStringLiteral("photo_extent_front")
+                                        : QStringLiteral("photo_extent_back");
+        extents.push_back({name, hi - lo});
+        extents.push_back({name + QStringLiteral("_ratio"), (hi - lo) / rest});
+    }
+    const QString after = block ? QStringLiteral("photo_depth_ratio") : QStringLiteral("length_at_one_time");
+    const auto at = std::find_if(values.begin(), values.end(), [&](const Measurement& m) { return m.name == after; });
+    values.insert(at + 1, extents.begin(), extents.end());
+    return values;
+}
+
 QString MeasurementsCsv(const std::vector<Measurement>& values)
 {
     QString csv = QStringLiteral("name,value\n");
@@ -88,6 +112,12 @@ QString MeasurementLabel(const QString& name, Language language)
         {"photo_depth_ratio", "Foto / Ruhe", "photo / rest"},
         {"front_emission_time", "Aussendung vorn", "emission, front"},
         {"back_emission_time", "Aussendung hinten", "emission, back"},
+        {"photo_extent", "Länge in x im Foto", "length along x in the photo"},
+        {"photo_extent_ratio", "Länge in x / Ruhe", "length along x / rest"},
+        {"photo_extent_front", "Länge in x, vorn", "length along x, front"},
+        {"photo_extent_front_ratio", "Länge in x / Ruhe, vorn", "length along x / rest, front"},
+        {"photo_extent_back", "Länge in x, hinten", "length along x, back"},
+        {"photo_extent_back_ratio", "Länge in x / Ruhe, hinten", "length along x / rest, back"},
         {"bend", "Biegung der Front", "bend of the front"},
         {"turn_angle_deg", "Drehwinkel", "turn angle"},
     };
@@ -99,7 +129,7 @@ QString MeasurementLabel(const QString& name, Language language)
 
 QString MeasurementUnit(const QString& name, Language language)
 {
-    if (name == QLatin1String("photo_depth_ratio"))
+    if (name.endsWith(QLatin1String("_ratio")))
         return QString();
     if (name == QLatin1String("turn_angle_deg"))
         return QStringLiteral("°");

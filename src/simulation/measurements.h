@@ -25,6 +25,14 @@ struct Measurement {
 // front_emission_time, back_emission_time (block), bend, turn_angle_deg.
 std::vector<Measurement> MeasurePicture(const ParameterSet& p, const SceneGeometry& scene);
 
+// What the picture's table shows: MeasurePicture's values with, after the
+// depth (a block) or the length at one time (a stick), each row's extent along
+// the flight in the photograph, max x - min x of its emission points, and its
+// ratio to the rest length: photo_extent_front, photo_extent_front_ratio,
+// photo_extent_back, photo_extent_back_ratio for a block, photo_extent and
+// photo_extent_ratio for a stick. Not in the CSV, whose names are fixed.
+std::vector<Measurement> MeasureTable(const ParameterSet& p, const SceneGeometry& scene);
+
 // "name,value" and one line per measurement, numbers exact to the last bit.
 QString MeasurementsCsv(const std::vector<Measurement>& values);
 

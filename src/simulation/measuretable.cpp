@@ -29,6 +29,18 @@ QStringList MeasurementLines(const std::vector<Measurement>& values, Language la
     return lines;
 }
 
+QRect MeasurementTableBox(const Kernel& k, const QStringList& lines, int right, int top)
+{
+    qsizetype width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, line.size());
+    int pixels = 0;
+    for (const QString& line : lines)
+        pixels = std::max(pixels, k.DrawCanvas ? k.DrawCanvas->textWidth(line.leftJustified(width))
+                                               : int(width) * k.CharWidth);
+    return QRect(right - pixels, top, pixels, int(lines.size()) * k.CharHeight);
+}
+
 void DrawMeasurementTable(Kernel& k, const QStringList& lines, int right, int top)
 {
     const AlignH h = k.Text().HorizontalAlign();

@@ -160,11 +160,12 @@ public:
     int X(double x) const { return k_.WorldToScreenX(x); }
     int T(double t) const { return k_.WorldToScreenY(t); }
 
-    // A line between two events, cut to the diagram.
-    void Line(double ax, double at, double bx, double bt, int colour)
+    // A line between two events, cut to the diagram; width pixels before growing.
+    void Line(double ax, double at, double bx, double bt, int colour, int width = 1)
     {
         if (Clip(ax, at, bx, bt, map_.left, map_.right, map_.bottom, map_.top))
-            DrawWideLine(k_, QPoint(X(ax), T(at)), QPoint(X(bx), T(bt)), colour, width_);
+            DrawWideLine(k_, QPoint(X(ax), T(at)), QPoint(X(bx), T(bt)), colour,
+                         width == 1 ? width_ : ScaledPixels(width, k_.LineScale));
     }
     // The worldline of an object row whose front is at x = (t + photoTime) v - behind.
     void Worldline(const SpaceTimeFrame& f, double behind, int colour)
@@ -235,7 +236,8 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     // Axes: time up the left edge, x along the bottom, ticks at round values.
     const int tick = ScaledPixels(5, k.LineScale);
     const int dot = ScaledPixels(DotRadius, k.LineScale);
-    // In black and white everything is one ink: the light dotted, the present dash-dotted.
+    // In black and white everything is one ink: the light dotted, the other
+    // lines as DiagramLook gives them, the emission events rings.
     const bool print = k.ColorMode == 0;
     const int labels = f.brightLabels ? ColorLightGray : DiagramAxisColour;
     const int axisLeft = m.viewLeft, axisBottom = m.viewBottom;
@@ -268,17 +270,22 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
              labels);
 
     // The camera's past light cone on the flight line: what it sees at the photograph.
-    k.SetLineStyle(LineStyle::Dash);
+    const LineLook cone = DiagramLook(DiagramLine::Cone, print);
+    k.SetLineStyle(cone.style);
     if (!f.p.PassBy) {
-        d.Line(0, 0, m.bottom, m.bottom, DiagramConeColour);
-        d.Line(0, 0, -m.bottom, m.bottom, DiagramConeColour);
+        d.Line(0, 0, m.bottom, m.bottom, DiagramConeColour, cone.width);
+        d.Line(0, 0, -m.bottom, m.bottom, DiagramConeColour, cone.width);
     } else {
+        // Its lines are as wide as the diagram's thin ones.
         d.ConeBeside(f.scene.CentreZ, DiagramConeColour);
     }
     k.SetLineStyle(LineStyle::Solid);
 
     // The camera's worldline, and the object's rows.
-    d.Line(0, m.bottom, 0, m.top, DiagramCameraColour);
+    const LineLook camera = DiagramLook(DiagramLine::Camera, print);
+    k.SetLineStyle(camera.style);
+    d.Line(0, m.bottom, 0, m.top, DiagramCameraColour, camera.width);
+    k.SetLineStyle(LineStyle::Solid);
     for (int r = 1; r <= f.p.RowCount; ++r)
         d.Worldline(f, (r - 1) * f.scene.RowSpacing, DiagramObjectColour);
     if (f.other) {
@@ -289,9 +296,9 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     }
 
     // The current time.
-    if (print)
-        k.SetLineStyle(LineStyle::DashDot);
-    d.Line(m.left, f.t, m.right, f.t, DiagramTimeColour);
+    const LineLook now = DiagramLook(DiagramLine::Time, print);
+    k.SetLineStyle(now.style);
+    d.Line(m.left, f.t, m.right, f.t, DiagramTimeColour, now.width);
     k.SetLineStyle(LineStyle::Solid);
 
     // The other calculation's events: rings, under the light and the real
@@ -326,7 +333,10 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
             if (!EmissionShown(ray, f.t, forward))
                 continue;
             const int c = OutlineColourOf(ray, f.p.PassBy);
-            k.SetFill(255, c, c);
+            if (EmissionAsRing(print))
+                k.SetFill(0, ColorBlack, c);   // paper inside, an ink rim
+            else
+                k.SetFill(255, c, c);
             k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), dot, dot);
         }
 

@@ -64,19 +64,22 @@ void Simulation::DrawExtraViews(bool finished)
         DrawSpaceTime(K, layout,
                       {p, scene, simTime_, compare ? &run_->OtherPoints() : nullptr, otherSpacing, K.Language,
                        projector_});
-        DrawFilmStrip(K, FilmStripOf(layout.plan, p.PassBy), p, scene, simTime_);
+        DrawFilmStrip(K, FilmStripOf(layout.plan, p.PassBy, HeaderBottom(K)), p, scene, simTime_);
     }
     // The table under the header's right column, the key in the plan view's
-    // lower left corner: where the flight leaves the most room. Both keep
-    // clear of the film strip in the plan view's margins.
-    if (views_.measure)
-        DrawMeasurementTable(K, MeasurementLines(MeasurePicture(p, scene), K.Language), K.ViewRight + 5,
-                             5 * K.CharHeight);
-    if (views_.legend)
-        DrawLegend(K,
-                   LegendEntries(K.Language, !p.PassBy, finished && compare_, views_.spaceTime,
-                                 PictureLook{K.ColorMode == 0, projector_}),
-                   4, LegendBottom(K));
+    // lower left corner, left of the table: where the flight leaves the most
+    // room. Both keep clear of the film strip in the plan view's margins.
+    QRect table;
+    if (views_.measure) {
+        const QStringList lines = MeasurementLines(MeasureTable(p, scene), K.Language);
+        table = MeasurementTableBox(K, lines, MeasurementTableRight(K), MeasurementTableTop(K));
+        DrawMeasurementTable(K, lines, MeasurementTableRight(K), MeasurementTableTop(K));
+    }
+    if (views_.legend) {
+        const auto entries = LegendEntries(K.Language, !p.PassBy, finished && compare_, views_.spaceTime,
+                                           PictureLook{K.ColorMode == 0, projector_});
+        DrawLegend(K, entries, LayOutLegend(K, entries, LegendRoom(K, table)));
+    }
 }
 
 } // namespace lumorra

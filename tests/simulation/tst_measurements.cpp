@@ -9,12 +9,15 @@
 #include "simrig.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
 
 using namespace lumorra;
 using namespace lumorra::test;
+
+Q_DECLARE_METATYPE(lumorra::ParameterSet)
 
 namespace {
 
@@ -65,6 +68,8 @@ private slots:
     void simultaneousEmissionIsStraight();
     void csv();
     void labelsFollowTheLanguage();
+    void rowExtents_data();
+    void rowExtents();
 };
 
 void TestMeasurements::headOnBlock_data()
@@ -191,6 +196,46 @@ void TestMeasurements::labelsFollowTheLanguage()
     QCOMPARE(MeasurementUnit(QStringLiteral("back_emission_time"), Language::English), QStringLiteral("u/c"));
     QCOMPARE(MeasurementUnit(QStringLiteral("length_at_one_time"), Language::English), QStringLiteral("u"));
     QCOMPARE(MeasurementUnit(QStringLiteral("photo_depth_ratio"), Language::English), QString());
+}
+
+void TestMeasurements::rowExtents_data()
+{
+    QTest::addColumn<ParameterSet>("p");
+    QTest::newRow("stick head-on") << Rig::Set({.Simultaneous = false});
+    QTest::newRow("block head-on relativistic") << Block(0.9, true);
+    QTest::newRow("block head-on classical") << Block(0.9, false);
+    QTest::newRow("block passing") << Block(0.8, true, true, 9);
+}
+
+void TestMeasurements::rowExtents()
+{
+    // Each row's extent along the flight in the photograph: its points solved
+    // here from where they stand at the photo, the rows a rest depth of 20
+    // apart, contracted in a relativistic run.
+    QFETCH(ParameterSet, p);
+    const SceneGeometry s = DeriveScene(p, Language::English);
+    std::map<QString, double> m;
+    for (const Measurement& x : MeasureTable(p, s))
+        m[x.name] = x.value;
+    const bool block = p.RowCount == 2;
+    const double rest = block ? 20 : p.ObjectLength;
+    const double depth = p.Relativistic ? 20 * std::sqrt(1 - p.Velocity * p.Velocity) : 20;
+    const QStringList names = block ? QStringList{"photo_extent_front", "photo_extent_back"} : QStringList{"photo_extent"};
+    for (int row = 1; row <= p.RowCount; ++row) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (int k = 1; k <= p.RayCount; ++k) {
+            const double x = SolveEmission(p.PhotoPosition - (row - 1) * depth, s.PointTable[row][k].Position.Z, p.Velocity).first;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        const QString name = names[row - 1];
+        QVERIFY2(std::fabs(m.at(name) - (hi - lo)) < 1e-9, qPrintable(name + QStringLiteral(" %1").arg(m.at(name))));
+        QVERIFY(std::fabs(m.at(name + QStringLiteral("_ratio")) - (hi - lo) / rest) < 1e-9);
+        QVERIFY(hi - lo > 1);
+    }
+    // The CSV keeps its names: the extents are the table's alone.
+    for (const Measurement& x : MeasurePicture(p, s))
+        QVERIFY(!x.name.startsWith(QLatin1String("photo_extent")));
 }
 
 QTEST_GUILESS_MAIN(TestMeasurements)

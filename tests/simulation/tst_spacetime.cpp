@@ -5,9 +5,11 @@
 // With every view off, a frame is the same as without them.
 
 #include "simulation/filmstrip.h"
+#include "simulation/frame.h"
 #include "simulation/legend.h"
 #include "simulation/ruler.h"
 #include "simulation/measuretable.h"
+#include "simulation/measurements.h"
 #include "simulation/spacetime.h"
 #include "simulation/spacetimestyle.h"
 #include "simrig.h"
@@ -118,7 +120,15 @@ private slots:
     void filmStrip();
     void ruler();
     void measurementTable();
+    void measurementTableLines_data();
+    void measurementTableLines();
+    void legend_data();
     void legend();
+    void legendInBlackAndWhite();
+    void keyAndTableFit_data();
+    void keyAndTableFit();
+    void planLabelsApartBesideTheDiagram_data();
+    void planLabelsApartBesideTheDiagram();
 };
 
 void TestSpaceTime::layout_data()
@@ -578,12 +588,12 @@ void TestSpaceTime::filmPositions()
     QVERIFY(std::fabs(FilmPosition(-10, 10, true) + 0.5) < 1e-15);
     // Behind the camera's side the strip ends.
     QCOMPARE(FilmPosition(10, 1, false), 1.0);
-    const FilmStrip upright = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, false);
+    const FilmStrip upright = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, false, 0);
     QVERIFY(upright.upright && upright.rect.left() > 750 && upright.rect.right() < 800);
     QCOMPARE(upright.PixelOf(1), 50);
     QCOMPARE(upright.PixelOf(-1), 250);
     QCOMPARE(upright.PixelOf(0), 150);
-    const FilmStrip lying = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, true);
+    const FilmStrip lying = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, true, 200);
     QVERIFY(!lying.upright && lying.rect.top() > 250);
     QCOMPARE(lying.PixelOf(-1), 50);
     QCOMPARE(lying.PixelOf(1), 750);
@@ -602,7 +612,9 @@ void TestSpaceTime::filmStrip()
     Rig rig;
     rig.Start(p);
     rig.sim.SetViews(Diagram());
-    const FilmStrip strip = FilmStripOf(LayoutOf(rig).plan, p.PassBy);
+    const FilmStrip strip = FilmStripOf(LayoutOf(rig).plan, p.PassBy, HeaderBottom(rig.K));
+    // Upright at the right edge it would run through the header's comparison label.
+    QVERIFY(strip.rect.top() > HeaderBottom(rig.K));
     const int inner = strip.upright ? strip.rect.left() + 2 : strip.rect.top() + 2;
     const int outer = strip.upright ? strip.rect.right() - 2 : strip.rect.bottom() - 2;
     const auto at = [&](int across, int along) {
@@ -691,8 +703,66 @@ void TestSpaceTime::measurementTable()
     QVERIFY(white > 20);
 }
 
+void TestSpaceTime::measurementTableLines_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("english") << Language::English << QStringList{
+        QStringLiteral(" Measurements of the picture "),
+        QStringLiteral(" rest length                    20.00 u     "),
+        QStringLiteral(" length at one time              8.72 u     "),
+        QStringLiteral(" depth in the photo             87.18 u     "),
+        QStringLiteral(" photo / rest                    4.36       "),
+        QStringLiteral(" length along x, front          54.27 u     "),
+        QStringLiteral(" length along x / rest, front    2.71       "),
+        QStringLiteral(" length along x, back           40.23 u     "),
+        QStringLiteral(" length along x / rest, back     2.01       "),
+        QStringLiteral(" emission, front              -150.00 u/c   "),
+        QStringLiteral(" emission, back               -237.18 u/c   "),
+        QStringLiteral(" bend of the front              54.27 u     "),
+        QStringLiteral(" turn angle                      0.00 °     "),
+    };
+    QTest::newRow("german") << Language::German << QStringList{
+        QStringLiteral(" Messwerte des Bildes "),
+        QStringLiteral(" Ruhelänge                   20.00 LE    "),
+        QStringLiteral(" Länge zu einer Zeit          8.72 LE    "),
+        QStringLiteral(" Tiefe im Foto               87.18 LE    "),
+        QStringLiteral(" Foto / Ruhe                  4.36       "),
+        QStringLiteral(" Länge in x, vorn            54.27 LE    "),
+        QStringLiteral(" Länge in x / Ruhe, vorn      2.71       "),
+        QStringLiteral(" Länge in x, hinten          40.23 LE    "),
+        QStringLiteral(" Länge in x / Ruhe, hinten    2.01       "),
+        QStringLiteral(" Aussendung vorn           -150.00 LE/c  "),
+        QStringLiteral(" Aussendung hinten         -237.18 LE/c  "),
+        QStringLiteral(" Biegung der Front           54.27 LE    "),
+        QStringLiteral(" Drehwinkel                   0.00 °     "),
+    };
+}
+
+void TestSpaceTime::measurementTableLines()
+{
+    // The lines the table draws for a block at 0.9 c, its lengths along x
+    // checked apart in tst_measurements.
+    QFETCH(Language, language);
+    QFETCH(QStringList, expected);
+    const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9});
+    QCOMPARE(MeasurementLines(MeasureTable(p, DeriveScene(p, language)), language), expected);
+}
+
+void TestSpaceTime::legend_data()
+{
+    QTest::addColumn<bool>("blackWhite");
+    QTest::addColumn<bool>("passBy");
+    QTest::newRow("colour head-on") << false << false;
+    QTest::newRow("colour passing") << false << true;
+    QTest::newRow("black and white head-on") << true << false;
+    QTest::newRow("black and white passing") << true << true;
+}
+
 void TestSpaceTime::legend()
 {
+    QFETCH(bool, blackWhite);
+    QFETCH(bool, passBy);
     const auto names = [](const std::vector<LegendEntry>& e) {
         QStringList n;
         for (const LegendEntry& x : e)
@@ -703,28 +773,211 @@ void TestSpaceTime::legend()
     const auto full = LegendEntries(Language::English, true, true, true);
     QVERIFY(full.size() > plain.size());
     QVERIFY(names(full).contains(QStringLiteral("outline of the other calculation")));
+    QVERIFY(names(full).contains(QStringLiteral("worldline of the camera")));
     QVERIFY(!names(plain).contains(QStringLiteral("outline of the other calculation")));
+    QVERIFY(!names(plain).contains(QStringLiteral("emission event")));
     QVERIFY(names(LegendEntries(Language::German, true, true, true)).contains(QStringLiteral("Kontur der anderen Rechnung")));
     QCOMPARE(LegendEntries(Language::German, true, true, true).size(), full.size());
 
-    // Drawn: each sample in its colour, at the left of its line.
+    // Drawn with the diagram, in the picture's colours or ink: each sample at
+    // the left of its line, in its colour.
     Rig rig;
     rig.K.Language = Language::English;
-    rig.Start(Rig::Set({.Simultaneous = false}));
-    ExtraViews v;
+    if (blackWhite) {
+        rig.K.ColorMode = 0;
+        rig.K.InitPrintPalette();
+    }
+    rig.Start(Rig::Set({.Simultaneous = false, .PassBy = passBy}));
+    ExtraViews v = Diagram();
     v.legend = true;
     rig.sim.SetViews(v);
     ShowLast(rig);
-    const auto entries = LegendEntries(Language::English, true, false, false);
-    const int row = rig.K.CharHeight + 2;
-    const int bottom = LegendBottom(rig.K);
-    int y = bottom - row * int(entries.size()) - 4 + 2 + row / 2;
-    for (const LegendEntry& e : entries) {
-        const int x = 4 + rig.K.CharWidth / 2 + 2 * rig.K.CharWidth;
-        QVERIFY2(rig.Pixel(x, y) == rig.Colour(e.colour) || rig.Pixel(x + 1, y) == rig.Colour(e.colour),
-                 qPrintable(e.name));
-        y += row;
+    const auto entries = LegendEntries(Language::English, !passBy, false, true, PictureLook{blackWhite, false});
+    const LegendLayout l = LayOutLegend(rig.K, entries, LegendRoom(rig.K, QRect()));
+    QCOMPARE(l.shown, int(entries.size()));
+    for (int i = 0; i < l.shown; ++i) {
+        const LegendEntry& e = entries[size_t(i)];
+        const int x0 = l.box.left() + i / l.rows * l.columnWidth + rig.K.CharWidth / 2, x1 = x0 + 4 * rig.K.CharWidth;
+        const int y = l.box.top() + 2 + l.rowHeight / 2 + i % l.rows * l.rowHeight;
+        const PackedColor ink = rig.Colour(e.colour);
+        const int middle = (x0 + x1) / 2, radius = ScaledPixels(DotRadius, 1);
+        switch (e.sample) {
+        case LegendSample::Dot:
+            QVERIFY2(rig.Pixel(middle, y) == ink, qPrintable(e.name));
+            break;
+        case LegendSample::Ring:
+            QVERIFY2(rig.Pixel(middle, y) != ink
+                         && (rig.Pixel(middle + radius, y) == ink || rig.Pixel(middle + radius - 1, y) == ink),
+                     qPrintable(e.name));
+            break;
+        case LegendSample::Camera:
+        case LegendSample::FilmInner:
+        case LegendSample::FilmOuter: {
+            // Marks on one half of the strip's piece only; the camera's box open inside.
+            const int mark = x0 + (x1 - x0) / 4, half = std::max(2, l.rowHeight / 2 - 2);
+            if (e.sample == LegendSample::Camera) {
+                QVERIFY2(rig.Pixel(middle, y) != ink && rig.Pixel(middle + half, y) == ink, qPrintable(e.name));
+            } else {
+                const bool inner = e.sample == LegendSample::FilmInner;
+                QVERIFY2((rig.Pixel(mark, y + half / 2 + 1) == ink) == inner, qPrintable(e.name));
+                QVERIFY2((rig.Pixel(mark, y - half / 2 - 1) == ink) == !inner, qPrintable(e.name));
+            }
+            break;
+        }
+        case LegendSample::Line: {
+            int drawn = 0;
+            for (int x = x0; x <= x1; ++x)
+                drawn += rig.Pixel(x, y) == ink;
+            QVERIFY2(drawn > 0, qPrintable(e.name));
+            break;
+        }
+        }
     }
+}
+
+void TestSpaceTime::legendInBlackAndWhite()
+{
+    // In one ink every kind the key names has its own sample: no two alike,
+    // whichever entries are shown.
+    for (bool headOn : {false, true})
+        for (bool compare : {false, true})
+            for (bool projector : {false, true}) {
+                const auto entries = LegendEntries(Language::English, headOn, compare, true, PictureLook{true, projector});
+                for (size_t i = 0; i < entries.size(); ++i)
+                    for (size_t j = i + 1; j < entries.size(); ++j) {
+                        const LegendEntry &a = entries[i], &b = entries[j];
+                        const bool same = a.sample == b.sample
+                                          && (a.sample != LegendSample::Line
+                                              || (a.lineStyle == b.lineStyle && a.lineWidth == b.lineWidth));
+                        QVERIFY2(!same, qPrintable(a.name + QStringLiteral(" / ") + b.name));
+                    }
+            }
+    // The diagram's samples are its lines' looks, in both looks of the picture.
+    for (bool print : {false, true}) {
+        const auto entries = LegendEntries(Language::English, true, false, true, PictureLook{print, false});
+        const auto find = [&](const char* name) {
+            for (const LegendEntry& e : entries)
+                if (e.name == QLatin1String(name))
+                    return e;
+            return LegendEntry{};
+        };
+        const std::pair<const char*, DiagramLine> lines[] = {{"worldlines of the object", DiagramLine::Object},
+                                                             {"worldline of the camera", DiagramLine::Camera},
+                                                             {"current time", DiagramLine::Time},
+                                                             {"light cone of the camera", DiagramLine::Cone}};
+        for (const auto& [name, kind] : lines) {
+            const LegendEntry e = find(name);
+            QCOMPARE(e.sample, LegendSample::Line);
+            QCOMPARE((LineLook{e.lineStyle, e.lineWidth}), DiagramLook(kind, print));
+        }
+        QCOMPARE(find("emission event").sample, print ? LegendSample::Ring : LegendSample::Dot);
+    }
+
+    // And the diagram draws them so: in ink the camera's worldline is as wide
+    // as its sample and the emission events are rings, the paper inside.
+    Rig rig;
+    rig.K.ColorMode = 0;
+    rig.K.InitPrintPalette();
+    rig.Start(Rig::Set({.Simultaneous = false}));
+    rig.sim.SetViews(Diagram());
+    ShowLast(rig);
+    const SplitLayout l = LayoutOf(rig);
+    const Mapper m(l.diagram);
+    const PackedColor ink = rig.Colour(ColorWhite), paper = rig.Colour(ColorBlack);
+    const int row = (m.Y(0) + l.diagram.viewBottom) / 2;   // long before the photograph: the light is far off
+    int wide = 0;
+    for (int x = m.X(0) - 4; x <= m.X(0) + 4; ++x)
+        wide += rig.Pixel(x, row) == ink;
+    QCOMPARE(wide, DiagramLook(DiagramLine::Camera, true).width);
+    // The last drawn, so that no neighbour's rim crosses it.
+    const RayPoint& ray = rig.sim.Scene().PointTable[1][rig.sim.RunParameters().RayCount];
+    const QPoint event(m.X(ray.Position.X), m.Y(ray.EmitTime));
+    QCOMPARE(rig.Pixel(event.x(), event.y()), paper);
+    QVERIFY(rig.Pixel(event.x() + DotRadius, event.y()) == ink || rig.Pixel(event.x() + DotRadius - 1, event.y()) == ink);
+}
+
+void TestSpaceTime::keyAndTableFit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("passBy");
+    QTest::addColumn<bool>("everyEntry");   // the key shows all its entries
+    QTest::newRow("640x480 head-on") << QSize(640, 480) << false << false;
+    QTest::newRow("640x480 passing") << QSize(640, 480) << true << false;
+    QTest::newRow("800x600 head-on") << QSize(800, 600) << false << false;
+    QTest::newRow("1280x720 head-on") << QSize(1280, 720) << false << true;
+    QTest::newRow("1920x1080 passing") << QSize(1920, 1080) << true << true;
+}
+
+void TestSpaceTime::keyAndTableFit()
+{
+    // Every view on: the key and the table inside the picture, below the
+    // header and apart; the key shows what fits.
+    QFETCH(QSize, size);
+    QFETCH(bool, passBy);
+    QFETCH(bool, everyEntry);
+    Rig rig(size.width(), size.height());
+    rig.K.Language = Language::English;
+    const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = passBy, .Relativistic = true,
+                                     .Velocity = 0.9});
+    rig.Start(p);
+    ExtraViews all;
+    all.spaceTime = all.measure = all.legend = true;
+    rig.sim.SetViews(all);
+    ShowLast(rig);
+    const QRect picture(QPoint(0, 0), size);
+    const QRect table = MeasurementTableBox(rig.K, MeasurementLines(MeasureTable(p, rig.sim.Scene()), Language::English),
+                                            MeasurementTableRight(rig.K), MeasurementTableTop(rig.K));
+    const auto entries = LegendEntries(Language::English, !passBy, false, true);
+    const LegendLayout key = LayOutLegend(rig.K, entries, LegendRoom(rig.K, table));
+    QVERIFY(picture.contains(table));
+    QVERIFY(table.top() > HeaderBottom(rig.K));
+    QVERIFY(key.shown > 0);
+    QVERIFY(picture.contains(key.box));
+    QVERIFY(key.box.top() > HeaderBottom(rig.K));
+    QVERIFY(!key.box.intersects(table));
+    QCOMPARE(key.shown == int(entries.size()), everyEntry);
+}
+
+void TestSpaceTime::planLabelsApartBesideTheDiagram_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("labelled");   // room for a label beside the z labels
+    QTest::newRow("800x600") << QSize(800, 600) << false;
+    QTest::newRow("1280x720") << QSize(1280, 720) << true;
+}
+
+void TestSpaceTime::planLabelsApartBesideTheDiagram()
+{
+    // The diagram widens the plan view's x: its labels left of the camera, on
+    // their row below the flight line, stand two spaces apart at least, so no
+    // group of them is wider than one label.
+    QFETCH(QSize, size);
+    QFETCH(bool, labelled);
+    Rig rig(size.width(), size.height());
+    rig.Start(Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9}));
+    rig.sim.SetViews(Diagram());
+    ShowLast(rig);
+    const Kernel& k = rig.K;
+    const int camera = k.WorldToScreenX(0);
+    // Below the ticks (5 or 10 pixels) and a line: the labels' row.
+    const int from = k.WorldToScreenY(0) + 5 + k.CharHeight, to = from + 5 + k.CharHeight;
+    const PackedColor label = rig.Colour(ColorDarkGray);
+    QList<QPair<int, int>> runs;   // first and last column of each group of label pixels
+    // Short of the z labels: right-aligned 10 pixels left of the z axis, at most four characters.
+    for (int x = k.ViewLeft; x < camera - 20 - 4 * k.CharWidth; ++x) {
+        bool any = false;
+        for (int y = from; y < to; ++y)
+            any = any || rig.Pixel(x, y) == label;
+        if (!any)
+            continue;
+        if (!runs.isEmpty() && x - runs.last().second < 2 * k.CharWidth)
+            runs.last().second = x;
+        else
+            runs.append({x, x});
+    }
+    QCOMPARE(!runs.isEmpty(), labelled);
+    for (const auto& [first, last] : runs)
+        QVERIFY2(last - first < 5 * k.CharWidth, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
 }
 
 QTEST_MAIN(TestSpaceTime)
