@@ -93,6 +93,8 @@ public:
     // ---- Drawing primitives ------------------------------------------------
     int ScreenWidth() const;              // client width
     int ScreenHeight() const;             // client height less the status bar
+    // The drawing surface's pixels per window pixel (Canvas::pixelRatio); 1 without one.
+    double PixelRatio() const { return DrawCanvas ? DrawCanvas->pixelRatio : 1.0; }
     // Fills DisplayWidth x DisplayHeight with the window colour, or white
     // paper in black and white (ColorMode 0); empties the caption's status.
     void ClearGraphics();

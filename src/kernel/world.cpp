@@ -157,8 +157,7 @@ int Kernel::TickLength() const
 {
     // Measured in the window's pixels: a surface drawn for a scaled screen
     // has more of its own.
-    const double ratio = DrawCanvas ? DrawCanvas->pixelRatio : 1.0;
-    const int base = ScreenWidth() / ratio >= 800 ? 10 : 5;
+    const int base = ScreenWidth() / PixelRatio() >= 800 ? 10 : 5;
     return LineScale == 1.0 ? base : int(std::lround(base * LineScale));
 }
 

@@ -140,7 +140,7 @@ void AnimationExport::Save()
     // The drawing area as the window measures it: on a scaled screen the
     // surface has more pixels of its own, but an animation is drawn as a
     // screen at 100 % would show it.
-    const double ratio = k_.DrawCanvas ? k_.DrawCanvas->pixelRatio : 1.0;
+    const double ratio = k_.PixelRatio();
     const std::optional<QSize> size = ChooseSize(
         QSize(int(std::lround(k_.ScreenWidth() / ratio)), int(std::lround(k_.ScreenHeight() / ratio))));
     if (!size)

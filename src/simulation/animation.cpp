@@ -26,8 +26,7 @@ public:
     {
         if (!on_)
             return;
-        const double ratio = k_.DrawCanvas ? k_.DrawCanvas->pixelRatio : 1.0;
-        k_.SetFontSize(ScaledPixels(size_, scale / ratio));
+        k_.SetFontSize(ScaledPixels(size_, scale / k_.PixelRatio()));
         k_.LineScale = scale;
     }
     ~GrownLetters()
@@ -179,7 +178,7 @@ bool Simulation::DrawFrame(double simTime)
     FrameView view{compare_, fitView_, K.Language};
     view.blackWhite = K.ColorMode == 0;
     view.projector = projector_;
-    view.scale = PictureScale(projector_, K.ScreenHeight(), K.DrawCanvas ? K.DrawCanvas->pixelRatio : 1.0);
+    view.scale = FrameScale();
     const GrownLetters grown(K, view.scale);
     BeginExtraViews();
     const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, view);

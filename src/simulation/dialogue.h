@@ -32,9 +32,9 @@ public:
 
     // ---- Language ---------------------------------------------------------------
     // The about text: five lines joined by " & ", the first the German title.
-    QString BuildInfoText() const;
-    // The about box's text in a language: German is BuildInfoText, English the
-    // same lines translated.
+    QString BuildInfoText() const { return AboutText(Language::German); }
+    // The about box's text in a language (German unless English), its first
+    // line the text table's title in that language.
     QString AboutText(Language language) const;
     // Whether the language prompt is due: no language chosen, and no question open.
     bool LanguagePromptDue() const;

@@ -6,24 +6,14 @@
 
 namespace lumorra {
 
-QString Dialogue::BuildInfoText() const
-{
-    // Always the German title: the about text is made before a language is chosen.
-    return TextTable[Entry::Title][LanguageColumn(Language::German)] + QStringLiteral(" & ") +
-           QStringLiteral("(Ausgabe für den Physikunterricht)") + QStringLiteral(" & & ") +
-           QStringLiteral("Lumorra-Projekt, Arbeitsgruppe Physikdidaktik") + QStringLiteral(" & ") +
-           QStringLiteral("Version ") + QStringLiteral("4.0") + QStringLiteral(" vom ") + QStringLiteral("28.10.2000");
-}
-
 QString Dialogue::AboutText(Language language) const
 {
-    if (language != Language::English)
-        return BuildInfoText();
-    // The title is the text table's English one; the other lines are translated.
-    return TextTable[Entry::Title][LanguageColumn(Language::English)] + QStringLiteral(" & ") +
-           QStringLiteral("(Edition for physics lessons)") + QStringLiteral(" & & ") +
-           QStringLiteral("Lumorra Project, Physics Education Group") + QStringLiteral(" & ") +
-           QStringLiteral("Version ") + QStringLiteral("4.0") + QStringLiteral(" of ") + QStringLiteral("28 Oct 2000");
+    // German unless English: the about text is made before a language is chosen.
+    const Language l = language == Language::English ? Language::English : Language::German;
+    return TextTable[Entry::Title][LanguageColumn(l)] + QStringLiteral(" & ") +
+           Say(l, "(Ausgabe für den Physikunterricht)", "(Edition for physics lessons)") + QStringLiteral(" & & ") +
+           Say(l, "Lumorra-Projekt, Arbeitsgruppe Physikdidaktik", "Lumorra Project, Physics Education Group") +
+           QStringLiteral(" & ") + QStringLiteral("Version 4.0") + Say(l, " vom 28.10.2000", " of 28 Oct 2000");
 }
 
 bool Dialogue::LanguagePromptDue() const

@@ -9,6 +9,7 @@
 
 #include "kernel/kernel.h"
 #include "simulation/dialogue.h"
+#include "simulation/look.h"
 #include "simulation/parameters.h"
 #include "simulation/scene.h"
 #include "simulation/timeline.h"
@@ -131,6 +132,8 @@ public:
     // drawing area's height, rays at least 2 pixels wide, bright axis labels.
     // A shown frame is drawn again.
     bool Projector() const { return projector_; }
+    // The scale a frame grows its lines, dots and letters by on the current surface (PictureScale).
+    double FrameScale() const { return PictureScale(projector_, K.ScreenHeight(), K.PixelRatio()); }
     void SetProjector(bool on);
     // The ruler's reading of a drag between two pixels of the shown picture;
     // empty without a run or when the ends lie in different views.

@@ -35,8 +35,7 @@ std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
 {
     if (!views_.spaceTime || !run_)
         return std::nullopt;
-    const int margin =
-        ScaledPixels(ViewMargin, PictureScale(projector_, K.ScreenHeight(), K.DrawCanvas ? K.DrawCanvas->pixelRatio : 1.0));
+    const int margin = ScaledPixels(ViewMargin, FrameScale());
     return LayOutSplit(QSize(K.ScreenWidth(), K.ScreenHeight()), ShownWindow(),
                        SpaceTimeSpan(run_->Parameters(), run_->Scene(), run_->Timeline(), &run_->OtherPoints()), margin);
 }
