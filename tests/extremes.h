@@ -4,7 +4,7 @@
 // and run the others to the same end. Each set is written as the renderer's
 // answer options, which read as the question dialogue reads its answers.
 
-#include "simulation/answeroptions.h"
+#include "dialogue/answeroptions.h"
 
 #include <QList>
 #include <QString>

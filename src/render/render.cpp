@@ -1,8 +1,8 @@
 #include "render/render.h"
 
-#include "simulation/answeroptions.h"
-#include "simulation/measurements.h"
-#include "simulation/datafolder.h"
+#include "dialogue/answeroptions.h"
+#include "model/measurements.h"
+#include "dialogue/datafolder.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

@@ -8,12 +8,12 @@
 #include "kernel/host.h"
 #include "kernel/indexedimage.h"
 #include "kernel/kernel.h"
-#include "render/errors.h"
-#include "render/export.h"
-#include "render/framefiles.h"
-#include "simulation/answeroptions.h"
+#include "export/errors.h"
+#include "export/export.h"
+#include "export/framefiles.h"
+#include "dialogue/answeroptions.h"
 #include "simulation/offscreenrun.h"
-#include "simulation/presets.h"
+#include "dialogue/presets.h"
 #include "simulation/simulation.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 // with a progress dialog that can cancel it. The window stays usable
 // meanwhile; a cancel or an error leaves no file.
 
-#include "render/export.h"
+#include "export/export.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,11 +3,11 @@
 // reader, same errors), the language, a preset, and starting the run at once.
 // It is read before any window exists, so a bad option costs no display.
 
-#include "simulation/answeroptions.h"
-#include "simulation/parameters.h"
-#include "simulation/presets.h"
-#include "simulation/look.h"
-#include "simulation/views.h"
+#include "dialogue/answeroptions.h"
+#include "model/parameters.h"
+#include "dialogue/presets.h"
+#include "picture/look.h"
+#include "picture/views.h"
 
 #include <QList>
 #include <QString>

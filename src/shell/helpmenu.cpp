@@ -6,7 +6,7 @@
 
 #include "kernel/language.h"
 #include "shell/keyhelp.h"
-#include "simulation/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "simulation/simulation.h"
 
 #include <QAction>

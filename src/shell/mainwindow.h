@@ -12,8 +12,8 @@
 #include "shell/pages.h"
 #include "shell/runloop.h"
 #include "shell/surface.h"
-#include "simulation/look.h"
-#include "simulation/views.h"
+#include "picture/look.h"
+#include "picture/views.h"
 
 #include <QMainWindow>
 #include <functional>

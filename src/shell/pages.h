@@ -4,7 +4,7 @@
 // (a text file written over the whole drawing surface).
 
 #include "kernel/kernel.h"
-#include "simulation/datafolder.h"
+#include "dialogue/datafolder.h"
 
 #include <QRect>
 #include <QSize>

@@ -1,7 +1,9 @@
 #include "shell/parameterform.h"
+
+#include "model/problems.h"
 #include "kernel/language.h"
 
-#include "simulation/answeroptions.h"
+#include "dialogue/answeroptions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // nothing of the main window: whoever opens it reads Answers() once exec()
 // returns Accepted.
 
-#include "simulation/presets.h"
+#include "dialogue/presets.h"
 #include "simulation/simulation.h"
 
 #include <QDialog>

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "simulation/datafolder.h"
+#include "dialogue/datafolder.h"
 #include "shell/pages.h"
-#include "simulation/presets.h"
+#include "dialogue/presets.h"
 #include <cstdio>
 
 namespace lumorra {

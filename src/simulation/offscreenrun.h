@@ -9,7 +9,7 @@
 #include "kernel/canvas.h"
 #include "kernel/host.h"
 #include "kernel/kernel.h"
-#include "simulation/look.h"
+#include "picture/look.h"
 #include "simulation/simulation.h"
 
 #include <QImage>

@@ -8,16 +8,16 @@
 // at the chosen pace, the time controls and the renderer draw any of them.
 
 #include "kernel/kernel.h"
-#include "simulation/dialogue.h"
-#include "simulation/look.h"
-#include "simulation/parameters.h"
-#include "simulation/scene.h"
-#include "simulation/timeline.h"
-#include "simulation/ruler.h"
-#include "simulation/views.h"
+#include "dialogue/dialogue.h"
+#include "picture/look.h"
+#include "model/parameters.h"
+#include "model/scene.h"
+#include "model/timeline.h"
+#include "picture/ruler.h"
+#include "picture/views.h"
 #include "simulation/pace.h"
-#include "simulation/preparedrun.h"
-#include "simulation/texts.h"
+#include "model/preparedrun.h"
+#include "model/texts.h"
 
 #include <QChar>
 #include <QString>

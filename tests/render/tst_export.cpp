@@ -7,7 +7,7 @@
 // order, and no animation.
 
 #include "render/render.h"
-#include "animationprobe.h"
+#include "../export/animationprobe.h"
 #include "runrender.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // separate process where exit status, messages and left-over files matter).
 
 #include "render/render.h"
-#include "simulation/measurements.h"
+#include "model/measurements.h"
 #include "runrender.h"
 
 #include <QDir>

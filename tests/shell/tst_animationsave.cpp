@@ -7,7 +7,7 @@
 #include "shell/savefolders.h"
 #include "shell/startup.h"
 #include "modalresponder.h"
-#include "../render/animationprobe.h"
+#include "../export/animationprobe.h"
 
 #include "simulation/offscreenrun.h"
 #include "windowparts.h"

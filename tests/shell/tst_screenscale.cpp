@@ -4,10 +4,10 @@
 #include "shell/startup.h"
 #include "modalresponder.h"
 
-#include "simulation/answeroptions.h"
+#include "dialogue/answeroptions.h"
 #include "simulation/offscreenrun.h"
-#include "simulation/presets.h"
-#include "simulation/ruler.h"
+#include "dialogue/presets.h"
+#include "picture/ruler.h"
 #include "windowparts.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "shell/startup.h"
 #include "modalresponder.h"
 
-#include "simulation/answeroptions.h"
+#include "dialogue/answeroptions.h"
 #include "simulation/offscreenrun.h"
-#include "simulation/presets.h"
+#include "dialogue/presets.h"
 #include "windowparts.h"
 
 #include <QCheckBox>

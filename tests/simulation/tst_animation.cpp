@@ -2,7 +2,7 @@
 // camera, and where each mode ends.
 
 #include "simrig.h"
-#include "simulation/frame.h"
+#include "picture/frame.h"
 
 #include <QtTest>
 #include <chrono>

@@ -2,7 +2,7 @@
 // axes of the finished picture.
 
 #include "simrig.h"
-#include "simulation/frame.h"
+#include "picture/frame.h"
 
 #include <QtTest>
 #include <cmath>

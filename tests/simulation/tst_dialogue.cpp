@@ -3,7 +3,8 @@
 
 #include "simrig.h"
 
-#include "simulation/answeroptions.h"
+#include "dialogue/answeroptions.h"
+#include "model/problems.h"
 
 #include <QtTest>
 #include <cmath>

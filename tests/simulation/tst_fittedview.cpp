@@ -4,7 +4,7 @@
 // horizontal axis has a round step (1, 2, 2.5 or 5 times a power of ten) that
 // gives about as many ticks as the standard view's 25 over 240 units. Checked
 // on the map the kernel draws with after the frame.
-#include "simulation/answeroptions.h"
+#include "dialogue/answeroptions.h"
 #include "simulation/offscreenrun.h"
 
 #include <QtTest>

@@ -5,7 +5,7 @@
 // rest depth (the Doppler factor). Points off the line are solved here by
 // bisection of (X + v t)^2 + z^2 = t^2.
 
-#include "simulation/measurements.h"
+#include "model/measurements.h"
 #include "simrig.h"
 
 #include <QtTest>

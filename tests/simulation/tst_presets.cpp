@@ -3,7 +3,7 @@
 
 #include "simrig.h"
 
-#include "simulation/presets.h"
+#include "dialogue/presets.h"
 
 #include <QDir>
 #include <QFile>

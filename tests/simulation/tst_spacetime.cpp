@@ -4,14 +4,14 @@
 // photograph event, and the current-time line stands at the frame's time.
 // With every view off, a frame is the same as without them.
 
-#include "simulation/filmstrip.h"
-#include "simulation/frame.h"
-#include "simulation/legend.h"
-#include "simulation/ruler.h"
-#include "simulation/measuretable.h"
-#include "simulation/measurements.h"
-#include "simulation/spacetime.h"
-#include "simulation/spacetimestyle.h"
+#include "picture/filmstrip.h"
+#include "picture/frame.h"
+#include "picture/legend.h"
+#include "picture/ruler.h"
+#include "picture/measuretable.h"
+#include "model/measurements.h"
+#include "picture/spacetime.h"
+#include "picture/spacetimestyle.h"
 #include "simrig.h"
 
 #include <QtTest>

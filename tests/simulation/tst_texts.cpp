@@ -4,7 +4,7 @@
 
 #include "simrig.h"
 
-#include "simulation/texts.h"
+#include "model/texts.h"
 
 #include <QtTest>
 

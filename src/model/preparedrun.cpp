@@ -1,0 +1,47 @@
+#include "model/preparedrun.h"
+
+namespace lumorra {
+
+std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, Language language)
+{
+    PreparedRun run;
+    try {
+        run.scene_ = DeriveScene(p, language);
+    } catch (const ParameterError& e) {
+        return e.problem;
+    }
+    run.parameters_ = p;
+    // The other calculation differs only in the block's depth; should that set
+    // fail where this one runs, the comparison shows this outline again rather
+    // than refuse the run.
+    ParameterSet other = p;
+    other.Relativistic = !p.Relativistic;
+    try {
+        run.other_ = DeriveScene(other, language, run.scene_.PointTable).PointTable;
+    } catch (const ParameterError&) {
+        run.other_ = run.scene_.PointTable;
+    }
+    run.timeline_ = TimelineOf(p, run.scene_);
+    run.standard_ = StandardWindow(run.scene_);
+    run.fitted_ = FittedWindow(p, run.scene_, run.scene_.StartTime,
+                               run.timeline_.FrameTime(run.timeline_.LastFrame().value_or(0)), run.other_);
+    return run;
+}
+
+PreparedRun RequireRun(const ParameterSet& p, Language language)
+{
+    auto result = PrepareRun(p, language);
+    if (auto* problem = std::get_if<ParameterProblem>(&result))
+        throw ParameterError(std::move(*problem));
+    return std::move(std::get<PreparedRun>(result));
+}
+
+std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, Language language)
+{
+    auto result = PrepareRun(p, language);
+    if (auto* problem = std::get_if<ParameterProblem>(&result))
+        return std::move(*problem);
+    return std::nullopt;
+}
+
+} // namespace lumorra

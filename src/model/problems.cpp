@@ -1,0 +1,71 @@
+// Every problem of a set of answers at once, for a form that shows each one
+// beside its field; the question dialogue and the command lines name only the
+// first (CheckParameters).
+
+#include "model/problems.h"
+
+#include "kernel/language.h"
+#include "model/preparedrun.h"
+#include "model/scene.h"
+
+#include <algorithm>
+
+namespace lumorra {
+
+namespace {
+
+constexpr Question NumberQuestions[] = {Question::Length,   Question::Velocity,     Question::Position,
+                                        Question::RayCount, Question::PictureCount, Question::Pause};
+
+bool IsWholeNumber(Question q)
+{
+    return q == Question::RayCount || q == Question::PictureCount || q == Question::Pause;
+}
+
+} // namespace
+
+std::vector<ParameterProblem> ParameterProblems(const ParameterSet& p, Language language)
+{
+    std::vector<ParameterProblem> problems = SingleAnswerProblems(p, language);
+    // Overflow and a point on the camera come from answers together; they are
+    // only worth naming once each answer is sound on its own.
+    if (problems.empty())
+        if (std::optional<ParameterProblem> problem = CheckParameters(p, language))
+            problems.push_back(std::move(*problem));
+    return problems;
+}
+
+std::vector<ParameterProblem> AnswerProblems(const DialogueAnswers& answers, Language language)
+{
+    std::vector<ParameterProblem> problems;
+    // An answer that does not read stands in as its default, so that the
+    // others can be read and checked; its own check is then left out.
+    DialogueAnswers readable = answers;
+    DialogueAnswers defaults;
+    for (const Question q : NumberQuestions) {
+        QString* text = NumberAnswerText(readable, q);
+        double value = 0;
+        if (ReadNumberAnswer(q, *text, value))
+            continue;
+        problems.push_back({q, IsWholeNumber(q) ? Say(language, "keine ganze Zahl", "not a whole number")
+                                                : Say(language, "keine Zahl", "not a number")});
+        *text = *NumberAnswerText(defaults, q);
+    }
+    const ParameterSet p = ReadAnswers(readable);
+    if (problems.empty())
+        return ParameterProblems(p, language);
+
+    const auto unread = [&problems](Question q) {
+        return std::any_of(problems.begin(), problems.end(), [q](const ParameterProblem& u) { return u.question == q; });
+    };
+    std::vector<ParameterProblem> others;
+    for (ParameterProblem& problem : SingleAnswerProblems(p, language))
+        if (!unread(problem.question))
+            others.push_back(std::move(problem));
+    problems.insert(problems.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const ParameterProblem& a, const ParameterProblem& b) { return a.question < b.question; });
+    return problems;
+}
+
+} // namespace lumorra

@@ -1,0 +1,60 @@
+// The views beyond the plan view on a frame: the run as plain data handed to
+// each view that is on.
+
+#include "picture/extraviews.h"
+
+#include "picture/filmstrip.h"
+#include "picture/frame.h"
+#include "picture/legend.h"
+#include "picture/look.h"
+#include "picture/measuretable.h"
+
+#include <cmath>
+
+namespace lumorra {
+
+std::optional<SplitLayout> ExtraViewsLayout(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
+                                            const WorldWindow& shown, double scale)
+{
+    if (!views.spaceTime)
+        return std::nullopt;
+    const int margin = ScaledPixels(ViewMargin, scale);
+    return LayOutSplit(QSize(k.ScreenWidth(), k.ScreenHeight()), shown,
+                       SpaceTimeSpan(run.Parameters(), run.Scene(), run.Timeline(), &run.OtherPoints()), margin);
+}
+
+void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views,
+                    const std::optional<SplitLayout>& split, const ExtraViewsFrame& f)
+{
+    const ParameterSet& p = run.Parameters();
+    const SceneGeometry& scene = run.Scene();
+    if (split) {
+        const SplitLayout& layout = *split;
+        // The other calculation as the plan view shows it: on the finished picture.
+        const bool compare = f.finished && f.compare;
+        ParameterSet other = p;
+        other.Relativistic = !other.Relativistic;
+        const double otherSpacing =
+            other.Relativistic ? BlockDepth * std::sqrt(scene.OneMinusVSquared) : BlockDepth;
+        DrawSpaceTime(k, layout,
+                      {p, scene, f.simTime, compare ? &run.OtherPoints() : nullptr, otherSpacing, k.Language,
+                       f.projector});
+        DrawFilmStrip(k, FilmStripOf(layout.plan, p.PassBy, HeaderBottom(k)), p, scene, f.simTime);
+    }
+    // The table under the header's right column, the key in the plan view's
+    // lower left corner, left of the table: where the flight leaves the most
+    // room. Both keep clear of the film strip in the plan view's margins.
+    QRect table;
+    if (views.measure) {
+        const QStringList lines = MeasurementLines(MeasureTable(p, scene), k.Language);
+        table = MeasurementTableBox(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
+        DrawMeasurementTable(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
+    }
+    if (views.legend) {
+        const auto entries = LegendEntries(k.Language, !p.PassBy, f.finished && f.compare, views.spaceTime,
+                                           PictureLook{k.ColorMode == 0, f.projector});
+        DrawLegend(k, entries, LayOutLegend(k, entries, LegendRoom(k, table)));
+    }
+}
+
+} // namespace lumorra

@@ -1,0 +1,90 @@
+// The camera's film strip beside the plan view.
+
+#include "picture/filmstrip.h"
+
+#include "picture/spacetimestyle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace lumorra {
+
+namespace {
+constexpr int StripOffset = 10;   // pixels from the plan view's edge
+constexpr int StripWidth = 10;
+constexpr int HeaderGap = 4;      // pixels below the header's last line
+} // namespace
+
+double FilmPosition(double x, double z, bool passBy)
+{
+    const double angle = passBy ? std::atan2(x, z) : std::atan2(z, -x);
+    return std::clamp(angle / (std::numbers::pi / 2), -1.0, 1.0);
+}
+
+int FilmStrip::PixelOf(double position) const
+{
+    if (upright) {
+        const double middle = (rect.top() + rect.bottom()) / 2.0, half = (rect.bottom() - rect.top()) / 2.0;
+        return int(std::lround(middle - position * half));
+    }
+    const double middle = (rect.left() + rect.right()) / 2.0, half = (rect.right() - rect.left()) / 2.0;
+    return int(std::lround(middle + position * half));
+}
+
+FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom)
+{
+    FilmStrip s;
+    s.upright = !passBy;
+    if (s.upright)
+        s.rect = QRect(QPoint(plan.viewRight + StripOffset, std::max(plan.viewTop, headerBottom + HeaderGap)),
+                       QPoint(plan.viewRight + StripOffset + StripWidth - 1, plan.viewBottom));
+    else
+        s.rect = QRect(QPoint(plan.viewLeft, plan.viewBottom + StripOffset),
+                       QPoint(plan.viewRight, plan.viewBottom + StripOffset + StripWidth - 1));
+    return s;
+}
+
+bool RayArrived(const RayPoint& ray, double t, bool forward)
+{
+    return !forward || t >= ray.EmitTime + ray.Position.Length;
+}
+
+void DrawFilmStrip(Kernel& k, const FilmStrip& strip, const ParameterSet& p, const SceneGeometry& scene, double t)
+{
+    const QRect& r = strip.rect;
+    k.SetLineStyle(LineStyle::Solid);
+    k.SetLineWidth(1);
+    k.SetFill(0, DiagramAxisColour, DiagramAxisColour);
+    k.FillBar(r.left(), r.top(), r.width(), r.height());
+    const auto mark = [&](double position, int from, int to, int colour) {
+        const int at = strip.PixelOf(position);
+        if (strip.upright)
+            k.DrawLine(r.left() + from, at, r.left() + to, at, colour);
+        else
+            k.DrawLine(at, r.top() + from, at, r.top() + to, colour);
+    };
+    // The frame of the film, then the points at the photograph's moment on
+    // its outer half and the arrived rays on its inner half.
+    const int w = strip.upright ? r.width() : r.height();
+    if (strip.upright) {
+        k.DrawLine(r.left(), r.top(), r.left(), r.bottom() + 1, DiagramAxisColour);
+        k.DrawLine(r.right(), r.top(), r.right(), r.bottom() + 1, DiagramAxisColour);
+    } else {
+        k.DrawLine(r.left(), r.top(), r.right() + 1, r.top(), DiagramAxisColour);
+        k.DrawLine(r.left(), r.bottom(), r.right() + 1, r.bottom(), DiagramAxisColour);
+    }
+    for (int row = 1; row <= p.RowCount; ++row) {
+        const double x = scene.PhotoPosition - (row - 1) * scene.RowSpacing;
+        for (int i = 1; i <= p.RayCount; ++i)
+            mark(FilmPosition(x, scene.PointTable[row][i].Position.Z, p.PassBy), w / 2, w, DiagramCompareColour);
+    }
+    for (int row = 1; row <= p.RowCount; ++row)
+        for (int i = 1; i <= p.RayCount; ++i) {
+            const RayPoint& ray = scene.PointTable[row][i];
+            if (RayArrived(ray, t, p.Forward))
+                mark(FilmPosition(ray.Position.X, ray.Position.Z, p.PassBy), 0, w / 2, OutlineColourOf(ray, p.PassBy));
+        }
+}
+
+} // namespace lumorra

@@ -1,0 +1,36 @@
+#include "picture/look.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumorra {
+
+double ProjectorScale(int areaHeight)
+{
+    return std::max(1.0, double(areaHeight) / ProjectorUnitRows);
+}
+
+double PictureScale(bool projector, int areaHeight, double pixelRatio)
+{
+    return projector ? std::max(pixelRatio, ProjectorScale(areaHeight)) : pixelRatio;
+}
+
+int ScaledPixels(int pixels, double scale)
+{
+    if (scale == 1.0)
+        return pixels;
+    return std::max(1, int(std::lround(pixels * scale)));
+}
+
+bool ApplyLookOption(const QString& name, PictureLook& look)
+{
+    if (name == QLatin1String("bw"))
+        look.blackWhite = true;
+    else if (name == QLatin1String("projector"))
+        look.projector = true;
+    else
+        return false;
+    return true;
+}
+
+} // namespace lumorra

@@ -1,0 +1,353 @@
+// The space-time diagram below the plan view.
+
+#include "picture/spacetime.h"
+
+#include "kernel/language.h"
+#include "picture/frame.h"
+#include "picture/look.h"
+#include "picture/spacetimestyle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace lumorra {
+
+WorldMap WorldMap::Of(const Kernel& k)
+{
+    return {k.ViewLeft, k.ViewRight, k.ViewTop, k.ViewBottom, k.WorldXLeft, k.WorldXRight, k.WorldYBottom, k.WorldYTop};
+}
+
+void WorldMap::ApplyTo(Kernel& k) const
+{
+    k.SetViewport(viewLeft, viewRight, viewTop, viewBottom);
+    k.SetWorldWindow(left, right, bottom, top);
+}
+
+TimeSpan SpaceTimeSpan(const ParameterSet& p, const SceneGeometry& scene, const RunTimeline& timeline,
+                       const PointTableType* other)
+{
+    double lo = std::min({timeline.StartTime(), timeline.EndTime(), 0.0});
+    double hi = std::max({timeline.StartTime(), timeline.EndTime(), 0.0});
+    for (const PointTableType* table : {&scene.PointTable, other}) {
+        if (table == nullptr)
+            continue;
+        for (int r = 1; r <= p.RowCount; ++r)
+            for (int k = 1; k <= p.RayCount; ++k) {
+                const RayPoint& ray = (*table)[r][k];
+                lo = std::min(lo, ray.EmitTime);
+                hi = std::max(hi, ray.EmitTime + ray.Position.Length);
+            }
+    }
+    // A little room, so that no dot sits on the edge.
+    const double pad = (hi - lo) / 40;
+    return {lo - pad, hi + pad};
+}
+
+SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span, int margin)
+{
+    const int width = area.width(), height = area.height();
+    const int split = height / 2;
+    SplitLayout layout;
+    layout.panel = QRect(0, split, width, height - split);
+    layout.xStep = window.XStep;
+    const int left = margin, right = std::max(left + 1, width - margin);
+    const int planTop = margin, planBottom = std::max(planTop + 1, split - DiagramGap);
+    const int plotTop = split + DiagramGap, plotBottom = std::max(plotTop + 1, height - margin);
+    const double pixelsX = right - left, pixelsT = plotBottom - plotTop;
+
+    // One scale for x and time: the largest at which both fit; x widens about
+    // its middle when the time span is the narrower fit.
+    const double byX = pixelsX / (window.Right - window.Left), byT = pixelsT / (span.last - span.first);
+    double xl = window.Left, xr = window.Right, zb = window.Bottom, zt = window.Top;
+    if (window.OneScale) {
+        // z on that scale too: the plan view is the window at one scale on
+        // its part of the area, narrowed further where the time needs it.
+        const double pixelsZ = planBottom - planTop;
+        const double byZ = pixelsZ / (window.Top - window.Bottom);
+        const double scale = std::min({byX, byZ, byT});
+        if (std::isfinite(scale) && scale > 0) {
+            const double middleX = (window.Left + window.Right) / 2, halfX = pixelsX / scale / 2;
+            const double middleZ = (window.Bottom + window.Top) / 2, halfZ = pixelsZ / scale / 2;
+            if (scale < byX) {
+                xl = middleX - halfX;
+                xr = middleX + halfX;
+            }
+            if (scale < byZ) {
+                zb = middleZ - halfZ;
+                zt = middleZ + halfZ;
+            }
+        }
+        layout.xStep = AxisStep(xr - xl);
+    } else if (byT < byX) {
+        const double middle = (window.Left + window.Right) / 2, half = pixelsX / byT / 2;
+        xl = middle - half;
+        xr = middle + half;
+    }
+    layout.plan = {left, right, planTop, planBottom, xl, xr, zb, zt};
+    const double scale = layout.plan.ScaleX();
+    // The time span in whole pixel rows, centred in the plot; its top time is
+    // chosen so that a time unit is as many pixels as a unit of x.
+    const int rows = std::clamp(int(std::floor((span.last - span.first) * scale)), 1, int(pixelsT));
+    const int top = plotTop + (int(pixelsT) - rows) / 2;
+    layout.diagram = {left, right, top, top + rows, xl, xr, span.first, span.first + rows / scale};
+    return layout;
+}
+
+LightPath LightPathAt(const RayPoint& ray, double t, bool forward)
+{
+    const double arrival = ray.EmitTime + ray.Position.Length;
+    const auto xAt = [&](double time) { return ray.Position.X + (time - ray.EmitTime) * ray.Direction.X; };
+    LightPath path;
+    if (forward) {
+        // From the emission to where the light is now, at most the camera.
+        if (!(t > ray.EmitTime))
+            return path;
+        const double head = std::min(t, arrival);
+        path = {true, ray.Position.X, ray.EmitTime, xAt(head), head};
+    } else {
+        // Traced back from the camera's photograph to the time t, at most to the emission.
+        const double head = std::max(t, ray.EmitTime);
+        path = {true, 0.0, arrival, head == ray.EmitTime ? ray.Position.X : xAt(head), head};
+    }
+    return path;
+}
+
+bool EmissionShown(const RayPoint& ray, double t, bool forward)
+{
+    return forward ? t > ray.EmitTime : t <= ray.EmitTime;
+}
+
+namespace {
+
+// The part of the line from a to b inside [xl, xr] x [tb, tt] (Liang-Barsky);
+// false when none is.
+bool Clip(double& ax, double& at, double& bx, double& bt, double xl, double xr, double tb, double tt)
+{
+    double u0 = 0, u1 = 1;
+    const double dx = bx - ax, dt = bt - at;
+    const double p[4] = {-dx, dx, -dt, dt};
+    const double q[4] = {ax - xl, xr - ax, at - tb, tt - at};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double u = q[i] / p[i];
+        if (p[i] < 0)
+            u0 = std::max(u0, u);
+        else
+            u1 = std::min(u1, u);
+    }
+    if (u0 > u1)
+        return false;
+    const double x0 = ax + u0 * dx, t0 = at + u0 * dt, x1 = ax + u1 * dx, t1 = at + u1 * dt;
+    ax = x0;
+    at = t0;
+    bx = x1;
+    bt = t1;
+    return true;
+}
+
+class Diagram {
+public:
+    Diagram(Kernel& k, const SplitLayout& layout)
+        : k_(k), map_(layout.diagram), width_(ScaledPixels(1, k.LineScale))
+    {
+    }
+
+    int X(double x) const { return k_.WorldToScreenX(x); }
+    int T(double t) const { return k_.WorldToScreenY(t); }
+
+    // A line between two events, cut to the diagram; width pixels before growing.
+    void Line(double ax, double at, double bx, double bt, int colour, int width = 1)
+    {
+        if (Clip(ax, at, bx, bt, map_.left, map_.right, map_.bottom, map_.top))
+            DrawWideLine(k_, QPoint(X(ax), T(at)), QPoint(X(bx), T(bt)), colour,
+                         width == 1 ? width_ : ScaledPixels(width, k_.LineScale));
+    }
+    // The worldline of an object row whose front is at x = (t + photoTime) v - behind.
+    void Worldline(const SpaceTimeFrame& f, double behind, int colour)
+    {
+        const auto x = [&](double t) { return (t + f.scene.PhotoTime) * f.p.Velocity - behind; };
+        Line(x(map_.bottom), map_.bottom, x(map_.top), map_.top, colour);
+    }
+
+    // The past light cone's cut with a line beside the camera, at distance
+    // beside: light from (x, t) on it reaches the camera at time 0 when
+    // t = -sqrt(x^2 + beside^2), a hyperbola, not the 45 degree lines of the
+    // camera's own axis.
+    void ConeBeside(double beside, int colour)
+    {
+        const double reach = map_.bottom * map_.bottom - beside * beside;
+        if (!(reach > 0))
+            return;  // the whole run is too short for light from the line to arrive
+        const double edge = std::sqrt(reach);
+        const double from = std::max(map_.left, -edge), to = std::min(map_.right, edge);
+        if (!(from < to))
+            return;
+        const auto point = [&](double x) { return QPoint(X(x), T(-std::hypot(x, beside))); };
+        // A point per pixel column: the curve is never steeper than 45 degrees.
+        std::vector<QPoint> curve{point(from)};
+        for (int column = X(from) + 1; column < X(to); ++column)
+            curve.push_back(point(k_.ScreenToWorldX(column)));
+        curve.push_back(point(to));
+        // The polyline leaves its last point out.
+        curve.push_back(curve.back() + QPoint(1, 0));
+        // Wide as Line draws it: copies side by side, each with its dashes.
+        k_.SetLineWidth(1);
+        for (int i = -(width_ - 1) / 2; i <= width_ / 2; ++i) {
+            std::vector<QPoint> copy = curve;
+            for (QPoint& q : copy)
+                q.ry() += i;
+            k_.DrawPolyline(copy, colour);
+        }
+    }
+
+private:
+    Kernel& k_;
+    const WorldMap& map_;
+    int width_;   // grown for a projector
+};
+
+} // namespace
+
+void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f)
+{
+    const WorldMap plan = WorldMap::Of(k);
+    const AlignH textH = k.Text().HorizontalAlign();
+    const AlignV textV = k.Text().VerticalAlign();
+    const QRect& panel = layout.panel;
+    const WorldMap& m = layout.diagram;
+
+    // The panel is the diagram's alone: what of the plan view reaches into it
+    // (the camera's box, 40 pixels below the flight line at most) goes. The
+    // frame has cleared the rest.
+    k.SetLineStyle(LineStyle::Solid);
+    k.SetLineWidth(1);
+    k.SetFill(0, ColorWhite, ColorWhite);
+    k.FillBar(panel.left(), panel.top(), panel.width(), std::min(panel.height(), 2 * DiagramGap));
+    k.DrawLine(panel.left(), panel.top(), panel.right() + 1, panel.top(), DiagramAxisColour);
+
+    m.ApplyTo(k);
+    Diagram d(k, layout);
+
+    // Axes: time up the left edge, x along the bottom, ticks at round values.
+    const int tick = ScaledPixels(5, k.LineScale);
+    const int dot = ScaledPixels(DotRadius, k.LineScale);
+    // In black and white everything is one ink: the light dotted, the other
+    // lines as DiagramLook gives them, the emission events rings.
+    const bool print = k.ColorMode == 0;
+    const int labels = f.brightLabels ? ColorLightGray : DiagramAxisColour;
+    const int axisLeft = m.viewLeft, axisBottom = m.viewBottom;
+    k.DrawLine(axisLeft, m.viewTop, axisLeft, axisBottom, DiagramAxisColour);
+    k.DrawLine(axisLeft, axisBottom, m.viewRight, axisBottom, DiagramAxisColour);
+    const double tStep = RoundStep((m.top - m.bottom) / 6);
+    k.SetTextAlign(AlignH::Right, AlignV::Centre);
+    for (double t = std::ceil(m.bottom / tStep) * tStep; t <= m.top; t += tStep) {
+        const int y = d.T(t);
+        k.DrawLine(axisLeft - tick, y, axisLeft, y, DiagramAxisColour);
+        k.TextAt(axisLeft - tick - 1, y, Kernel::FormatReal(t, {1, 0}), labels);
+    }
+    k.SetTextAlign(AlignH::Centre, AlignV::Top);
+    // The plan view's step, or a coarser one when the common scale packs its labels too close.
+    const double xStep = std::max(layout.xStep, RoundStep(4.0 * k.CharWidth / m.ScaleX()));
+    for (double x = std::ceil(m.left / xStep) * xStep; x <= m.right; x += xStep) {
+        const int sx = d.X(x);
+        k.DrawLine(sx, axisBottom, sx, axisBottom + tick, DiagramAxisColour);
+        if (std::lround(x / xStep) % 2 == 0)
+            k.TextAt(sx, axisBottom + tick + 1, Kernel::FormatReal(x, {1, 0}), labels);
+    }
+    const QString unit = Say(f.language, "LE", "u");
+    k.SetTextAlign(AlignH::Right, AlignV::Top);
+    k.TextAt(m.viewRight, axisBottom + tick + 2 + k.CharHeight, QStringLiteral("x / ") + unit + QLatin1Char(' '),
+             labels);
+    k.SetTextAlign(AlignH::Left, AlignV::Bottom);
+    k.TextAt(std::max(0, axisLeft - tick - 4 * k.CharWidth), m.viewTop - 2,
+             QStringLiteral("t / (") + unit + QStringLiteral("/c)  ")
+                 + Say(f.language, "Raum-Zeit-Diagramm", "space-time diagram"),
+             labels);
+
+    // The camera's past light cone on the flight line: what it sees at the photograph.
+    const LineLook cone = DiagramLook(DiagramLine::Cone, print);
+    k.SetLineStyle(cone.style);
+    if (!f.p.PassBy) {
+        d.Line(0, 0, m.bottom, m.bottom, DiagramConeColour, cone.width);
+        d.Line(0, 0, -m.bottom, m.bottom, DiagramConeColour, cone.width);
+    } else {
+        // Its lines are as wide as the diagram's thin ones.
+        d.ConeBeside(f.scene.CentreZ, DiagramConeColour);
+    }
+    k.SetLineStyle(LineStyle::Solid);
+
+    // The camera's worldline, and the object's rows.
+    const LineLook camera = DiagramLook(DiagramLine::Camera, print);
+    k.SetLineStyle(camera.style);
+    d.Line(0, m.bottom, 0, m.top, DiagramCameraColour, camera.width);
+    k.SetLineStyle(LineStyle::Solid);
+    for (int r = 1; r <= f.p.RowCount; ++r)
+        d.Worldline(f, (r - 1) * f.scene.RowSpacing, DiagramObjectColour);
+    if (f.other) {
+        k.SetLineStyle(LineStyle::Dash);
+        for (int r = 1; r <= f.p.RowCount; ++r)
+            d.Worldline(f, (r - 1) * f.otherRowSpacing, DiagramCompareColour);
+        k.SetLineStyle(LineStyle::Solid);
+    }
+
+    // The current time.
+    const LineLook now = DiagramLook(DiagramLine::Time, print);
+    k.SetLineStyle(now.style);
+    d.Line(m.left, f.t, m.right, f.t, DiagramTimeColour, now.width);
+    k.SetLineStyle(LineStyle::Solid);
+
+    // The other calculation's events: rings, under the light and the real
+    // events, which often sit on the same spot (head-on the classical front
+    // row's events are the relativistic ones).
+    if (f.other) {
+        k.SetLineStyle(LineStyle::Dash);
+        k.SetFill(0, ColorBlack, DiagramCompareColour);
+        for (int r = 1; r <= f.p.RowCount; ++r)
+            for (int i = 1; i <= f.p.RayCount; ++i) {
+                const RayPoint& ray = (*f.other)[r][i];
+                k.DrawRing(d.X(ray.Position.X), d.T(ray.EmitTime), dot + 2, dot + 2);
+            }
+        k.SetLineStyle(LineStyle::Solid);
+    }
+
+    // The light, as far as it has got, then the emission events over it.
+    const bool forward = f.p.Forward;
+    if (print)
+        k.SetLineStyle(LineStyle::Dot);
+    for (int r = 1; r <= f.p.RowCount; ++r)
+        for (int i = 1; i <= f.p.RayCount; ++i) {
+            const RayPoint& ray = f.scene.PointTable[r][i];
+            const LightPath path = LightPathAt(ray, f.t, forward);
+            if (path.drawn)
+                d.Line(path.x0, path.t0, path.x1, path.t1, RayColourOf(ray, f.p.PassBy));
+        }
+    k.SetLineStyle(LineStyle::Solid);
+    for (int r = 1; r <= f.p.RowCount; ++r)
+        for (int i = 1; i <= f.p.RayCount; ++i) {
+            const RayPoint& ray = f.scene.PointTable[r][i];
+            if (!EmissionShown(ray, f.t, forward))
+                continue;
+            const int c = OutlineColourOf(ray, f.p.PassBy);
+            if (EmissionAsRing(print))
+                k.SetFill(0, ColorBlack, c);   // paper inside, an ink rim
+            else
+                k.SetFill(255, c, c);
+            k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), dot, dot);
+        }
+
+    // The photograph: the camera's event at time 0.
+    k.SetFill(255, DiagramCameraColour, DiagramCameraColour);
+    k.DrawEllipse(d.X(0), d.T(0), dot + 1, dot + 1);
+    k.SetTextAlign(AlignH::Left, AlignV::Centre);
+    k.TextAt(d.X(0) + dot + 4, d.T(0), Say(f.language, " Foto ", " photo "), DiagramCameraColour);
+
+    k.SetTextAlign(textH, textV);
+    plan.ApplyTo(k);
+}
+
+} // namespace lumorra

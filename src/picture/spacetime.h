@@ -1,0 +1,89 @@
+#pragma once
+// The space-time diagram: below the plan view, with the same horizontal map
+// of x, time upwards over the run's whole time range, x and c*t on the same
+// scale so that light on the flight line travels at 45 degrees. It shows the
+// camera's worldline and the photograph's moment on it, the worldlines of the
+// object's rows, each ray's emission event and its light path to the camera
+// as far as the light has got, the current time, and the camera's past light
+// cone.
+//
+// Everything here takes plain data (the parameter set, the scene, the
+// timeline, a time) and draws through a Kernel; nothing reads the simulation.
+
+#include "kernel/kernel.h"
+#include "model/parameters.h"
+#include "model/scene.h"
+#include "model/timeline.h"
+
+#include <QRect>
+#include <QSize>
+
+namespace lumorra {
+
+// A kernel's map of world coordinates onto pixels, as SetViewport and
+// SetWorldWindow set it; it can be read off a kernel and put back.
+struct WorldMap {
+    int viewLeft = 0, viewRight = 0, viewTop = 0, viewBottom = 0;
+    double left = 0, right = 0, bottom = 0, top = 0;
+
+    static WorldMap Of(const Kernel& k);
+    // SetViewport and SetWorldWindow with these values.
+    void ApplyTo(Kernel& k) const;
+    // The kernel's own formulas, for tests and for code without a kernel.
+    double ScaleX() const { return double(viewRight - viewLeft) / (right - left); }
+    double ScaleY() const { return double(viewBottom - viewTop) / (top - bottom); }
+};
+
+// The earliest and latest time the diagram shows: the run's first and last
+// frame, the photograph (time 0), every emission and every arrival.
+struct TimeSpan {
+    double first = 0, last = 0;
+};
+// The other calculation's rays (other, may be null) count too, so that
+// switching the comparison on does not move the diagram.
+TimeSpan SpaceTimeSpan(const ParameterSet& p, const SceneGeometry& scene, const RunTimeline& timeline,
+                       const PointTableType* other = nullptr);
+
+// The drawing area split in two: the plan view above, the diagram below.
+struct SplitLayout {
+    WorldMap plan;      // x as wide as needed for the common scale, z as the window has it (or at that scale)
+    WorldMap diagram;   // the same x; y is the time
+    QRect panel;        // the diagram's part of the area
+    double xStep = 25;  // between the x axis's ticks
+};
+// window: the plan view's world window (standard or fitted); span: the times
+// to show. The scale (pixels per world unit, per time unit) is the largest at
+// which both the window's x range and the time span fit; for a window at one
+// scale (OneScale), its z range too, and z is shown on that scale as well.
+// margin: pixels kept free on every side, for the labels (wider for a
+// projector's letters).
+SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span, int margin = ViewMargin);
+
+// What one frame of the diagram shows.
+struct SpaceTimeFrame {
+    const ParameterSet& p;
+    const SceneGeometry& scene;
+    double t;                                 // the frame's time
+    const PointTableType* other = nullptr;    // the other calculation's rays, dashed; null: none
+    double otherRowSpacing = 0;               // its block depth at one time
+    Language language = Language::English;
+    bool brightLabels = false;                // light grey labels, for a projector
+};
+// Draws the diagram into layout.panel (cleared first), then gives the kernel
+// the plan view's map back.
+void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& frame);
+
+// A ray's light path in the diagram as drawn at time t: from (x0, t0) to
+// (x1, t1), or nothing (drawn false) before the light has been sent forward /
+// traced back. The full path runs from the emission event to the arrival at
+// the camera (x 0).
+struct LightPath {
+    bool drawn = false;
+    double x0 = 0, t0 = 0, x1 = 0, t1 = 0;
+};
+LightPath LightPathAt(const RayPoint& ray, double t, bool forward);
+// Whether the emission event is shown at t: once the light has left (forward),
+// once the ray has been traced back to it (backward).
+bool EmissionShown(const RayPoint& ray, double t, bool forward);
+
+} // namespace lumorra

@@ -1,0 +1,323 @@
+// The light-delay simulation: starting a run, one tick of the animation
+// (caption, status, pace, keys), the whole frame for a SimTime, the time
+// controls, the views of a shown run and the questions of "Start".
+
+#include "simulation/simulation.h"
+
+#include "picture/extraviews.h"
+#include "picture/frame.h"
+#include "picture/look.h"
+
+#include <cstdint>
+
+namespace lumorra {
+namespace {
+
+// For a projector the letters and the axes grow with the lines, for one frame
+// only: the window's font is what the rest of the program writes in, and an
+// error in the frame must not leave it grown. The surface of a scaled screen
+// grows its letters itself (its points have more pixels), so they grow here
+// only by what the projector adds.
+class GrownLetters {
+public:
+    GrownLetters(Kernel& k, double scale)
+        : k_(k), size_(k.DrawCanvas ? k.DrawCanvas->font.size : 0), on_(scale != 1.0)
+    {
+        if (!on_)
+            return;
+        k_.SetFontSize(ScaledPixels(size_, scale / k_.PixelRatio()));
+        k_.LineScale = scale;
+    }
+    ~GrownLetters()
+    {
+        if (!on_)
+            return;
+        k_.SetFontSize(size_);
+        k_.LineScale = 1.0;
+    }
+    GrownLetters(const GrownLetters&) = delete;
+    GrownLetters& operator=(const GrownLetters&) = delete;
+
+private:
+    Kernel& k_;
+    int size_;
+    bool on_;
+};
+
+} // namespace
+
+void Simulation::StartRun(const ParameterSet& p)
+{
+    StartRun(RequireRun(p, K.Language));
+}
+
+void Simulation::StartRun(PreparedRun run)
+{
+    run_ = std::make_shared<const PreparedRun>(std::move(run));
+    pace_.StartRun(run_->Parameters().PauseMs);
+    ApplyPalette();
+    ApplyView(K, *run_, fitView_);
+    GoToFrameIndex(0);
+    K.SetBackColor(ColorBlack);
+    animationRunning_ = true;
+    runShown_ = true;
+}
+
+void Simulation::ApplyPalette()
+{
+    K.InitPalette();
+    if (K.ColorMode == 0)
+        K.InitPrintPalette();
+}
+
+void Simulation::ColourModeChanged()
+{
+    if (!run_)
+        return;
+    ApplyPalette();
+    K.SetBackColor(ColorBlack);
+    RedrawShownFrame();
+}
+
+void Simulation::SetProjector(bool on)
+{
+    projector_ = on;
+    RedrawShownFrame();
+}
+
+const ParameterSet& Simulation::RunParameters() const
+{
+    static const ParameterSet none;
+    return run_ ? run_->Parameters() : none;
+}
+
+const RunTimeline& Simulation::Timeline() const
+{
+    static const RunTimeline none;
+    return run_ ? run_->Timeline() : none;
+}
+
+const WorldWindow& Simulation::ShownWindow() const
+{
+    static const WorldWindow none;
+    return run_ ? run_->View(fitView_) : none;
+}
+
+void Simulation::GoToFrameIndex(std::int64_t k)
+{
+    frameIndex_ = k;
+    simTime_ = Timeline().FrameTime(k);
+    // The frame after a jump waits its full pause.
+    pace_.Restart();
+}
+
+void Simulation::SetSingleStep(bool on)
+{
+    pace_.SetSingleStep(on);
+}
+
+std::optional<Clock::TimePoint> Simulation::NextFrameDue() const
+{
+    if (!animationRunning_)
+        return std::nullopt;
+    return pace_.NextDue(K.Time->Now());
+}
+
+StepReport Simulation::AnimationStep()
+{
+    StepReport report;
+    if (!animationRunning_) {
+        report.promptDue = dialogue_.LanguagePromptDue();
+        return report;
+    }
+    const QString captionBefore = K.Status.Caption(), leftBefore = K.Status.Left();
+    const qsizetype keysBefore = K.KeyBuffer.size();
+
+    const ParameterSet& p = run_->Parameters();
+    K.Status.SetCaption(Text(p.Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption) +
+                        Text(p.Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption));
+    if (!pace_.SingleStep())
+        K.Status.SetLeft(Text(Entry::ContinuousStatus));
+    const Pace::Verdict verdict = pace_.Tick(K);
+    if (verdict.switchedToSingle)
+        K.Status.SetLeft(Text(Entry::SingleStepStatus));
+    if (verdict.frameDue) {
+        ShowFrame(frameIndex_);
+        report.frameDrawn = true;
+    }
+
+    report.keysTaken = K.KeyBuffer.size() != keysBefore;
+    report.statusChanged = K.Status.Caption() != captionBefore || K.Status.Left() != leftBefore;
+    return report;
+}
+
+bool Simulation::ShowFrame(std::int64_t k)
+{
+    if (k < 0)
+        k = 0;
+    if (const auto last = Timeline().LastFrame(); last && k > *last)
+        k = *last;
+    const bool finished = DrawFrame(Timeline().FrameTime(k));
+    frameIndex_ = k + 1;
+    simTime_ = Timeline().FrameTime(frameIndex_);
+    animationRunning_ = !finished;
+    if (finished)
+        K.Status.SetLeft(QString());
+    return finished;
+}
+
+bool Simulation::DrawFrame(double simTime)
+{
+    simTime_ = simTime;
+    if (!run_)
+        return false;
+    // Clearing empties the caption status; the frame keeps the run's own, or
+    // the caption would never say which run is animating.
+    const QString caption = K.Status.Caption();
+    FrameView view{compare_, fitView_, K.Language};
+    view.blackWhite = K.ColorMode == 0;
+    view.projector = projector_;
+    view.scale = FrameScale();
+    const GrownLetters grown(K, view.scale);
+    BeginExtraViews();
+    const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, view);
+    DrawExtraViews(drawn.finished);
+    K.Status.SetCaption(caption);
+    return drawn.finished;
+}
+
+void Simulation::ScrubTo(std::int64_t k)
+{
+    if (!runShown_)
+        return;
+    SetSingleStep(true);
+    K.Status.SetLeft(Text(Entry::SingleStepStatus));
+    ShowFrame(k);
+}
+
+void Simulation::StepBack()
+{
+    ScrubTo(ShownFrame() - 1);
+}
+
+void Simulation::StepForward()
+{
+    ScrubTo(ShownFrame() + 1);
+}
+
+void Simulation::GoToFirstFrame()
+{
+    if (!runShown_)
+        return;
+    ShowFrame(0);
+    pace_.Restart();
+}
+
+void Simulation::GoToLastFrame()
+{
+    if (!runShown_)
+        return;
+    if (const auto last = Timeline().LastFrame())
+        ShowFrame(*last);
+}
+
+void Simulation::RedrawShownFrame()
+{
+    if (runShown_ && ShownFrame() >= 0)
+        ShowFrame(ShownFrame());
+}
+
+bool Simulation::PreviewVelocity(double velocity)
+{
+    if (!runShown_ || animationRunning_ || !Timeline().LastFrame())
+        return false;
+    ParameterSet p = run_->Parameters();
+    p.Velocity = velocity;
+    p.VelocityText = QString::number(velocity, 'g', 15);
+    auto prepared = PrepareRun(p, K.Language);
+    PreparedRun* run = std::get_if<PreparedRun>(&prepared);
+    if (run == nullptr || !run->Timeline().LastFrame())
+        return false;
+    // Not a new start: the palette, the pace and the ended state stay; only
+    // the run and its view change, and its finished picture is drawn.
+    run_ = std::make_shared<const PreparedRun>(std::move(*run));
+    ApplyView(K, *run_, fitView_);
+    ShowFrame(*Timeline().LastFrame());
+    return true;
+}
+
+void Simulation::SetCompareOutline(bool on)
+{
+    compare_ = on;
+    RedrawShownFrame();
+}
+
+void Simulation::SetFitView(bool on)
+{
+    fitView_ = on;
+    if (!runShown_)
+        return;
+    ApplyView(K, *run_, fitView_);
+    RedrawShownFrame();
+}
+
+void Simulation::SetViews(const ExtraViews& views)
+{
+    views_ = views;
+    if (!runShown_)
+        return;
+    // The plan view's own map, in case the diagram no longer splits the area.
+    ApplyView(K, *run_, fitView_);
+    RedrawShownFrame();
+}
+
+std::optional<RulerReading> Simulation::RulerAt(QPoint from, QPoint to) const
+{
+    if (!runShown_)
+        return std::nullopt;
+    return ReadRuler(from, to, WorldMap::Of(K), SpaceTimeLayout());
+}
+
+std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
+{
+    if (!run_)
+        return std::nullopt;
+    return ExtraViewsLayout(K, *run_, views_, ShownWindow(), FrameScale());
+}
+
+void Simulation::BeginExtraViews()
+{
+    if (const auto layout = SpaceTimeLayout())
+        layout->plan.ApplyTo(K);
+}
+
+void Simulation::DrawExtraViews(bool finished)
+{
+    if (run_)
+        lumorra::DrawExtraViews(K, *run_, views_, SpaceTimeLayout(), {simTime_, finished, compare_, projector_});
+}
+
+void Simulation::InputParameters()
+{
+    animationRunning_ = false;
+    runShown_ = false;
+    pace_.Restart();
+    K.ClearGraphics();
+    K.Status.SetCaption(Text(Entry::InputCaption));
+    K.Status.SetLeft(QString());
+    K.Status.SetRight(QString());
+    StartRun(ReadAnswers(dialogue_.AskQuestions()));
+    // In single steps (after Left or Right) the run would wait for a key
+    // before its first picture, on a cleared screen meanwhile.
+    if (pace_.SingleStep())
+        ShowFrame(0);
+}
+
+void Simulation::InitTexts()
+{
+    dialogue_.InitTexts();
+    pace_.SetSingleStep(false);
+    animationRunning_ = false;
+}
+
+} // namespace lumorra
