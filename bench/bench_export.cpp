@@ -19,7 +19,11 @@
 // WebM's peak memory at most ffmpeg's; peak memory (ru_maxrss) of PNG, GIF
 // and MP4 under 200 MB; how many cores the PNG frames keep busy.
 
+#include "export/animation.h"
+#include "export/export.h"
+#include "export/framefiles.h"
 #include "render/render.h"
+#include "simulation/offscreenrun.h"
 #include "animationprobe.h"
 #include "benchshared.h"
 

@@ -1,6 +1,8 @@
 #include "export/export.h"
 
+#include "export/animation.h"
 #include "export/framefiles.h"
+#include "export/threadedanimationwriter.h"
 
 #include <QDir>
 #include <QFileInfo>

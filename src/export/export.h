@@ -4,7 +4,7 @@
 // written on a worker thread while the next frame is drawn. lumorra-render
 // and the window's "Animation speichern" both export through here.
 
-#include "export/animation.h"
+#include "export/animationwriter.h"
 #include "simulation/offscreenrun.h"
 
 #include <QSize>

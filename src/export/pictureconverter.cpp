@@ -71,34 +71,53 @@ PictureConverter::~PictureConverter()
 
 std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, const RowSpans& mayDiffer)
 {
-    const int width = size_.width(), height = size_.height();
-    const bool told = mayDiffer.size() == std::size_t(height);
-    if (!tileContext_ || !converted_ || (!told && previous_.isNull())) {
-        const uint8_t* planes[1] = {frame.constBits()};
-        const int strides[1] = {int(frame.bytesPerLine())};
-        sws_scale(whole_, planes, strides, 0, height, picture->data, picture->linesize);
-        converted_ = true;
-        // A copy of its own to find what the next frame changed, unless it
-        // is told: the caller may draw into its image through memory Qt does
-        // not see.
-        previous_ = tileContext_ && !told ? frame.copy() : QImage();
-        return std::int64_t(width) * height;
+    const bool told = mayDiffer.size() == std::size_t(size_.height());
+    if (!tileContext_ || !converted_ || (!told && previous_.isNull()))
+        return ConvertWhole(frame, picture, told);
+    // Which tiles to convert is settled before previous_ moves on.
+    const std::vector<QRect> changed = ChangedTiles(told ? SpansTold(mayDiffer) : SpansCompared(frame));
+    std::int64_t converted = 0;
+    for (const QRect& tile : changed) {
+        ConvertTile(frame, tile, picture);
+        for (int y = tile.top(); y <= tile.bottom() && !previous_.isNull(); ++y)
+            std::memcpy(previous_.scanLine(y) + tile.left() * 4, frame.constScanLine(y) + tile.left() * 4,
+                        std::size_t(tile.width()) * 4);
+        converted += std::int64_t(tile.width()) * tile.height();
     }
+    return converted;
+}
 
-    // Per row, what changed.
-    RowSpans spans(static_cast<std::size_t>(height));
-    if (told) {
-        // Told where the frame may differ, it takes that as changed and keeps
-        // no copy of the frame before (8 MB at 1920x1080) to compare with: a
-        // tile converted again that did not change gets the values it had.
-        previous_ = QImage();
-        for (int y = 0; y < height; ++y)
-            mayDiffer[std::size_t(y)].forEach([&](int first, int last) {
-                spans[std::size_t(y)].add(std::max(first, 0), std::min(last, width - 1));
-            });
-    }
+std::int64_t PictureConverter::ConvertWhole(const QImage& frame, AVFrame* picture, bool told)
+{
+    const uint8_t* planes[1] = {frame.constBits()};
+    const int strides[1] = {int(frame.bytesPerLine())};
+    sws_scale(whole_, planes, strides, 0, size_.height(), picture->data, picture->linesize);
+    converted_ = true;
+    // A copy of its own to find what the next frame changed, unless it is
+    // told: the caller may draw into its image through memory Qt does not see.
+    previous_ = tileContext_ && !told ? frame.copy() : QImage();
+    return std::int64_t(size_.width()) * size_.height();
+}
+
+RowSpans PictureConverter::SpansTold(const RowSpans& mayDiffer)
+{
+    // Told where the frame may differ, it takes that as changed and keeps no
+    // copy of the frame before (8 MB at 1920x1080) to compare with: a tile
+    // converted again that did not change gets the values it had.
+    previous_ = QImage();
+    const int width = size_.width();
+    RowSpans spans(std::size_t(size_.height()));
+    for (std::size_t y = 0; y < spans.size(); ++y)
+        mayDiffer[y].forEach([&](int first, int last) { spans[y].add(std::max(first, 0), std::min(last, width - 1)); });
+    return spans;
+}
+
+RowSpans PictureConverter::SpansCompared(const QImage& frame) const
+{
+    const int width = size_.width();
     const std::size_t rowBytes = std::size_t(width) * 4;
-    for (int y = 0; y < height && !told; ++y) {
+    RowSpans spans(std::size_t(size_.height()));
+    for (int y = 0; y < size_.height(); ++y) {
         const auto* now = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         const auto* before = reinterpret_cast<const QRgb*>(previous_.constScanLine(y));
         if (std::memcmp(now, before, rowBytes) == 0)
@@ -110,8 +129,13 @@ std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, co
             --last;
         spans[std::size_t(y)].add(first, last);
     }
-    // Which tiles to convert is settled before previous_ moves on. A change
-    // within Reach of a tile's edge changes the tile's own chroma too.
+    return spans;
+}
+
+std::vector<QRect> PictureConverter::ChangedTiles(const RowSpans& spans) const
+{
+    // A change within Reach of a tile's edge changes the tile's own chroma too.
+    const int width = size_.width(), height = size_.height();
     std::vector<QRect> changed;
     for (int top = 0; top < height; top += tile_.height()) {
         const int bottom = std::min(top + tile_.height(), height);
@@ -126,15 +150,7 @@ std::int64_t PictureConverter::Convert(const QImage& frame, AVFrame* picture, co
                 changed.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
         }
     }
-    std::int64_t converted = 0;
-    for (const QRect& tile : changed) {
-        ConvertTile(frame, tile, picture);
-        for (int y = tile.top(); y <= tile.bottom() && !previous_.isNull(); ++y)
-            std::memcpy(previous_.scanLine(y) + tile.left() * 4, frame.constScanLine(y) + tile.left() * 4,
-                        std::size_t(tile.width()) * 4);
-        converted += std::int64_t(tile.width()) * tile.height();
-    }
-    return converted;
+    return changed;
 }
 
 void PictureConverter::ConvertTile(const QImage& frame, const QRect& tile, AVFrame* picture)

@@ -6,7 +6,7 @@
 // a moving object and a few texts: narrow columns). A tile is converted with a
 // margin around it, so that the 4:2:0 chroma filter sees the same neighbours
 // as in a conversion of the whole frame and every value comes out the same.
-// Internal to src/render.
+// Internal to src/export.
 
 #include "kernel/canvas.h"
 
@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <vector>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -52,6 +53,14 @@ public:
     static constexpr int Margin = 16;
 
 private:
+    // All of frame, and a copy of it to compare the next one with unless told.
+    std::int64_t ConvertWhole(const QImage& frame, AVFrame* picture, bool told);
+    // Per row, what changed: as told (dropping the copy of the frame before),
+    // or as found by comparing with it.
+    RowSpans SpansTold(const RowSpans& mayDiffer);
+    RowSpans SpansCompared(const QImage& frame) const;
+    // The tiles that spans reach, with their chroma's reach around them.
+    std::vector<QRect> ChangedTiles(const RowSpans& spans) const;
     void ConvertTile(const QImage& frame, const QRect& tile, AVFrame* picture);
 
     QSize size_;

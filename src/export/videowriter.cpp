@@ -44,31 +44,32 @@
 // is lossless and cannot keep to a bit rate). Odd sizes get one black row or
 // column: 4:2:0 needs even ones.
 
-#include "export/animation.h"
+#include "export/videowriter.h"
+
 #include "export/animationfile.h"
-#include "export/pictureconverter.h"
-#include "export/workqueue.h"
+#include "export/errors.h"
+#include "export/h264level.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
-#include <libavutil/imgutils.h>
+#include <libavutil/frame.h>
 #include <libavutil/log.h>
-#include <libavutil/opt.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/mem.h>
 #include <libavutil/pixdesc.h>
+#include <libavutil/rational.h>
 }
 
+#include <QByteArray>
 #include <QThread>
 
+#include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cstring>
-#include <iterator>
-#include <memory>
 #include <mutex>
-#include <optional>
-#include <string>
 
 namespace lumorra {
 
@@ -76,34 +77,6 @@ namespace {
 
 constexpr int MaxSide = 16384;
 constexpr int IoBufferSize = 1 << 16;
-
-// The H.264 levels (Annex A, table A-1): macroblocks a second and in a frame,
-// bit rate and coded picture buffer (kbit/s and kbit, for Baseline and Main;
-// High allows 5/4 of them).
-struct H264LevelLimits {
-    int idc;
-    std::int64_t mbPerSecond;
-    std::int64_t frameMbs;
-    int bitRate;
-    int buffer;
-};
-constexpr H264LevelLimits H264Levels[] = {
-    {10, 1485, 99, 64, 175},           {11, 3000, 396, 192, 500},          {12, 6000, 396, 384, 1000},
-    {13, 11880, 396, 768, 2000},       {20, 11880, 396, 2000, 2000},       {21, 19800, 792, 4000, 4000},
-    {22, 20250, 1620, 4000, 4000},     {30, 40500, 1620, 10000, 10000},    {31, 108000, 3600, 14000, 14000},
-    {32, 216000, 5120, 20000, 20000},  {40, 245760, 8192, 20000, 25000},   {41, 245760, 8192, 50000, 62500},
-    {42, 522240, 8704, 50000, 62500},  {50, 589824, 22080, 135000, 135000}, {51, 983040, 36864, 240000, 240000},
-    {52, 2073600, 36864, 240000, 240000}, {60, 4177920, 139264, 240000, 240000},
-    {61, 8355840, 139264, 480000, 480000}, {62, 16711680, 139264, 800000, 800000},
-};
-
-const H264LevelLimits& LevelLimits(int idc)
-{
-    for (const H264LevelLimits& l : H264Levels)
-        if (l.idc == idc)
-            return l;
-    return H264Levels[std::size(H264Levels) - 1];
-}
 
 // FFmpeg logs every encoder's settings and statistics to stderr, which would
 // land among the renderer's messages; errors reach the caller as WriteError.
@@ -124,92 +97,13 @@ QString AvErrorText(int error)
     return QString::fromLocal8Bit(text);
 }
 
-// FFmpeg's state, released in one place also when the writer's constructor throws.
-struct FfmpegState {
-    AVFormatContext* format = nullptr;
-    AVIOContext* io = nullptr;
-    AVCodecContext* codec = nullptr;
-    AVStream* stream = nullptr;   // owned by format
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
+} // namespace
 
-    FfmpegState() = default;
-    FfmpegState(const FfmpegState&) = delete;
-    FfmpegState& operator=(const FfmpegState&) = delete;
-    ~FfmpegState()
-    {
-        // Without a trailer, avformat_free_context also releases the muxer's state.
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&codec);
-        avformat_free_context(format);
-        if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
-    }
-};
-
-// A frame is converted on the caller's thread, into a picture of the
-// encoder's format, and the encoder works on a thread of its own: the caller
-// may draw into its image as soon as AddFrame returns, and what the encoder
-// reads is a YUV picture (3 MB at 1920x1080), not an RGB image (8 MB).
-class VideoWriter : public AnimationWriter {
-public:
-    VideoWriter(const QString& path, QSize size, const AnimationOptions& options, VideoContainer container);
-
-    void AddFrame(const QImage& frame, int durationMs) override;
-    void AddChangedFrame(const QImage& frame, int durationMs, const RowSpans& changed) override;
-    void Finish() override;
-    bool EncodesApart() const override { return true; }
-
-private:
-    // The set-up, step by step: the container on the target file, the stream
-    // and its encoder's settings, the opened encoder, then the picture that
-    // every frame is converted into.
-    void OpenOutput(VideoContainer container);
-    void AddStream(const AVCodec* encoder, AVPixelFormat pixelFormat, bool rgb);
-    void OpenCodec(const AVCodec* encoder, bool mp4, bool rgb);
-    void AllocateFrame(AVPixelFormat pixelFormat, bool rgb);
-
-    [[noreturn]] void Fail(const QString& reason);
-    void Check(int result, const char* what);
-    void CheckUsable() const;
-    void Encode(AVFrame* frame);
-    // Sends picture until the timestamps reach endTick.
-    void SendUntil(AVFrame* picture, int64_t endTick);
-    // The tick nearest to a time since the start.
-    int64_t TickAt(int64_t ms) const { return (2 * ms + frameMs_) / (2 * int64_t(frameMs_)); }
-    static int WritePacket(void* opaque, uint8_t* data, int size);
-    static int64_t Seek(void* opaque, int64_t offset, int whence);
-
-    QString path_;
-    QSize size_;
-    QSize coded_;              // size_ rounded up to even
-    std::optional<TargetFile> file_;   // uncommitted, it removes its temporary file
-    FfmpegState av_;                   // after file_, which it writes to
-    std::optional<PictureConverter> converter_;
-    QImage padded_;            // odd sizes: the frame with its black row or column
-    // Where frames changed since the last one converted; empty: anywhere.
-    std::optional<RowSpans> unconverted_;
-    int frameMs_;              // one tick of the timestamps
-    int holdMs_;
-    int64_t elapsedMs_ = 0;    // the durations of the frames so far
-    int64_t ticks_ = 0;        // frames sent to the encoder (on its thread)
-    int64_t asked_ = 0;        // the ticks asked of it so far
-    int lastMs_ = 0;           // the last frame's duration
-    bool lastSent_ = false;    // whether the last frame got a tick of its own
-    long frames_ = 0;
-    bool finished_ = false;
-    std::string failure_;
-
-    // av_.frame for the encoder, sent until the timestamps reach endTick.
-    struct Send {
-        int64_t endTick = 0;
-    };
-    // Last: destroyed first, it drops what waits before the encoder and the file go.
-    WorkQueue<Send> encoding_{1, [this](Send& send) { SendUntil(av_.frame, send.endTick); }};
-};
+std::unique_ptr<AnimationWriter> OpenVideoWriter(const QString& path, QSize size, const AnimationOptions& options,
+                                                 VideoContainer container)
+{
+    return std::make_unique<VideoWriter>(path, size, options, container);
+}
 
 VideoWriter::VideoWriter(const QString& path, QSize size, const AnimationOptions& options,
                          VideoContainer container)
@@ -383,18 +277,18 @@ void VideoWriter::CheckUsable() const
         throw Error(QStringLiteral("cannot write %1: the animation is already finished").arg(path_).toStdString());
 }
 
-int VideoWriter::WritePacket(void* opaque, uint8_t* data, int size)
+int VideoWriter::WritePacket(void* opaque, std::uint8_t* data, int size)
 {
     return static_cast<VideoWriter*>(opaque)->file_->Write(data, size) ? size : AVERROR(EIO);
 }
 
-int64_t VideoWriter::Seek(void* opaque, int64_t offset, int whence)
+std::int64_t VideoWriter::Seek(void* opaque, std::int64_t offset, int whence)
 {
     TargetFile& file = *static_cast<VideoWriter*>(opaque)->file_;
     whence &= ~AVSEEK_FORCE;
     if (whence == AVSEEK_SIZE)
         return file.Size();
-    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.Position() : whence == SEEK_END ? file.Size() : -1;
+    const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.Position() : whence == SEEK_END ? file.Size() : -1;
     if (base < 0)
         return AVERROR(EINVAL);
     return file.Seek(base + offset) ? base + offset : AVERROR(EIO);
@@ -409,18 +303,38 @@ void VideoWriter::AddChangedFrame(const QImage& input, int durationMs, const Row
 {
     CheckUsable();
     const QImage frame = CheckedFrame(input, size_, durationMs, path_);
-    // What differs from the last frame converted (a frame of 0 ms is never
-    // converted: what it changed counts with the next one).
-    if (changed.size() != std::size_t(frame.height()))
+    const RowSpans mayDiffer = MayDiffer(changed, durationMs);
+    if (durationMs == 0)
+        return;
+    Convert(frame, mayDiffer);
+    elapsedMs_ += durationMs;
+    lastMs_ = durationMs;
+    ++frames_;
+    const std::int64_t endTick = TickAt(elapsedMs_);
+    lastSent_ = endTick > asked_;
+    if (!lastSent_)
+        return;
+    asked_ = endTick;
+    encoding_.Put({endTick});
+}
+
+RowSpans VideoWriter::MayDiffer(const RowSpans& changed, int durationMs)
+{
+    // A frame of 0 ms is never converted: what it changed counts with the next one.
+    if (changed.size() != std::size_t(size_.height()))
         unconverted_.reset();
     else if (unconverted_)
         for (std::size_t y = 0; y < changed.size(); ++y)
             (*unconverted_)[y].add(changed[y]);
     if (durationMs == 0)
-        return;
+        return {};
+    RowSpans mayDiffer = unconverted_ ? std::move(*unconverted_) : RowSpans();   // empty: anywhere
+    unconverted_ = RowSpans(std::size_t(size_.height()));
+    return mayDiffer;
+}
 
-    const RowSpans mayDiffer = unconverted_ ? std::move(*unconverted_) : RowSpans();   // empty: anywhere
-    unconverted_ = RowSpans(std::size_t(frame.height()));
+void VideoWriter::Convert(const QImage& frame, const RowSpans& mayDiffer)
+{
     const QImage* source = &frame;
     if (!padded_.isNull()) {
         for (int y = 0; y < frame.height(); ++y)
@@ -440,19 +354,9 @@ void VideoWriter::AddChangedFrame(const QImage& input, int durationMs, const Row
     if (const int writable = av_frame_make_writable(av_.frame); writable < 0)
         Fail(QStringLiteral("frame: %1").arg(AvErrorText(writable)));
     converter_->Convert(*source, av_.frame, mayDiffer);
-
-    elapsedMs_ += durationMs;
-    lastMs_ = durationMs;
-    ++frames_;
-    const int64_t endTick = TickAt(elapsedMs_);
-    lastSent_ = endTick > asked_;
-    if (!lastSent_)
-        return;
-    asked_ = endTick;
-    encoding_.Put({endTick});
 }
 
-void VideoWriter::SendUntil(AVFrame* picture, int64_t endTick)
+void VideoWriter::SendUntil(AVFrame* picture, std::int64_t endTick)
 {
     // The same picture again: the encoder keeps its own reference to it.
     while (ticks_ < endTick) {
@@ -484,7 +388,7 @@ void VideoWriter::Finish()
     // The finished picture stays for the hold (or its own time, when longer),
     // and is on screen for one frame at least.
     encoding_.Finish();
-    const int64_t end = TickAt(elapsedMs_ + std::max(holdMs_, lastMs_) - lastMs_);
+    const std::int64_t end = TickAt(elapsedMs_ + std::max(holdMs_, lastMs_) - lastMs_);
     SendUntil(av_.frame, std::max(end, lastSent_ ? ticks_ : ticks_ + 1));
     Encode(nullptr);
     Check(av_write_trailer(av_.format), "trailer");
@@ -493,27 +397,6 @@ void VideoWriter::Finish()
     if (!file_->Commit())
         Fail(file_->Reason());
     finished_ = true;
-}
-
-} // namespace
-
-int H264Level(QSize size, double framesPerSecond)
-{
-    const std::int64_t across = (size.width() + 15) / 16, down = (size.height() + 15) / 16;
-    const std::int64_t mbs = across * down;
-    for (const H264LevelLimits& l : H264Levels) {
-        // Neither side may exceed sqrt(8 * frame size) macroblocks.
-        if (mbs <= l.frameMbs && across * across <= 8 * l.frameMbs && down * down <= 8 * l.frameMbs
-            && double(mbs) * framesPerSecond <= double(l.mbPerSecond))
-            return l.idc;
-    }
-    return H264Levels[std::size(H264Levels) - 1].idc;
-}
-
-std::unique_ptr<AnimationWriter> OpenVideoWriter(const QString& path, QSize size, const AnimationOptions& options,
-                                                 VideoContainer container)
-{
-    return std::make_unique<VideoWriter>(path, size, options, container);
 }
 
 } // namespace lumorra

@@ -3,6 +3,10 @@
 // destruction, and the threaded writer's queue, copies and error passing.
 
 #include "export/animation.h"
+#include "export/errors.h"
+#include "export/gifwriter.h"
+#include "export/threadedanimationwriter.h"
+#include "export/videowriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,8 @@
 // limits of one colour map.
 
 #include "export/animation.h"
-#include "export/animationfile.h"
+#include "export/errors.h"
+#include "export/gifchanges.h"
 #include "animationprobe.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 // H.264 profile, level and frame rate a slide program reads.
 
 #include "export/animation.h"
+#include "export/h264level.h"
 
 #include "animationprobe.h"
 
