@@ -1,16 +1,15 @@
 #include "export/export.h"
 
 #include "export/animation.h"
+#include "export/errors.h"
 #include "export/framefiles.h"
 #include "export/threadedanimationwriter.h"
+#include "simulation/offscreenrun.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <map>
 #include <memory>
-#include <optional>
 
 namespace lumorra {
 
@@ -26,6 +25,82 @@ void CheckAnimationPath(const QString& path)
         throw UsageError(QStringLiteral("%1: the animation must be a .gif, .mp4 or .webm file").arg(path).toStdString());
 }
 
+namespace {
+
+// Where an export's frames go, once opened.
+struct Outputs {
+    std::unique_ptr<ThreadedAnimationWriter> animation;   // null: none
+    std::unique_ptr<FrameFileWriter> frameFiles;          // null: none
+    bool onlyLast = false;
+    int frameMs = 0;
+};
+
+std::int64_t CheckedFrameCount(const OffscreenRun& run)
+{
+    const auto frames = run.FrameCount();
+    if (!frames)
+        throw UsageError(QStringLiteral("the run never ends (a backward run with time step 0): "
+                                        "there is no animation to write")
+                             .toStdString());
+    return *frames;
+}
+
+// Without Finish (an error, a stop) the animation's temporary file goes with it.
+std::unique_ptr<ThreadedAnimationWriter> OpenAnimation(const QString& path, QSize area, AnimationOptions options,
+                                                       int frameMs)
+{
+    options.frameMs = frameMs;   // a video's rate
+    return std::make_unique<ThreadedAnimationWriter>(OpenAnimationWriter(path, area, options));
+}
+
+// The animation first, so that one that cannot be written leaves nothing behind.
+Outputs OpenOutputs(const OffscreenRun& run, QSize area, const ExportTargets& targets, const ExportOptions& options)
+{
+    Outputs outputs;
+    outputs.onlyLast = targets.onlyLast;
+    outputs.frameMs = AnimationFrameMs(options.frameMs);
+    if (!targets.animation.isEmpty())
+        outputs.animation = OpenAnimation(targets.animation, area, options.animation, outputs.frameMs);
+    if (!targets.frameFolder.isEmpty()) {
+        if (!QDir().mkpath(targets.frameFolder))
+            throw WriteError(QStringLiteral("cannot create the folder %1").arg(targets.frameFolder).toStdString());
+        outputs.frameFiles = std::make_unique<FrameFileWriter>(targets.frameFolder, targets.frameFormat);
+    }
+    if (!targets.rayTable.isEmpty())
+        WriteFileAtomically(targets.rayTable, RayTableCsv(run.Sim.Run()).toUtf8());
+    return outputs;
+}
+
+void WriteFrame(OffscreenRun& run, Outputs& outputs, std::int64_t k, std::int64_t frames)
+{
+    run.Draw(k);
+    if (outputs.frameFiles && (!outputs.onlyLast || k + 1 == frames))
+        outputs.frameFiles->Add(run.Image(), k + 1);
+    if (outputs.animation)
+        outputs.animation->AddDrawnFrame(run.Surface, outputs.frameMs);
+}
+
+// The frames already handed over are written, complete and in order.
+void FinishFrameFiles(Outputs& outputs, ExportResult& result)
+{
+    if (!outputs.frameFiles)
+        return;
+    outputs.frameFiles->Finish();
+    result.framesWritten = outputs.frameFiles->Count();
+    result.lastFrame = outputs.frameFiles->LastPath();
+}
+
+// The frame files first: when one cannot be written, no animation is left either.
+void FinishOutputs(Outputs& outputs, ExportResult& result)
+{
+    FinishFrameFiles(outputs, result);
+    if (outputs.animation)
+        outputs.animation->Finish();
+    result.completed = true;
+}
+
+} // namespace
+
 ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, const ExportTargets& targets,
                        const ExportOptions& options, const ExportProgress& progress, const ExportStop& stop)
 {
@@ -35,106 +110,26 @@ ExportResult ExportRun(const ParameterSet& p, Language language, QSize area, con
     run.Sim.SetCompareOutline(options.compare);
     run.Sim.SetFitView(options.fit);
     run.Sim.SetViews(options.views);
-    const auto frames = run.FrameCount();
-    if (!frames)
-        throw UsageError(QStringLiteral("the run never ends (a backward run with time step 0): "
-                                        "there is no animation to write")
-                             .toStdString());
     ExportResult result;
-    result.frames = *frames;
+    result.frames = CheckedFrameCount(run);
     const int frameMs = AnimationFrameMs(options.frameMs);
     result.frameMs = targets.animation.isEmpty() ? frameMs : StoredFrameMs(targets.animation, frameMs);
 
-    // Without Finish (an error, a stop) the animation's temporary file goes with it.
-    // A writer that does not encode apart gets a thread of its own, and the
-    // frames' images handed over (see below).
-    std::unique_ptr<AnimationWriter> animation;
-    ThreadedAnimationWriter* handOver = nullptr;
-    if (!targets.animation.isEmpty()) {
-        AnimationOptions animationOptions = options.animation;
-        animationOptions.frameMs = frameMs;   // a video's rate
-        animation = OpenAnimationWriter(targets.animation, area, animationOptions);
-        if (!animation->EncodesApart()) {
-            auto threaded = std::make_unique<ThreadedAnimationWriter>(std::move(animation));
-            handOver = threaded.get();
-            animation = std::move(threaded);
-        }
-    }
-    std::optional<FrameFileWriter> frameFiles;
-    if (!targets.frameFolder.isEmpty()) {
-        if (!QDir().mkpath(targets.frameFolder))
-            throw WriteError(QStringLiteral("cannot create the folder %1").arg(targets.frameFolder).toStdString());
-        frameFiles.emplace(targets.frameFolder, targets.frameFormat);
-    }
-    if (!targets.rayTable.isEmpty())
-        WriteFileAtomically(targets.rayTable, RayTableCsv(run.Sim.Run()).toUtf8());
-
-    const auto stopped = [&] {
-        if (!stop || !stop())
-            return false;
-        // The frames already handed over are still written, complete and in order.
-        if (frameFiles) {
-            frameFiles->Finish();
-            result.framesWritten = frameFiles->Count();
-            result.lastFrame = frameFiles->LastPath();
-        }
-        return true;
-    };
-    // What each frame handed to the animation left in its image (by tag, the
-    // frame's number + 1), so that a frame drawn into it again clears only
-    // that, and what the frame before it drew.
-    std::map<std::uint64_t, Canvas::Plain> handedOver;
-    std::optional<Canvas::Plain> before;
-    for (std::int64_t k = 0; k < *frames; ++k) {
-        if (stopped())
+    Outputs outputs = OpenOutputs(run, area, targets, options);
+    const auto stopped = [&] { return stop && stop(); };
+    for (std::int64_t k = 0; k < result.frames; ++k) {
+        if (stopped()) {
+            FinishFrameFiles(outputs, result);
             return result;
-        run.Draw(k);
-        if (frameFiles && (!targets.onlyLast || k + 1 == *frames))
-            frameFiles->Add(run.Image(), k + 1);
-        if (animation) {
-            // Two frames on the same background differ only where either drew.
-            std::optional<Canvas::Plain> now = run.Surface.plain();
-            RowSpans changed;   // empty: anywhere
-            if (now && before && now->background == before->background &&
-                now->drawn.size() == before->drawn.size()) {
-                changed = now->drawn;
-                for (std::size_t y = 0; y < changed.size(); ++y)
-                    changed[y].add(before->drawn[y]);
-            }
-            const auto tag = std::uint64_t(k) + 1;
-            if (now && handOver)
-                handedOver[tag] = *now;
-            before = std::move(now);
-            if (handOver) {
-                // Handed over uncopied; the next frame goes into an image the
-                // encoder is done with.
-                handOver->AddOwnFrame(run.Image(), frameMs, std::move(changed), tag);
-                ThreadedAnimationWriter::Spare spare = handOver->TakeSpare(area);
-                std::optional<Canvas::Plain> known;
-                if (const auto it = handedOver.find(spare.tag); spare.tag != 0 && it != handedOver.end())
-                    known = it->second;
-                // Spares come back oldest first: what was handed over before this one is gone.
-                handedOver.erase(handedOver.begin(), handedOver.upper_bound(spare.tag));
-                run.Surface.setImage(spare.image, known);
-            } else {
-                // Read before AddFrame returns: the same surface draws the next frame.
-                animation->AddChangedFrame(run.Image(), frameMs, changed);
-            }
         }
+        WriteFrame(run, outputs, k, result.frames);
         if (progress)
-            progress(k + 1, *frames);
+            progress(k + 1, result.frames);
     }
     if (stopped())
-        return result;
-    // The frame files first: when one cannot be written, no animation is left either.
-    if (frameFiles) {
-        frameFiles->Finish();
-        result.framesWritten = frameFiles->Count();
-        result.lastFrame = frameFiles->LastPath();
-    }
-    if (animation)
-        animation->Finish();
-    result.completed = true;
+        FinishFrameFiles(outputs, result);
+    else
+        FinishOutputs(outputs, result);
     return result;
 }
 

@@ -1,12 +1,14 @@
 // What all animation writers share: the format chosen by the extension, clear
 // errors that leave no file behind (not even a temporary one), cancelling by
-// destruction, and the threaded writer's queue, copies and error passing.
+// destruction, and the threaded writer's queue, copies, error passing and
+// frames handed over from a canvas.
 
 #include "export/animation.h"
 #include "export/errors.h"
 #include "export/gifwriter.h"
 #include "export/threadedanimationwriter.h"
 #include "export/videowriter.h"
+#include "kernel/canvas.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +134,41 @@ private:
     QSemaphore* entered_;
 };
 
+// Keeps a copy of every frame that reaches it and what it was told changed;
+// encodes apart or not, as asked.
+class Keeper : public AnimationWriter {
+public:
+    Keeper(std::vector<QImage>& frames, std::vector<RowSpans>& changed, bool apart)
+        : frames_(frames), changed_(changed), apart_(apart) {}
+    void AddFrame(const QImage& frame, int durationMs) override { AddChangedFrame(frame, durationMs, {}); }
+    void AddChangedFrame(const QImage& frame, int, const RowSpans& changed) override
+    {
+        frames_.push_back(frame.copy());
+        changed_.push_back(changed);
+    }
+    void Finish() override {}
+    bool EncodesApart() const override { return apart_; }
+
+private:
+    std::vector<QImage>& frames_;
+    std::vector<RowSpans>& changed_;
+    bool apart_;
+};
+
+// Frame k of a run on a canvas: cleared to black, then a block that moves
+// with k and, on every third frame, a second one that the next clear takes away.
+void DrawBlocks(Canvas& surface, int k)
+{
+    surface.brushColor = Pack(0, 0, 0);
+    surface.fillRect(0, 0, surface.width(), surface.height());
+    surface.brushColor = Pack(255, 255, 0);
+    surface.fillRect(2 + 3 * k, 4 + k, 12 + 3 * k, 9 + k);
+    if (k % 3 == 0) {
+        surface.brushColor = Pack(0, 0, 255);
+        surface.fillRect(40, 30 - k, 50, 40 - k);
+    }
+}
+
 } // namespace
 
 class TestAnimationWriter : public QObject {
@@ -151,6 +188,8 @@ private slots:
     void threadedErrors();
     void threadedCancel();
     void threadedQueueIsBounded();
+    void drawnFrames_data();
+    void drawnFrames();
 };
 
 void TestAnimationWriter::formatByExtension_data()
@@ -423,6 +462,54 @@ void TestAnimationWriter::threadedQueueIsBounded()
     std::lock_guard lock(log->mutex);
     QCOMPARE(log->durations, (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
     QVERIFY(log->finished);
+}
+
+void TestAnimationWriter::drawnFrames_data()
+{
+    QTest::addColumn<bool>("apart");
+    QTest::newRow("behind the worker") << false;
+    QTest::newRow("encoding apart") << true;
+}
+
+void TestAnimationWriter::drawnFrames()
+{
+    // Frames drawn on one canvas, each handed over as drawn. Behind the
+    // worker the canvas draws into images the writer gives back, told what
+    // they still hold: a clear that paints too little there leaves an old
+    // block behind. Each frame must arrive as a fresh canvas draws it, and
+    // differ from the one before only where it was told.
+    QFETCH(bool, apart);
+    std::vector<QImage> frames;
+    std::vector<RowSpans> changed;
+    constexpr int Frames = 12;
+    {
+        ThreadedAnimationWriter writer(std::make_unique<Keeper>(frames, changed, apart), 2);
+        Canvas surface(Size.width(), Size.height());
+        for (int k = 0; k < Frames; ++k) {
+            DrawBlocks(surface, k);
+            writer.AddDrawnFrame(surface, 40);
+        }
+        writer.Finish();
+    }
+    QCOMPARE(int(frames.size()), Frames);
+    QVERIFY(changed.front().empty());   // the first frame: anywhere
+    for (int k = 0; k < Frames; ++k) {
+        Canvas fresh(Size.width(), Size.height());
+        DrawBlocks(fresh, k);
+        QCOMPARE(frames[std::size_t(k)], fresh.image());
+        if (k == 0)
+            continue;
+        const RowSpans& told = changed[std::size_t(k)];
+        QCOMPARE(int(told.size()), Size.height());
+        for (int y = 0; y < Size.height(); ++y)
+            for (int x = 0; x < Size.width(); ++x) {
+                if (frames[std::size_t(k)].pixel(x, y) == frames[std::size_t(k) - 1].pixel(x, y))
+                    continue;
+                bool inside = false;
+                told[std::size_t(y)].forEach([&](int from, int to) { inside = inside || (from <= x && x <= to); });
+                QVERIFY2(inside, qPrintable(QStringLiteral("frame %1, pixel %2,%3").arg(k).arg(x).arg(y)));
+            }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAnimationWriter)
