@@ -7,7 +7,10 @@
 // swing by as much. Both are measured in thread CPU time, which other load on
 // the machine disturbs less than the wall clock.
 
+#include "kernel/canvas.h"
+#include "kernel/indexedimage.h"
 #include "render/render.h"
+#include "simulation/offscreenrun.h"
 #include "benchshared.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 #pragma once
-// The renderer's two kinds of failure, apart from render.h so that code that only
-// writes files (the animation writers) does not pull in the simulation.
+// The export's and the renderer's two kinds of failure, apart from export.h so
+// that code that only writes files (the animation writers) does not pull in
+// the simulation.
 
 #include "kernel/error.h"
 

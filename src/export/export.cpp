@@ -3,6 +3,8 @@
 #include "export/animation.h"
 #include "export/errors.h"
 #include "export/framefiles.h"
+#include "export/framefilewriter.h"
+#include "export/raytable.h"
 #include "export/threadedanimationwriter.h"
 #include "simulation/offscreenrun.h"
 

@@ -3,7 +3,7 @@
 // while the next frame is prepared: items are worked on one at a time, in the
 // order they were put. The first error in the work ends the thread and drops
 // what still waits; Put, Finish and RaiseIfFailed raise it from then on.
-// Internal to src/render.
+// Internal to src/export.
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,15 +1,22 @@
 #include "render/render.h"
 
-#include "dialogue/answeroptions.h"
-#include "model/measurements.h"
 #include "dialogue/datafolder.h"
+#include "export/errors.h"
+#include "export/export.h"
+#include "export/framefiles.h"
+#include "kernel/error.h"
+#include "kernel/kernel.h"
+#include "model/measurements.h"
+#include "model/scene.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSize>
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
+#include <cstdint>
+#include <exception>
 #include <string>
 
 namespace lumorra {
@@ -64,12 +71,12 @@ void RequestStop()
 
 // ---- Command line ---------------------------------------------------------------
 
-RenderOptions ParseRenderArguments(const QStringList& args)
+namespace {
+
+QList<CommandOption> SplitRenderCommandLine(const QStringList& args)
 {
-    RenderOptions o;
-    QList<CommandOption> options;
     try {
-        options = SplitCommandLine(
+        return SplitCommandLine(
             args,
             {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("only-last"), QStringLiteral("compare"),
              QStringLiteral("fit"), QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend"),
@@ -81,71 +88,107 @@ RenderOptions ParseRenderArguments(const QStringList& args)
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
-    for (const auto& [name, value] : options) {
+}
+
+// The options without a value other than --help and --version; false for another.
+bool ApplyFlag(const QString& name, RenderOptions& o)
+{
+    if (name == QLatin1String("only-last")) {
+        o.onlyLast = true;
+        o.framesAsked = true;
+        return true;
+    }
+    if (ApplyViewOption(name, o.views) || ApplyLookOption(name, o.look))
+        return true;
+    if (name == QLatin1String("compare") || name == QLatin1String("fit")) {
+        (name == QLatin1String("compare") ? o.compare : o.fit) = true;
+        return true;
+    }
+    return false;
+}
+
+// The answer options and --lang; false for another.
+bool ApplyAnswerOption(const QString& name, const QString& value, RenderOptions& o)
+{
+    try {
+        if (ReadAnswerOption(name, value, o.answers))
+            return true;
+        if (name == QLatin1String("lang")) {
+            o.language = LanguageOption(value);
+            return true;
+        }
+    } catch (const Error& e) {
+        Refuse(QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+// --animation and the options of its format; false for another.
+bool ApplyAnimationOption(const QString& name, const QString& value, RenderOptions& o)
+{
+    if (name == QLatin1String("animation")) {
+        try {
+            CheckAnimationPath(value);
+        } catch (const UsageError& e) {
+            Refuse(QStringLiteral("--animation %1").arg(QString::fromStdString(e.what())));
+        }
+        o.animation = value;
+    } else if (name == QLatin1String("loop")) {
+        o.animationOptions.loopCount = WholeOption(name, value, 0, 65535);
+    } else if (name == QLatin1String("hold-ms")) {
+        o.animationOptions.holdMs = WholeOption(name, value, 0, MaxGifMs);
+    } else if (name == QLatin1String("frame-ms")) {
+        o.frameMs = WholeOption(name, value, 1, MaxGifMs);
+    } else if (name == QLatin1String("chroma")) {
+        if (value == QLatin1String("420"))
+            o.animationOptions.chroma = AnimationOptions::Chroma::Yuv420;
+        else if (value == QLatin1String("444"))
+            o.animationOptions.chroma = AnimationOptions::Chroma::Rgb444;
+        else
+            Refuse(QStringLiteral("--chroma %1: expected 420 or 444").arg(value));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The output options that take a value: --preset, --out, --table,
+// --measurements, --size and --format (the last one SplitCommandLine leaves).
+void ApplyOutputOption(const QString& name, const QString& value, RenderOptions& o)
+{
+    if (name == QLatin1String("preset")) {
+        if (value.trimmed().isEmpty())
+            Refuse(QStringLiteral("--preset: the name must not be empty"));
+        o.preset = value;
+    } else if (name == QLatin1String("out")) {
+        o.outDir = value;
+        o.framesAsked = true;
+    } else if (name == QLatin1String("table")) {
+        o.tableFile = value;
+    } else if (name == QLatin1String("measurements")) {
+        o.measurementsFile = value;
+    } else if (name == QLatin1String("size")) {
+        ParseSize(value, o.width, o.height);
+    } else {
+        if (value != QLatin1String("png") && value != QLatin1String("bmp"))
+            Refuse(QStringLiteral("--format %1: expected png or bmp").arg(value));
+        o.format = value;
+        o.framesAsked = true;
+    }
+}
+
+} // namespace
+
+RenderOptions ParseRenderArguments(const QStringList& args)
+{
+    RenderOptions o;
+    for (const auto& [name, value] : SplitRenderCommandLine(args)) {
         if (name == QLatin1String("help") || name == QLatin1String("version")) {
             (name == QLatin1String("help") ? o.help : o.version) = true;
             return o;
         }
-        if (name == QLatin1String("only-last")) {
-            o.onlyLast = true;
-            o.framesAsked = true;
-            continue;
-        }
-        if (ApplyViewOption(name, o.views) || ApplyLookOption(name, o.look))
-            continue;
-        if (name == QLatin1String("compare") || name == QLatin1String("fit")) {
-            (name == QLatin1String("compare") ? o.compare : o.fit) = true;
-            continue;
-        }
-        try {
-            if (ReadAnswerOption(name, value, o.answers))
-                continue;
-            if (name == QLatin1String("lang")) {
-                o.language = LanguageOption(value);
-                continue;
-            }
-        } catch (const Error& e) {
-            Refuse(QString::fromStdString(e.what()));
-        }
-        if (name == QLatin1String("preset")) {
-            if (value.trimmed().isEmpty())
-                Refuse(QStringLiteral("--preset: the name must not be empty"));
-            o.preset = value;
-        } else if (name == QLatin1String("out")) {
-            o.outDir = value;
-            o.framesAsked = true;
-        } else if (name == QLatin1String("animation")) {
-            try {
-                CheckAnimationPath(value);
-            } catch (const UsageError& e) {
-                Refuse(QStringLiteral("--animation %1").arg(QString::fromStdString(e.what())));
-            }
-            o.animation = value;
-        } else if (name == QLatin1String("loop")) {
-            o.animationOptions.loopCount = WholeOption(name, value, 0, 65535);
-        } else if (name == QLatin1String("hold-ms")) {
-            o.animationOptions.holdMs = WholeOption(name, value, 0, MaxGifMs);
-        } else if (name == QLatin1String("frame-ms")) {
-            o.frameMs = WholeOption(name, value, 1, MaxGifMs);
-        } else if (name == QLatin1String("chroma")) {
-            if (value == QLatin1String("420"))
-                o.animationOptions.chroma = AnimationOptions::Chroma::Yuv420;
-            else if (value == QLatin1String("444"))
-                o.animationOptions.chroma = AnimationOptions::Chroma::Rgb444;
-            else
-                Refuse(QStringLiteral("--chroma %1: expected 420 or 444").arg(value));
-        } else if (name == QLatin1String("table")) {
-            o.tableFile = value;
-        } else if (name == QLatin1String("measurements")) {
-            o.measurementsFile = value;
-        } else if (name == QLatin1String("size")) {
-            ParseSize(value, o.width, o.height);
-        } else {
-            if (value != QLatin1String("png") && value != QLatin1String("bmp"))
-                Refuse(QStringLiteral("--format %1: expected png or bmp").arg(value));
-            o.format = value;
-            o.framesAsked = true;
-        }
+        if (!ApplyFlag(name, o) && !ApplyAnswerOption(name, value, o) && !ApplyAnimationOption(name, value, o))
+            ApplyOutputOption(name, value, o);
     }
     if (o.outDir.isEmpty())
         Refuse(QStringLiteral("--out: the folder name must not be empty"));
@@ -281,6 +324,99 @@ void ShowProgress(std::FILE* err, std::int64_t done, std::int64_t total, double 
 
 } // namespace
 
+namespace {
+
+ExportTargets TargetsOf(const RenderOptions& o)
+{
+    ExportTargets targets;
+    targets.animation = o.animation;
+    if (o.framesAsked || o.animation.isEmpty())
+        targets.frameFolder = o.outDir;
+    targets.frameFormat = o.format;
+    targets.onlyLast = o.onlyLast;
+    targets.rayTable = o.tableFile;
+    return targets;
+}
+
+ExportOptions ExportOptionsOf(const RenderOptions& o)
+{
+    ExportOptions options;
+    options.frameMs = o.frameMs;
+    options.animation = o.animationOptions;
+    options.compare = o.compare;
+    options.fit = o.fit;
+    options.views = o.views;
+    options.look = o.look;
+    return options;
+}
+
+// What was written, a line for each kind of output.
+QStringList Summary(const RenderOptions& o, const ExportTargets& targets, const ExportResult& r)
+{
+    const QString folder = o.outDir.endsWith(QLatin1Char('/')) ? o.outDir : o.outDir + QLatin1Char('/');
+    QStringList summary;
+    if (!targets.frameFolder.isEmpty())
+        summary << (o.onlyLast ? QStringLiteral("wrote the last of %1 frames to %2 (%3)").arg(r.frames).arg(folder, r.lastFrame)
+                               : QStringLiteral("wrote %1 frame%2 to %3 (last: %4)")
+                                     .arg(r.framesWritten)
+                                     .arg(r.framesWritten == 1 ? "" : "s")
+                                     .arg(folder, r.lastFrame));
+    if (!o.animation.isEmpty()) {
+        summary << QStringLiteral("wrote the animation %1 (%2 frames)").arg(o.animation).arg(r.frames);
+        const int asked = AnimationFrameMs(o.frameMs);
+        summary << (r.frameMs == asked ? QStringLiteral("frame time: %1 ms").arg(r.frameMs)
+                                       : QStringLiteral("frame time: %1 ms (GIF stores hundredths of a second; asked %2 ms)")
+                                             .arg(r.frameMs).arg(asked));
+    }
+    return summary;
+}
+
+// The parameter set of the options, with the preset's fitted view and the
+// note on the rays.
+ParameterSet PrepareRender(RenderOptions& o, const QList<Preset>& presets, std::FILE* err)
+{
+    const DialogueAnswers answers = RenderAnswers(o, presets);
+    // A demonstration that needs the fitted view brings it along.
+    if (!o.preset.isEmpty() && PresetOption(presets, o.preset).fitView)
+        o.fit = true;
+    const ParameterSet p = CheckedParameters(answers, o.language);
+    if (const QString note = RaysNote(answers); !note.isEmpty())
+        std::fprintf(err, "lumorra-render: %s\n", note.toLocal8Bit().constData());
+    return p;
+}
+
+// Renders the run; false when stopped. progressShown tells whether a
+// progress bar stands on err.
+bool Render(const RenderOptions& o, const ParameterSet& p, std::FILE* out, std::FILE* err, bool showProgress,
+            bool& progressShown)
+{
+    const ExportTargets targets = TargetsOf(o);
+    QElapsedTimer clock;
+    clock.start();
+    const ExportResult r = ExportRun(
+        p, o.language, QSize(o.width, o.height), targets, ExportOptionsOf(o),
+        [&](std::int64_t done, std::int64_t total) {
+            if (showProgress) {
+                ShowProgress(err, done, total, double(clock.elapsed()) / 1000);
+                progressShown = true;
+            }
+        },
+        [] { return g_stop.load(); });
+    if (progressShown)
+        std::fputc('\n', err);
+    if (!r.completed)
+        return false;
+    // The measurements of the finished picture, once the run is through.
+    if (!o.measurementsFile.isEmpty())
+        WriteFileAtomically(o.measurementsFile, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, o.language))).toUtf8());
+    for (const QString& line : Summary(o, targets, r))
+        std::fprintf(out, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(out);
+    return true;
+}
+
+} // namespace
+
 int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool showProgress)
 {
     bool progressShown = false;
@@ -301,66 +437,11 @@ int RunRender(const QStringList& args, std::FILE* out, std::FILE* err, bool show
             std::fputs(RenderUsage(presets).toLocal8Bit().constData(), out);
             return 0;
         }
-        const DialogueAnswers answers = RenderAnswers(o, presets);
-        // A demonstration that needs the fitted view brings it along.
-        if (!o.preset.isEmpty() && PresetOption(presets, o.preset).fitView)
-            o.fit = true;
-        const ParameterSet p = CheckedParameters(answers, o.language);
-        if (const QString note = RaysNote(answers); !note.isEmpty())
-            std::fprintf(err, "lumorra-render: %s\n", note.toLocal8Bit().constData());
-        ExportTargets targets;
-        targets.animation = o.animation;
-        if (o.framesAsked || o.animation.isEmpty())
-            targets.frameFolder = o.outDir;
-        targets.frameFormat = o.format;
-        targets.onlyLast = o.onlyLast;
-        targets.rayTable = o.tableFile;
-        ExportOptions options;
-        options.frameMs = o.frameMs;
-        options.animation = o.animationOptions;
-        options.compare = o.compare;
-        options.fit = o.fit;
-        options.views = o.views;
-        options.look = o.look;
-
-        QElapsedTimer clock;
-        clock.start();
-        const ExportResult r = ExportRun(
-            p, o.language, QSize(o.width, o.height), targets, options,
-            [&](std::int64_t done, std::int64_t total) {
-                if (showProgress) {
-                    ShowProgress(err, done, total, double(clock.elapsed()) / 1000);
-                    progressShown = true;
-                }
-            },
-            [] { return g_stop.load(); });
-        if (progressShown)
-            std::fputc('\n', err);
-        if (!r.completed) {
+        const ParameterSet p = PrepareRender(o, presets, err);
+        if (!Render(o, p, out, err, showProgress, progressShown)) {
             std::fprintf(err, "lumorra-render: interrupted\n");
             return 130;
         }
-        // The measurements of the finished picture, once the run is through.
-        if (!o.measurementsFile.isEmpty())
-            WriteFileAtomically(o.measurementsFile, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, o.language))).toUtf8());
-        const QString folder = o.outDir.endsWith(QLatin1Char('/')) ? o.outDir : o.outDir + QLatin1Char('/');
-        QStringList summary;
-        if (!targets.frameFolder.isEmpty())
-            summary << (o.onlyLast ? QStringLiteral("wrote the last of %1 frames to %2 (%3)").arg(r.frames).arg(folder, r.lastFrame)
-                                   : QStringLiteral("wrote %1 frame%2 to %3 (last: %4)")
-                                         .arg(r.framesWritten)
-                                         .arg(r.framesWritten == 1 ? "" : "s")
-                                         .arg(folder, r.lastFrame));
-        if (!o.animation.isEmpty()) {
-            summary << QStringLiteral("wrote the animation %1 (%2 frames)").arg(o.animation).arg(r.frames);
-            const int asked = AnimationFrameMs(o.frameMs);
-            summary << (r.frameMs == asked ? QStringLiteral("frame time: %1 ms").arg(r.frameMs)
-                                           : QStringLiteral("frame time: %1 ms (GIF stores hundredths of a second; asked %2 ms)")
-                                                 .arg(r.frameMs).arg(asked));
-        }
-        for (const QString& line : summary)
-            std::fprintf(out, "%s\n", line.toLocal8Bit().constData());
-        std::fflush(out);
         return 0;
     } catch (const WriteError& e) {
         return fail(e, 1);

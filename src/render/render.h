@@ -3,25 +3,18 @@
 // window reads its answers, runs it off-screen through the simulation's run
 // model, and writes every frame as a picture file.
 
-#include "kernel/canvas.h"
-#include "kernel/error.h"
-#include "kernel/host.h"
-#include "kernel/indexedimage.h"
-#include "kernel/kernel.h"
-#include "export/errors.h"
-#include "export/export.h"
-#include "export/framefiles.h"
 #include "dialogue/answeroptions.h"
-#include "simulation/offscreenrun.h"
 #include "dialogue/presets.h"
-#include "simulation/simulation.h"
+#include "export/animationwriter.h"
+#include "kernel/language.h"
+#include "model/parameters.h"
+#include "picture/look.h"
+#include "picture/views.h"
 
-#include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace lumorra {
 

@@ -6,7 +6,10 @@
 // the frames saved one by one; a stop midway leaves complete frames, in
 // order, and no animation.
 
+#include "export/export.h"
+#include "export/framefiles.h"
 #include "render/render.h"
+#include "simulation/offscreenrun.h"
 #include "../export/animationprobe.h"
 #include "runrender.h"
 

@@ -2,7 +2,11 @@
 // draws them: measured on the finished picture, where the run's own table of
 // rays says what should stand.
 
+#include "export/errors.h"
+#include "kernel/kernel.h"
+#include "model/scene.h"
 #include "render/render.h"
+#include "simulation/offscreenrun.h"
 #include "runrender.h"
 
 #include <QDir>

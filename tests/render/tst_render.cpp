@@ -2,8 +2,12 @@
 // how runs end, and the files it writes (the program itself is run as a
 // separate process where exit status, messages and left-over files matter).
 
-#include "render/render.h"
+#include "export/framefiles.h"
+#include "kernel/indexedimage.h"
 #include "model/measurements.h"
+#include "model/scene.h"
+#include "render/render.h"
+#include "simulation/offscreenrun.h"
 #include "runrender.h"
 
 #include <QDir>
