@@ -5,7 +5,10 @@
 // and the window's "Animation speichern" both export through here.
 
 #include "export/animationwriter.h"
-#include "simulation/offscreenrun.h"
+#include "kernel/language.h"
+#include "model/parameters.h"
+#include "picture/look.h"
+#include "picture/views.h"
 
 #include <QSize>
 #include <QString>
