@@ -3,8 +3,8 @@
 // first frame draws; nothing else may escape. What it accepts for an
 // animation must be what the export accepts: a .gif, .mp4 or .webm name and
 // options in range. Only parsing and one frame: no file is written.
-#include "export/errors.h"
 #include "export/export.h"
+#include "export/usageerror.h"
 #include "render/render.h"
 #include "simulation/offscreenrun.h"
 

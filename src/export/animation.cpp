@@ -1,7 +1,7 @@
 #include "export/animation.h"
 
-#include "export/errors.h"
 #include "export/gifwriter.h"
+#include "export/usageerror.h"
 #include "export/videowriter.h"
 
 #include <QFileInfo>

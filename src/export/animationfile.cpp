@@ -1,6 +1,7 @@
 #include "export/animationfile.h"
 
-#include "export/errors.h"
+#include "export/writeerror.h"
+#include "kernel/error.h"
 
 namespace lumorra {
 

@@ -1,11 +1,12 @@
 #include "export/export.h"
 
 #include "export/animation.h"
-#include "export/errors.h"
 #include "export/framefiles.h"
 #include "export/framefilewriter.h"
 #include "export/raytable.h"
 #include "export/threadedanimationwriter.h"
+#include "export/usageerror.h"
+#include "export/writeerror.h"
 #include "simulation/offscreenrun.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "export/framefiles.h"
 
-#include "export/errors.h"
+#include "export/writeerror.h"
 #include "kernel/indexedimage.h"
 
 #include <QImageWriter>

@@ -1,6 +1,6 @@
 #include "export/giffile.h"
 
-#include "export/errors.h"
+#include "export/writeerror.h"
 
 #include <gif_lib.h>
 

@@ -27,8 +27,9 @@
 #include "export/gifwriter.h"
 
 #include "export/animationfile.h"
-#include "export/errors.h"
 #include "export/gifchanges.h"
+#include "export/usageerror.h"
+#include "export/writeerror.h"
 
 #include <QRect>
 

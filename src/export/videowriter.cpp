@@ -47,8 +47,9 @@
 #include "export/videowriter.h"
 
 #include "export/animationfile.h"
-#include "export/errors.h"
 #include "export/h264level.h"
+#include "export/usageerror.h"
+#include "export/writeerror.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,9 +1,10 @@
 #include "render/render.h"
 
 #include "dialogue/datafolder.h"
-#include "export/errors.h"
 #include "export/export.h"
 #include "export/framefiles.h"
+#include "export/usageerror.h"
+#include "export/writeerror.h"
 #include "kernel/error.h"
 #include "kernel/kernel.h"
 #include "model/measurements.h"

@@ -4,10 +4,11 @@
 // frames handed over from a canvas.
 
 #include "export/animation.h"
-#include "export/errors.h"
 #include "export/gifwriter.h"
 #include "export/threadedanimationwriter.h"
+#include "export/usageerror.h"
 #include "export/videowriter.h"
+#include "export/writeerror.h"
 #include "kernel/canvas.h"
 
 #include <QDir>

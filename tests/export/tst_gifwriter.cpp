@@ -3,8 +3,8 @@
 // limits of one colour map.
 
 #include "export/animation.h"
-#include "export/errors.h"
 #include "export/gifchanges.h"
+#include "export/writeerror.h"
 #include "animationprobe.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // draws them: measured on the finished picture, where the run's own table of
 // rays says what should stand.
 
-#include "export/errors.h"
+#include "export/usageerror.h"
 #include "kernel/kernel.h"
 #include "model/scene.h"
 #include "render/render.h"

@@ -2,8 +2,8 @@
 // window's question dialogue: both refuse the same sets with the same words,
 // and run the others with finite times to the same number of frames and the
 // same last picture. The renderer refuses one set more, a run that never ends.
-#include "export/errors.h"
 #include "export/framefiles.h"
+#include "export/usageerror.h"
 #include "model/scene.h"
 #include "render/render.h"
 #include "simulation/offscreenrun.h"
