@@ -27,8 +27,6 @@
 #include <optional>
 #include <vector>
 
-class QFile;
-
 namespace lumorra {
 
 // What one call of the hosted step changed, for the window to show.
@@ -124,19 +122,14 @@ public:
     // Gives DrawCanvas the window's font, Courier New 10 pt in black, and
     // measures CharWidth and CharHeight in it, as the window's creation does.
     void UseWindowFont();
-    // value as text in format ({2, 1}: a field of 2 + 1 + 2 characters, one decimal).
-    static QString FormatReal(double value, NumberFormat format);
 
     // ---- Questions -------------------------------------------------------------
     void AskString(const QString& prompt, QString& answer);
     void AskChar(const QString& prompt, QChar& ch);
     void AskInteger(const QString& prompt, QString& answer, std::int32_t& value);
     void AskReal(const QString& prompt, QString& answer, double& value);
-    // The dialogue's number readers; false when the text is not a number.
-    static bool ParseInteger(const QString& text, std::int32_t& value);
-    static bool ParseReal(const QString& text, double& value);  // a comma counts as a decimal point
 
-    // ---- Keys, timing, files ---------------------------------------------------
+    // ---- Keys and timing ---------------------------------------------------
     QByteArray KeyBuffer;                 // pending key codes, oldest first, at most 255
     int ReadKeyCode();
     bool KeyWaiting() const;
@@ -147,11 +140,6 @@ public:
     // Returns once more than ms milliseconds have passed on Time; handles no
     // events. A negative ms returns at once.
     void WaitMs(int ms);
-    static bool FileReadable(const QString& name);
-    // Opens name into file for reading when it is an existing regular file (or
-    // a link to one), and never waits on a FIFO or opens a device, even when
-    // the name changes hands meanwhile; false otherwise, with the reason.
-    static bool OpenRegularFile(QFile& file, const QString& name, QString* reason = nullptr);
 
     // ---- World coordinates and axes ----------------------------------------------
     int PenX = 0, PenY = 0;

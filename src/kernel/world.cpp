@@ -2,6 +2,7 @@
 // between them, the pen point of MoveTo/LineTo, and the two axis routines.
 
 #include "kernel/kernel.h"
+#include "kernel/format.h"
 #include "kernel/numeric.h"
 
 #include <cmath>

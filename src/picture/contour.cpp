@@ -3,6 +3,7 @@
 
 #include "picture/framedrawing.h"
 
+#include "kernel/format.h"
 #include "kernel/language.h"
 #include "kernel/numeric.h"
 
@@ -74,8 +75,8 @@ void FrameDrawing::PictureAxes() const
             // Where that leaves none, the diagram's axis on the same x scale
             // below names the positions.
             const NumberFormat format{2, 0};
-            const double chars = double(std::max(Kernel::FormatReal(w.Left, format).trimmed().size(),
-                                                 Kernel::FormatReal(w.Right, format).trimmed().size()));
+            const double chars = double(std::max(FormatReal(w.Left, format).trimmed().size(),
+                                                 FormatReal(w.Right, format).trimmed().size()));
             const double apart = (chars + 2) * K.CharWidth;
             const double clearOfZ = (chars / 2 + 4) * K.CharWidth + 20;
             const double pixelsPerUnit = (K.ViewRight - K.ViewLeft) / (K.WorldXRight - K.WorldXLeft);

@@ -2,6 +2,7 @@
 // the camera, then the drawing of the run's mode.
 
 #include "picture/framedrawing.h"
+#include "kernel/format.h"
 #include "model/texts.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     K.SetTextAlign(AlignH::Left, AlignV::Bottom);
     K.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + s.PhotoTimeText + QStringLiteral(", x0 = ") + p.PositionText,
              ColorWhite);
-    K.TextAt(0, 3 * ch, QStringLiteral(" t  =") + Kernel::FormatReal(simTime, {2, 1}),
+    K.TextAt(0, 3 * ch, QStringLiteral(" t  =") + FormatReal(simTime, {2, 1}),
              simTime < s.PointTable[1][1].EmitTime ? ColorWhite : ColorYellow);
     K.SetTextAlign(AlignH::Right, AlignV::Bottom);
     K.TextAt(K.ScreenWidth(), 2 * ch, QStringLiteral("v = ") + p.VelocityText + QStringLiteral("*c "), ColorWhite);

@@ -2,6 +2,7 @@
 
 #include "picture/spacetime.h"
 
+#include "kernel/format.h"
 #include "kernel/language.h"
 #include "picture/frame.h"
 #include "picture/look.h"
@@ -248,7 +249,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     for (double t = std::ceil(m.bottom / tStep) * tStep; t <= m.top; t += tStep) {
         const int y = d.T(t);
         k.DrawLine(axisLeft - tick, y, axisLeft, y, DiagramAxisColour);
-        k.TextAt(axisLeft - tick - 1, y, Kernel::FormatReal(t, {1, 0}), labels);
+        k.TextAt(axisLeft - tick - 1, y, FormatReal(t, {1, 0}), labels);
     }
     k.SetTextAlign(AlignH::Centre, AlignV::Top);
     // The plan view's step, or a coarser one when the common scale packs its labels too close.
@@ -257,7 +258,7 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
         const int sx = d.X(x);
         k.DrawLine(sx, axisBottom, sx, axisBottom + tick, DiagramAxisColour);
         if (std::lround(x / xStep) % 2 == 0)
-            k.TextAt(sx, axisBottom + tick + 1, Kernel::FormatReal(x, {1, 0}), labels);
+            k.TextAt(sx, axisBottom + tick + 1, FormatReal(x, {1, 0}), labels);
     }
     const QString unit = Say(f.language, "LE", "u");
     k.SetTextAlign(AlignH::Right, AlignV::Top);

@@ -1,5 +1,7 @@
 #include "shell/pages.h"
 
+#include "kernel/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,19 +79,19 @@ QString LocateTextFile(const QString& fileName, const QString& dataFolder)
 {
     if (fileName.isEmpty())
         return QString();
-    if (Kernel::FileReadable(fileName))
+    if (FileReadable(fileName))
         return fileName;
     if (QFileInfo(fileName).isAbsolute() || dataFolder.isEmpty())
         return QString();
     const QString path = QDir(dataFolder).filePath(fileName);
-    return Kernel::FileReadable(path) ? QDir::cleanPath(path) : QString();
+    return FileReadable(path) ? QDir::cleanPath(path) : QString();
 }
 
 QStringList ReadTextLines(const QString& path)
 {
     QFile file;
     QString reason;
-    if (!Kernel::OpenRegularFile(file, path, &reason))
+    if (!OpenRegularFile(file, path, &reason))
         throw Error(QStringLiteral("%1 cannot be opened: %2").arg(path, reason).toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

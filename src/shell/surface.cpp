@@ -1,5 +1,6 @@
 #include "shell/surface.h"
 
+#include "kernel/files.h"
 #include "kernel/indexedimage.h"
 #include "shell/savefolders.h"
 #include "kernel/language.h"
@@ -103,7 +104,7 @@ bool BmpHeaderSound(const QByteArray& head, qint64 fileSize)
 QImage ReadPicture(const QString& fileName)
 {
     QFile file;
-    if (!Kernel::OpenRegularFile(file, fileName))
+    if (!OpenRegularFile(file, fileName))
         return {};
     const qint64 size = file.size();
     const QByteArray format = QImageReader::imageFormat(&file);
@@ -345,7 +346,7 @@ void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& c
 void DrawingSurface::LoadPicture(const std::function<QString(const QString&)>& chooseFile)
 {
     const QString chosen = chooseFile(LoadFileName);
-    if (chosen.isEmpty() || !Kernel::FileReadable(chosen))
+    if (chosen.isEmpty() || !FileReadable(chosen))
         return;
     const QImage picture = ReadPicture(chosen);
     if (picture.isNull())

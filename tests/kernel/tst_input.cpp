@@ -1,6 +1,7 @@
 // Typed answers through a scripted question dialog, and the number readers.
 
 #include "kernel/kernel.h"
+#include "kernel/parse.h"
 
 #include <QtTest>
 #include <cmath>
@@ -274,7 +275,7 @@ void TestInput::parseInteger()
     QFETCH(bool, ok);
     QFETCH(int, expected);
     std::int32_t value = 4711;
-    QCOMPARE(Kernel::ParseInteger(text, value), ok);
+    QCOMPARE(ParseInteger(text, value), ok);
     QCOMPARE(value, ok ? expected : 4711);  // a failure leaves value alone
 }
 
@@ -331,7 +332,7 @@ void TestInput::parseReal()
     QFETCH(bool, ok);
     QFETCH(double, expected);
     double value = 4711;
-    QCOMPARE(Kernel::ParseReal(text, value), ok);
+    QCOMPARE(ParseReal(text, value), ok);
     QCOMPARE(value, ok ? expected : 4711.0);
     QVERIFY(std::isfinite(value));
 }

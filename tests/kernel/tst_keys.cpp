@@ -1,6 +1,7 @@
 // The key queue, the millisecond wait and the file probe.
 
 #include "kernel/kernel.h"
+#include "kernel/files.h"
 
 #include <QtTest>
 #include <QTemporaryDir>
@@ -172,7 +173,7 @@ void TestKeys::fileReadable()
     QFETCH(QString, name);
     QFETCH(bool, readable);
     const QString path = name.isEmpty() || QDir::isAbsolutePath(name) ? name : files_.filePath(name);
-    const std::optional<bool> probe = WithoutWaitingOn(path, [path] { return Kernel::FileReadable(path); });
+    const std::optional<bool> probe = WithoutWaitingOn(path, [path] { return FileReadable(path); });
     if (!probe)
         QFAIL("FileReadable blocked on opening the file");
     QCOMPARE(*probe, readable);
@@ -189,7 +190,7 @@ void TestKeys::fileReadableRefusesUnreadableFile()
     // Root (and anyone allowed to override permissions) may open it all the same.
     if (QFile probe(locked); probe.open(QIODevice::ReadOnly))
         QSKIP("this user may read files without read permission, so the refusal cannot be seen");
-    QVERIFY(!Kernel::FileReadable(locked));
+    QVERIFY(!FileReadable(locked));
 }
 
 void TestKeys::fileReadableLeavesFileAlone()
@@ -206,7 +207,7 @@ void TestKeys::fileReadableLeavesFileAlone()
     QVERIFY(f.setFileTime(past, QFileDevice::FileModificationTime));
     f.close();
     const QDateTime modified = QFileInfo(name).lastModified();
-    QVERIFY(Kernel::FileReadable(name));
+    QVERIFY(FileReadable(name));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("BM-contents"));
     QCOMPARE(QFileInfo(name).lastModified(), modified);

@@ -2,6 +2,7 @@
 // the two axis routines read back pixel by pixel.
 
 #include "kernel/kernel.h"
+#include "kernel/format.h"
 
 #include <QtTest>
 #include <cmath>
@@ -285,7 +286,7 @@ void TestWorld::xAxisTicksAndLabels()
     const int ty = axisRow + tick, ch = k.CharHeight;
     QRegion expected;
     for (double t : {-150.0, -100.0, -50.0})
-        expected += s.cell(Kernel::FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
+        expected += s.cell(FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
     expected += s.cell(QStringLiteral("x"), 750, axisRow + 2 * tick + 2 * ch, 2, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), expected, mismatch), qPrintable(mismatch));
@@ -309,7 +310,7 @@ void TestWorld::xAxisReversed()
     QCOMPARE(s.columnsIn(axisRow + 5, ColorBlue), Columns(k, {-175, -150, -125, -100, -75, -50, -25, 0, 25}));
     QRegion expected;
     for (double t : {-150.0, -100.0, -50.0})
-        expected += s.cell(Kernel::FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
+        expected += s.cell(FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
     expected += s.cell(QStringLiteral("x"), 50, axisRow + 2 * tick + 2 * ch, 2, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), expected, mismatch), qPrintable(mismatch));
@@ -327,7 +328,7 @@ void TestWorld::xAxisOriginAtStart()
              Columns(k, {-200, -175, -150, -125, -100, -75, -50, -25, 0, 25}));
     QRegion expected;
     for (double t : {-150.0, -100.0, -50.0, 0.0})
-        expected += s.cell(Kernel::FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
+        expected += s.cell(FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), expected, mismatch), qPrintable(mismatch));
 }
@@ -393,7 +394,7 @@ void TestWorld::yAxisTicksLabelsTitle()
     // Labels right-aligned one tick left of the ticks, vertically centred.
     QRegion labels;
     for (double t : {-100.0, -75.0, -50.0, -25.0, 25.0, 50.0})
-        labels += s.cell(Kernel::FormatReal(t, {1, 0}), tx - tick, k.WorldToScreenY(t), 2, 1);
+        labels += s.cell(FormatReal(t, {1, 0}), tx - tick, k.WorldToScreenY(t), 2, 1);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, 60, tx, 540), labels, mismatch), qPrintable(mismatch));
 

@@ -1,6 +1,7 @@
 // The whole program in its real window, driven by keys and mouse clicks; the
 // modal dialogs are answered as they appear.
 #include "shell/startup.h"
+#include "kernel/format.h"
 #include "shell/savefolders.h"
 #include "modalresponder.h"
 #include "windowparts.h"
@@ -308,7 +309,7 @@ void TestMainWindow::defaultRunToTheEnd()
         ref.ClearGraphics();
         const int ch = k.CharHeight;
         ref.SetTextAlign(AlignH::Left, AlignV::Bottom);
-        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.Run().Scene().PhotoTime, {2, 1}) + QStringLiteral(", x0 = -15"),
+        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + FormatReal(s.Run().Scene().PhotoTime, {2, 1}) + QStringLiteral(", x0 = -15"),
                    ColorWhite);
         // At the photo the light has left every point: the time turns yellow.
         ref.TextAt(0, 3 * ch, QStringLiteral(" t  =  0.0"), ColorYellow);

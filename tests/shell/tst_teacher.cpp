@@ -3,6 +3,7 @@
 // view, the parameter form with its live velocity, and the language of the new
 // texts. Every frame reached is compared with the run model's own frame.
 #include "shell/parameterform.h"
+#include "kernel/format.h"
 #include "shell/startup.h"
 #include "modalresponder.h"
 
@@ -201,7 +202,7 @@ void TestTeacher::timeControls()
     TimeSlider(W())->setValue(int(last / 2));
     QCOMPARE(s.ShownFrame(), last / 2);
     QCOMPARE(Rgb(Shown()), frame(last / 2));
-    QVERIFY(TimeLabel(W())->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), {2, 1})));
+    QVERIFY(TimeLabel(W())->text().contains(FormatReal(s.Timeline().FrameTime(last / 2), {2, 1})));
     // It stands in the status bar: the drawing area keeps its size.
     QVERIFY(StatusBar(W())->geometry().contains(TimeSlider(W())->geometry().translated(StatusBar(W())->pos())));
 

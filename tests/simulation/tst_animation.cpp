@@ -2,6 +2,7 @@
 // camera, and where each mode ends.
 
 #include "simrig.h"
+#include "kernel/format.h"
 #include "picture/frame.h"
 
 #include <QtTest>
@@ -240,7 +241,7 @@ void TestAnimation::timeLineTurnsYellow()
     while (rig.sim.SimTime() < 0) {
         const double t = rig.sim.SimTime();
         rig.Frame();
-        const QString line = QStringLiteral(" t  =") + Kernel::FormatReal(t, {2, 1});
+        const QString line = QStringLiteral(" t  =") + FormatReal(t, {2, 1});
         const int w = rig.canvas.textWidth(line), h = rig.canvas.textHeight(line);
         const QRect box(0, 3 * rig.K.CharHeight - h, w, h);
         const int whites = CountColour(rig, box, white), yellows = CountColour(rig, box, yellow);
