@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     if (!WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 20000))
         return Fail("the window was not exposed");
     const double exposedMs = MsBetween(constructed, WallClock::now());
-    if (!WaitFor([&] { return program->K.Language != Language::Unchosen; }, 20000))
+    if (!WaitFor([&] { return program->K.Language() != Language::Unchosen; }, 20000))
         return Fail("the language prompt was not answered");
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
@@ -166,8 +166,8 @@ int main(int argc, char** argv)
     Kernel& k = program->K;
     std::optional<WallClock::time_point> runStart, runEnd;
     long stepsInRun = 0;   // steps that drew a frame
-    const auto input = k.InputProcedure;
-    k.InputProcedure = [&] {
+    const auto input = k.Program().InputProcedure;
+    k.Program().InputProcedure = [&] {
         input();
         runStart = WallClock::now();
     };
@@ -175,8 +175,8 @@ int main(int argc, char** argv)
     // next frame's step (showing it, the ticks of the pause).
     double drawingMs = 0, betweenMs = 0;
     std::optional<WallClock::time_point> lastStepEnd;
-    const auto step = k.StepProcedure;
-    k.StepProcedure = [&] {
+    const auto step = k.Program().StepProcedure;
+    k.Program().StepProcedure = [&] {
         const bool running = s.AnimationRunning();
         const auto shownBefore = s.ShownFrame();
         const auto begin = WallClock::now();

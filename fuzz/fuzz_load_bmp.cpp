@@ -11,13 +11,13 @@
 namespace {
 struct Rig {
     lumorra::FixedHost host{64, 48, 0};
-    lumorra::Kernel kernel{host};
+    lumorra::ProgramContext program;
+    lumorra::Kernel kernel{host, program};
     lumorra::DrawingSurface surface{kernel, [] { return QSize(64, 48); }};
     QTemporaryDir dir;
     Rig()
     {
-        kernel.DisplayWidth = 64;
-        kernel.DisplayHeight = 48;
+        kernel.SetDisplaySize(64, 48);
         surface.ToggleBitmapMode();
     }
 };

@@ -17,8 +17,8 @@ const QString RefusalMark = QString(QChar(7));
 
 void Kernel::AskString(const QString& prompt, QString& answer)
 {
-    if (Dialog)
-        Dialog->Ask(prompt, answer, Language);
+    if (program_.Dialog)
+        program_.Dialog->Ask(prompt, answer, language_);
 }
 
 void Kernel::AskChar(const QString& prompt, QChar& ch)
@@ -37,7 +37,7 @@ void Kernel::AskInteger(const QString& prompt, QString& answer, std::int32_t& va
         if (ParseInteger(answer, value))
             return;
         // Without a dialog the same text would come back for ever.
-        if (!Dialog)
+        if (!program_.Dialog)
             throw Error("\"" + answer.toStdString() + "\" is not a whole number and there is no dialog to ask again");
         WriteText(RefusalMark);
     }
@@ -49,7 +49,7 @@ void Kernel::AskReal(const QString& prompt, QString& answer, double& value)
         AskString(prompt, answer);
         if (ParseReal(answer, value))
             return;
-        if (!Dialog)
+        if (!program_.Dialog)
             throw Error("\"" + answer.toStdString() + "\" is not a number and there is no dialog to ask again");
         WriteText(RefusalMark);
     }

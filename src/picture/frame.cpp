@@ -13,7 +13,8 @@ namespace lumorra {
 void ApplyView(Kernel& K, const PreparedRun& run, bool fitted)
 {
     K.SetViewport(ViewMargin, K.ScreenWidth() - ViewMargin, ViewMargin, K.ScreenHeight() - ViewMargin);
-    const WorldWindow w = OneScaleWindow(run.View(fitted), K.ViewRight - K.ViewLeft, K.ViewBottom - K.ViewTop);
+    const WorldMap& m = K.World();
+    const WorldWindow w = OneScaleWindow(run.View(fitted), m.ViewRight() - m.ViewLeft(), m.ViewBottom() - m.ViewTop());
     K.SetWorldWindow(w.Left, w.Right, w.Bottom, w.Top);
 }
 
@@ -25,7 +26,7 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     K.ClearGraphics();
 
     // Header: photo time and position left, speed and calculation right.
-    const int ch = K.CharHeight;
+    const int ch = K.CharHeight();
     K.SetTextAlign(AlignH::Left, AlignV::Bottom);
     K.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + s.PhotoTimeText + QStringLiteral(", x0 = ") + p.PositionText,
              ColorWhite);

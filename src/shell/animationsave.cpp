@@ -111,8 +111,8 @@ std::optional<QSize> AnimationSizeChosen(QWidget* parent, QSize area, int& choic
 AnimationExport::AnimationExport(Kernel& kernel, QWidget* window) : QObject(window), k_(kernel), window_(window)
 {
     setObjectName(QStringLiteral("animationExport"));
-    ChooseFile = [this](const QString& proposal) { return AnimationFileChosen(window_, proposal, k_.Language); };
-    ChooseSize = [this](QSize area) { return AnimationSizeChosen(window_, area, sizeChoice_, k_.Language); };
+    ChooseFile = [this](const QString& proposal) { return AnimationFileChosen(window_, proposal, k_.Language()); };
+    ChooseSize = [this](QSize area) { return AnimationSizeChosen(window_, area, sizeChoice_, k_.Language()); };
     action_ = new QAction(QStringLiteral("Animation speichern..."), window);
     action_->setObjectName(QStringLiteral("saveAnimationAction"));
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -147,14 +147,14 @@ void AnimationExport::Save()
         return;
     // Proposed as pictures are: <title>1.gif, <title>2.gif, ... in the folder
     // last used, before the first export the one remembered or the Videos folder.
-    const QString last = LastFile.isEmpty() ? k_.ProgramTitle : LastFile;
+    const QString last = LastFile.isEmpty() ? k_.Program().ProgramTitle : LastFile;
     const QString folder = LastFile.isEmpty() ? SaveFolder(SaveKind::Animation) : QFileInfo(LastFile).absolutePath();
     const QString proposal =
-        QDir(folder).filePath(ProposeSaveName(last, k_.ProgramTitle, Counter, QStringLiteral(".gif")));
+        QDir(folder).filePath(ProposeSaveName(last, k_.Program().ProgramTitle, Counter, QStringLiteral(".gif")));
     const QString chosen = ChooseFile(proposal);
     if (chosen.isEmpty())
         return;
-    const Language language = k_.Language;
+    const Language language = k_.Language();
     const auto notSaved = [language] {
         return Say(language, "Animation nicht gespeichert", "Animation not saved");
     };
@@ -170,7 +170,7 @@ void AnimationExport::Save()
     options.compare = sim_->CompareOutline();
     options.fit = sim_->FitView();
     options.views = sim_->Views();
-    options.look = {k_.ColorMode == 0, sim_->Projector()};
+    options.look = {k_.ColorMode() == 0, sim_->Projector()};
     job_.reset();
     job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), language, *size, chosen, options, window_);
     const bool proposalTaken = QFileInfo(chosen).fileName() == QFileInfo(proposal).fileName();

@@ -43,7 +43,7 @@ void MainWindow::ShowKeyHelp()
 {
     Guarded([this] {
         // The information file of the chosen language, as the language prompt shows it.
-        const Language language = k_.Language == Language::English ? Language::English : Language::German;
+        const Language language = k_.Language() == Language::English ? Language::English : Language::German;
         const QString name = InfoFileFor(language);
         const QString path = LocateTextFile(name);
         if (path.isEmpty())
@@ -61,9 +61,9 @@ void MainWindow::ShowAbout()
 {
     Wake();
     HideInformation();
-    const Language language = k_.Language == Language::English ? Language::English : Language::German;
+    const Language language = k_.Language() == Language::English ? Language::English : Language::German;
     // The about text, also while a text page has parked it.
-    QString about = pages_.TextPageShown ? pages_.SavedInfoText : k_.InfoText;
+    QString about = pages_.TextPageShown ? pages_.SavedInfoText : k_.Program().InfoText;
     // InfoText is made in German before a language is chosen; English has its own lines.
     if (language == Language::English && sim_ != nullptr)
         about = sim_->Dialogue().AboutText(language);

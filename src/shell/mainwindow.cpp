@@ -80,11 +80,11 @@ QString CaptionText(const QString& programTitle, const QString& captionStatus)
 MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    previousHost_ = k_.Host;
-    k_.Host = this;
+    previousHost_ = &k_.Host();
+    k_.AttachHost(*this);
     EndProgram = [](int code) { QCoreApplication::exit(code); };
-    ChooseSaveFile = [this](const QString& proposal) { return FileChosen(this, proposal, true, k_.Language); };
-    ChooseLoadFile = [this](const QString& proposal) { return FileChosen(this, proposal, false, k_.Language); };
+    ChooseSaveFile = [this](const QString& proposal) { return FileChosen(this, proposal, true, k_.Language()); };
+    ChooseLoadFile = [this](const QString& proposal) { return FileChosen(this, proposal, false, k_.Language()); };
 
     const auto background = [this] { return QColor(ToQRgb(windowColor_)); };
     clientArea_ = new PictureView(
@@ -147,8 +147,7 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     const QSize display = screen ? screen->geometry().size() : QSize(1024, 768);
     if (screen && screen->devicePixelRatio() > 0)
         pixelRatio_ = screen->devicePixelRatio();
-    k_.DisplayWidth = SurfacePixels(display.width());
-    k_.DisplayHeight = SurfacePixels(display.height());
+    k_.SetDisplaySize(SurfacePixels(display.width()), SurfacePixels(display.height()));
     surface_ = std::make_unique<DrawingSurface>(
         k_, [this] { return QSize(SurfacePixels(clientArea_->width()), SurfacePixels(clientArea_->height())); },
         pixelRatio_);
@@ -161,19 +160,19 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     };
     // The window's font (Courier New, 13 pixels) and its character cell.
     k_.UseWindowFont();
-    informationAction_->setEnabled(!k_.InfoText.isEmpty());
-    shownTitle_ = k_.ProgramTitle;
+    informationAction_->setEnabled(!k_.Program().InfoText.isEmpty());
+    shownTitle_ = k_.Program().ProgramTitle;
     shownStatus_.clear();
-    setWindowTitle(k_.ProgramTitle);
+    setWindowTitle(k_.Program().ProgramTitle);
     LayOut();
-    k_.SetTextCursor(k_.CharWidth, k_.CharHeight);
+    k_.SetTextCursor(k_.CharWidth(), k_.CharHeight());
     k_.ResetColorTable();
 
     created_ = true;
 
     // What the window does on a tick, and with a frame the step drew.
     loop_.RefreshStatus = [this] {
-        ApplyLanguage(k_.Language);
+        ApplyLanguage(k_.Language());
         UpdateRunControls();
         return RefreshCaptionAndPanels();
     };
@@ -194,8 +193,8 @@ MainWindow::~MainWindow()
     delete animationExport_;
     animationExport_ = nullptr;
     // The kernel may outlive the window: it must not ask a destroyed one.
-    if (k_.Host == this)
-        k_.Host = previousHost_;
+    if (&k_.Host() == this && previousHost_)
+        k_.AttachHost(*previousHost_);
     if (windowHandle())
         windowHandle()->removeEventFilter(this);
 }
@@ -279,21 +278,21 @@ bool MainWindow::RefreshCaptionAndPanels()
 {
     bool changed = false;
     // Compared with what was last shown, so an unchanged tick builds no string.
-    if (k_.Status.Caption() != shownStatus_ || k_.ProgramTitle != shownTitle_) {
-        shownStatus_ = k_.Status.Caption();
-        shownTitle_ = k_.ProgramTitle;
+    if (k_.Program().Status.Caption() != shownStatus_ || k_.Program().ProgramTitle != shownTitle_) {
+        shownStatus_ = k_.Program().Status.Caption();
+        shownTitle_ = k_.Program().ProgramTitle;
         const QString caption = CaptionText(shownTitle_, shownStatus_);
         if (windowTitle() != caption)
             setWindowTitle(caption);
         changed = true;
     }
-    if (statusLeft_->text() != k_.Status.Left()) {
-        statusLeft_->setText(k_.Status.Left());
+    if (statusLeft_->text() != k_.Program().Status.Left()) {
+        statusLeft_->setText(k_.Program().Status.Left());
         HideStatusMessage();   // the program's own status comes first
         changed = true;
     }
-    if (statusRight_->text() != k_.Status.Right()) {
-        statusRight_->setText(k_.Status.Right());
+    if (statusRight_->text() != k_.Program().Status.Right()) {
+        statusRight_->setText(k_.Program().Status.Right());
         changed = true;
     }
     if (statusBar_->x() != 0)
@@ -342,7 +341,7 @@ void MainWindow::UpdateEmptyHint()
 {
     // Before the first run (and after a start that was refused), while
     // nothing else stands on the surface; the questions and the pages come first.
-    const bool shown = sim_ != nullptr && k_.Language != Language::Unchosen && loop_.StepEnabled && !sim_->RunShown()
+    const bool shown = sim_ != nullptr && k_.Language() != Language::Unchosen && loop_.StepEnabled && !sim_->RunShown()
                        && !pages_.TextPageShown && infoBox_->isHidden() && emptyHint_->Blank(surface_->ShownImage());
     emptyHint_->Place(shown, QRect(0, 0, clientArea_->width(), std::max(0, clientArea_->height() - StatusBarRows)));
 }
@@ -353,7 +352,7 @@ void MainWindow::ReportError(const QString& message)
         return;
     errorBoxOpen_ = true;
     ++errorsShown_;
-    QMessageBox::critical(this, k_.ProgramTitle, message);
+    QMessageBox::critical(this, k_.Program().ProgramTitle, message);
     errorBoxOpen_ = false;
 }
 
@@ -371,7 +370,7 @@ void MainWindow::Guarded(const std::function<void()>& command)
 
 void MainWindow::LayOut()
 {
-    lastResize_ = k_.Time->Now();
+    lastResize_ = k_.Time().Now();
     const int width = clientArea_->width();
     const int height = clientArea_->height();
     statusBar_->setGeometry(statusBar_->x(), height - StatusBarRows, width, StatusBarRows);
@@ -442,8 +441,8 @@ void MainWindow::StartRunByQuestions()
     // The questions clear the picture: no run is shown while they are asked.
     runControls_->Hide();
     try {
-        if (k_.InputProcedure)
-            k_.InputProcedure();
+        if (k_.Program().InputProcedure)
+            k_.Program().InputProcedure();
         loop_.StepEnabled = true;
     } catch (const ProgramEnding&) {
         // "Abbruch": the event loop is returning and takes the window with it.
@@ -536,7 +535,7 @@ void MainWindow::LoadPicture()
 void MainWindow::ShowInformation()
 {
     Wake();
-    if (k_.InfoText.isEmpty())
+    if (k_.Program().InfoText.isEmpty())
         return;
     infoBox_->SetPage(DrawInformationPage(k_, clientArea_->size()));
     infoBox_->setCursor(Qt::BlankCursor);

@@ -34,7 +34,7 @@ struct InfoPage {
 };
 
 // Draws the box (white, red rim, lines centred) with the kernel's fill
-// operations on a surface of its own; DrawCanvas is as before afterwards,
+// operations on a surface of its own; the kernel's surface is as before afterwards,
 // the fill state (Kernel::Fill()) as SetFill left it.
 InfoPage DrawInformationPage(Kernel& k, QSize client);
 

@@ -107,7 +107,7 @@ void MainWindow::EditParameters()
     if (DismissTextPage(k_, pages_))
         ShowPicture(false);
     Guarded([this] {
-        k_.Status.SetCaption(QString());
+        k_.Program().Status.SetCaption(QString());
         sim_->StartRun(ReadAnswers(sim_->Dialogue().Answers));
         loop_.StepEnabled = true;
         // In single steps (after Left or Right) the run would wait for a key
@@ -123,7 +123,7 @@ void MainWindow::EditParameters()
 bool MainWindow::LayoutSettled() const
 {
     return windowHandle() && windowHandle()->isExposed()
-           && k_.Time->Now() - lastResize_ > std::chrono::milliseconds(200);
+           && k_.Time().Now() - lastResize_ > std::chrono::milliseconds(200);
 }
 
 void MainWindow::ApplyLanguage(Language chosen)

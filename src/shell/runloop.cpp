@@ -37,9 +37,9 @@ void RunLoop::Tick()
         refreshDue_ = false;
         active = RefreshStatus ? RefreshStatus() : false;
     }
-    if (StepEnabled && k_.StepProcedure) {
+    if (StepEnabled && k_.Program().StepProcedure) {
         StepReport report;
-        Guarded([&] { report = k_.StepProcedure(); });
+        Guarded([&] { report = k_.Program().StepProcedure(); });
         if (report.frameDrawn) {
             ++framesDrawn_;
             // Painted at once: the next frame may follow within a millisecond.
@@ -75,7 +75,7 @@ void RunLoop::QueuePrompt()
 
 void RunLoop::Schedule(bool active)
 {
-    const Clock::TimePoint now = k_.Time->Now();
+    const Clock::TimePoint now = k_.Time().Now();
     if (active || !idleSince_)
         idleSince_ = now;
     if (active) {
@@ -104,7 +104,7 @@ void RunLoop::Wake()
 
 void RunLoop::WakeTimer()
 {
-    idleSince_ = k_.Time->Now();
+    idleSince_ = k_.Time().Now();
     if (timer_.interval() != TickInterval)
         timer_.setInterval(TickInterval);
 }
@@ -112,7 +112,7 @@ void RunLoop::WakeTimer()
 void RunLoop::ImagePainted(const QImage* image)
 {
     // Only a paint of the image the step draws on shows its frame.
-    if (frameAwaitingPaint_ && k_.DrawCanvas && image == &k_.DrawCanvas->image()) {
+    if (frameAwaitingPaint_ && k_.Surface() && image == &k_.Surface()->image()) {
         ++framesShown_;
         frameAwaitingPaint_ = false;
     }

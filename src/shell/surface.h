@@ -25,7 +25,7 @@ public:
     // clientSize() gives the main window's client area (status bar included).
     // The kernel's DisplayWidth and DisplayHeight must be measured before: the
     // window's own surface has that size. Starts in window mode, with
-    // DrawCanvas pointing at the window's surface and SaveFileName = ProgramTitle.
+    // the kernel drawing on the window's surface and SaveFileName = ProgramTitle.
     // pixelRatio: the surfaces' pixels per window pixel (see Canvas::pixelRatio);
     // clientSize() and the display's size are in the surfaces' pixels.
     DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize, double pixelRatio = 1.0);

@@ -40,7 +40,7 @@ void MainWindow::ToggleProjector()
 
 void MainWindow::SetLook(const PictureLook& look)
 {
-    if (look.blackWhite != (k_.ColorMode == 0))
+    if (look.blackWhite != (k_.ColorMode() == 0))
         ToggleColour();
     projectorAction_->setChecked(look.projector);
     if (sim_)
@@ -93,7 +93,7 @@ void MainWindow::RulerMoved(QPoint to)
     if (!rulerStart_ || sim_ == nullptr)
         return;
     if (const auto reading = sim_->RulerAt(*rulerStart_, to)) {
-        k_.Status.SetRight(RulerText(*reading, k_.Language));
+        k_.Program().Status.SetRight(RulerText(*reading, k_.Language()));
         Wake();
     }
 }

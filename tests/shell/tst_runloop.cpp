@@ -14,7 +14,8 @@ namespace {
 struct Rig {
     FixedHost host{320, 240};
     ManualClock clock;
-    Kernel k{host};
+    ProgramContext context;
+    Kernel k{host, context};
     Canvas surface{320, 240};
     std::unique_ptr<RunLoop> loop;
     int steps = 0;
@@ -23,9 +24,9 @@ struct Rig {
 
     Rig()
     {
-        k.Time = &clock;
-        k.DrawCanvas = &surface;
-        k.StepProcedure = [this] {
+        k.SetClock(clock);
+        k.AttachSurface(&surface);
+        k.Program().StepProcedure = [this] {
             ++steps;
             return action ? action() : StepReport{};
         };
@@ -108,7 +109,7 @@ void TestRunLoop::changeWakesIt()
     if (change == QLatin1String("wake")) {
         r.loop->Wake();
     } else if (change == QLatin1String("key")) {
-        r.k.KeyBuffer = "e";
+        r.k.QueueKey('e');
         r.action = [&] {
             r.k.ReadKeyCode();
             return StepReport{.keysTaken = true};
