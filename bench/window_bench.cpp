@@ -4,6 +4,7 @@
 // Meant to run under an X server of 1920x1080 (make bench uses xvfb-run). It
 // prints figures and always exits 0: nothing here passes or fails.
 
+#include "shell/programexit.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -46,6 +47,12 @@ double CpuMs()
 
 // Answers the question dialog from a script as it appears (an empty answer
 // keeps the default) and notes the first timer event of the window's run loop.
+// The program goes on where it would end: the benchmark ends it itself.
+class StayingExit : public ProgramExit {
+public:
+    bool Exit(int) override { return false; }
+};
+
 class Driver : public QObject {
 public:
     QStringList answers;
@@ -133,12 +140,13 @@ int main(int argc, char** argv)
 
     // (a) Start-up: construction of the program up to its first tick.
     const auto constructed = WallClock::now();
+    StayingExit staying;
     auto program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
     MainWindow* w = program->Window.get();
     driver.runLoopTimer = &w->Loop().Timer();
-    program->EingabeDialog->Cancelled = [] {};
-    w->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(staying);
+    w->SetProgramExit(staying);
     if (!WaitFor([&] { return driver.firstTick.has_value(); }, 20000))
         return Fail("no tick within 20 s");
     const double startUpMs = MsBetween(constructed, *driver.firstTick);

@@ -5,6 +5,8 @@
 // its times must have stayed finite throughout.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
+#include "scriptedfiles.h"
 #include "windowparts.h"
 
 #include <QElapsedTimer>
@@ -120,10 +122,12 @@ private:
 
     QRandomGenerator rng{Seed()};
     QTemporaryDir dir;
+    // How the window and the question dialog would have ended the program,
+    // and the files its pictures go to; they outlive it.
+    NotedExit windowExit, dialogExit;
+    ScriptedFiles pictureFiles;
     std::unique_ptr<Responder> responder;
     std::unique_ptr<LumorraProgram> program;
-    int cancelled = 0;
-    int ended = -1;
     int starts = 0;
 };
 
@@ -211,9 +215,9 @@ void TestMonkey::randomUse()
     Kernel& k = program->K;
     program->StartUp();
     // Esc is never pressed, but a cancelled question must not end the test program.
-    program->EingabeDialog->Cancelled = [this] { ++cancelled; };
+    program->EingabeDialog->SetProgramExit(dialogExit);
     MainWindow* w = W();
-    w->EndProgram = [this](int code) { ended = code; };
+    w->SetProgramExit(windowExit);
     // Saving writes into the temporary folder; loading takes what was saved
     // there, or a file that is no picture, or one that does not exist.
     const QString saved = dir.filePath(QStringLiteral("monkey.BMP"));
@@ -223,8 +227,8 @@ void TestMonkey::randomUse()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a bitmap");
     }
-    w->ChooseSaveFile = [&](const QString&) { return rng.bounded(4) == 0 ? QString() : saved; };
-    w->ChooseLoadFile = [&](const QString&) {
+    pictureFiles.save = [&](const QString&) { return rng.bounded(4) == 0 ? QString() : saved; };
+    pictureFiles.load = [&](const QString&) {
         switch (rng.bounded(4)) {
         case 0: return QString();
         case 1: return notAPicture;
@@ -232,6 +236,7 @@ void TestMonkey::randomUse()
         default: return saved;
         }
     };
+    w->SetPictureFiles(pictureFiles);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(QTest::qWaitFor([&] { return k.Language != Language::Unchosen; }, 10000));
     w->activateWindow();
@@ -265,8 +270,8 @@ void TestMonkey::randomUse()
         QVERIFY2(std::isfinite(s.SimTime()) && std::isfinite(s.Timeline().Step()), where.constData());
         QVERIFY2(s.PauseMs() >= 0, where.constData());
         QVERIFY2(QApplication::activeModalWidget() == nullptr, where.constData());
-        QCOMPARE(cancelled, 0);
-        QCOMPARE(ended, -1);
+        QCOMPARE(dialogExit.calls, 0);
+        QCOMPARE(windowExit.calls, 0);
     }
     qInfo("%d events in %lld ms: %d keys, %d clicks, %d commands (%d starts, %d questions), %d resizes, "
           "%d error boxes, %ld frames drawn, %ld shown",
@@ -313,8 +318,8 @@ void TestMonkey::randomUse()
                             .arg(QString::fromLatin1(k.KeyBuffer.toHex()))));
     QVERIFY(std::isfinite(s.SimTime()) && s.SimTime() <= 0 && s.SimTime() > -231.25);
     QCOMPARE(w->Loop().FramesDrawn() - w->Loop().FramesShown(), unshown);
-    QCOMPARE(cancelled, 0);
-    QCOMPARE(ended, -1);
+    QCOMPARE(dialogExit.calls, 0);
+    QCOMPARE(windowExit.calls, 0);
 
     program.reset();
     responder.reset();
