@@ -1,6 +1,7 @@
 #include "shell/helpcommands.h"
 
 #include "dialogue/dialogue.h"
+#include "kernel/error.h"
 #include "kernel/kernel.h"
 #include "kernel/language.h"
 #include "shell/commandguard.h"

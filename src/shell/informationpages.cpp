@@ -2,6 +2,7 @@
 
 #include "kernel/kernel.h"
 #include "shell/infobox.h"
+#include "shell/pages.h"
 #include "shell/runloop.h"
 
 #include <QWidget>

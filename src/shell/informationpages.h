@@ -4,7 +4,7 @@
 // text page (a text file written over the whole drawing surface, which a
 // typed key or a click clears). The window shows the picture when told.
 
-#include "shell/pages.h"
+#include "shell/textpagestate.h"
 
 #include <QObject>
 #include <QString>

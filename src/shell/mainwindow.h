@@ -14,7 +14,7 @@
 #include "kernel/kernel.h"
 #include "shell/commandguard.h"
 #include "shell/loopdisplay.h"
-#include "shell/pages.h"
+#include "shell/textpagestate.h"
 #include "shell/runloop.h"
 #include "shell/surface.h"
 #include "shell/surfacearea.h"

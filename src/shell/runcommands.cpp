@@ -1,12 +1,16 @@
 #include "shell/runcommands.h"
 
+#include "kernel/host.h"
 #include "kernel/kernel.h"
+#include "model/parameters.h"
 #include "shell/commandguard.h"
 #include "shell/informationpages.h"
 #include "shell/parameterform.h"
 #include "shell/runcontrols.h"
 #include "shell/runloop.h"
 #include "simulation/simulation.h"
+
+#include <QDialog>
 
 #include <exception>
 
