@@ -1,9 +1,9 @@
 #include "shell/runcontrols.h"
+#include "kernel/format.h"
 
 #include "kernel/kernel.h"
-#include "kernel/format.h"
 #include "kernel/language.h"
-#include "shell/statusbar.h"
+#include "shell/statusframe.h"
 #include "simulation/simulation.h"
 
 #include <QLabel>

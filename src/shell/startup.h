@@ -5,11 +5,13 @@
 #include "kernel/kernel.h"
 #include "kernel/programcontext.h"
 #include "shell/commandline.h"
+#include "shell/loopprogram.h"
 #include "shell/mainwindow.h"
 #include "shell/questiondialog.h"
 #include "simulation/simulation.h"
 
 #include <memory>
+#include <optional>
 
 namespace lumorra {
 
@@ -17,11 +19,11 @@ namespace lumorra {
 // file named after the program (/usr/bin/Lumorra gives Lumorra.txt).
 void ShellInit(ProgramContext& program, const QString& executablePath);
 
-class LumorraProgram {
+class LumorraProgram : public LoopProgram {
 public:
     // The kernel's and the shell's start-up, for a program at executablePath.
     explicit LumorraProgram(const QString& executablePath);
-    ~LumorraProgram();
+    ~LumorraProgram() override;
 
     // Everything the entry does before the message loop: texts, about text,
     // main window and question dialog, bitmap mode, window colour black,
@@ -45,6 +47,10 @@ public:
     std::unique_ptr<TEingabeDialog> EingabeDialog;
 
 private:
+    // LoopProgram: the language prompt, and the simulation's pace.
+    void ShowPrompt() override;
+    std::optional<Clock::TimePoint> NextDue() override;
+
     // Once a language is chosen: the command line's answers over the prompt's
     // English defaults, and its start.
     void LanguageChosen();
