@@ -136,7 +136,7 @@ bool StartedUp(Driver& driver, LumorraProgram& program, WallClock::time_point co
     if (!WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 20000))
         return Fail("the window was not exposed");
     const double exposedMs = MsBetween(constructed, WallClock::now());
-    if (!WaitFor([&] { return program.K.Language != Language::Unchosen; }, 20000))
+    if (!WaitFor([&] { return program.K.Language() != Language::Unchosen; }, 20000))
         return Fail("the language prompt was not answered");
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
@@ -166,13 +166,13 @@ void TimeRuns(LumorraProgram& program, RunTiming& timing)
 {
     Simulation& s = program.S;
     Kernel& k = program.K;
-    const auto input = k.InputProcedure;
-    k.InputProcedure = [input, &timing] {
+    const auto input = k.Program().InputProcedure;
+    k.Program().InputProcedure = [input, &timing] {
         input();
         timing.start = WallClock::now();
     };
-    const auto step = k.StepProcedure;
-    k.StepProcedure = [step, &s, &timing] {
+    const auto step = k.Program().StepProcedure;
+    k.Program().StepProcedure = [step, &s, &timing] {
         const bool running = s.AnimationRunning();
         const auto shownBefore = s.ShownFrame();
         const auto begin = WallClock::now();

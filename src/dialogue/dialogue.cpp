@@ -8,7 +8,7 @@ namespace lumorra {
 QString Dialogue::Text(int entry) const
 {
     // No language chosen yet reads the never filled column: empty texts.
-    const int column = LanguageColumn(K.Language);
+    const int column = LanguageColumn(K.Language());
     if (entry < 1 || entry > TextCount || column < 0 || column > 2)
         return QString();
     return TextTable[entry][column];
@@ -24,7 +24,7 @@ void Dialogue::InitTexts()
     // The answers a first run offers.
     Answers = DialogueAnswers{};
     // No language yet: the first tick asks for one.
-    K.Language = Language::Unchosen;
+    K.SetLanguage(Language::Unchosen);
     LanguageAnswer = QStringLiteral("1");
 }
 

@@ -19,7 +19,7 @@ QString Dialogue::AboutText(Language language) const
 bool Dialogue::LanguagePromptDue() const
 {
     // Ticks keep coming while the question is open.
-    return K.Language == Language::Unchosen && K.Dialog != nullptr && !K.Dialog->IsVisible();
+    return K.Language() == Language::Unchosen && K.Program().Dialog != nullptr && !K.Program().Dialog->IsVisible();
 }
 
 void Dialogue::LanguagePrompt()
@@ -34,13 +34,13 @@ void Dialogue::LanguagePrompt()
 
     ChooseLanguage(choice == 1 ? Language::German : Language::English);
     if (ShowTextFile)
-        ShowTextFile(K.InfoFileName, 12);
+        ShowTextFile(K.Program().InfoFileName, 12);
 }
 
 void Dialogue::ChooseLanguage(Language language)
 {
-    K.Language = language;
-    K.InfoFileName = InfoFileFor(language);
+    K.SetLanguage(language);
+    K.Program().InfoFileName = InfoFileFor(language);
     Answers = AnswersInLanguage(Answers, language);
 }
 

@@ -2,7 +2,7 @@
 
 #include "model/parameters.h"
 
-#include "kernel/kernel.h"
+#include "kernel/parse.h"
 
 #include <cmath>
 
@@ -48,12 +48,12 @@ bool ReadNumberAnswer(Question question, const QString& text, double& value)
     case Question::Length:
     case Question::Velocity:
     case Question::Position:
-        return Kernel::ParseReal(text, value);
+        return ParseReal(text, value);
     case Question::RayCount:
     case Question::PictureCount:
     case Question::Pause: {
         std::int32_t whole = 0;
-        if (!Kernel::ParseInteger(text, whole))
+        if (!ParseInteger(text, whole))
             return false;
         value = whole;
         return true;
@@ -75,13 +75,13 @@ ParameterSet ReadAnswers(const DialogueAnswers& a)
 
     auto real = [](Question q, const QString& text) {
         double v = 0;
-        if (!Kernel::ParseReal(text, v))
+        if (!ParseReal(text, v))
             throw AnswerError(q, text);
         return v;
     };
     auto whole = [](Question q, const QString& text) {
         std::int32_t v = 0;
-        if (!Kernel::ParseInteger(text, v))
+        if (!ParseInteger(text, v))
             throw AnswerError(q, text);
         return v;
     };
@@ -105,7 +105,7 @@ DialogueAnswers AnswersFor(const ParameterSet& p, Language language)
         for (int digits = 1; digits < 17; ++digits) {
             const QString text = QString::number(v, 'g', digits);
             double back = 0;
-            if (Kernel::ParseReal(text, back) && back == v)
+            if (ParseReal(text, back) && back == v)
                 return text;
         }
         return number(v);
@@ -118,9 +118,9 @@ DialogueAnswers AnswersFor(const ParameterSet& p, Language language)
     a.ForwardAnswer = p.Forward ? yes : u'n';
     a.LengthAnswer = shortest(p.ObjectLength);
     double typed = 0;
-    a.VelocityAnswer = Kernel::ParseReal(p.VelocityText, typed) && typed == p.Velocity ? p.VelocityText
+    a.VelocityAnswer = ParseReal(p.VelocityText, typed) && typed == p.Velocity ? p.VelocityText
                                                                                          : shortest(p.Velocity);
-    a.PositionAnswer = Kernel::ParseReal(p.PositionText, typed) && typed == p.PhotoPosition
+    a.PositionAnswer = ParseReal(p.PositionText, typed) && typed == p.PhotoPosition
                            ? p.PositionText
                            : shortest(p.PhotoPosition);
     a.RayCountAnswer = QString::number(p.RayCount);

@@ -3,7 +3,7 @@
 
 #include "model/scene.h"
 #include "kernel/language.h"
-#include "kernel/kernel.h"
+#include "kernel/format.h"
 
 #include <cmath>
 
@@ -196,7 +196,7 @@ SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointT
     case RayFault::TooLarge:
         tooLarge(larger);
     }
-    s.PhotoTimeText = Kernel::FormatReal(s.PhotoTime, {2, 1});
+    s.PhotoTimeText = FormatReal(s.PhotoTime, {2, 1});
     s.EndTime = p.Forward ? 0.0 : s.PointTable[p.RowCount][1].EmitTime;
     return s;
 }

@@ -148,23 +148,23 @@ QString AnimationExport::Proposal() const
 {
     // Proposed as pictures are: <title>1.gif, <title>2.gif, ... in the folder
     // last used, before the first export the one remembered or the Videos folder.
-    const QString last = LastFile.isEmpty() ? k_.ProgramTitle : LastFile;
+    const QString last = LastFile.isEmpty() ? k_.Program().ProgramTitle : LastFile;
     const QString folder = LastFile.isEmpty() ? SaveFolder(SaveKind::Animation) : QFileInfo(LastFile).absolutePath();
-    return QDir(folder).filePath(ProposeSaveName(last, k_.ProgramTitle, Counter, QStringLiteral(".gif")));
+    return QDir(folder).filePath(ProposeSaveName(last, k_.Program().ProgramTitle, Counter, QStringLiteral(".gif")));
 }
 
 void AnimationExport::Save()
 {
     if (sim_ == nullptr || !runSeen_ || (job_ && job_->Running()))
         return;
-    const std::optional<QSize> size = AnimationSizeChosen(window_, DrawingArea(), sizeChoice_, k_.Language);
+    const std::optional<QSize> size = AnimationSizeChosen(window_, DrawingArea(), sizeChoice_, k_.Language());
     if (!size)
         return;
     const QString proposal = Proposal();
-    const QString chosen = AnimationFileChosen(window_, proposal, k_.Language);
+    const QString chosen = AnimationFileChosen(window_, proposal, k_.Language());
     if (chosen.isEmpty())
         return;
-    const Language language = k_.Language;
+    const Language language = k_.Language();
     try {
         CheckAnimationPath(chosen);
     } catch (const std::exception& e) {
@@ -181,7 +181,7 @@ void AnimationExport::StartJob(QSize size, const QString& chosen, bool proposalT
     options.compare = sim_->CompareOutline();
     options.fit = sim_->FitView();
     options.views = sim_->Views();
-    options.look = {k_.ColorMode == 0, sim_->Projector()};
+    options.look = {k_.ColorMode() == 0, sim_->Projector()};
     job_.reset();
     job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), language, size, chosen, options, window_);
     connect(job_.get(), &AnimationJob::ended, this,

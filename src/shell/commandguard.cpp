@@ -30,7 +30,7 @@ void CommandGuard::Report(const QString& message)
         return;
     boxOpen_ = true;
     ++shown_;
-    QMessageBox::critical(window_, k_.ProgramTitle, message);
+    QMessageBox::critical(window_, k_.Program().ProgramTitle, message);
     boxOpen_ = false;
 }
 

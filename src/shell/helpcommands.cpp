@@ -26,7 +26,7 @@ void HelpCommands::ShowKeyHelp()
 {
     guard_.Run([this] {
         // The information file of the chosen language, as the language prompt shows it.
-        const Language language = k_.Language == Language::English ? Language::English : Language::German;
+        const Language language = k_.Language() == Language::English ? Language::English : Language::German;
         const QString name = InfoFileFor(language);
         const QString path = LocateTextFile(name);
         if (path.isEmpty())
@@ -44,10 +44,10 @@ void HelpCommands::ShowAbout()
 {
     loop_.Wake();
     pages_.Hide();
-    const Language language = k_.Language == Language::English ? Language::English : Language::German;
+    const Language language = k_.Language() == Language::English ? Language::English : Language::German;
     // The about text, also while a text page has parked it.
     const TextPageState& pages = pages_.TextPages();
-    QString about = pages.TextPageShown ? pages.SavedInfoText : k_.InfoText;
+    QString about = pages.TextPageShown ? pages.SavedInfoText : k_.Program().InfoText;
     // InfoText is made in German before a language is chosen; English has its own lines.
     if (language == Language::English && sim_ != nullptr)
         about = sim_->Dialogue().AboutText(language);

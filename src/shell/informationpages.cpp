@@ -21,7 +21,7 @@ InformationPages::InformationPages(Kernel& kernel, RunLoop& loop, QWidget* clien
 void InformationPages::Show()
 {
     loop_.Wake();
-    if (k_.InfoText.isEmpty())
+    if (k_.Program().InfoText.isEmpty())
         return;
     box_->SetPage(DrawInformationPage(k_, clientArea_->size()));
     box_->setCursor(Qt::BlankCursor);

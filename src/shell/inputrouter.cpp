@@ -109,7 +109,7 @@ void InputRouter::RulerMoved(QPoint to)
     if (!rulerStart_ || sim_ == nullptr)
         return;
     if (const auto reading = sim_->RulerAt(*rulerStart_, to)) {
-        k_.Status.SetRight(RulerText(*reading, k_.Language));
+        k_.Program().Status.SetRight(RulerText(*reading, k_.Language()));
         loop_.Wake();
     }
 }

@@ -53,8 +53,8 @@ MainWindow::MainWindow(Kernel& kernel)
     : k_(kernel), loop_(kernel), guard_(kernel, loop_, this), exit_(&ApplicationExit::Instance())
 {
     setObjectName(QStringLiteral("mainWindow"));
-    previousHost_ = k_.Host;
-    k_.Host = this;
+    previousHost_ = &k_.Host();
+    k_.AttachHost(*this);
     fileDialogs_ = std::make_unique<PictureFileDialogs>(k_, this);
     qtTranslation_ = std::make_unique<QtTranslation>();
     CreatePictureViews();
@@ -66,10 +66,10 @@ MainWindow::MainWindow(Kernel& kernel)
 
     // The window's font (Courier New, 13 pixels) and its character cell.
     k_.UseWindowFont();
-    actions_->Action(Item::Information)->setEnabled(!k_.InfoText.isEmpty());
+    actions_->Action(Item::Information)->setEnabled(!k_.Program().InfoText.isEmpty());
     status_->ShowTitle();
     LayOut();
-    k_.SetTextCursor(k_.CharWidth, k_.CharHeight);
+    k_.SetTextCursor(k_.CharWidth(), k_.CharHeight());
     k_.ResetColorTable();
     created_ = true;
 
@@ -85,8 +85,8 @@ MainWindow::~MainWindow()
     delete animationExport_;
     animationExport_ = nullptr;
     // The kernel may outlive the window: it must not ask a destroyed one.
-    if (k_.Host == this)
-        k_.Host = previousHost_;
+    if (&k_.Host() == this && previousHost_)
+        k_.AttachHost(*previousHost_);
 }
 
 void MainWindow::CreatePictureViews()
@@ -133,8 +133,7 @@ void MainWindow::CreateSurface()
     const QSize display = screen ? screen->geometry().size() : QSize(1024, 768);
     if (screen && screen->devicePixelRatio() > 0)
         pixelRatio_ = screen->devicePixelRatio();
-    k_.DisplayWidth = SurfacePixels(display.width());
-    k_.DisplayHeight = SurfacePixels(display.height());
+    k_.SetDisplaySize(SurfacePixels(display.width()), SurfacePixels(display.height()));
     surface_ = std::make_unique<DrawingSurface>(k_, static_cast<const SurfaceArea&>(*this), pixelRatio_);
     clientArea_->SetPixelRatio(pixelRatio_);
     bitmapView_->SetPixelRatio(pixelRatio_);
@@ -271,7 +270,7 @@ void MainWindow::SetPictureFiles(PictureFiles& files)
 
 bool MainWindow::RefreshStatus()
 {
-    ApplyLanguage(k_.Language);
+    ApplyLanguage(k_.Language());
     UpdateRunControls();
     return status_->Refresh();
 }
@@ -311,7 +310,7 @@ void MainWindow::UpdateEmptyHint()
 {
     // Before the first run (and after a start that was refused), while
     // nothing else stands on the surface; the questions and the pages come first.
-    const bool shown = sim_ != nullptr && k_.Language != Language::Unchosen && loop_.StepEnabled && !sim_->RunShown()
+    const bool shown = sim_ != nullptr && k_.Language() != Language::Unchosen && loop_.StepEnabled && !sim_->RunShown()
                        && !pages_->TextPages().TextPageShown && !pages_->Shown()
                        && emptyHint_->Blank(surface_->ShownImage());
     emptyHint_->Place(shown, QRect(0, 0, clientArea_->width(), std::max(0, clientArea_->height() - StatusBarRows)));
@@ -428,7 +427,7 @@ void MainWindow::SetViews(const ExtraViews& views)
 
 void MainWindow::SetLook(const PictureLook& look)
 {
-    if (look.blackWhite != (k_.ColorMode == 0))
+    if (look.blackWhite != (k_.ColorMode() == 0))
         pictureCommands_->ToggleColour();
     actions_->Action(Item::Projector)->setChecked(look.projector);
     if (sim_)

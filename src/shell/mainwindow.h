@@ -50,7 +50,7 @@ class WindowPlacement;
 class MainWindow : public QMainWindow, public KernelHost, private SurfaceArea, private LoopDisplay {
     Q_OBJECT
 public:
-    // The window's creation: measures the screen, points DrawCanvas at the
+    // The window's creation: measures the screen, attaches the kernel to the
     // window's surface, measures the character cell, lays out the status bar
     // and fills the colour table. The kernel's host becomes this window.
     explicit MainWindow(Kernel& kernel);

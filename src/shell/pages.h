@@ -25,7 +25,7 @@ int InfoLineHeight(int maxHeight);
 CanvasFont InfoPageFont();
 
 // Draws the box (white, red rim, lines centred) with the kernel's fill
-// operations on a surface of its own; DrawCanvas is as before afterwards,
+// operations on a surface of its own; the kernel's surface is as before afterwards,
 // the fill state (Kernel::Fill()) as SetFill left it.
 InfoPage DrawInformationPage(Kernel& k, QSize client);
 

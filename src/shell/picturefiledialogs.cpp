@@ -21,7 +21,7 @@ QString PictureFileDialogs::LoadFile(const QString& proposal)
 
 QString PictureFileDialogs::Chosen(const QString& proposal, bool save) const
 {
-    const Language language = k_.Language;
+    const Language language = k_.Language();
     QFileDialog dialog(parent_);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -38,8 +38,8 @@ void RunCommands::StartByQuestions()
     // The questions clear the picture: no run is shown while they are asked.
     controls_.Hide();
     try {
-        if (k_.InputProcedure)
-            k_.InputProcedure();
+        if (k_.Program().InputProcedure)
+            k_.Program().InputProcedure();
         loop_.StepEnabled = true;
     } catch (const ProgramEnding&) {
         // "Abbruch": the event loop is returning and takes the window with it.
@@ -96,7 +96,7 @@ void RunCommands::StartFromForm()
     if (pages_.DismissTextPage())
         emit pictureChanged(false);
     guard_.Run([this] {
-        k_.Status.SetCaption(QString());
+        k_.Program().Status.SetCaption(QString());
         sim_->StartRun(ReadAnswers(sim_->Dialogue().Answers));
         loop_.StepEnabled = true;
         // In single steps (after Left or Right) the run would wait for a key

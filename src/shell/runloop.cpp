@@ -40,9 +40,9 @@ void RunLoop::Tick()
         refreshDue_ = false;
         active = display_ ? display_->RefreshStatus() : false;
     }
-    if (StepEnabled && k_.StepProcedure) {
+    if (StepEnabled && k_.Program().StepProcedure) {
         StepReport report;
-        Guarded([&] { report = k_.StepProcedure(); });
+        Guarded([&] { report = k_.Program().StepProcedure(); });
         if (report.frameDrawn) {
             ++framesDrawn_;
             // Painted at once: the next frame may follow within a millisecond.
@@ -81,7 +81,7 @@ void RunLoop::QueuePrompt()
 
 void RunLoop::Schedule(bool active)
 {
-    const Clock::TimePoint now = k_.Time->Now();
+    const Clock::TimePoint now = k_.Time().Now();
     if (active || !idleSince_)
         idleSince_ = now;
     if (active) {
@@ -110,7 +110,7 @@ void RunLoop::Wake()
 
 void RunLoop::WakeTimer()
 {
-    idleSince_ = k_.Time->Now();
+    idleSince_ = k_.Time().Now();
     if (timer_.interval() != TickInterval)
         timer_.setInterval(TickInterval);
 }
@@ -118,7 +118,7 @@ void RunLoop::WakeTimer()
 void RunLoop::ImagePainted(const QImage* image)
 {
     // Only a paint of the image the step draws on shows its frame.
-    if (frameAwaitingPaint_ && k_.DrawCanvas && image == &k_.DrawCanvas->image()) {
+    if (frameAwaitingPaint_ && k_.Surface() && image == &k_.Surface()->image()) {
         ++framesShown_;
         frameAwaitingPaint_ = false;
     }

@@ -3,6 +3,7 @@
 // sequence, and the run.
 
 #include "kernel/kernel.h"
+#include "kernel/programcontext.h"
 #include "shell/commandline.h"
 #include "shell/loopprogram.h"
 #include "shell/mainwindow.h"
@@ -16,7 +17,7 @@ namespace lumorra {
 
 // The shell's start-up defaults: empty procedure slots and the information
 // file named after the program (/usr/bin/Lumorra gives Lumorra.txt).
-void ShellInit(Kernel& k, const QString& executablePath);
+void ShellInit(ProgramContext& program, const QString& executablePath);
 
 class LumorraProgram : public LoopProgram {
 public:
@@ -36,6 +37,10 @@ public:
     void ReportFrameStats() const;
 
     FixedHost BootHost{0, 0};  // the kernel's host until the window exists
+    // The procedures, the question dialog, the texts and the status: the
+    // start-up sets the procedures and the dialog, the kernel and the
+    // simulation the rest (Kernel::Program).
+    ProgramContext Program;
     Kernel K;
     Simulation S;
     std::unique_ptr<MainWindow> Window;

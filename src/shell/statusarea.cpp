@@ -45,30 +45,30 @@ int StatusArea::LeftPanelHeight() const
 
 void StatusArea::ShowTitle()
 {
-    shownTitle_ = k_.ProgramTitle;
+    shownTitle_ = k_.Program().ProgramTitle;
     shownStatus_.clear();
-    window_->setWindowTitle(k_.ProgramTitle);
+    window_->setWindowTitle(k_.Program().ProgramTitle);
 }
 
 bool StatusArea::Refresh()
 {
     bool changed = false;
     // Compared with what was last shown, so an unchanged tick builds no string.
-    if (k_.Status.Caption() != shownStatus_ || k_.ProgramTitle != shownTitle_) {
-        shownStatus_ = k_.Status.Caption();
-        shownTitle_ = k_.ProgramTitle;
+    if (k_.Program().Status.Caption() != shownStatus_ || k_.Program().ProgramTitle != shownTitle_) {
+        shownStatus_ = k_.Program().Status.Caption();
+        shownTitle_ = k_.Program().ProgramTitle;
         const QString caption = CaptionText(shownTitle_, shownStatus_);
         if (window_->windowTitle() != caption)
             window_->setWindowTitle(caption);
         changed = true;
     }
-    if (left_->text() != k_.Status.Left()) {
-        left_->setText(k_.Status.Left());
+    if (left_->text() != k_.Program().Status.Left()) {
+        left_->setText(k_.Program().Status.Left());
         HideMessage();   // the program's own status comes first
         changed = true;
     }
-    if (right_->text() != k_.Status.Right()) {
-        right_->setText(k_.Status.Right());
+    if (right_->text() != k_.Program().Status.Right()) {
+        right_->setText(k_.Program().Status.Right());
         changed = true;
     }
     if (bar_->x() != 0)

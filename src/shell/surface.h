@@ -29,7 +29,7 @@ public:
     // area: the main window's client area and status panel, which must
     // outlive the surface. The kernel's DisplayWidth and DisplayHeight must be
     // measured before: the window's own surface has that size. Starts in
-    // window mode, with DrawCanvas pointing at the window's surface and
+    // window mode, with the kernel drawing on the window's surface and
     // SaveFileName = ProgramTitle. pixelRatio: the surfaces' pixels per window
     // pixel (see Canvas::pixelRatio); the area's and the display's sizes are
     // in the surfaces' pixels.

@@ -39,13 +39,13 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* e)
 
 void WindowPlacement::Resized()
 {
-    lastResize_ = k_.Time->Now();
+    lastResize_ = k_.Time().Now();
 }
 
 bool WindowPlacement::Settled() const
 {
     return window_->windowHandle() && window_->windowHandle()->isExposed()
-           && k_.Time->Now() - lastResize_ > std::chrono::milliseconds(200);
+           && k_.Time().Now() - lastResize_ > std::chrono::milliseconds(200);
 }
 
 } // namespace lumorra

@@ -96,7 +96,7 @@ void TestExtremes::initTestCase()
     program->EingabeDialog->SetProgramExit(dialogExit);
     W()->SetProgramExit(windowExit);
     QVERIFY(QTest::qWaitForWindowExposed(W()));
-    QVERIFY(QTest::qWaitFor([this] { return program->K.Language == Language::English; }, 10000));
+    QVERIFY(QTest::qWaitFor([this] { return program->K.Language() == Language::English; }, 10000));
     W()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(W()));
     QTest::keyClick(W(), 'x');  // the information text page goes
@@ -251,7 +251,7 @@ void TestExtremes::paceKeysHundredTimes()
     // Single steps, so that each key draws one frame.
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
-    QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !program->K.KeyWaiting(); }, 5000));
 
     // Each key lets one frame through; the pause doubles as long as a 32-bit
     // value holds it, and never turns negative.
@@ -260,7 +260,7 @@ void TestExtremes::paceKeysHundredTimes()
     const std::int64_t shown0 = s.ShownFrame();
     for (int i = 0; i < 100; ++i)
         QTest::keyClick(W(), '-');
-    QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return !program->K.KeyWaiting(); }, 30000));
     QTRY_VERIFY(W()->Loop().FramesDrawn() >= before + 100);
     const std::int32_t top = 10 << 27;  // 1342177280; once more would pass 2^31 - 1
     QCOMPARE(s.PauseMs(), top);
@@ -273,7 +273,7 @@ void TestExtremes::paceKeysHundredTimes()
     const long middle = W()->Loop().FramesDrawn();
     for (int i = 0; i < 100; ++i)
         QTest::keyClick(W(), '+');
-    QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return !program->K.KeyWaiting(); }, 30000));
     QTRY_VERIFY(W()->Loop().FramesDrawn() >= middle + 100);
     QCOMPARE(s.PauseMs(), 1);
 

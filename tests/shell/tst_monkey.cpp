@@ -159,7 +159,7 @@ void TestMonkey::RandomKey()
         // for ever (the wait handles no events): keep it short, counting the
         // keys still waiting for a frame.
         char c = "e+-"[rng.bounded(3)];
-        if (c == '-' && (program->S.PauseMs() > 8 || program->K.KeyBuffer.contains('-')))
+        if (c == '-' && (program->S.PauseMs() > 8 || program->K.Keys().Pending().contains('-')))
             c = '+';
         QTest::keyClick(W(), c);
     } else if (kind < 6) {
@@ -227,7 +227,7 @@ void TestMonkey::Launch()
     ChoosePictureFiles();
     w->SetPictureFiles(pictureFiles);
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QVERIFY(QTest::qWaitFor([this] { return program->K.Language != Language::Unchosen; }, 10000));
+    QVERIFY(QTest::qWaitFor([this] { return program->K.Language() != Language::Unchosen; }, 10000));
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
@@ -312,12 +312,13 @@ void TestMonkey::StillAnswers()
     QTRY_COMPARE(Client(w)->size(), w->size() - QSize(0, w->menuBar()->height() + Widget(w, "toolBar")->height()));
 
     // The window still answers: a tick brings a new status text to its panel...
-    k.Status.SetRight(QStringLiteral("still here"));
+    k.Program().Status.SetRight(QStringLiteral("still here"));
     QTRY_COMPARE(StatusRight(w)->text(), QStringLiteral("still here"));
 
     // ... and a sane run starts and draws frames. Keys typed ahead would still
     // be taken one per frame (an "e" among them switching to single steps): drop them.
-    k.KeyBuffer.clear();
+    while (k.KeyWaiting())
+            k.ReadKeyCode();
     responder->script = {QStringLiteral("s"), QStringLiteral("y"), QStringLiteral("f"), QStringLiteral("n"),
                          QStringLiteral("100"), QStringLiteral("0.8"), QStringLiteral("-15"), QStringLiteral("13"),
                          QStringLiteral("100"), QStringLiteral("0")};
@@ -336,7 +337,7 @@ void TestMonkey::StillAnswers()
     QVERIFY2(QTest::qWaitFor([&] { return w->Loop().FramesDrawn() >= drawn + 5; }, 20000),
              qPrintable(QStringLiteral("frames %1 -> %2, single step %3, pause %4, keys %5")
                             .arg(drawn).arg(w->Loop().FramesDrawn()).arg(s.SingleStep()).arg(s.PauseMs())
-                            .arg(QString::fromLatin1(k.KeyBuffer.toHex()))));
+                            .arg(QString::fromLatin1(k.Keys().Pending().toHex()))));
     QVERIFY(std::isfinite(s.SimTime()) && s.SimTime() <= 0 && s.SimTime() > -231.25);
     QCOMPARE(w->Loop().FramesDrawn() - w->Loop().FramesShown(), unshown);
 }

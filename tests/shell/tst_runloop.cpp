@@ -41,7 +41,8 @@ struct StandIn : LoopDisplay, LoopProgram {
 struct Rig {
     FixedHost host{320, 240};
     ManualClock clock;
-    Kernel k{host};
+    ProgramContext context;
+    Kernel k{host, context};
     Canvas surface{320, 240};
     StandIn stand;
     std::unique_ptr<RunLoop> loop;
@@ -51,9 +52,9 @@ struct Rig {
 
     Rig()
     {
-        k.Time = &clock;
-        k.DrawCanvas = &surface;
-        k.StepProcedure = [this] {
+        k.SetClock(clock);
+        k.AttachSurface(&surface);
+        k.Program().StepProcedure = [this] {
             ++steps;
             return action ? action() : StepReport{};
         };
@@ -138,7 +139,7 @@ void TestRunLoop::changeWakesIt()
     if (change == QLatin1String("wake")) {
         r.loop->Wake();
     } else if (change == QLatin1String("key")) {
-        r.k.KeyBuffer = "e";
+        r.k.QueueKey('e');
         r.action = [&] {
             r.k.ReadKeyCode();
             return StepReport{.keysTaken = true};

@@ -120,7 +120,7 @@ void TestToolbar::initTestCase()
 void TestToolbar::cleanup()
 {
     if (program)
-        program->K.Time = &SteadyClock::Shared();
+        program->K.SetClock(SteadyClock::Shared());
     program.reset();
     responder.reset();
 }
@@ -146,7 +146,7 @@ bool TestToolbar::LaunchRun(const char* language)
     // The command line's run starts once the window is laid out.
     if (!QTest::qWaitFor([this] { return program->S.RunShown(); }, 10000))
         return false;
-    program->K.Time = &clock;
+    program->K.SetClock(clock);
     return true;
 }
 
@@ -184,11 +184,12 @@ void TestToolbar::buttonDoesWhatItsKeyDoes()
         s.StartRun(s.RunParameters());
         s.SetSingleStep(single);
         s.ShowFrame(5);
-        program->K.KeyBuffer.clear();
+        while (program->K.KeyWaiting())
+            program->K.ReadKeyCode();
         W()->UpdateRunControls();
         input();
         Ticks(3);
-        return RunState{s.ShownFrame(), s.SingleStep(), s.PauseMs(), s.AnimationRunning(), program->K.KeyBuffer};
+        return RunState{s.ShownFrame(), s.SingleStep(), s.PauseMs(), s.AnimationRunning(), program->K.Keys().Pending()};
     };
     const RunState byKey = from([&] {
         if (key < 256)
@@ -231,7 +232,7 @@ void TestToolbar::pauseShownInTheStatusBar()
     QCOMPARE(s.ShownFrame(), frame);
     // The panels keep what the run shows in them.
     QCOMPARE(StatusLeft(W())->text(), left);
-    QCOMPARE(StatusRight(W())->text(), program->K.Status.Right());
+    QCOMPARE(StatusRight(W())->text(), program->K.Program().Status.Right());
     QVERIFY(!pause->geometry().intersects(StatusLeft(W())->geometry()));
     QVERIFY(!pause->geometry().intersects(StatusRight(W())->geometry()));
     QVERIFY(!pause->geometry().intersects(TimeSlider(W())->geometry()));
@@ -310,7 +311,7 @@ void TestToolbar::keyHelpDuringARun()
         text.chop(1);
     QCOMPARE(Part<QPlainTextEdit>(help, "keyHelpText")->toPlainText(), text);
     // F1 is the help's, not a key for the run; the run goes on while the help is open.
-    QCOMPARE(program->K.KeyBuffer, QByteArray());
+    QCOMPARE(program->K.Keys().Pending(), QByteArray());
     QVERIFY(!s.SingleStep());
     Ticks(5, 50);
     QVERIFY(W()->Loop().FramesDrawn() >= drawn + 4);
@@ -349,7 +350,7 @@ void TestToolbar::aboutBox()
     QCOMPARE(responder->titles.value(0), title);
     QCOMPARE(responder->messages[0].split(QLatin1Char('\n')), lines);
     // The German about text stays what the information page shows.
-    QCOMPARE(program->K.InfoText, program->S.Dialogue().BuildInfoText());
+    QCOMPARE(program->K.Program().InfoText, program->S.Dialogue().BuildInfoText());
 }
 
 void TestToolbar::shortcutsReachTheirItems_data()
@@ -385,7 +386,7 @@ void TestToolbar::shortcutsReachTheirItems()
     for (int press = 1; press <= 2; ++press) {
         QTest::keySequence(W(), QKeySequence(keys));
         // The item took the keys; the run never saw them.
-        QCOMPARE(program->K.KeyBuffer, QByteArray());
+        QCOMPARE(program->K.Keys().Pending(), QByteArray());
         for (qsizetype i = 0; i < names.size(); ++i) {
             const bool mine = names[i] == action;
             QVERIFY2(triggered[i]->size() == (mine ? press : 0), qPrintable(names[i]));
@@ -430,12 +431,12 @@ void TestToolbar::menusOpenFromTheKeyboard()
     QMenu* opened = Menu(W(), qPrintable(menu));
     QTest::keyClick(W(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(opened->isVisible());
-    QCOMPARE(program->K.KeyBuffer, QByteArray());
+    QCOMPARE(program->K.Keys().Pending(), QByteArray());
     opened->close();
     W()->menuBar()->setActiveAction(nullptr);
     Ticks(3);
     QCOMPARE(s.ShownFrame(), frame);
-    QCOMPARE(program->K.KeyBuffer, QByteArray());
+    QCOMPARE(program->K.Keys().Pending(), QByteArray());
 }
 
 void TestToolbar::hintOverAnEmptyWindow_data()
