@@ -3,7 +3,8 @@
 #include "picture/legend.h"
 
 #include "kernel/language.h"
-#include "picture/frame.h"
+#include "picture/drawpieces.h"
+#include "picture/header.h"
 #include "picture/spacetimestyle.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "picture/spacetime.h"
 
 #include "kernel/language.h"
-#include "picture/frame.h"
+#include "picture/drawpieces.h"
 #include "picture/look.h"
 #include "picture/spacetimestyle.h"
 
