@@ -3,6 +3,7 @@
 
 #include "picture/extraviews.h"
 
+#include "model/measurements.h"
 #include "picture/filmstrip.h"
 #include "picture/header.h"
 #include "picture/legend.h"
