@@ -2,7 +2,7 @@
 
 #include "kernel/kernel.h"
 #include "kernel/language.h"
-#include "shell/statusbar.h"
+#include "shell/statusframe.h"
 #include "simulation/simulation.h"
 
 #include <QLabel>

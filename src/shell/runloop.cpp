@@ -1,5 +1,8 @@
 #include "shell/runloop.h"
 
+#include "shell/loopdisplay.h"
+#include "shell/loopprogram.h"
+
 #include <algorithm>
 
 namespace lumorra {
@@ -24,8 +27,8 @@ void RunLoop::Guarded(const std::function<void()>& part)
         const QString message = QString::fromUtf8(e.what());
         if (message != lastTickError_) {
             lastTickError_ = message;
-            if (ReportError)
-                ReportError(message);
+            if (display_)
+                display_->ReportError(message);
         }
     }
 }
@@ -35,7 +38,7 @@ void RunLoop::Tick()
     bool active = false;
     if (refreshDue_) {
         refreshDue_ = false;
-        active = RefreshStatus ? RefreshStatus() : false;
+        active = display_ ? display_->RefreshStatus() : false;
     }
     if (StepEnabled && k_.StepProcedure) {
         StepReport report;
@@ -45,8 +48,8 @@ void RunLoop::Tick()
             // Painted at once: the next frame may follow within a millisecond.
             // A frame drawn over one still waiting for its paint was never seen.
             frameAwaitingPaint_ = true;
-            if (ShowFrame)
-                ShowFrame();
+            if (display_)
+                display_->ShowFrame();
         }
         // A key the step took may have changed what the window shows beside
         // the panels (the pause, single steps): brought up to date on the next tick.
@@ -61,14 +64,17 @@ void RunLoop::Tick()
 
 void RunLoop::QueuePrompt()
 {
-    if (promptQueued_ || !ShowPrompt)
+    if (promptQueued_ || program_ == nullptr)
         return;
     promptQueued_ = true;
     // A modal question runs an event loop of its own; asked inside the tick it
     // would hold the tick open for as long as it is shown.
     QTimer::singleShot(0, this, [this] {
         promptQueued_ = false;
-        Guarded(ShowPrompt);
+        Guarded([this] {
+            if (program_)
+                program_->ShowPrompt();
+        });
         Wake();
     });
 }
@@ -86,8 +92,8 @@ void RunLoop::Schedule(bool active)
         return;
     // Resting, but not past the moment the next frame falls due.
     int interval = RestingInterval;
-    if (NextDue) {
-        if (const auto due = NextDue()) {
+    if (program_) {
+        if (const auto due = program_->NextDue()) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - now).count();
             interval = int(std::clamp<long long>(wait, TickInterval, RestingInterval));
         }

@@ -62,8 +62,7 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
         }
         return report;
     };
-    Window->Loop().ShowPrompt = [this] { S.Dialogue().LanguagePrompt(); };
-    Window->Loop().NextDue = [this] { return S.NextFrameDue(); };
+    Window->Loop().SetProgram(this);
     S.Dialogue().ShowTextFile = [this](const QString& fileName, int fontSize) {
         Window->ShowTextFile(fileName, fontSize);
     };
@@ -79,6 +78,16 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     Window->showMaximized();
     if (K.Language != Language::Unchosen)
         LanguageChosen();
+}
+
+void LumorraProgram::ShowPrompt()
+{
+    S.Dialogue().LanguagePrompt();
+}
+
+std::optional<Clock::TimePoint> LumorraProgram::NextDue()
+{
+    return S.NextFrameDue();
 }
 
 void LumorraProgram::LanguageChosen()

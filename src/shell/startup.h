@@ -4,11 +4,13 @@
 
 #include "kernel/kernel.h"
 #include "shell/commandline.h"
+#include "shell/loopprogram.h"
 #include "shell/mainwindow.h"
 #include "shell/questiondialog.h"
 #include "simulation/simulation.h"
 
 #include <memory>
+#include <optional>
 
 namespace lumorra {
 
@@ -16,11 +18,11 @@ namespace lumorra {
 // file named after the program (/usr/bin/Lumorra gives Lumorra.txt).
 void ShellInit(Kernel& k, const QString& executablePath);
 
-class LumorraProgram {
+class LumorraProgram : public LoopProgram {
 public:
     // The kernel's and the shell's start-up, for a program at executablePath.
     explicit LumorraProgram(const QString& executablePath);
-    ~LumorraProgram();
+    ~LumorraProgram() override;
 
     // Everything the entry does before the message loop: texts, about text,
     // main window and question dialog, bitmap mode, window colour black,
@@ -40,6 +42,10 @@ public:
     std::unique_ptr<TEingabeDialog> EingabeDialog;
 
 private:
+    // LoopProgram: the language prompt, and the simulation's pace.
+    void ShowPrompt() override;
+    std::optional<Clock::TimePoint> NextDue() override;
+
     // Once a language is chosen: the command line's answers over the prompt's
     // English defaults, and its start.
     void LanguageChosen();

@@ -1,8 +1,9 @@
 #include "shell/surface.h"
 
 #include "kernel/indexedimage.h"
-#include "shell/savefolders.h"
 #include "kernel/language.h"
+#include "shell/savefolders.h"
+#include "shell/surfacearea.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -131,15 +132,16 @@ QImage ReadPicture(const QString& fileName)
 
 struct DrawingSurface::Impl {
     Kernel& k;
-    std::function<QSize()> clientSize;
+    const SurfaceArea& area;
     std::unique_ptr<Canvas> window;
     std::unique_ptr<Canvas> bitmap;
     double pixelRatio;
 
-    Impl(Kernel& kernel, std::function<QSize()> size, double ratio)
-        : k(kernel), clientSize(std::move(size)), pixelRatio(ratio)
+    Impl(Kernel& kernel, const SurfaceArea& surfaceArea, double ratio) : k(kernel), area(surfaceArea), pixelRatio(ratio)
     {
     }
+
+    QSize clientSize() const { return area.ClientSize(); }
 
     std::unique_ptr<Canvas> NewBitmap() const
     {
@@ -159,8 +161,8 @@ struct DrawingSurface::Impl {
     }
 };
 
-DrawingSurface::DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize, double pixelRatio)
-    : d(std::make_unique<Impl>(kernel, std::move(clientSize), pixelRatio))
+DrawingSurface::DrawingSurface(Kernel& kernel, const SurfaceArea& area, double pixelRatio)
+    : d(std::make_unique<Impl>(kernel, area, pixelRatio))
 {
     d->window = std::make_unique<Canvas>(qMax(1, kernel.DisplayWidth), qMax(1, kernel.DisplayHeight));
     d->window->pixelRatio = pixelRatio;
@@ -195,7 +197,7 @@ void DrawingSurface::ToggleBitmapMode()
         if (!BitmapCreated) {
             d->bitmap = d->NewBitmap();
             const QSize client = d->clientSize();
-            const int panel = StatusLeftHeight ? StatusLeftHeight() : (k.Host ? k.Host->StatusBarHeight() : 0);
+            const int panel = d->area.StatusPanelHeight();
             const QRect above(0, 0, client.width(), client.height() - panel - 3);
             if (above.isValid())
                 d->bitmap->copyRect(above, *d->window, above);
@@ -204,8 +206,7 @@ void DrawingSurface::ToggleBitmapMode()
         k.DrawCanvas = d->bitmap.get();
         k.DrawCanvas->font = d->window->font;
     }
-    if (Changed)
-        Changed();
+    emit changed();
 }
 
 void DrawingSurface::ToggleColour()
@@ -222,15 +223,13 @@ void DrawingSurface::ToggleColour()
     k.DrawCanvas = DrawToBitmap && d->bitmap ? d->bitmap.get() : d->window.get();
     k.DrawCanvas->font = d->window->font;
     ColorItemCaption = k.ColorMode == 1 ? QStringLiteral("farbig") : QStringLiteral("schwarzweiß");
-    if (Changed)
-        Changed();
+    emit changed();
 }
 
 void DrawingSurface::ClearPicture()
 {
     d->k.ClearGraphics();
-    if (Changed)
-        Changed();
+    emit changed();
 }
 
 void DrawingSurface::CopyPictureToClipboard()
@@ -277,8 +276,7 @@ void DrawingSurface::PastePictureFromClipboard()
         const QRect area(0, 0, client.width(), client.height());
         d->window->copyRect(area, *d->bitmap, area);
     }
-    if (Changed)
-        Changed();
+    emit changed();
 }
 
 void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& chooseFile,
@@ -356,8 +354,7 @@ void DrawingSurface::LoadPicture(const std::function<QString(const QString&)>& c
     LoadFileName = chosen;
     if (d->k.DrawCanvas)
         d->k.DrawCanvas->drawImage(0, 0, picture);
-    if (Changed)
-        Changed();
+    emit changed();
 }
 
 } // namespace lumorra

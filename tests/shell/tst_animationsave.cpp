@@ -7,6 +7,7 @@
 #include "shell/savefolders.h"
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
 #include "../export/animationprobe.h"
 
 #include "simulation/offscreenrun.h"
@@ -157,6 +158,7 @@ private:
     }
 
     std::unique_ptr<Responder> responder;
+    NotedExit programExit;   // the program goes on when it would end
     std::unique_ptr<LumorraProgram> program;
     QTemporaryDir dir;
     QString home;
@@ -193,8 +195,8 @@ bool TestAnimationSave::Launch(const QStringList& args, Remembered remembered)
     LaunchOptions launch = ParseLaunchArguments(args);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, {}));
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     W()->activateWindow();

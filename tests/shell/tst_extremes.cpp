@@ -6,6 +6,7 @@
 // responsive, and a sane Start afterwards works.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
 #include "../extremes.h"
 
 #include "simulation/offscreenrun.h"
@@ -77,10 +78,11 @@ private:
     // A sane run starts and draws frames.
     void SaneStartWorks();
 
+    // How the window and the question dialog would have ended the program;
+    // they outlive it.
+    NotedExit windowExit, dialogExit;
     std::unique_ptr<Responder> responder;
     std::unique_ptr<LumorraProgram> program;
-    int cancelled = 0;
-    int ended = -1;
 };
 
 void TestExtremes::initTestCase()
@@ -91,8 +93,8 @@ void TestExtremes::initTestCase()
     responder->answers = {QStringLiteral("2")};
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
-    program->EingabeDialog->Cancelled = [this] { ++cancelled; };
-    W()->EndProgram = [this](int code) { ended = code; };
+    program->EingabeDialog->SetProgramExit(dialogExit);
+    W()->SetProgramExit(windowExit);
     QVERIFY(QTest::qWaitForWindowExposed(W()));
     QVERIFY(QTest::qWaitFor([this] { return program->K.Language == Language::English; }, 10000));
     W()->activateWindow();
@@ -103,8 +105,8 @@ void TestExtremes::initTestCase()
 
 void TestExtremes::cleanupTestCase()
 {
-    QCOMPARE(cancelled, 0);
-    QCOMPARE(ended, -1);
+    QCOMPARE(dialogExit.calls, 0);
+    QCOMPARE(windowExit.calls, 0);
     program.reset();
     responder.reset();
 }

@@ -3,6 +3,7 @@
 #include "shell/keymap.h"
 #include "shell/mainwindow.h"
 #include "shell/pages.h"
+#include "notedexit.h"
 #include "windowparts.h"
 
 #include <QAction>
@@ -20,9 +21,9 @@ namespace {
 struct WindowFixture {
     FixedHost boot{0, 0};
     Kernel k{boot, QStringLiteral("/opt/demo/Demo.exe")};
+    NotedExit ended;   // how the window would have ended the program
     std::unique_ptr<MainWindow> w;
     QTemporaryDir dir;
-    int ended = -1;
 
     WindowFixture()
     {
@@ -30,7 +31,7 @@ struct WindowFixture {
         k.StepProcedure = [] { return StepReport{}; };
         k.InputProcedure = [] {};
         w = std::make_unique<MainWindow>(k);
-        w->EndProgram = [this](int code) { ended = code; };
+        w->SetProgramExit(ended);
         w->ToggleBitmapMode();
         w->SetWindowColor(Pack(0, 0, 0));
         k.ClearGraphics();
@@ -216,9 +217,10 @@ void TestKeys::shortcutsQueueNothing()
     // An ordinary Ctrl+letter is a control character.
     QTest::keyClick(f.w.get(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(f.Keys(), QByteArray(1, 1));
-    QCOMPARE(f.ended, -1);
+    QCOMPARE(f.ended.calls, 0);
     QTest::keyClick(f.w.get(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(f.ended, 0);
+    QCOMPARE(f.ended.calls, 1);
+    QCOMPARE(f.ended.code, 0);
     QCOMPARE(f.Keys(), QByteArray(1, 1));
 }
 

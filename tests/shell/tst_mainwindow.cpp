@@ -3,6 +3,8 @@
 #include "shell/startup.h"
 #include "shell/savefolders.h"
 #include "modalresponder.h"
+#include "notedexit.h"
+#include "scriptedfiles.h"
 #include "windowparts.h"
 
 #include <QFileDialog>
@@ -147,10 +149,12 @@ private:
     void Start(const QStringList& answers);
     const QImage& Picture() { return program->K.DrawCanvas->image(); }
 
+    // How the window and the question dialog would have ended the program;
+    // they outlive it.
+    NotedExit windowExit, dialogExit;
+    ScriptedFiles pictureFiles;
     std::unique_ptr<Responder> responder;
     std::unique_ptr<LumorraProgram> program;
-    int ended = -1;
-    int cancelled = 0;
 };
 
 void TestMainWindow::initTestCase()
@@ -170,13 +174,13 @@ bool TestMainWindow::Launch(const QStringList& languageAnswers)
 {
     responder = std::make_unique<Responder>();
     responder->answers = languageAnswers;
-    ended = -1;
-    cancelled = 0;
+    windowExit = NotedExit();
+    dialogExit = NotedExit();
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
-    program->EingabeDialog->Cancelled = [this] { ++cancelled; };
+    program->EingabeDialog->SetProgramExit(dialogExit);
     responder->observe = [this] { return W()->windowTitle(); };
-    W()->EndProgram = [this](int code) { ended = code; };
+    W()->SetProgramExit(windowExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     // The first tick asks for the language.
@@ -246,7 +250,7 @@ void TestMainWindow::languagePromptAndTextPage()
     QVERIFY(k.InfoText.startsWith(QStringLiteral(" Lumorra  & ")));
     QCOMPARE(k.KeyBuffer, QByteArray("\x0fq"));
     QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0u);
-    QCOMPARE(cancelled, 0);
+    QCOMPARE(dialogExit.calls, 0);
 }
 
 void TestMainWindow::defaultRunToTheEnd()
@@ -521,7 +525,8 @@ void TestMainWindow::saveThroughTheMenuAndEnd()
 
     QVERIFY(Activate());
     QTest::keyClick(W(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(ended, 0);
+    QCOMPARE(windowExit.calls, 1);
+    QCOMPARE(windowExit.code, 0);
     QVERIFY(!W()->isVisible());
     QVERIFY(!W()->Loop().IsActive());
 }
@@ -535,10 +540,11 @@ void TestMainWindow::saveProposalsCountUp()
     RememberSaveFolder(SaveKind::Picture, dir.filePath(QStringLiteral("earlier.bmp")));
     QStringList proposals;
     QString choice;  // empty: take the proposal
-    W()->ChooseSaveFile = [&](const QString& proposal) {
+    pictureFiles.save = [&](const QString& proposal) {
         proposals << proposal;
         return choice.isEmpty() ? proposal : choice;
     };
+    W()->SetPictureFiles(pictureFiles);
     for (int i = 0; i < 3; ++i)
         Action(W(), "savePictureAction")->trigger();
     // A file of another name is proposed again as it is.
@@ -681,7 +687,7 @@ void TestMainWindow::abbruchEndsTheEventLoop()
     // application's event loop. Esc at the language prompt ends it.
     responder = std::make_unique<Responder>();
     responder->cancel = true;
-    ended = -1;
+    windowExit = NotedExit();
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
     QTimer failsafe;
@@ -700,9 +706,10 @@ void TestMainWindow::abbruchEndsTheEventLoop()
     QVERIFY(!W()->Loop().IsActive());
 
     // Closed afterwards, the window goes cleanly.
-    W()->EndProgram = [this](int c) { ended = c; };
+    W()->SetProgramExit(windowExit);
     QVERIFY(W()->close());
-    QCOMPARE(ended, 0);
+    QCOMPARE(windowExit.calls, 1);
+    QCOMPARE(windowExit.code, 0);
     QVERIFY(!W()->isVisible());
 }
 

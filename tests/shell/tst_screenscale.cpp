@@ -3,6 +3,7 @@
 // have at 100 %; the mouse is read in the surface's pixels.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
 
 #include "dialogue/answeroptions.h"
 #include "simulation/offscreenrun.h"
@@ -71,6 +72,7 @@ private:
     QWidget* PictureWidget() { return Bitmap(W())->isVisible() ? Bitmap(W()) : Client(W()); }
 
     std::unique_ptr<Responder> responder;
+    NotedExit programExit;   // the program goes on when it would end
     std::unique_ptr<LumorraProgram> program;
 };
 
@@ -95,8 +97,8 @@ bool TestScreenScale::Launch()
         LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, presets));
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     Simulation& s = program->S;

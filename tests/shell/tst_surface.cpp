@@ -1,4 +1,5 @@
 #include "shell/surface.h"
+#include "shell/surfacearea.h"
 #include "shell/savefolders.h"
 
 #include <QClipboard>
@@ -22,8 +23,9 @@ constexpr PackedColor Blue = Pack(0, 0, 255);
 constexpr PackedColor Black = Pack(0, 0, 0);
 constexpr PackedColor White = Pack(255, 255, 255);
 
-// A window of 160 x 120 client pixels (22 of them status bar) on a 200 x 150 screen.
-struct Fixture {
+// A window of 160 x 120 client pixels (22 of them status bar, the left panel
+// 18 high) on a 200 x 150 screen.
+struct Fixture : SurfaceArea {
     FixedHost host{160, 120, 22, Pack(255, 255, 255)};
     Kernel k{host};
     std::unique_ptr<DrawingSurface> s;
@@ -34,10 +36,12 @@ struct Fixture {
         k.ProgramTitle = QStringLiteral("Demo");
         k.DisplayWidth = 200;
         k.DisplayHeight = 150;
-        s = std::make_unique<DrawingSurface>(k, [this] { return QSize(host.ClientWidth(), host.ClientHeight()); });
-        s->StatusLeftHeight = [] { return 18; };
-        s->Changed = [this] { ++changes; };
+        s = std::make_unique<DrawingSurface>(k, *this);
+        QObject::connect(s.get(), &DrawingSurface::changed, [this] { ++changes; });
     }
+
+    QSize ClientSize() const override { return QSize(host.ClientWidth(), host.ClientHeight()); }
+    int StatusPanelHeight() const override { return 18; }
 };
 
 struct BmpInfo {

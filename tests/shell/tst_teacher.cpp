@@ -5,6 +5,7 @@
 #include "shell/parameterform.h"
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
 
 #include "dialogue/answeroptions.h"
 #include "simulation/offscreenrun.h"
@@ -108,6 +109,7 @@ private:
     static QImage Rgb(const QImage& i) { return i.convertToFormat(QImage::Format_RGB32); }
 
     std::unique_ptr<Responder> responder;
+    NotedExit programExit;   // the program goes on when it would end
     std::unique_ptr<LumorraProgram> program;
 };
 
@@ -133,8 +135,8 @@ bool TestTeacher::Launch(const QStringList& args)
     const DialogueAnswers answers = LaunchAnswers(launch, presets);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, answers);
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     W()->activateWindow();
@@ -669,8 +671,8 @@ void TestTeacher::languagePromptKeepsThePreset()
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"),
                                                                QString()).presets));
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     Simulation& s = program->S;
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
     QCOMPARE(responder->questions, 1);

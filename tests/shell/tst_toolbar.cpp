@@ -4,6 +4,8 @@
 // the chosen language, and the hint over an empty window.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
+#include "scriptedfiles.h"
 #include "windowparts.h"
 
 #include <QLineEdit>
@@ -104,6 +106,8 @@ private:
 
     ManualClock clock;
     std::unique_ptr<Responder> responder;
+    NotedExit programExit;   // the program goes on when it would end
+    ScriptedFiles pictureFiles;
     std::unique_ptr<LumorraProgram> program;
 };
 
@@ -127,8 +131,8 @@ bool TestToolbar::Launch(const QStringList& args)
     LaunchOptions launch = ParseLaunchArguments(args);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, {}));
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     W()->activateWindow();
@@ -453,7 +457,8 @@ void TestToolbar::hintOverAnEmptyWindow()
     // In front of the picture, never in it: the saved picture is the surface, all one colour.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("empty.png"));
-    W()->ChooseSaveFile = [&](const QString&) { return file; };
+    pictureFiles.save = [&](const QString&) { return file; };
+    W()->SetPictureFiles(pictureFiles);
     Action(W(), "savePictureAction")->trigger();
     QImage saved(file);
     QVERIFY(!saved.isNull());
