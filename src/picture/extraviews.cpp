@@ -3,8 +3,9 @@
 
 #include "picture/extraviews.h"
 
+#include "model/measurements.h"
 #include "picture/filmstrip.h"
-#include "picture/frame.h"
+#include "picture/header.h"
 #include "picture/legend.h"
 #include "picture/look.h"
 #include "picture/measuretable.h"

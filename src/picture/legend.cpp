@@ -4,7 +4,8 @@
 
 #include "kernel/language.h"
 #include "kernel/stateguard.h"
-#include "picture/frame.h"
+#include "picture/drawpieces.h"
+#include "picture/header.h"
 #include "picture/spacetimestyle.h"
 
 #include <algorithm>

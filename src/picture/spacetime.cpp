@@ -5,7 +5,7 @@
 #include "kernel/format.h"
 #include "kernel/language.h"
 #include "kernel/stateguard.h"
-#include "picture/frame.h"
+#include "picture/drawpieces.h"
 #include "picture/look.h"
 #include "picture/spacetimestyle.h"
 

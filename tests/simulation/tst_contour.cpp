@@ -2,7 +2,7 @@
 // axes of the finished picture.
 
 #include "simrig.h"
-#include "picture/frame.h"
+#include "picture/contour.h"
 
 #include <QtTest>
 #include <cmath>

@@ -5,7 +5,7 @@
 // With every view off, a frame is the same as without them.
 
 #include "picture/filmstrip.h"
-#include "picture/frame.h"
+#include "picture/header.h"
 #include "picture/legend.h"
 #include "picture/ruler.h"
 #include "picture/measuretable.h"
