@@ -1,5 +1,7 @@
 #include "model/preparedrun.h"
 
+#include <utility>
+
 namespace lumorra {
 
 std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, Language language)

@@ -5,10 +5,14 @@
 // frame, steps a run or writes its table reads it; nothing changes it once
 // made, so several views, the export thread and the window may share one.
 
-#include "model/parameters.h"
+#include "kernel/language.h"
+#include "model/parametererror.h"
+#include "model/parameterproblem.h"
+#include "model/parameterset.h"
 #include "model/scene.h"
 #include "model/timeline.h"
 
+#include <optional>
 #include <variant>
 
 namespace lumorra {

@@ -7,6 +7,7 @@
 #include "kernel/language.h"
 #include "shell/keyhelp.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/language.h"
 #include "simulation/simulation.h"
 
 #include <QAction>

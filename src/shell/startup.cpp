@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "dialogue/datafolder.h"
+#include "dialogue/language.h"
 #include "shell/pages.h"
 #include "dialogue/presets.h"
 #include <cstdio>

@@ -4,7 +4,11 @@
 #include "simrig.h"
 
 #include "dialogue/answeroptions.h"
+#include "model/parametererror.h"
+#include "model/parameters.h"
+#include "model/preparedrun.h"
 #include "model/problems.h"
+#include "model/questions.h"
 
 #include <QtTest>
 #include <cmath>
