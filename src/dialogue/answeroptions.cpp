@@ -6,7 +6,7 @@
 #include "dialogue/language.h"
 #include "kernel/error.h"
 #include "model/answererror.h"
-#include "model/parameters.h"
+#include "model/parametererror.h"
 #include "model/preparedrun.h"
 #include "model/questions.h"
 
@@ -185,15 +185,14 @@ bool ApplyAnswerOption(const QString& name, const QString& value, DialogueAnswer
 
 ParameterSet ParametersFromOptions(const DialogueAnswers& answers, Language language)
 {
-    ParameterSet p;
     try {
-        p = ReadAnswers(answers);
+        return RequireRun(answers, language).Parameters();
     } catch (const AnswerError& e) {
         Refuse(OptionName(e.question), e.text, NotANumber(e.question, Language::English));
+    } catch (const ParameterError& e) {
+        const Question q = e.problem.question;
+        Refuse(OptionName(q), AnswerText(answers, q), e.problem.message);
     }
-    if (const auto problem = CheckParameters(p, language))
-        Refuse(OptionName(problem->question), AnswerText(answers, problem->question), problem->message);
-    return p;
 }
 
 QString RaysNote(const DialogueAnswers& answers)

@@ -100,21 +100,18 @@ void MainWindow::EditParameters()
         }
         return;
     }
-    sim_->Dialogue().Answers = form.Answers();
+    const DialogueAnswers answers = form.Answers();
     if (form.PresetFitsView())
         SwitchOnFittedView();
     // As "Start" leaves it: the text page goes, the run begins at its first frame.
     if (DismissTextPage(k_, pages_))
         ShowPicture(false);
-    Guarded([this] {
+    Guarded([&] {
         k_.Status.SetCaption(QString());
-        sim_->StartRun(ReadAnswers(sim_->Dialogue().Answers));
+        // In single steps the first picture comes at once: the old run's
+        // picture and header would stand under the new caption meanwhile.
+        sim_->StartRunFromAnswers(answers);
         loop_.StepEnabled = true;
-        // In single steps (after Left or Right) the run would wait for a key
-        // before its first picture, and the old run's picture and header
-        // would stand under the new caption meanwhile.
-        if (sim_->SingleStep())
-            sim_->ShowFrame(0);
     });
     ShowPicture(false);
     UpdateRunControls();

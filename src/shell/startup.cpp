@@ -98,7 +98,7 @@ bool LumorraProgram::StartLaunchRun()
     // The information page of the prompt, if any, gives way to the run.
     const bool pageDismissed = Window->ClearPagesForRun();
     try {
-        S.StartRun(ReadAnswers(S.Dialogue().Answers));
+        S.StartRunFromAnswers(S.Dialogue().Answers);
     } catch (const std::exception& e) {
         Window->ReportError(QString::fromUtf8(e.what()));
     }
