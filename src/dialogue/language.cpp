@@ -13,12 +13,13 @@ QString InfoFileFor(Language language)
 
 DialogueAnswers AnswersInLanguage(DialogueAnswers answers, Language language)
 {
-    // German takes a "y" as a yes too; only English changes the letters.
-    if (language == Language::English) {
-        for (QChar* c : {&answers.ForwardAnswer, &answers.SimultaneousAnswer})
-            if (AnswerIsYes(*c))
-                *c = YesLetter(language);
-    }
+    // German takes a "y" as a yes too; only English changes the letters, of
+    // the questions whose default is yes.
+    if (language != Language::English)
+        return answers;
+    for (const QuestionInfo& q : QuestionTable())
+        if (q.kind == AnswerKind::YesNo && AnswerIsYes(QChar(q.defaultAnswer[0])) && AnswerIsYes(answers.*q.letter))
+            answers.*q.letter = YesLetter(language);
     return answers;
 }
 

@@ -11,7 +11,8 @@ namespace lumorra {
 
 // The information text file of a language.
 QString InfoFileFor(Language language);
-// The answers with English yes letters when language is English; an answer no stays no.
+// The answers with English yes letters when language is English, for the
+// questions whose default is yes (simultaneous, forward); an answer no stays no.
 DialogueAnswers AnswersInLanguage(DialogueAnswers answers, Language language);
 
 } // namespace lumorra
