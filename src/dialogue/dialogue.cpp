@@ -13,7 +13,7 @@ namespace lumorra {
 QString Dialogue::Text(int entry) const
 {
     // No language chosen yet reads the never filled column: empty texts.
-    const int column = LanguageColumn(K.Language);
+    const int column = LanguageColumn(K.Language());
     if (entry < 1 || entry > TextCount || column < 0 || column > 2)
         return QString();
     return TextTable[entry][column];
@@ -29,7 +29,7 @@ void Dialogue::InitTexts()
     // The answers a first run offers.
     Answers = DialogueAnswers{};
     // No language yet: the first tick asks for one.
-    K.Language = Language::Unchosen;
+    K.SetLanguage(Language::Unchosen);
     LanguageAnswer = QStringLiteral("1");
 }
 
@@ -80,7 +80,7 @@ QString Dialogue::AboutText(Language language) const
 bool Dialogue::LanguagePromptDue() const
 {
     // Ticks keep coming while the question is open.
-    return K.Language == Language::Unchosen && K.Dialog != nullptr && !K.Dialog->IsVisible();
+    return K.Language() == Language::Unchosen && K.Program().Dialog != nullptr && !K.Program().Dialog->IsVisible();
 }
 
 void Dialogue::LanguagePrompt()
@@ -95,13 +95,13 @@ void Dialogue::LanguagePrompt()
 
     ChooseLanguage(choice == 1 ? Language::German : Language::English);
     if (ShowTextFile)
-        ShowTextFile(K.InfoFileName, 12);
+        ShowTextFile(K.Program().InfoFileName, 12);
 }
 
 void Dialogue::ChooseLanguage(Language language)
 {
-    K.Language = language;
-    K.InfoFileName = InfoFileFor(language);
+    K.SetLanguage(language);
+    K.Program().InfoFileName = InfoFileFor(language);
     Answers = AnswersInLanguage(Answers, language);
 }
 

@@ -2,7 +2,7 @@
 
 #include "model/questions.h"
 
-#include "kernel/kernel.h"
+#include "kernel/parse.h"
 #include "model/answererror.h"
 #include "model/texts.h"
 
@@ -183,10 +183,10 @@ bool ReadNumberAnswer(Question question, const QString& text, double& value)
 {
     switch (QuestionOf(question).kind) {
     case AnswerKind::Real:
-        return Kernel::ParseReal(text, value);
+        return ParseReal(text, value);
     case AnswerKind::Whole: {
         std::int32_t whole = 0;
-        if (!Kernel::ParseInteger(text, whole))
+        if (!ParseInteger(text, whole))
             return false;
         value = whole;
         return true;

@@ -3,7 +3,8 @@
 
 #include "model/scene.h"
 
-#include "kernel/kernel.h"
+#include "kernel/format.h"
+#include "kernel/language.h"
 #include "model/parametererror.h"
 #include "model/questions.h"
 
@@ -169,7 +170,7 @@ SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointT
     case RayFault::TooLarge:
         tooLarge(larger);
     }
-    s.PhotoTimeText = Kernel::FormatReal(s.PhotoTime, {2, 1});
+    s.PhotoTimeText = FormatReal(s.PhotoTime, {2, 1});
     s.EndTime = p.Forward ? 0.0 : s.PointTable[p.RowCount][1].EmitTime;
     return s;
 }

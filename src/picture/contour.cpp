@@ -3,6 +3,7 @@
 
 #include "picture/framedrawing.h"
 
+#include "kernel/format.h"
 #include "kernel/language.h"
 #include "kernel/numeric.h"
 
@@ -66,7 +67,7 @@ void FrameDrawing::PictureAxes() const
     const int labels = view.projector ? ColorLightGray : ColorDarkGray;
     if (!w.OneScale) {
         double xStep = w.XStep;
-        if (K.WorldXRight - K.WorldXLeft > w.Right - w.Left) {
+        if (K.World().WorldXRight() - K.World().WorldXLeft() > w.Right - w.Left) {
             // The diagram beneath widened x to its time's scale, packing the
             // world's ticks together. Every second tick is labelled: labels
             // two spaces apart, and the first of them a space clear of the z
@@ -74,11 +75,12 @@ void FrameDrawing::PictureAxes() const
             // Where that leaves none, the diagram's axis on the same x scale
             // below names the positions.
             const NumberFormat format{2, 0};
-            const double chars = double(std::max(Kernel::FormatReal(w.Left, format).trimmed().size(),
-                                                 Kernel::FormatReal(w.Right, format).trimmed().size()));
-            const double apart = (chars + 2) * K.CharWidth;
-            const double clearOfZ = (chars / 2 + 4) * K.CharWidth + 20;
-            const double pixelsPerUnit = (K.ViewRight - K.ViewLeft) / (K.WorldXRight - K.WorldXLeft);
+            const double chars = double(std::max(FormatReal(w.Left, format).trimmed().size(),
+                                                 FormatReal(w.Right, format).trimmed().size()));
+            const double apart = (chars + 2) * K.CharWidth();
+            const double clearOfZ = (chars / 2 + 4) * K.CharWidth() + 20;
+            const double pixelsPerUnit = (K.World().ViewRight() - K.World().ViewLeft())
+                                         / (K.World().WorldXRight() - K.World().WorldXLeft());
             xStep = std::max(xStep, RoundStep(std::max(apart, clearOfZ) / 2 / pixelsPerUnit));
         }
         K.DrawXAxis(QString(), ColorDarkGray, labels, 0, 0, w.Left, w.Right, xStep, NumberFormat{2, 0});
@@ -88,12 +90,13 @@ void FrameDrawing::PictureAxes() const
     // At one scale the window was widened to the area: the axes span what is
     // shown, and the z ticks, eighths of the object's length doubled as
     // needed, stay no closer than a quarter of the x ticks.
-    const double xStep = AxisStep(K.WorldXRight - K.WorldXLeft);
+    const double xStep = AxisStep(K.World().WorldXRight() - K.World().WorldXLeft());
     double zStep = P().ObjectLength / 8;
     while (zStep < xStep / 4)
         zStep *= 2;
-    K.DrawXAxis(QString(), ColorDarkGray, labels, 0, 0, K.WorldXLeft, K.WorldXRight, xStep, NumberFormat{2, 0});
-    K.DrawYAxis(QString(), ColorDarkGray, labels, 0, 0, K.WorldYBottom, K.WorldYTop, zStep, NumberFormat{1, 0});
+    const WorldMap& shown = K.World();
+    K.DrawXAxis(QString(), ColorDarkGray, labels, 0, 0, shown.WorldXLeft(), shown.WorldXRight(), xStep, NumberFormat{2, 0});
+    K.DrawYAxis(QString(), ColorDarkGray, labels, 0, 0, shown.WorldYBottom(), shown.WorldYTop(), zStep, NumberFormat{1, 0});
 }
 
 void FrameDrawing::OutlineOverLabels() const

@@ -2,6 +2,7 @@
 // the camera, then the drawing of the run's mode.
 
 #include "picture/framedrawing.h"
+#include "kernel/format.h"
 #include "model/texts.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@ namespace lumorra {
 void ApplyView(Kernel& K, const PreparedRun& run, bool fitted)
 {
     K.SetViewport(ViewMargin, K.ScreenWidth() - ViewMargin, ViewMargin, K.ScreenHeight() - ViewMargin);
-    const WorldWindow w = OneScaleWindow(run.View(fitted), K.ViewRight - K.ViewLeft, K.ViewBottom - K.ViewTop);
+    const WorldMap& m = K.World();
+    const WorldWindow w = OneScaleWindow(run.View(fitted), m.ViewRight() - m.ViewLeft(), m.ViewBottom() - m.ViewTop());
     K.SetWorldWindow(w.Left, w.Right, w.Bottom, w.Top);
 }
 
@@ -24,11 +26,11 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     K.ClearGraphics();
 
     // Header: photo time and position left, speed and calculation right.
-    const int ch = K.CharHeight;
+    const int ch = K.CharHeight();
     K.SetTextAlign(AlignH::Left, AlignV::Bottom);
     K.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + s.PhotoTimeText + QStringLiteral(", x0 = ") + p.PositionText,
              ColorWhite);
-    K.TextAt(0, 3 * ch, QStringLiteral(" t  =") + Kernel::FormatReal(simTime, {2, 1}),
+    K.TextAt(0, 3 * ch, QStringLiteral(" t  =") + FormatReal(simTime, {2, 1}),
              simTime < s.PointTable[1][1].EmitTime ? ColorWhite : ColorYellow);
     K.SetTextAlign(AlignH::Right, AlignV::Bottom);
     K.TextAt(K.ScreenWidth(), 2 * ch, QStringLiteral("v = ") + p.VelocityText + QStringLiteral("*c "), ColorWhite);

@@ -35,7 +35,7 @@ void ApplyView(Kernel& K, const PreparedRun& run, bool fitted);
 
 // Where the header's lines end: its right column (speed, calculation, and the
 // simultaneity or comparison line) is four text rows deep.
-inline int HeaderBottom(const Kernel& K) { return 4 * K.CharHeight; }
+inline int HeaderBottom(const Kernel& K) { return 4 * K.CharHeight(); }
 
 // The whole frame at simTime, in the world window K has (ApplyView): header,
 // the object at rest and in motion, the camera, and the mode's rays and

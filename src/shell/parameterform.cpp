@@ -63,7 +63,7 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
                              const QString& userPresets, QWidget* parent)
     : QDialog(parent),
       sim_(sim),
-      language_(sim.K.Language == Language::German ? Language::German : Language::English),
+      language_(sim.K.Language() == Language::German ? Language::German : Language::English),
       builtInFile_(builtInPresets),
       userFile_(userPresets)
 {

@@ -39,7 +39,7 @@ class ProblemLine;
 class ParameterForm : public QDialog {
     Q_OBJECT
 public:
-    // Texts come from the text table in sim.K.Language (none chosen yet
+    // Texts come from the text table in sim.K.Language() (none chosen yet
     // reads as English); the fields start from answers. The presets are read
     // from both files (see LoadPresets); userPresets is where "Save as..."
     // writes, and an empty path disables it. sim must outlive the form.

@@ -7,23 +7,23 @@
 // their index (timeline.h): the window's step draws them one after the other
 // at the chosen pace, the time controls and the renderer draw any of them.
 
-#include "kernel/kernel.h"
 #include "dialogue/dialogue.h"
-#include "picture/look.h"
+#include "kernel/clock.h"
+#include "kernel/kernel.h"
+#include "kernel/programcontext.h"
 #include "model/parameters.h"
+#include "model/preparedrun.h"
 #include "model/scene.h"
 #include "model/timeline.h"
+#include "picture/look.h"
 #include "picture/ruler.h"
+#include "picture/spacetime.h"
 #include "picture/views.h"
 #include "simulation/pace.h"
-#include "model/preparedrun.h"
-#include "model/texts.h"
 
-#include <QChar>
+#include <QPoint>
 #include <QString>
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 

@@ -65,7 +65,7 @@ void TestRenderExtremes::parameterSets()
 
     // The window: the answers typed into its question dialogue, in English.
     Rig window(Area.width(), Area.height());
-    window.K.Language = Language::English;
+    window.K.SetLanguage(Language::English);
     window.dialog.answers = DialogueScript(answers);
     QString windowRefusal;
     try {

@@ -38,8 +38,8 @@ void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
 {
     Rig rig;
     rig.sim.Dialogue().Answers.ForwardAnswer = QLatin1Char('n');
-    rig.K.Status.SetLeft(QStringLiteral("old"));
-    rig.K.Status.SetRight(QStringLiteral("old"));
+    rig.K.Program().Status.SetLeft(QStringLiteral("old"));
+    rig.K.Program().Status.SetRight(QStringLiteral("old"));
     rig.sim.InputParameters();
     const Simulation& s = rig.sim;
 
@@ -64,9 +64,9 @@ void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
     QCOMPARE(s.PauseMs(), 10);
     QVERIFY(s.AnimationRunning());
     QCOMPARE(s.SimTime(), -231.25);
-    QCOMPARE(rig.K.Status.Caption(), QStringLiteral(" Eingabe der Parameter "));
-    QVERIFY(rig.K.Status.Left().isEmpty());
-    QVERIFY(rig.K.Status.Right().isEmpty());
+    QCOMPARE(rig.K.Program().Status.Caption(), QStringLiteral(" Eingabe der Parameter "));
+    QVERIFY(rig.K.Program().Status.Left().isEmpty());
+    QVERIFY(rig.K.Program().Status.Right().isEmpty());
 }
 
 void TestDialogue::letters_data()
@@ -104,7 +104,7 @@ void TestDialogue::letters()
     QFETCH(bool, relativistic);
     QFETCH(bool, forward);
     Rig rig;
-    rig.K.Language = language;
+    rig.K.SetLanguage(language);
     rig.dialog.answers = typed;
     rig.dialog.answers << "100" << "0.8" << "-15" << "13" << "100" << "0";
     rig.sim.InputParameters();
@@ -198,8 +198,8 @@ void TestDialogue::refusedParameterSets()
     QVERIFY(rig.sim.AnimationRunning());
     const auto runBefore = rig.sim.SharedRun();
     const double timeBefore = rig.sim.SimTime();
-    rig.K.ColorMode = 0;
-    const double scaleY = rig.K.ScaleY;
+    rig.K.SetColorMode(0);
+    const double scaleY = rig.K.World().ScaleY();
 
     rig.dialog.answers = QStringList{"s", "n", flight, "n", "j"} + numbers + QStringList{"0"};
     try {
@@ -209,12 +209,12 @@ void TestDialogue::refusedParameterSets()
         QCOMPARE(OptionName(e.problem.question), names);
         QVERIFY(!e.problem.message.isEmpty());
         // The same check, with the same words, as every other front end uses.
-        const auto problem = CheckParameters(ReadAnswers(rig.sim.Dialogue().Answers), rig.K.Language);
+        const auto problem = CheckParameters(ReadAnswers(rig.sim.Dialogue().Answers), rig.K.Language());
         QVERIFY(problem);
         QCOMPARE(problem->message, e.problem.message);
         QCOMPARE(QString::fromStdString(e.what()), e.problem.message);
         // The list of every problem starts with the same one.
-        const auto all = AnswerProblems(rig.sim.Dialogue().Answers, rig.K.Language);
+        const auto all = AnswerProblems(rig.sim.Dialogue().Answers, rig.K.Language());
         QVERIFY(!all.empty());
         QCOMPARE(OptionName(all.front().question), names);
         QCOMPARE(all.front().message, e.problem.message);
@@ -224,8 +224,8 @@ void TestDialogue::refusedParameterSets()
     // The run stays the one started before: nothing of the refused set was stored.
     QCOMPARE(rig.sim.SharedRun(), runBefore);
     QCOMPARE(rig.sim.SimTime(), timeBefore);
-    QCOMPARE(rig.K.ColorMode, 0);
-    QCOMPARE(rig.K.ScaleY, scaleY);
+    QCOMPARE(rig.K.ColorMode(), 0);
+    QCOMPARE(rig.K.World().ScaleY(), scaleY);
 
     // "Start" again works with corrected answers.
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
@@ -305,7 +305,7 @@ void TestDialogue::startFromAnswers()
     QFETCH(Language, language);
     QFETCH(QString, refusal);
     Rig rig;
-    rig.K.Language = language;
+    rig.K.SetLanguage(language);
     rig.sim.InputParameters();
     const auto runBefore = rig.sim.SharedRun();
 
