@@ -1,6 +1,7 @@
 #include "shell/helpcommands.h"
 
 #include "dialogue/dialogue.h"
+#include "dialogue/language.h"
 #include "kernel/error.h"
 #include "kernel/kernel.h"
 #include "kernel/language.h"

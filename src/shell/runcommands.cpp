@@ -97,13 +97,10 @@ void RunCommands::StartFromForm()
         emit pictureChanged(false);
     guard_.Run([this] {
         k_.Program().Status.SetCaption(QString());
-        sim_->StartRun(ReadAnswers(sim_->Dialogue().Answers));
+        // In single steps the first picture comes at once: the old run's
+        // picture and header would stand under the new caption meanwhile.
+        sim_->StartRunFromAnswers(sim_->Dialogue().Answers);
         loop_.StepEnabled = true;
-        // In single steps (after Left or Right) the run would wait for a key
-        // before its first picture, and the old run's picture and header
-        // would stand under the new caption meanwhile.
-        if (sim_->SingleStep())
-            sim_->ShowFrame(0);
     });
     emit pictureChanged(false);
     emit runChanged();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "dialogue/datafolder.h"
+#include "dialogue/language.h"
 #include "shell/pages.h"
 #include "dialogue/presets.h"
 #include <cstdio>
@@ -106,7 +107,7 @@ bool LumorraProgram::StartLaunchRun()
     // The information page of the prompt, if any, gives way to the run.
     const bool pageDismissed = Window->ClearPagesForRun();
     try {
-        S.StartRun(ReadAnswers(S.Dialogue().Answers));
+        S.StartRunFromAnswers(S.Dialogue().Answers);
     } catch (const std::exception& e) {
         Window->ReportError(QString::fromUtf8(e.what()));
     }

@@ -297,9 +297,15 @@ void Simulation::InputParameters()
     K.Program().Status.SetCaption(Text(Entry::InputCaption));
     K.Program().Status.SetLeft(QString());
     K.Program().Status.SetRight(QString());
-    StartRun(ReadAnswers(dialogue_.AskQuestions()));
+    StartRunFromAnswers(dialogue_.AskQuestions());
+}
+
+void Simulation::StartRunFromAnswers(const DialogueAnswers& answers)
+{
+    dialogue_.Answers = answers;
+    StartRun(RequireRun(answers, K.Language()));
     // In single steps (after Left or Right) the run would wait for a key
-    // before its first picture, on a cleared screen meanwhile.
+    // before its first picture, with the screen as the start left it.
     if (pace_.SingleStep())
         ShowFrame(0);
 }

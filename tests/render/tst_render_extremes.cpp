@@ -2,6 +2,7 @@
 // window's question dialogue: both refuse the same sets with the same words,
 // and run the others with finite times to the same number of frames and the
 // same last picture. The renderer refuses one set more, a run that never ends.
+#include "model/questions.h"
 #include "render/render.h"
 #include "runrender.h"
 #include "../extremes.h"

@@ -4,6 +4,11 @@
 
 #include "shell/parameterform.h"
 
+#include "dialogue/presets.h"
+#include "model/parameters.h"
+#include "model/preparedrun.h"
+#include "model/questions.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,6 +9,7 @@
 #include "notedexit.h"
 
 #include "dialogue/answeroptions.h"
+#include "model/questions.h"
 #include "simulation/offscreenrun.h"
 #include "dialogue/presets.h"
 #include "windowparts.h"
@@ -746,10 +747,8 @@ void TestTeacher::commandLineErrorsNeedNoDisplay()
     QVERIFY(help.waitForFinished(60000));
     QCOMPARE(help.exitCode(), 0);
     const QString usage = QString::fromLocal8Bit(help.readAllStandardOutput());
-    for (Question q : {Question::Object, Question::Simultaneous, Question::Flight, Question::Relativistic,
-                       Question::Forward, Question::Length, Question::Velocity, Question::Position,
-                       Question::RayCount, Question::PictureCount, Question::Pause})
-        QVERIFY2(usage.contains(QStringLiteral("--") + OptionName(q)), qPrintable(OptionName(q)));
+    for (const QuestionInfo& q : QuestionTable())
+        QVERIFY2(usage.contains(QStringLiteral("--") + QLatin1String(q.option)), q.option);
     for (const char* option : {"--lang", "--preset", "--start", "--version", "--bw", "--projector"})
         QVERIFY(usage.contains(QLatin1String(option)));
     // The names --preset takes.

@@ -4,7 +4,11 @@
 #include "simrig.h"
 
 #include "dialogue/answeroptions.h"
+#include "model/parametererror.h"
+#include "model/parameters.h"
+#include "model/preparedrun.h"
 #include "model/problems.h"
+#include "model/questions.h"
 
 #include <QtTest>
 #include <cmath>
@@ -26,6 +30,8 @@ private slots:
     void refusedParameterSets();
     void everyProblemListed_data();
     void everyProblemListed();
+    void startFromAnswers_data();
+    void startFromAnswers();
 };
 
 void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
@@ -282,6 +288,57 @@ void TestDialogue::everyProblemListed()
         if (first)
             QCOMPARE(problems.front().message, first->message);
     }
+}
+
+void TestDialogue::startFromAnswers_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("German") << Language::German << QStringLiteral("Die Geschwindigkeit darf nicht 0 sein.");
+    QTest::newRow("English") << Language::English << QStringLiteral("The velocity must not be 0.");
+}
+
+void TestDialogue::startFromAnswers()
+{
+    // The one start of a run from answers, which the form and the command
+    // line's start use as "Start" does.
+    QFETCH(Language, language);
+    QFETCH(QString, refusal);
+    Rig rig;
+    rig.K.SetLanguage(language);
+    rig.sim.InputParameters();
+    const auto runBefore = rig.sim.SharedRun();
+
+    DialogueAnswers refused;
+    refused.VelocityAnswer = QStringLiteral("0");
+    try {
+        rig.sim.StartRunFromAnswers(refused);
+        QFAIL("the set was not refused");
+    } catch (const ParameterError& e) {
+        QCOMPARE(e.problem.question, Question::Velocity);
+        QCOMPARE(e.problem.message, refusal);
+    }
+    // The shown run goes on; the answers are the next dialogue's all the same.
+    QCOMPARE(rig.sim.SharedRun(), runBefore);
+    QVERIFY(rig.sim.AnimationRunning());
+    QCOMPARE(rig.sim.Dialogue().Answers, refused);
+    // The command lines refuse the same set for the same reason, naming the option.
+    try {
+        ParametersFromOptions(refused, language);
+        QFAIL("the command line did not refuse the set");
+    } catch (const Error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("--velocity 0: ") + refusal);
+    }
+
+    // In single steps the first picture is drawn at once instead of waiting for a key.
+    rig.sim.SetSingleStep(true);
+    DialogueAnswers block;
+    block.ObjectAnswer = u'q';
+    rig.sim.StartRunFromAnswers(block);
+    QVERIFY(rig.sim.SharedRun() != runBefore);
+    QCOMPARE(rig.sim.RunParameters().RowCount, 2);
+    QCOMPARE(rig.sim.ShownFrame(), 0);
+    QCOMPARE(rig.sim.Dialogue().Answers, block);
 }
 
 QTEST_MAIN(TestDialogue)

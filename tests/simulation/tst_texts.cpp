@@ -4,6 +4,7 @@
 
 #include "simrig.h"
 
+#include "model/questions.h"
 #include "model/texts.h"
 
 #include <QtTest>
@@ -12,12 +13,6 @@ using namespace lumorra;
 using namespace lumorra::test;
 
 namespace {
-
-constexpr Question AllQuestions[] = {
-    Question::Object,   Question::Simultaneous, Question::Flight,   Question::Relativistic,
-    Question::Forward,  Question::Length,       Question::Velocity, Question::Position,
-    Question::RayCount, Question::PictureCount, Question::Pause,
-};
 
 // Pixels of rows [top, bottom) and columns [left, a's width) that differ.
 int DifferingPixels(const Canvas& a, const Canvas& b, int left, int top, int bottom)
@@ -184,10 +179,10 @@ void TestTexts::questionPrompts()
     rig.sim.InputParameters();
 
     QStringList expected;
-    for (Question q : AllQuestions)
-        expected << TableText(QuestionEntry(q), language);
+    for (int entry = Entry::AskObject; entry <= Entry::AskPause; ++entry)
+        expected << TableText(entry, language);
     QCOMPARE(rig.dialog.prompts, expected);
-    QCOMPARE(captions, QStringList(std::size(AllQuestions), TableText(Entry::InputCaption, language)));
+    QCOMPARE(captions, QStringList(expected.size(), TableText(Entry::InputCaption, language)));
     QVERIFY(rig.sim.AnimationRunning());
 }
 
