@@ -1,6 +1,6 @@
 // The question dialog's number readers on any text: no crash, and an accepted
 // text gives a finite real or an integer that reads back the same way.
-#include "kernel/kernel.h"
+#include "kernel/parse.h"
 
 #include <QString>
 #include <cmath>
@@ -12,13 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
 
     std::int32_t integer = 0;
-    if (lumorra::Kernel::ParseInteger(text, integer)) {
+    if (lumorra::ParseInteger(text, integer)) {
         std::int32_t again = 0;
-        if (!lumorra::Kernel::ParseInteger(QString::number(integer), again) || again != integer)
+        if (!lumorra::ParseInteger(QString::number(integer), again) || again != integer)
             std::abort();
     }
     double real = 0;
-    if (lumorra::Kernel::ParseReal(text, real) && !std::isfinite(real))
+    if (lumorra::ParseReal(text, real) && !std::isfinite(real))
         std::abort();
     return 0;
 }

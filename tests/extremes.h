@@ -5,6 +5,7 @@
 // answer options, which read as the question dialogue reads its answers.
 
 #include "dialogue/answeroptions.h"
+#include "model/questions.h"
 
 #include <QList>
 #include <QString>

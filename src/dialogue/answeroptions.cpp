@@ -1,53 +1,21 @@
-#include "dialogue/answeroptions.h"
-#include "model/preparedrun.h"
+// The answer options of both command lines and the preset files, read
+// through the questions table.
 
-#include "dialogue/dialogue.h"
+#include "dialogue/answeroptions.h"
+
+#include "dialogue/language.h"
+#include "kernel/error.h"
+#include "model/answererror.h"
+#include "model/parametererror.h"
+#include "model/preparedrun.h"
+#include "model/questions.h"
 
 #include <algorithm>
-#include <array>
+#include <initializer_list>
 
 namespace lumorra {
 
 namespace {
-
-struct OptionOfQuestion {
-    Question question;
-    const char* name;
-};
-
-constexpr std::array<OptionOfQuestion, 11> Options{{
-    {Question::Object, "object"},
-    {Question::Simultaneous, "simultaneous"},
-    {Question::Flight, "flight"},
-    {Question::Relativistic, "relativistic"},
-    {Question::Forward, "forward"},
-    {Question::Length, "length"},
-    {Question::Velocity, "velocity"},
-    {Question::Position, "position"},
-    {Question::RayCount, "rays"},
-    {Question::PictureCount, "pictures"},
-    {Question::Pause, "pause"},
-}};
-
-QChar* CharAnswer(DialogueAnswers& a, Question q)
-{
-    switch (q) {
-    case Question::Object: return &a.ObjectAnswer;
-    case Question::Simultaneous: return &a.SimultaneousAnswer;
-    case Question::Flight: return &a.FlightAnswer;
-    case Question::Relativistic: return &a.RelativisticAnswer;
-    case Question::Forward: return &a.ForwardAnswer;
-    default: return nullptr;
-    }
-}
-
-const OptionOfQuestion* FindOption(const QString& name)
-{
-    for (const OptionOfQuestion& o : Options)
-        if (name == QLatin1String(o.name))
-            return &o;
-    return nullptr;
-}
 
 bool OneOf(const QString& word, std::initializer_list<const char*> words)
 {
@@ -55,69 +23,79 @@ bool OneOf(const QString& word, std::initializer_list<const char*> words)
                        [&](const char* w) { return word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; });
 }
 
-[[noreturn]] void RefuseChoice(const QString& name, const QString& value, const char* expected)
+// Whether value is the meaning's letter or one of its words, in any case.
+bool Names(const QString& value, const ChoiceMeaning& meaning)
 {
-    throw Error(QStringLiteral("--%1 %2: expected %3").arg(name, value, QLatin1String(expected)).toStdString());
+    return value.compare(QString(QChar(meaning.letter)), Qt::CaseInsensitive) == 0
+           || QString::fromLatin1(meaning.words).split(u' ').contains(value, Qt::CaseInsensitive);
 }
 
-// The letter the dialogue stores for a choice given as a word; raises Error
-// for a word the question does not take.
-QChar ChoiceLetter(const QString& name, Question q, const QString& value)
+[[noreturn]] void Refuse(const QString& name, const QString& value, const QString& why)
+{
+    throw Error(QStringLiteral("--%1 %2: %3").arg(name, value, why).toStdString());
+}
+
+void RefuseEmpty(const QString& name, const QString& value)
 {
     // An empty answer would leave the default in force unnoticed.
     if (value.isEmpty())
         throw Error(QStringLiteral("--%1: the answer must not be empty").arg(name).toStdString());
-    switch (q) {
-    case Question::Object:
-        if (OneOf(value, {"s", "stick", "stab"}))
-            return u's';
-        if (OneOf(value, {"q", "block", "quader"}))
-            return u'q';
-        RefuseChoice(name, value, "s or q (stick or block)");
-    case Question::Flight:
-        if (OneOf(value, {"f", "front", "vorn"}))
-            return u'f';
-        if (OneOf(value, {"v", "pass", "vorbei"}))
-            return u'v';
-        RefuseChoice(name, value, "f or v (front or pass)");
-    default:
-        // The letter of the word where it has one, so that the dialogue
-        // offers it back in the language it was typed in.
-        if (OneOf(value, {"j", "ja"}))
-            return u'j';
-        if (OneOf(value, {"y", "yes", "true", "1"}))
-            return u'y';
-        if (OneOf(value, {"n", "no", "nein", "false", "0"}))
-            return u'n';
-        RefuseChoice(name, value, "yes or no (y, yes, j, ja, true, 1 or n, no, nein, false, 0)");
-    }
+}
+
+// The letter of a yes or no given as a word: the word's own where it has one,
+// so that the dialogue offers it back in the language it was typed in.
+QChar YesNoLetter(const QString& name, const QString& value)
+{
+    RefuseEmpty(name, value);
+    if (OneOf(value, {"j", "ja"}))
+        return u'j';
+    if (OneOf(value, {"y", "yes", "true", "1"}))
+        return u'y';
+    if (OneOf(value, {"n", "no", "nein", "false", "0"}))
+        return u'n';
+    Refuse(name, value, QStringLiteral("expected yes or no (y, yes, j, ja, true, 1 or n, no, nein, false, 0)"));
+}
+
+// The letter the dialogue stores for a choice given as a word; raises Error
+// for a word the question does not take.
+QChar ChoiceLetter(const QString& name, const QuestionInfo& q, const QString& value)
+{
+    if (q.kind != AnswerKind::Choice)
+        return YesNoLetter(name, value);
+    RefuseEmpty(name, value);
+    for (const ChoiceMeaning* meaning : {&q.choice->first, &q.choice->second})
+        if (Names(value, *meaning))
+            return meaning->letter;
+    Refuse(name, value, QStringLiteral("expected ") + QLatin1String(q.choice->expected));
 }
 
 // Reads one answer option; numbers are checked with the dialogue's reader
 // when checkNumbers is set.
 bool ReadOne(const QString& name, const QString& value, AnswerOptions& options, bool checkNumbers)
 {
-    const OptionOfQuestion* o = FindOption(name);
-    if (!o)
+    const QuestionInfo* q = QuestionWithOption(name);
+    if (!q)
         return false;
-    DialogueAnswers any;
-    if (CharAnswer(any, o->question)) {   // a choice, not a number
+    if (q->letter) {
         // A letter stays as typed (the dialogue offers it back so); a word
         // becomes its letter.
-        const QChar letter = ChoiceLetter(name, o->question, value);
-        options.given.append({o->question, value.size() == 1 && value[0].isLetter() ? value : QString(letter)});
+        const QChar letter = ChoiceLetter(name, *q, value);
+        options.given.append({q->question, value.size() == 1 && value[0].isLetter() ? value : QString(letter)});
         return true;
     }
     double number = 0;
-    if (checkNumbers && !ReadNumberAnswer(o->question, value, number)) {
-        const bool whole = o->question == Question::RayCount || o->question == Question::PictureCount
-                           || o->question == Question::Pause;
-        throw Error(QStringLiteral("--%1 %2: %3")
-                        .arg(name, value, whole ? QStringLiteral("not a whole number") : QStringLiteral("not a number"))
-                        .toStdString());
-    }
-    options.given.append({o->question, value});
+    if (checkNumbers && !ReadNumberAnswer(q->question, value, number))
+        Refuse(name, value, NotANumber(q->question, Language::English));
+    options.given.append({q->question, value});
     return true;
+}
+
+// How the help shows a question's default: a yes or no as a word.
+QString HelpDefault(const QuestionInfo& q)
+{
+    if (q.kind == AnswerKind::YesNo)
+        return AnswerIsYes(QChar(q.defaultAnswer[0])) ? QStringLiteral("yes") : QStringLiteral("no");
+    return QString::fromLatin1(q.defaultAnswer);
 }
 
 } // namespace
@@ -149,9 +127,7 @@ QList<CommandOption> SplitCommandLine(const QStringList& args, const QStringList
                 return options;
             continue;
         }
-        if (!valued.contains(o.name)
-            && std::none_of(Options.begin(), Options.end(),
-                            [&](const OptionOfQuestion& a) { return o.name == QLatin1String(a.name); }))
+        if (!valued.contains(o.name) && !QuestionWithOption(o.name))
             refuse(QStringLiteral("unknown option: --%1").arg(o.name));
         if (!hasValue) {
             if (i + 1 >= args.size())
@@ -174,15 +150,7 @@ Language LanguageOption(const QString& value)
 
 bool YesNoOption(const QString& name, const QString& value)
 {
-    return AnswerIsYes(ChoiceLetter(name, Question::Simultaneous, value));
-}
-
-QString OptionName(Question question)
-{
-    for (const OptionOfQuestion& o : Options)
-        if (o.question == question)
-            return QString::fromLatin1(o.name);
-    return QString();
+    return AnswerIsYes(YesNoLetter(name, value));
 }
 
 bool ReadAnswerOption(const QString& name, const QString& value, AnswerOptions& options)
@@ -192,12 +160,8 @@ bool ReadAnswerOption(const QString& name, const QString& value, AnswerOptions& 
 
 void ApplyAnswerOptions(const AnswerOptions& options, DialogueAnswers& answers)
 {
-    for (const auto& [question, text] : options.given) {
-        if (QChar* c = CharAnswer(answers, question))
-            *c = text.front();
-        else if (QString* t = NumberAnswerText(answers, question))
-            *t = text;
-    }
+    for (const auto& [question, text] : options.given)
+        SetAnswerText(answers, question, text);
 }
 
 DialogueAnswers CommandLineAnswers(const AnswerOptions& options, const DialogueAnswers* preset, Language language)
@@ -219,35 +183,16 @@ bool ApplyAnswerOption(const QString& name, const QString& value, DialogueAnswer
     return true;
 }
 
-QString AnswerText(const DialogueAnswers& answers, Question question)
-{
-    DialogueAnswers a = answers;
-    if (QChar* c = CharAnswer(a, question))
-        return QString(*c);
-    if (QString* t = NumberAnswerText(a, question))
-        return *t;
-    return QString();
-}
-
 ParameterSet ParametersFromOptions(const DialogueAnswers& answers, Language language)
 {
-    ParameterSet p;
     try {
-        p = ReadAnswers(answers);
+        return RequireRun(answers, language).Parameters();
     } catch (const AnswerError& e) {
-        const bool whole = e.question == Question::RayCount || e.question == Question::PictureCount
-                           || e.question == Question::Pause;
-        throw Error(QStringLiteral("--%1 %2: %3")
-                        .arg(OptionName(e.question), e.text,
-                             whole ? QStringLiteral("not a whole number") : QStringLiteral("not a number"))
-                        .toStdString());
+        Refuse(OptionName(e.question), e.text, NotANumber(e.question, Language::English));
+    } catch (const ParameterError& e) {
+        const Question q = e.problem.question;
+        Refuse(OptionName(q), AnswerText(answers, q), e.problem.message);
     }
-    if (const auto problem = CheckParameters(p, language))
-        throw Error(QStringLiteral("--%1 %2: %3")
-                        .arg(OptionName(problem->question), AnswerText(answers, problem->question),
-                             problem->message)
-                        .toStdString());
-    return p;
 }
 
 QString RaysNote(const DialogueAnswers& answers)
@@ -260,24 +205,26 @@ QString RaysNote(const DialogueAnswers& answers)
 
 QString AnswerOptionsHelp()
 {
-    return QStringLiteral(
-        "The parameter dialogue's answers:\n"
-        "  --object s|q           stick or block (also stick, block)          [s]\n"
-        "  --simultaneous Y|N     simultaneous emission                       [yes]\n"
-        "  --flight f|v           front flight or pass flight (also front,\n"
-        "                         pass)                                       [f]\n"
-        "  --relativistic Y|N     relativistic calculation                    [no]\n"
-        "  --forward Y|N          forward calculation; not used with\n"
-        "                         simultaneous emission                       [yes]\n"
-        "                         (Y: y, yes, j, ja, true or 1; N: n, no, nein,\n"
-        "                         false or 0; in any case)\n"
-        "  --length X             length of the object                        [100]\n"
-        "  --velocity X           speed as a fraction of the speed of light   [0.8]\n"
-        "  --position X           position of the front at the photo          [-15]\n"
-        "                         (a comma may stand for the decimal point)\n"
-        "  --rays N               light rays per row (29 at most are drawn)   [13]\n"
-        "  --pictures N           number of calculated pictures               [100]\n"
-        "  --pause MS             pause between two pictures in ms            [10]\n");
+    // The description starts in this column, the default in the other.
+    constexpr int DescriptionColumn = 25, DefaultColumn = 69;
+    const QString indent(DescriptionColumn, u' ');
+    QString help = QStringLiteral("The parameter dialogue's answers:\n");
+    for (const QuestionInfo& q : QuestionTable()) {
+        const QStringList lines = QString::fromLatin1(q.help).split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QString line = i == 0 ? QStringLiteral("  --%1 %2").arg(QLatin1String(q.option), QLatin1String(q.helpValue))
+                                        .leftJustified(DescriptionColumn)
+                                  : indent;
+            line += lines[i];
+            if (i == lines.size() - 1)
+                line = line.leftJustified(DefaultColumn) + u'[' + HelpDefault(q) + u']';
+            help += line + u'\n';
+        }
+        if (q.helpNote)
+            for (const QString& note : QString::fromLatin1(q.helpNote).split(u'\n'))
+                help += indent + note + u'\n';
+    }
+    return help;
 }
 
 } // namespace lumorra

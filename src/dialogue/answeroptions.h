@@ -4,7 +4,10 @@
 // (ReadAnswerOption), the same order of precedence (CommandLineAnswers), the
 // same check (ParametersFromOptions) and the same error lines.
 
-#include "model/parameters.h"
+#include "kernel/language.h"
+#include "model/dialogueanswers.h"
+#include "model/parameterset.h"
+#include "model/question.h"
 
 #include <QList>
 #include <QString>
@@ -41,13 +44,12 @@ struct AnswerOptions {
 // one line naming it for anything else.
 bool YesNoOption(const QString& name, const QString& value);
 
-// "object", "simultaneous", ... "pause": the option of each question.
-QString OptionName(Question question);
-// True when name (without "--") is an answer option; then its value is read
-// into options. A yes/no answer takes y, yes, j, ja, true, 1 or n, no, nein,
-// false, 0; --object s or q (stick, block); --flight f or v (front, pass),
-// each in any case; a number must read as the dialogue reads it. Raises Error
-// with one line naming the option for anything else.
+// True when name (without "--") is an answer option (the questions table's
+// options); then its value is read into options. A yes/no answer takes y,
+// yes, j, ja, true, 1 or n, no, nein, false, 0; a choice its letters and the
+// table's words (--object s or q, stick or block), each in any case; a number
+// must read as the dialogue reads it. Raises Error with one line naming the
+// option for anything else.
 bool ReadAnswerOption(const QString& name, const QString& value, AnswerOptions& options);
 // The one place where answer options take effect: each over answers, in order.
 void ApplyAnswerOptions(const AnswerOptions& options, DialogueAnswers& answers);
@@ -59,15 +61,13 @@ DialogueAnswers CommandLineAnswers(const AnswerOptions& options, const DialogueA
 // be, into answers; numbers are left to ReadAnswers. False for a key that is
 // no answer option; raises Error for a value the option does not take.
 bool ApplyAnswerOption(const QString& name, const QString& value, DialogueAnswers& answers);
-// The typed text of one answer.
-QString AnswerText(const DialogueAnswers& answers, Question question);
 // Reads and checks the answers; raises Error with one line naming the option
 // ("--velocity 1: The velocity must be less than ..."), texts in language.
 ParameterSet ParametersFromOptions(const DialogueAnswers& answers, Language language);
 // "--rays 35: 29 rays are drawn" when the answers ask for more rays than
 // are drawn; empty otherwise.
 QString RaysNote(const DialogueAnswers& answers);
-// The help lines of the answer options, with their defaults.
+// The help lines of the answer options, with the defaults of the questions table.
 QString AnswerOptionsHelp();
 
 } // namespace lumorra

@@ -1,6 +1,6 @@
 #include "dialogue/datafolder.h"
 
-#include "kernel/kernel.h"
+#include "kernel/files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,12 +30,12 @@ QString DataFolder()
 QString BuiltInPresetFile(const QString& dataFolder)
 {
     const QString name = QStringLiteral("presets.ini");
-    if (Kernel::FileReadable(name))
+    if (FileReadable(name))
         return name;
     if (dataFolder.isEmpty())
         return QString();
     const QString path = QDir(dataFolder).filePath(name);
-    return Kernel::FileReadable(path) ? QDir::cleanPath(path) : QString();
+    return FileReadable(path) ? QDir::cleanPath(path) : QString();
 }
 
 } // namespace lumorra

@@ -5,7 +5,9 @@
 // and knows nothing of the run: the simulation starts what the answers say.
 
 #include "kernel/kernel.h"
-#include "model/parameters.h"
+#include "kernel/language.h"
+#include "model/dialogueanswers.h"
+#include "model/question.h"
 #include "model/texts.h"
 
 #include <QString>
@@ -52,12 +54,10 @@ public:
     std::function<void(const QString& fileName, int fontSize)> ShowTextFile;
 
 private:
+    // Asks one question, offering its answer so far; a number until it reads.
+    void Ask(Question question);
+
     Kernel& K;
 };
-
-// The information text file of a language.
-QString InfoFileFor(Language language);
-// The answers with English yes letters when language is English; an answer no stays no.
-DialogueAnswers AnswersInLanguage(DialogueAnswers answers, Language language);
 
 } // namespace lumorra

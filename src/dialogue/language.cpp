@@ -1,48 +1,10 @@
-// The about text and the choice of language.
+// The information file and the yes letters of a language.
 
-#include "dialogue/dialogue.h"
+#include "dialogue/language.h"
 
-#include <cstdint>
+#include "model/questions.h"
 
 namespace lumorra {
-
-QString Dialogue::AboutText(Language language) const
-{
-    // German unless English: the about text is made before a language is chosen.
-    const Language l = language == Language::English ? Language::English : Language::German;
-    return TextTable[Entry::Title][LanguageColumn(l)] + QStringLiteral(" & ") +
-           Say(l, "(Ausgabe für den Physikunterricht)", "(Edition for physics lessons)") + QStringLiteral(" & & ") +
-           Say(l, "Lumorra-Projekt, Arbeitsgruppe Physikdidaktik", "Lumorra Project, Physics Education Group") +
-           QStringLiteral(" & ") + QStringLiteral("Version 4.0") + Say(l, " vom 28.10.2000", " of 28 Oct 2000");
-}
-
-bool Dialogue::LanguagePromptDue() const
-{
-    // Ticks keep coming while the question is open.
-    return K.Language == Language::Unchosen && K.Dialog != nullptr && !K.Dialog->IsVisible();
-}
-
-void Dialogue::LanguagePrompt()
-{
-    if (!LanguagePromptDue())
-        return;
-
-    std::int32_t choice = 0;
-    do {
-        K.AskInteger(QStringLiteral("deutsch (1) /  english (2) ?"), LanguageAnswer, choice);
-    } while (choice != 1 && choice != 2);
-
-    ChooseLanguage(choice == 1 ? Language::German : Language::English);
-    if (ShowTextFile)
-        ShowTextFile(K.InfoFileName, 12);
-}
-
-void Dialogue::ChooseLanguage(Language language)
-{
-    K.Language = language;
-    K.InfoFileName = InfoFileFor(language);
-    Answers = AnswersInLanguage(Answers, language);
-}
 
 QString InfoFileFor(Language language)
 {
@@ -51,12 +13,13 @@ QString InfoFileFor(Language language)
 
 DialogueAnswers AnswersInLanguage(DialogueAnswers answers, Language language)
 {
-    // German takes a "y" as a yes too; only English changes the letters.
-    if (language == Language::English) {
-        for (QChar* c : {&answers.ForwardAnswer, &answers.SimultaneousAnswer})
-            if (AnswerIsYes(*c))
-                *c = YesLetter(language);
-    }
+    // German takes a "y" as a yes too; only English changes the letters, of
+    // the questions whose default is yes.
+    if (language != Language::English)
+        return answers;
+    for (const QuestionInfo& q : QuestionTable())
+        if (q.kind == AnswerKind::YesNo && AnswerIsYes(QChar(q.defaultAnswer[0])) && AnswerIsYes(answers.*q.letter))
+            answers.*q.letter = YesLetter(language);
     return answers;
 }
 

@@ -1,14 +1,17 @@
 #include "dialogue/presets.h"
-#include "kernel/language.h"
 
 #include "dialogue/answeroptions.h"
+#include "kernel/error.h"
+#include "model/answererror.h"
+#include "model/parameters.h"
+#include "model/questions.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
-#include <array>
+#include <QVariant>
 
 namespace lumorra {
 
@@ -17,12 +20,6 @@ namespace {
 const QString NameDeKey = QStringLiteral("name_de");
 const QString NameEnKey = QStringLiteral("name_en");
 const QString FitKey = QStringLiteral("fit");
-
-constexpr std::array<Question, 11> AllQuestions{
-    Question::Object, Question::Simultaneous, Question::Flight,   Question::Relativistic,
-    Question::Forward, Question::Length,      Question::Velocity, Question::Position,
-    Question::RayCount, Question::PictureCount, Question::Pause,
-};
 
 // An unquoted comma makes QSettings split a value into a list; a hand-written
 // "velocity=0,5" means the decimal comma, so the pieces are joined again.
@@ -233,11 +230,6 @@ QString GroupIdFor(const QString& name, const QStringList& taken)
 
 } // namespace
 
-QString Preset::Name(Language language) const
-{
-    return language == Language::German ? nameDe : nameEn;
-}
-
 PresetList LoadPresets(const QString& builtInFile, const QString& userFile, Language language)
 {
     PresetList result;
@@ -301,8 +293,8 @@ void SaveUserPreset(const QString& userFile, const QString& name, const Dialogue
     settings.beginGroup(group);
     settings.setValue(NameDeKey, trimmed);
     settings.setValue(NameEnKey, trimmed);
-    for (const Question q : AllQuestions)
-        settings.setValue(OptionName(q), AnswerText(answers, q));
+    for (const QuestionInfo& q : QuestionTable())
+        settings.setValue(QLatin1String(q.option), AnswerText(answers, q.question));
     settings.endGroup();
     settings.sync();
     if (settings.status() != QSettings::NoError)

@@ -14,25 +14,14 @@
 // command line's reader (ApplyAnswerOption), so a preset means what the same
 // options would mean on the command line.
 
-#include "model/parameters.h"
+#include "dialogue/preset.h"
+#include "kernel/language.h"
+#include "model/dialogueanswers.h"
 
 #include <QList>
 #include <QString>
 
 namespace lumorra {
-
-struct Preset {
-    QString id;               // the group in its file
-    QString nameDe, nameEn;
-    DialogueAnswers answers;
-    bool builtIn = false;     // from the shipped file, not the user's
-    // The demonstration needs the view fitted to the whole run ("fit=j" in its
-    // file): what it shows lies partly outside the standard view.
-    bool fitView = false;
-
-    // The name in language (German, else English).
-    QString Name(Language language) const;
-};
 
 struct PresetList {
     QList<Preset> presets;    // built-ins first, then the user's, each in file order

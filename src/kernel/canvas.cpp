@@ -302,6 +302,209 @@ private:
     mutable std::array<Remembered, 4> remembered_{};
 };
 
+
+// One segment of a polyline, walked along its major axis a (x or y) with the
+// other coordinate b following it: the stretch from..to of a that can reach
+// the surface, in steps of step, and b at from as bAtLo + quot, with the
+// remainder rem of a division by divisor that moves by delta each step.
+struct SegmentWalk {
+    bool xMajor = true;
+    std::int64_t length = 0;  // pixels along a, the last point included; 0: nothing to walk
+    std::int64_t a0 = 0, step = 1, from = 0, to = 0;
+    std::int64_t bAtLo = 0, quot = 0, rem = 0, divisor = 1, delta = 0;
+    std::int64_t reach = 0, minorLimit = 0;  // a wide pen paints only for b in [-reach, minorLimit]
+};
+
+// The walk of the segment from p to q, its last point left out, on a surface
+// of w x h pixels, for a pen that paints up to reach pixels about its path.
+SegmentWalk WalkOf(QPoint p, QPoint q, std::int64_t w, std::int64_t h, std::int64_t reach)
+{
+    const std::int64_t x1 = p.x(), y1 = p.y(), x2 = q.x(), y2 = q.y();
+    const std::int64_t dx = x2 - x1, dy = y2 - y1;
+    SegmentWalk s;
+    s.xMajor = std::llabs(dx) >= std::llabs(dy);
+    s.length = s.xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (s.length == 0)
+        return s;
+    // The minor coordinate as a function of the major one, rounded half up in
+    // absolute terms, so a line covers the same pixels in both directions.
+    const std::int64_t a0 = s.xMajor ? x1 : y1, b0 = s.xMajor ? y1 : x1;
+    const std::int64_t a1 = s.xMajor ? x2 : y2, b1 = s.xMajor ? y2 : x2;
+    const std::int64_t aLo = std::min(a0, a1), aHi = std::max(a0, a1);
+    const std::int64_t bAtLo = a0 < a1 ? b0 : b1, bAtHi = a0 < a1 ? b1 : b0;
+    s.a0 = a0;
+    s.step = a1 > a0 ? 1 : -1;
+    // Only the part of the major axis that can reach the surface is walked.
+    const std::int64_t limit = (s.xMajor ? w : h) + reach;
+    s.from = a0;
+    s.to = a1 - s.step;  // the last point is left out
+    if (s.step > 0) {
+        s.from = std::max(s.from, -reach);
+        s.to = std::min(s.to, limit);
+    } else {
+        s.from = std::min(s.from, limit);
+        s.to = std::max(s.to, -reach);
+    }
+    s.reach = reach;
+    s.minorLimit = (s.xMajor ? h : w) + reach;
+    // b(a) = bAtLo + floor((2 (a - aLo) db + den) / (2 den)), kept as quotient
+    // and remainder and advanced one step of a at a time: the numerator moves
+    // by 2 db per step, never more than the divisor, so one correction does.
+    const std::int64_t db = bAtHi - bAtLo;
+    const std::int64_t den = aHi - aLo;
+    s.bAtLo = bAtLo;
+    s.divisor = 2 * den;
+    s.delta = 2 * db * s.step;
+    const __int128 num0 = 2 * __int128(s.from - aLo) * db + den;
+    s.quot = FloorDiv(num0, s.divisor);
+    s.rem = std::int64_t(num0 - __int128(s.quot) * s.divisor);
+    return s;
+}
+
+// The pixels of a segment's walk: a wide pen stamps its disc at each, a thin
+// one paints the pixel alone where it is on the surface, and a dashed one
+// only where its pattern is on (at position start on the walk's first pixel).
+// Compiled apart for wide, dashed and thin solid pens and for either axis:
+// rays and outlines are long, and this runs for each pixel.
+template <bool Wide, bool Dashed, bool Mono, bool XMajor>
+void WalkSegment(const SegmentWalk& s, const PixelWriter& out, const RoundPen* widePen, const DashPattern& pattern,
+                 std::int64_t start)
+{
+    const auto surfaceWidth = std::uint64_t(out.width()), surfaceHeight = std::uint64_t(out.height());
+    const std::int64_t a0 = s.a0, step = s.step, bAtLo = s.bAtLo, divisor = s.divisor, delta = s.delta;
+    const std::int64_t reach = s.reach, minorLimit = s.minorLimit;
+    const std::int64_t count = (s.to - s.from) * step + 1;
+    std::int64_t quot = s.quot, rem = s.rem;
+    std::int64_t a = s.from;
+    for (std::int64_t i = 0; i < count; ++i, a += step) {
+        const std::int64_t b = bAtLo + quot;
+        // Without branches: a line's steps in b come irregularly, and
+        // a mispredicted branch per pixel costs more than the sums.
+        rem += delta;
+        const std::int64_t up = rem >= divisor, down = rem < 0;
+        rem += (down - up) * divisor;
+        quot += up - down;
+        if constexpr (Dashed) {
+            if (!pattern.on(start + (a - a0) * step))
+                continue;
+        }
+        if constexpr (Wide) {
+            if (b < -reach || b > minorLimit)
+                continue;
+            widePen->stamp(XMajor ? a : b, XMajor ? b : a);
+        } else {
+            const std::int64_t x = XMajor ? a : b, y = XMajor ? b : a;
+            if (std::uint64_t(x) >= surfaceWidth || std::uint64_t(y) >= surfaceHeight)
+                continue;
+            if constexpr (Mono)
+                out.put(x, y);
+            else
+                *out.rgbAt(x, y) = out.colour();
+        }
+    }
+}
+
+// WalkSegment along the walk's major axis.
+template <bool Wide, bool Dashed, bool Mono>
+void WalkAlong(const SegmentWalk& s, const PixelWriter& out, const RoundPen* widePen, const DashPattern& pattern,
+               std::int64_t start)
+{
+    if (s.xMajor)
+        WalkSegment<Wide, Dashed, Mono, true>(s, out, widePen, pattern, start);
+    else
+        WalkSegment<Wide, Dashed, Mono, false>(s, out, widePen, pattern, start);
+}
+
+// One segment's walk with widePen, or without one with the thin pen's
+// pattern; on a monochrome picture a thin pen always takes the dashed walk.
+void DrawSegment(const SegmentWalk& s, const PixelWriter& out, const RoundPen* widePen, const DashPattern& pattern,
+                 std::int64_t start)
+{
+    if (widePen)
+        WalkAlong<true, false, false>(s, out, widePen, pattern, start);
+    else if (out.mono())
+        WalkAlong<false, true, true>(s, out, widePen, pattern, start);
+    else if (pattern.period())
+        WalkAlong<false, true, false>(s, out, widePen, pattern, start);
+    else
+        WalkAlong<false, false, false>(s, out, widePen, pattern, start);
+}
+
+// The ring of shape, whose rows are top to bottom - 1, solid: its pixels
+// near the surface, each a pixel or, for a pen wider than one, a disc of it.
+void SolidRing(const PixelWriter& out, const EllipsePixels& shape, std::int64_t top, std::int64_t bottom, int penWidth)
+{
+    const bool wide = penWidth > 1;
+    // Only a wide pen needs its disc; most ellipses are the light's small dots.
+    std::optional<RoundPen> pen;
+    if (wide)
+        pen.emplace(out, penWidth);
+    const std::int64_t reach = wide ? penWidth : 0;
+    const std::int64_t yTo = std::min<std::int64_t>(bottom, out.height() + reach);
+    const std::int64_t xTo = out.width() - 1 + reach;
+    for (std::int64_t y = std::max<std::int64_t>(top, -reach); y < yTo; ++y)
+        for (const Run& part : shape.ring(y)) {
+            const std::int64_t from = std::max(part.first, -reach), to = std::min(part.last, xTo);
+            for (std::int64_t x = from; x <= to; ++x) {
+                if (wide)
+                    pen->stamp(x, y);
+                else
+                    out.put(x, y);
+            }
+        }
+}
+
+// The ring of shape in the box [left, right) x [top, bottom), dashed by a
+// thin pen of style. The pattern runs once round the ring, counter-clockwise
+// on the screen from its rightmost pixel in the middle: up the right side,
+// along the top to the left, down the left side and back along the bottom (in
+// the order of the pixels' angles seen from the centre). The walk goes
+// quadrant by quadrant; within one, rows follow each other and a row's
+// pixels go towards the next quadrant. Quadrants are told apart by the
+// doubled offsets from the centre, U = 2x + 1 - (left + right) and
+// V = (top + bottom) - 2y - 1 (upwards), which stay whole numbers.
+void DashedRing(const PixelWriter& out, const EllipsePixels& shape, int left, int top, int right, int bottom,
+                PenStyle style)
+{
+    const DashPattern pattern(style);
+    const std::int64_t w = out.width(), h = out.height();
+    const std::int64_t sumX = std::int64_t(left) + right, sumY = std::int64_t(top) + bottom;
+    const std::int64_t lastLeftColumn = FloorDiv(sumX - 1, 2);    // U <= 0 up to here
+    const std::int64_t firstRightColumn = -FloorDiv(1 - sumX, 2);  // U >= 0 from here
+    const std::int64_t lastUpperRow = FloorDiv(sumY - 1, 2);       // V >= 0 down to here
+    const std::int64_t lastAboveRow = -FloorDiv(1 - sumY, 2) - 1;  // V > 0 down to here
+    constexpr std::int64_t far = std::numeric_limits<std::int64_t>::max();
+    std::int64_t index = 0;
+    // The ring pixels of row y within columns lo..hi, leftwards or rightwards.
+    auto walk = [&](std::int64_t y, std::int64_t lo, std::int64_t hi, bool leftwards) {
+        std::array<Run, 2> parts = shape.ring(y);
+        if (leftwards)
+            std::swap(parts[0], parts[1]);
+        for (Run part : parts) {
+            part.first = std::max(part.first, lo);
+            part.last = std::min(part.last, hi);
+            if (part.empty())
+                continue;
+            if (y >= 0 && y < h) {
+                const std::int64_t from = std::max<std::int64_t>(part.first, 0);
+                const std::int64_t to = std::min<std::int64_t>(part.last, w - 1);
+                for (std::int64_t x = from; x <= to; ++x)
+                    if (pattern.on(index + (leftwards ? part.last - x : x - part.first)))
+                        out.put(x, y);
+            }
+            index += part.length();
+        }
+    };
+    for (std::int64_t y = lastUpperRow; y >= top; --y)  // right side, upwards
+        walk(y, 2 * y + 1 == sumY ? firstRightColumn : lastLeftColumn + 1, far, true);
+    for (std::int64_t y = top; y <= lastAboveRow; ++y)  // top left, downwards
+        walk(y, -far, lastLeftColumn, true);
+    for (std::int64_t y = lastAboveRow + 1; y < bottom; ++y)  // left side, downwards
+        walk(y, -far, firstRightColumn - 1, false);
+    for (std::int64_t y = std::int64_t(bottom) - 1; y > lastUpperRow; --y)  // bottom right, upwards
+        walk(y, firstRightColumn, far, false);
+}
+
 } // namespace
 
 Canvas::Canvas(int width, int height, bool monochrome)
@@ -632,7 +835,6 @@ void Canvas::polyline(const std::vector<QPoint>& points)
         for (std::size_t i = 0; i + 1 < points.size(); ++i)
             touchSegment(points[i].x(), points[i].y(), points[i + 1].x(), points[i + 1].y(), pen);
     }
-    const int w = width(), h = height();
     const PixelWriter out(image_, shown(penColor));
     const bool wide = penWidth > 1;
     // Only a wide pen needs its disc; thin lines are most of a frame's lines.
@@ -641,97 +843,15 @@ void Canvas::polyline(const std::vector<QPoint>& points)
         widePen.emplace(out, penWidth);
     const int reach = wide ? penWidth : 0;  // how far outside a pixel of the path may paint
     const DashPattern pattern(wide ? PenStyle::Solid : penStyle);
-    const bool mono = out.mono();
-    const auto surfaceWidth = std::uint64_t(w), surfaceHeight = std::uint64_t(h);
 
     // Pattern position of the first pixel of each segment; it runs on across segments.
     std::int64_t start = 0;
     for (size_t s = 0; s + 1 < points.size(); ++s) {
-        const std::int64_t x1 = points[s].x(), y1 = points[s].y();
-        const std::int64_t x2 = points[s + 1].x(), y2 = points[s + 1].y();
-        const std::int64_t dx = x2 - x1, dy = y2 - y1;
-        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-        const std::int64_t length = xMajor ? std::llabs(dx) : std::llabs(dy);
-        if (length == 0)
+        const SegmentWalk walk = WalkOf(points[s], points[s + 1], width(), height(), reach);
+        if (walk.length == 0)
             continue;
-        // The minor coordinate as a function of the major one, rounded half up in
-        // absolute terms, so a line covers the same pixels in both directions.
-        const std::int64_t a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1;
-        const std::int64_t a1 = xMajor ? x2 : y2, b1 = xMajor ? y2 : x2;
-        const std::int64_t aLo = std::min(a0, a1), aHi = std::max(a0, a1);
-        const std::int64_t bAtLo = a0 < a1 ? b0 : b1, bAtHi = a0 < a1 ? b1 : b0;
-        const std::int64_t step = a1 > a0 ? 1 : -1;
-        // Only the part of the major axis that can reach the surface is walked.
-        const std::int64_t limit = (xMajor ? w : h) + reach;
-        std::int64_t from = a0, to = a1 - step;  // the last point is left out
-        if (step > 0) {
-            from = std::max(from, std::int64_t(-reach));
-            to = std::min(to, limit);
-        } else {
-            from = std::min(from, limit);
-            to = std::max(to, std::int64_t(-reach));
-        }
-        const std::int64_t minorLimit = (xMajor ? h : w) + reach;
-        // b(a) = bAtLo + floor((2 (a - aLo) db + den) / (2 den)), kept as quotient
-        // and remainder and advanced one step of a at a time: the numerator moves
-        // by 2 db per step, never more than the divisor, so one correction does.
-        const std::int64_t db = bAtHi - bAtLo;
-        const std::int64_t den = aHi - aLo;
-        const std::int64_t divisor = 2 * den;
-        const std::int64_t delta = 2 * db * step;
-        const __int128 num0 = 2 * __int128(from - aLo) * db + den;
-        std::int64_t quot = FloorDiv(num0, divisor);
-        std::int64_t rem = std::int64_t(num0 - __int128(quot) * divisor);
-        // The same walk for every pen, compiled apart for wide, dashed and thin
-        // solid pens: rays and outlines are long, and this runs for each pixel.
-        const auto walk = [&](auto wideTag, auto dashedTag, auto monoTag, auto xMajorTag) {
-            constexpr bool Wide = decltype(wideTag)::value, Dashed = decltype(dashedTag)::value;
-            constexpr bool Mono = decltype(monoTag)::value, XMajor = decltype(xMajorTag)::value;
-            const std::int64_t count = (to - from) * step + 1;
-            std::int64_t a = from;
-            for (std::int64_t i = 0; i < count; ++i, a += step) {
-                const std::int64_t b = bAtLo + quot;
-                // Without branches: a line's steps in b come irregularly, and
-                // a mispredicted branch per pixel costs more than the sums.
-                rem += delta;
-                const std::int64_t up = rem >= divisor, down = rem < 0;
-                rem += (down - up) * divisor;
-                quot += up - down;
-                if constexpr (Dashed) {
-                    if (!pattern.on(start + (a - a0) * step))
-                        continue;
-                }
-                if constexpr (Wide) {
-                    if (b < -reach || b > minorLimit)
-                        continue;
-                    widePen->stamp(XMajor ? a : b, XMajor ? b : a);
-                } else {
-                    // A thin pen paints its pixel alone, where it is on the surface.
-                    const std::int64_t x = XMajor ? a : b, y = XMajor ? b : a;
-                    if (std::uint64_t(x) >= surfaceWidth || std::uint64_t(y) >= surfaceHeight)
-                        continue;
-                    if constexpr (Mono)
-                        out.put(x, y);
-                    else
-                        *out.rgbAt(x, y) = out.colour();
-                }
-            }
-        };
-        const auto along = [&](auto... tags) {
-            if (xMajor)
-                walk(tags..., std::true_type{});
-            else
-                walk(tags..., std::false_type{});
-        };
-        if (wide)
-            along(std::true_type{}, std::false_type{}, std::false_type{});
-        else if (mono)
-            along(std::false_type{}, std::true_type{}, std::true_type{});
-        else if (pattern.period())
-            along(std::false_type{}, std::true_type{}, std::false_type{});
-        else
-            along(std::false_type{}, std::false_type{}, std::false_type{});
-        start += length;
+        DrawSegment(walk, out, widePen ? &*widePen : nullptr, pattern, start);
+        start += walk.length;
         if (pattern.period())
             start %= pattern.period();
     }
@@ -751,10 +871,10 @@ void Canvas::ellipse(int left, int top, int right, int bottom, bool filled)
         touch(std::int64_t(left) - pen, std::int64_t(top) - pen, std::int64_t(right) + pen, std::int64_t(bottom) + pen);
     }
     const EllipsePixels shape(left, top, right, bottom);
-    const int w = width(), h = height();
 
     if (filled) {
         const PixelWriter inside(image_, shown(brushColor));
+        const int h = height();
         for (std::int64_t y = std::max(top, 0); y < std::min(bottom, h); ++y) {
             const Run r = shape.row(y);
             inside.run(y, r.first, r.last);
@@ -768,70 +888,10 @@ void Canvas::ellipse(int left, int top, int right, int bottom, bool filled)
     // Where a dash falls depends on every ring pixel before it; an ellipse too
     // tall to walk in a moment is outlined solid instead.
     constexpr std::int64_t MaxDashedRows = std::int64_t(1) << 18;
-    const bool dashed = !wide && penStyle != PenStyle::Solid && std::int64_t(bottom) - top <= MaxDashedRows;
-
-    if (!dashed) {
-        // Solid: the ring pixels near the surface, each a pixel or a disc of the pen.
-        const RoundPen pen(out, wide ? penWidth : 1);
-        const std::int64_t reach = wide ? penWidth : 0;
-        const std::int64_t yTo = std::min<std::int64_t>(bottom, h + reach);
-        for (std::int64_t y = std::max<std::int64_t>(top, -reach); y < yTo; ++y)
-            for (const Run& part : shape.ring(y)) {
-                const std::int64_t from = std::max(part.first, -reach), to = std::min(part.last, w - 1 + reach);
-                for (std::int64_t x = from; x <= to; ++x) {
-                    if (wide)
-                        pen.stamp(x, y);
-                    else
-                        out.put(x, y);
-                }
-            }
-        return;
-    }
-
-    // Dashed: the pattern runs once round the ring, counter-clockwise on the
-    // screen from its rightmost pixel in the middle: up the right side, along
-    // the top to the left, down the left side and back along the bottom (in
-    // the order of the pixels' angles seen from the centre). The walk goes
-    // quadrant by quadrant; within one, rows follow each other and a row's
-    // pixels go towards the next quadrant. Quadrants are told apart by the
-    // doubled offsets from the centre, U = 2x + 1 - (left + right) and
-    // V = (top + bottom) - 2y - 1 (upwards), which stay whole numbers.
-    const DashPattern pattern(penStyle);
-    const std::int64_t sumX = std::int64_t(left) + right, sumY = std::int64_t(top) + bottom;
-    const std::int64_t lastLeftColumn = FloorDiv(sumX - 1, 2);    // U <= 0 up to here
-    const std::int64_t firstRightColumn = -FloorDiv(1 - sumX, 2);  // U >= 0 from here
-    const std::int64_t lastUpperRow = FloorDiv(sumY - 1, 2);       // V >= 0 down to here
-    const std::int64_t lastAboveRow = -FloorDiv(1 - sumY, 2) - 1;  // V > 0 down to here
-    constexpr std::int64_t far = std::numeric_limits<std::int64_t>::max();
-    std::int64_t index = 0;
-    // The ring pixels of row y within columns lo..hi, leftwards or rightwards.
-    auto walk = [&](std::int64_t y, std::int64_t lo, std::int64_t hi, bool leftwards) {
-        std::array<Run, 2> parts = shape.ring(y);
-        if (leftwards)
-            std::swap(parts[0], parts[1]);
-        for (Run part : parts) {
-            part.first = std::max(part.first, lo);
-            part.last = std::min(part.last, hi);
-            if (part.empty())
-                continue;
-            if (y >= 0 && y < h) {
-                const std::int64_t from = std::max<std::int64_t>(part.first, 0);
-                const std::int64_t to = std::min<std::int64_t>(part.last, w - 1);
-                for (std::int64_t x = from; x <= to; ++x)
-                    if (pattern.on(index + (leftwards ? part.last - x : x - part.first)))
-                        out.put(x, y);
-            }
-            index += part.length();
-        }
-    };
-    for (std::int64_t y = lastUpperRow; y >= top; --y)  // right side, upwards
-        walk(y, 2 * y + 1 == sumY ? firstRightColumn : lastLeftColumn + 1, far, true);
-    for (std::int64_t y = top; y <= lastAboveRow; ++y)  // top left, downwards
-        walk(y, -far, lastLeftColumn, true);
-    for (std::int64_t y = lastAboveRow + 1; y < bottom; ++y)  // left side, downwards
-        walk(y, -far, firstRightColumn - 1, false);
-    for (std::int64_t y = std::int64_t(bottom) - 1; y > lastUpperRow; --y)  // bottom right, upwards
-        walk(y, firstRightColumn, far, false);
+    if (!wide && penStyle != PenStyle::Solid && std::int64_t(bottom) - top <= MaxDashedRows)
+        DashedRing(out, shape, left, top, right, bottom, penStyle);
+    else
+        SolidRing(out, shape, top, bottom, penWidth);
 }
 
 void Canvas::fillRect(int left, int top, int right, int bottom)

@@ -12,7 +12,7 @@ class FillStyle {
 public:
     // The colour itself, not an index: SetFill has already shaded it.
     PackedColor Color() const { return color_; }
-    int BorderColor() const { return borderColor_; }          // an index into ColorTable
+    int BorderColor() const { return borderColor_; }          // an index into the palette
     PenStyle BorderStyle() const { return borderStyle_; }     // Clear: no border is drawn
 
     void SetColor(PackedColor color) { color_ = color; }

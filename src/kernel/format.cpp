@@ -1,7 +1,6 @@
 // Number formatting: FormatReal turns a real into text in a NumberFormat.
 
-#include "kernel/kernel.h"
-#include "kernel/numeric.h"
+#include "kernel/format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +70,7 @@ std::string FixedMagnitude(double magnitude, int decimals)
 
 } // namespace
 
-QString Kernel::FormatReal(double value, NumberFormat format)
+QString FormatReal(double value, NumberFormat format)
 {
     const long long width = std::clamp<long long>(format.width, -MaxFieldWidth, MaxFieldWidth);
     const int decimals = std::min(format.decimals, MaxDecimals);

@@ -1,8 +1,11 @@
 #pragma once
-// The graphics kernel: a console-like set of operations over one block of
-// state, drawing on the current drawing surface (DrawCanvas). Colours are
-// always indices into ColorTable. The kernel never knows the window: what it
-// needs of it comes through KernelHost, the questions through QuestionDialog.
+// The graphics kernel: a console-like set of operations drawing on the
+// surface attached last (AttachSurface). Colours are always indices into the
+// palette. Its state is its own: the palette, the key queue and the world map
+// are parts of it, the rest plain values, and every one of them changes only
+// through the kernel's operations. The kernel never knows the window: what it
+// needs of it comes through KernelHost; what it knows of the program it draws
+// for (the question dialog, the texts, the status) through ProgramContext.
 // A Kernel and its canvases belong to one thread at a time; a second Kernel
 // may draw on canvases of its own in another thread (frames rendered off
 // screen) while the first draws for the window.
@@ -13,36 +16,54 @@
 #include "kernel/error.h"
 #include "kernel/fillstyle.h"
 #include "kernel/host.h"
+#include "kernel/keyqueue.h"
 #include "kernel/language.h"
 #include "kernel/numeric.h"
-#include "kernel/statusline.h"
+#include "kernel/palette.h"
+#include "kernel/programcontext.h"
 #include "kernel/textstate.h"
+#include "kernel/worldmap.h"
 
-#include <QByteArray>
+#include <QPoint>
 #include <QString>
-#include <array>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
-class QFile;
-
 namespace lumorra {
-
-// What one call of the hosted step changed, for the window to show.
-struct StepReport {
-    bool frameDrawn = false;     // a frame was drawn on DrawCanvas
-    bool statusChanged = false;  // the caption status or a status panel changed
-    bool keysTaken = false;      // keys were taken from KeyBuffer
-    bool promptDue = false;      // a question is to be asked, after the tick returns
-};
 
 class Kernel {
 public:
-    // Sets the start values (KernelInit) for a program at executablePath.
-    explicit Kernel(KernelHost& host, const QString& executablePath = QString());
+    // Sets the start values (KernelInit) for a program at executablePath; the
+    // kernel draws for program, which outlives it.
+    Kernel(KernelHost& host, ProgramContext& program, const QString& executablePath = QString());
+
+    // ---- What the kernel draws for and on ----------------------------------
+    // The window, whose client area and colour the kernel reads; it outlives
+    // its attachment.
+    KernelHost& Host() const { return *host_; }
+    void AttachHost(KernelHost& host) { host_ = &host; }
+    // The procedures, the dialog, the texts and the status of the program drawn for.
+    ProgramContext& Program() { return program_; }
+    const ProgramContext& Program() const { return program_; }
+    // All drawing goes to the surface attached last (none: nothing is drawn);
+    // every operation reads it anew. Its font is the surface's own: attaching
+    // one measures nothing.
+    Canvas* Surface() const { return surface_; }
+    void AttachSurface(Canvas* surface) { surface_ = surface; }
+    // The size of the screen the surfaces are made for, in surface pixels.
+    int DisplayWidth() const { return displayWidth_; }
+    int DisplayHeight() const { return displayHeight_; }
+    void SetDisplaySize(int width, int height);
+    // The size of "T" in the font measured last (SetFontSize, UseWindowFont).
+    int CharWidth() const { return charWidth_; }
+    int CharHeight() const { return charHeight_; }
+    // The clock all timing reads; tests put a ManualClock here. It outlives its use.
+    Clock& Time() const { return *clock_; }
+    void SetClock(Clock& clock) { clock_ = &clock; }
+    // The language the program speaks (Unchosen until the prompt has been answered).
+    lumorra::Language Language() const { return language_; }
+    void SetLanguage(lumorra::Language language) { language_ = language; }
 
     // ---- State and colours -------------------------------------------------
     void KernelInit(const QString& executablePath);
@@ -55,38 +76,21 @@ public:
     // (the background, the boxes behind texts and in the camera) becomes the
     // white paper, every other colour black ink. Fills all 256 entries.
     void InitPrintPalette();
+    // 1 colour, 0 black and white; the palette stays until it is set again.
+    int ColorMode() const { return palette_.ColorMode(); }
+    void SetColorMode(int mode) { palette_.SetColorMode(mode); }
+    const lumorra::Palette& Palette() const { return palette_; }
+    // The palette's entry index; an index outside 0..255 is taken modulo 256.
+    PackedColor TableColor(int index) const { return palette_.Color(index); }
+    // The colour index of the boxes behind texts.
+    int BackColor() const { return backColor_; }
     void SetBackColor(int index);
+    // The axes' and the views' lines and ticks grow by this factor (a picture
+    // for a projector); 1 draws them as they have always been.
+    double LineScale() const { return lineScale_; }
+    void SetLineScale(double scale) { lineScale_ = scale; }
     void SetTextCursor(int x, int y);
-    // ColorTable[index]; an index outside 0..255 is taken modulo 256.
-    PackedColor TableColor(int index) const;
-    // The executable's file name without its folder and its extension.
-    static QString ProgramTitleFromPath(const QString& path);
-
-    KernelHost* Host;
-    QuestionDialog* Dialog = nullptr;     // set by whoever shows questions
-    Canvas* DrawCanvas = nullptr;         // all drawing goes here; read anew by every call
-
-    std::array<PackedColor, 256> ColorTable{};
-    lumorra::Language Language = lumorra::Language::German;
-    int ColorMode = 1;                    // 1 colour, 0 black and white
-    int CharWidth = 0, CharHeight = 0;    // size of "T" in the current font
-    int DisplayWidth = 0, DisplayHeight = 0;
-    int BackColor = ColorWhite;
-    // The axes' lines and ticks grow by this factor (a picture for a
-    // projector); 1 draws them as they have always been.
-    double LineScale = 1.0;
-
-    std::function<void()> InputProcedure;
-    // One tick of the program's animation; never waits and never asks.
-    std::function<StepReport()> StepProcedure;
-
-    QString ProgramTitle, InfoText;
-    StatusLine Status;                    // the caption's status and the status panels
-    QString InfoFileName;                 // the information text file to show
-    // The fill and the text settings change only through the kernel's
-    // operations (KernelInit, SetFill; SetTextAlign, SetTextCursor and the
-    // texts that move the cursor), so what a layer reads is what the kernel
-    // draws with.
+    // What SetFill last left, and the texts' anchoring and cursor.
     const FillStyle& Fill() const { return fillStyle_; }
     const TextState& Text() const { return textState_; }
 
@@ -94,7 +98,7 @@ public:
     int ScreenWidth() const;              // client width
     int ScreenHeight() const;             // client height less the status bar
     // The drawing surface's pixels per window pixel (Canvas::pixelRatio); 1 without one.
-    double PixelRatio() const { return DrawCanvas ? DrawCanvas->pixelRatio : 1.0; }
+    double PixelRatio() const { return surface_ ? surface_->pixelRatio : 1.0; }
     // Fills DisplayWidth x DisplayHeight with the window colour, or white
     // paper in black and white (ColorMode 0); empties the caption's status.
     void ClearGraphics();
@@ -121,52 +125,40 @@ public:
     void WriteText(const QString& text);
     void WriteTextLine(const QString& text);
     void SetFontSize(int size);
-    // Gives DrawCanvas the window's font, Courier New 10 pt in black, and
+    // Gives the surface the window's font, Courier New 10 pt in black, and
     // measures CharWidth and CharHeight in it, as the window's creation does.
     void UseWindowFont();
-    // value as text in format ({2, 1}: a field of 2 + 1 + 2 characters, one decimal).
-    static QString FormatReal(double value, NumberFormat format);
 
     // ---- Questions -------------------------------------------------------------
     void AskString(const QString& prompt, QString& answer);
     void AskChar(const QString& prompt, QChar& ch);
     void AskInteger(const QString& prompt, QString& answer, std::int32_t& value);
     void AskReal(const QString& prompt, QString& answer, double& value);
-    // The dialogue's number readers; false when the text is not a number.
-    static bool ParseInteger(const QString& text, std::int32_t& value);
-    static bool ParseReal(const QString& text, double& value);  // a comma counts as a decimal point
 
-    // ---- Keys, timing, files ---------------------------------------------------
-    QByteArray KeyBuffer;                 // pending key codes, oldest first, at most 255
-    int ReadKeyCode();
-    bool KeyWaiting() const;
+    // ---- Keys and timing ---------------------------------------------------
+    // The oldest key code waiting, taken off the queue; 0 when none waits.
+    int ReadKeyCode() { return keys_.Read(); }
+    bool KeyWaiting() const { return keys_.Waiting(); }
     // Appends a key code unless 255 are pending; false when it was dropped.
-    bool QueueKey(unsigned char code);
-    // The clock all timing reads; tests put a ManualClock here.
-    Clock* Time = &SteadyClock::Shared();
+    bool QueueKey(unsigned char code) { return keys_.Queue(code); }
+    const KeyQueue& Keys() const { return keys_; }
     // Returns once more than ms milliseconds have passed on Time; handles no
     // events. A negative ms returns at once.
     void WaitMs(int ms);
-    static bool FileReadable(const QString& name);
-    // Opens name into file for reading when it is an existing regular file (or
-    // a link to one), and never waits on a FIFO or opens a device, even when
-    // the name changes hands meanwhile; false otherwise, with the reason.
-    static bool OpenRegularFile(QFile& file, const QString& name, QString* reason = nullptr);
 
     // ---- World coordinates and axes ----------------------------------------------
-    int PenX = 0, PenY = 0;
-    int ViewLeft = 0, ViewRight = 0, ViewTop = 0, ViewBottom = 0;
-    double WorldXLeft = 0, WorldXRight = 0, WorldYBottom = 0, WorldYTop = 0;
-    double ScaleX = 0, ScaleY = 0;
-
+    // The map drawn through now, and another one to draw through from now on
+    // (its pen included).
+    const WorldMap& World() const { return world_; }
+    void SetWorldMap(const WorldMap& map) { world_ = map; }
     void MoveTo(int x, int y);
     void LineTo(int x, int y, int colour);
     void SetViewport(int left, int right, int top, int bottom);
     // Raises Error for a window of zero width or height.
     void SetWorldWindow(double worldLeft, double worldRight, double worldBottom, double worldTop);
-    int WorldToScreenX(double x) const;
-    int WorldToScreenY(double y) const;
-    double ScreenToWorldX(int sx) const;
+    int WorldToScreenX(double x) const { return world_.WorldToScreenX(x); }
+    int WorldToScreenY(double y) const { return world_.WorldToScreenY(y); }
+    double ScreenToWorldX(int sx) const { return world_.ScreenToWorldX(sx); }
     // Labels in the format given, none without one. Raise Error for a step
     // that is not positive (or not finite).
     void DrawXAxis(const QString& title, int axisColour, int textColour, double originX, double axisY,
@@ -175,11 +167,23 @@ public:
                    double fromY, double toY, double step, std::optional<NumberFormat> labels);
 
 private:
+    KernelHost* host_;
+    ProgramContext& program_;
+    Canvas* surface_ = nullptr;
+    int displayWidth_ = 0, displayHeight_ = 0;
+    int charWidth_ = 0, charHeight_ = 0;
+    Clock* clock_ = &SteadyClock::Shared();
+    lumorra::Language language_ = lumorra::Language::German;
+    lumorra::Palette palette_;
+    int backColor_ = ColorWhite;
+    double lineScale_ = 1.0;
     FillStyle fillStyle_;
     TextState textState_;
+    KeyQueue keys_;
+    WorldMap world_;
 
     int TickLength() const;
-    void MeasureCharCell();  // CharWidth, CharHeight := size of "T" in DrawCanvas's font
+    void MeasureCharCell();  // CharWidth, CharHeight := size of "T" in the surface's font
 };
 
 } // namespace lumorra

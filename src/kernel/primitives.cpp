@@ -25,59 +25,59 @@ std::int64_t DivideHalfEven(std::int64_t n, std::int64_t d)
 
 int Kernel::ScreenWidth() const
 {
-    return Host->ClientWidth();
+    return host_->ClientWidth();
 }
 
 int Kernel::ScreenHeight() const
 {
-    return Host->ClientHeight() - Host->StatusBarHeight();
+    return host_->ClientHeight() - host_->StatusBarHeight();
 }
 
 void Kernel::ClearGraphics()
 {
-    Status.SetCaption(QString());
-    if (!DrawCanvas)
+    program_.Status.SetCaption(QString());
+    if (!surface_)
         return;
-    const PackedColor brush = DrawCanvas->brushColor;
+    const PackedColor brush = surface_->brushColor;
     // Black and white is printed: its background is the paper.
-    DrawCanvas->brushColor = ColorMode == 0 ? Pack(255, 255, 255) : Host->WindowColor();
-    DrawCanvas->fillRect(0, 0, DisplayWidth, DisplayHeight);
-    DrawCanvas->brushColor = brush;
+    surface_->brushColor = palette_.ColorMode() == 0 ? Pack(255, 255, 255) : host_->WindowColor();
+    surface_->fillRect(0, 0, displayWidth_, displayHeight_);
+    surface_->brushColor = brush;
 }
 
 void Kernel::SetLineStyle(LineStyle style)
 {
-    if (!DrawCanvas)
+    if (!surface_)
         return;
     switch (style) {
-    case LineStyle::Solid: DrawCanvas->penStyle = PenStyle::Solid; break;
-    case LineStyle::Dash: DrawCanvas->penStyle = PenStyle::Dash; break;
-    case LineStyle::Dot: DrawCanvas->penStyle = PenStyle::Dot; break;
-    case LineStyle::DashDot: DrawCanvas->penStyle = PenStyle::DashDot; break;
-    case LineStyle::DashDotDot: DrawCanvas->penStyle = PenStyle::DashDotDot; break;
+    case LineStyle::Solid: surface_->penStyle = PenStyle::Solid; break;
+    case LineStyle::Dash: surface_->penStyle = PenStyle::Dash; break;
+    case LineStyle::Dot: surface_->penStyle = PenStyle::Dot; break;
+    case LineStyle::DashDot: surface_->penStyle = PenStyle::DashDot; break;
+    case LineStyle::DashDotDot: surface_->penStyle = PenStyle::DashDotDot; break;
     }
 }
 
 void Kernel::SetLineWidth(int width)
 {
-    if (DrawCanvas)
-        DrawCanvas->penWidth = width;
+    if (surface_)
+        surface_->penWidth = width;
 }
 
 void Kernel::DrawLine(int x1, int y1, int x2, int y2, int colour)
 {
-    if (!DrawCanvas)
+    if (!surface_)
         return;
-    DrawCanvas->penColor = TableColor(colour);
-    DrawCanvas->polyline({QPoint(x1, y1), QPoint(x2, y2)});
+    surface_->penColor = TableColor(colour);
+    surface_->polyline({QPoint(x1, y1), QPoint(x2, y2)});
 }
 
 void Kernel::DrawPolyline(const std::vector<QPoint>& points, int colour)
 {
-    if (!DrawCanvas)
+    if (!surface_)
         return;
-    DrawCanvas->penColor = TableColor(colour);
-    DrawCanvas->polyline(points);
+    surface_->penColor = TableColor(colour);
+    surface_->polyline(points);
 }
 
 namespace {
@@ -97,12 +97,12 @@ void Ellipse(Canvas* canvas, PackedColor border, int cx, int cy, int rx, int ry,
 
 void Kernel::DrawEllipse(int cx, int cy, int rx, int ry)
 {
-    Ellipse(DrawCanvas, TableColor(fillStyle_.BorderColor()), cx, cy, rx, ry, true);
+    Ellipse(surface_, TableColor(fillStyle_.BorderColor()), cx, cy, rx, ry, true);
 }
 
 void Kernel::DrawRing(int cx, int cy, int rx, int ry)
 {
-    Ellipse(DrawCanvas, TableColor(fillStyle_.BorderColor()), cx, cy, rx, ry, false);
+    Ellipse(surface_, TableColor(fillStyle_.BorderColor()), cx, cy, rx, ry, false);
 }
 
 void Kernel::SetFill(int intensity, int colour, int border)
@@ -115,34 +115,34 @@ void Kernel::SetFill(int intensity, int colour, int border)
         const std::int64_t v = DivideHalfEven(std::int64_t(c) * level, 255);
         return int(std::clamp<std::int64_t>(v, 0, 255));
     };
-    if (ColorMode == 0)
+    if (palette_.ColorMode() == 0)
         fillStyle_.SetColor(level == 0 ? TableColor(ColorBlack) : base);
     else
         fillStyle_.SetColor(Pack(scaled(RedOf(base)), scaled(GreenOf(base)), scaled(BlueOf(base))));
-    if (DrawCanvas)
-        DrawCanvas->brushColor = fillStyle_.Color();
+    if (surface_)
+        surface_->brushColor = fillStyle_.Color();
     fillStyle_.SetBorder(border, border == colour ? PenStyle::Clear : PenStyle::Solid);
 }
 
 void Kernel::FillBar(int x, int y, int w, int h)
 {
-    if (!DrawCanvas)
+    if (!surface_)
         return;
     const int right = SaturatedInt(std::int64_t(x) + w), bottom = SaturatedInt(std::int64_t(y) + h);
-    const PenStyle style = DrawCanvas->penStyle;
-    const PackedColor brush = DrawCanvas->brushColor;
-    DrawCanvas->brushColor = fillStyle_.Color();
-    DrawCanvas->fillRect(x, y, right, bottom);
+    const PenStyle style = surface_->penStyle;
+    const PackedColor brush = surface_->brushColor;
+    surface_->brushColor = fillStyle_.Color();
+    surface_->fillRect(x, y, right, bottom);
     // The border is always solid, whatever style the caller has set.
-    DrawCanvas->penStyle = PenStyle::Solid;
+    surface_->penStyle = PenStyle::Solid;
     if (fillStyle_.BorderStyle() == PenStyle::Solid) {
         DrawLine(x, y, right, y, fillStyle_.BorderColor());
         DrawLine(right, y, right, bottom, fillStyle_.BorderColor());
         DrawLine(right, bottom, x, bottom, fillStyle_.BorderColor());
         DrawLine(x, bottom, x, y, fillStyle_.BorderColor());
     }
-    DrawCanvas->penStyle = style;
-    DrawCanvas->brushColor = brush;
+    surface_->penStyle = style;
+    surface_->brushColor = brush;
 }
 
 } // namespace lumorra

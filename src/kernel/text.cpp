@@ -30,12 +30,12 @@ void Kernel::SetTextAlign(AlignH h, AlignV v)
 
 void Kernel::TextAt(int x, int y, const QString& text, int colour)
 {
-    if (!DrawCanvas)
+    if (!surface_)
         return;
-    const PackedColor brush = DrawCanvas->brushColor;
-    DrawCanvas->brushColor = TableColor(BackColor);
-    const std::int64_t w = DrawCanvas->textWidth(text), h = DrawCanvas->textHeight(text);
-    DrawCanvas->font.color = TableColor(colour);
+    const PackedColor brush = surface_->brushColor;
+    surface_->brushColor = TableColor(backColor_);
+    const std::int64_t w = surface_->textWidth(text), h = surface_->textHeight(text);
+    surface_->font.color = TableColor(colour);
     std::int64_t X = x, Y = y;
     if (textState_.HorizontalAlign() == AlignH::Centre)
         X -= w / 2;
@@ -45,22 +45,22 @@ void Kernel::TextAt(int x, int y, const QString& text, int colour)
         Y -= h;
     else if (textState_.VerticalAlign() == AlignV::Centre)
         Y -= h / 2;
-    DrawCanvas->textOut(SaturatedInt(X), SaturatedInt(Y), text);
-    DrawCanvas->brushColor = brush;
+    surface_->textOut(SaturatedInt(X), SaturatedInt(Y), text);
+    surface_->brushColor = brush;
 }
 
 void Kernel::TextRotatedAt(int x, int y, int angle, const QString& text, int colour)
 {
-    if (!DrawCanvas)
+    if (!surface_)
         return;
     const double rad = double(angle) * M_PI / 180.0;
     const double s = std::sin(rad), c = std::cos(rad);
     const QString buffer = text.left(MaxRotatedText);
-    const PackedColor brush = DrawCanvas->brushColor;
-    DrawCanvas->brushColor = TableColor(BackColor);
+    const PackedColor brush = surface_->brushColor;
+    surface_->brushColor = TableColor(backColor_);
     // Anchoring uses the upright font's measurements.
-    const double w = DrawCanvas->textWidth(buffer), h = DrawCanvas->textHeight(buffer);
-    const int height = SaturatedInt(Nearest(DrawCanvas->font.size * 1.6 * DrawCanvas->pixelRatio));
+    const double w = surface_->textWidth(buffer), h = surface_->textHeight(buffer);
+    const int height = SaturatedInt(Nearest(surface_->font.size * 1.6 * surface_->pixelRatio));
     std::int64_t X = x, Y = y;
     // Along the base line...
     if (textState_.HorizontalAlign() == AlignH::Centre) {
@@ -78,30 +78,30 @@ void Kernel::TextRotatedAt(int x, int y, int angle, const QString& text, int col
         Y -= Nearest(h * 0.5 * c);
         X -= Nearest(h * 0.5 * s);
     }
-    DrawCanvas->textOutRotated(SaturatedInt(X), SaturatedInt(Y), angle, buffer, DrawCanvas->font.name, height,
-                               DrawCanvas->font.bold, TableColor(colour));
-    DrawCanvas->brushColor = brush;
+    surface_->textOutRotated(SaturatedInt(X), SaturatedInt(Y), angle, buffer, surface_->font.name, height,
+                               surface_->font.bold, TableColor(colour));
+    surface_->brushColor = brush;
 }
 
 void Kernel::TextUpAt(int x, int y, const QString& text, int colour)
 {
-    if (!DrawCanvas)
+    if (!surface_)
         return;
-    const PackedColor brush = DrawCanvas->brushColor;
-    DrawCanvas->brushColor = TableColor(BackColor);
+    const PackedColor brush = surface_->brushColor;
+    surface_->brushColor = TableColor(backColor_);
     TextRotatedAt(x, y, 90, text, colour);
-    DrawCanvas->brushColor = brush;
+    surface_->brushColor = brush;
 }
 
 void Kernel::WriteText(const QString& text)
 {
-    const int w = DrawCanvas ? DrawCanvas->textWidth(text) : 0;
+    const int w = surface_ ? surface_->textWidth(text) : 0;
     int x = textState_.CursorX(), y = textState_.CursorY();
     if (std::int64_t(ScreenWidth()) < std::int64_t(x) + w) {
-        x = CharWidth;
-        y = SaturatedInt(std::int64_t(y) + CharHeight);
+        x = charWidth_;
+        y = SaturatedInt(std::int64_t(y) + charHeight_);
     }
-    TextAt(x, SaturatedInt(std::int64_t(y) + CharHeight), text, ColorBlack);
+    TextAt(x, SaturatedInt(std::int64_t(y) + charHeight_), text, ColorBlack);
     textState_.SetCursor(SaturatedInt(std::int64_t(x) + w), y);
 }
 
@@ -109,29 +109,29 @@ void Kernel::WriteTextLine(const QString& text)
 {
     const int y = textState_.CursorY();
     TextAt(textState_.CursorX(), y, text, ColorBlack);
-    textState_.SetCursor(CharWidth, y < DisplayHeight ? SaturatedInt(std::int64_t(y) + CharHeight) : y);
+    textState_.SetCursor(charWidth_, y < displayHeight_ ? SaturatedInt(std::int64_t(y) + charHeight_) : y);
 }
 
 void Kernel::SetFontSize(int size)
 {
-    if (!DrawCanvas)
+    if (!surface_)
         return;
-    DrawCanvas->font.size = size;
+    surface_->font.size = size;
     MeasureCharCell();
 }
 
 void Kernel::UseWindowFont()
 {
-    if (!DrawCanvas)
+    if (!surface_)
         return;
-    DrawCanvas->font = CanvasFont{QStringLiteral("Courier New"), 10, false, Pack(0, 0, 0)};
+    surface_->font = CanvasFont{QStringLiteral("Courier New"), 10, false, Pack(0, 0, 0)};
     MeasureCharCell();
 }
 
 void Kernel::MeasureCharCell()
 {
-    CharHeight = DrawCanvas->textHeight(QStringLiteral("T"));
-    CharWidth = DrawCanvas->textWidth(QStringLiteral("T"));
+    charHeight_ = surface_->textHeight(QStringLiteral("T"));
+    charWidth_ = surface_->textWidth(QStringLiteral("T"));
 }
 
 } // namespace lumorra

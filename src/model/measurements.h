@@ -7,7 +7,7 @@
 // Units are the program's: lengths in world units, times in world units / c,
 // angles in degrees.
 
-#include "model/parameters.h"
+#include "model/parameterset.h"
 #include "model/scene.h"
 
 #include <QString>

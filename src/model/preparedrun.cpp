@@ -1,5 +1,9 @@
 #include "model/preparedrun.h"
 
+#include "model/parameters.h"
+
+#include <utility>
+
 namespace lumorra {
 
 std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, Language language)
@@ -34,6 +38,11 @@ PreparedRun RequireRun(const ParameterSet& p, Language language)
     if (auto* problem = std::get_if<ParameterProblem>(&result))
         throw ParameterError(std::move(*problem));
     return std::move(std::get<PreparedRun>(result));
+}
+
+PreparedRun RequireRun(const DialogueAnswers& answers, Language language)
+{
+    return RequireRun(ReadAnswers(answers), language);
 }
 
 std::optional<ParameterProblem> CheckParameters(const ParameterSet& p, Language language)

@@ -5,10 +5,15 @@
 // frame, steps a run or writes its table reads it; nothing changes it once
 // made, so several views, the export thread and the window may share one.
 
-#include "model/parameters.h"
+#include "kernel/language.h"
+#include "model/dialogueanswers.h"
+#include "model/parametererror.h"
+#include "model/parameterproblem.h"
+#include "model/parameterset.h"
 #include "model/scene.h"
 #include "model/timeline.h"
 
+#include <optional>
 #include <variant>
 
 namespace lumorra {
@@ -42,6 +47,11 @@ private:
 std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, Language language);
 // The same, raising ParameterError for a set that cannot run.
 PreparedRun RequireRun(const ParameterSet& p, Language language);
+// The run of answers as typed: read (ReadAnswers) and prepared. Raises
+// AnswerError for a number that does not read and ParameterError for a set
+// that cannot run. Every front end that starts or checks a run from answers
+// comes through here.
+PreparedRun RequireRun(const DialogueAnswers& answers, Language language);
 
 // Empty when the set can run. Checks everything the scene needs: a speed
 // below that of light and not 0, a positive length, 2 or more rays (at most

@@ -4,25 +4,16 @@
 
 #include "model/problems.h"
 
-#include "kernel/language.h"
+#include "model/parameters.h"
 #include "model/preparedrun.h"
-#include "model/scene.h"
+#include "model/questions.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 namespace lumorra {
-
-namespace {
-
-constexpr Question NumberQuestions[] = {Question::Length,   Question::Velocity,     Question::Position,
-                                        Question::RayCount, Question::PictureCount, Question::Pause};
-
-bool IsWholeNumber(Question q)
-{
-    return q == Question::RayCount || q == Question::PictureCount || q == Question::Pause;
-}
-
-} // namespace
 
 std::vector<ParameterProblem> ParameterProblems(const ParameterSet& p, Language language)
 {
@@ -42,14 +33,12 @@ std::vector<ParameterProblem> AnswerProblems(const DialogueAnswers& answers, Lan
     // others can be read and checked; its own check is then left out.
     DialogueAnswers readable = answers;
     DialogueAnswers defaults;
-    for (const Question q : NumberQuestions) {
-        QString* text = NumberAnswerText(readable, q);
+    for (const QuestionInfo& q : QuestionTable()) {
         double value = 0;
-        if (ReadNumberAnswer(q, *text, value))
+        if (!q.text || ReadNumberAnswer(q.question, readable.*q.text, value))
             continue;
-        problems.push_back({q, IsWholeNumber(q) ? Say(language, "keine ganze Zahl", "not a whole number")
-                                                : Say(language, "keine Zahl", "not a number")});
-        *text = *NumberAnswerText(defaults, q);
+        problems.push_back({q.question, NotANumber(q.question, language)});
+        readable.*q.text = defaults.*q.text;
     }
     const ParameterSet p = ReadAnswers(readable);
     if (problems.empty())

@@ -2,7 +2,10 @@
 // Every problem of a parameter set at once, each beside its answer: what the
 // parameter form shows under its fields.
 
-#include "model/parameters.h"
+#include "kernel/language.h"
+#include "model/dialogueanswers.h"
+#include "model/parameterproblem.h"
+#include "model/parameterset.h"
 
 #include <vector>
 

@@ -2,10 +2,14 @@
 // the light-ray table, and the world windows.
 
 #include "model/scene.h"
+
+#include "kernel/format.h"
 #include "kernel/language.h"
-#include "kernel/kernel.h"
+#include "model/parametererror.h"
+#include "model/questions.h"
 
 #include <cmath>
+#include <vector>
 
 namespace lumorra {
 
@@ -116,36 +120,6 @@ RayFault ComputeRays(const RayInput& in, PointTableType& table)
 
 } // namespace
 
-std::vector<ParameterProblem> SingleAnswerProblems(const ParameterSet& p, Language language)
-{
-    std::vector<ParameterProblem> problems;
-    const auto refuse = [&](Question question, const char* german, const char* english) {
-        problems.push_back({question, Say(language, german, english)});
-    };
-    if (p.RowCount != 1 && p.RowCount != 2)
-        refuse(Question::Object, "Das Objekt muss ein Stab oder ein Quader sein.",
-               "The object must be a stick or a block.");
-    if (!std::isfinite(p.ObjectLength) || p.ObjectLength <= 0)
-        refuse(Question::Length, "Die Länge des Objektes muss größer als 0 sein.",
-               "The length of the object must be greater than 0.");
-    if (!std::isfinite(p.Velocity) || p.Velocity == 0)
-        refuse(Question::Velocity, "Die Geschwindigkeit darf nicht 0 sein.", "The velocity must not be 0.");
-    else if (std::fabs(p.Velocity) >= 1)
-        refuse(Question::Velocity, "Die Geschwindigkeit muss kleiner als die Lichtgeschwindigkeit sein (|v| < 1).",
-               "The velocity must be less than the speed of light (|v| < 1).");
-    if (!std::isfinite(p.PhotoPosition))
-        refuse(Question::Position, "Der Ort des Objektes ist zu groß.", "The position of the object is too large.");
-    if (p.RayCount < 2)
-        refuse(Question::RayCount, "Es müssen mindestens 2 Lichtstrahlen sein.", "There must be at least 2 light rays.");
-    else if (p.RayCount > MaxRays)
-        refuse(Question::RayCount, "Es können höchstens 29 Lichtstrahlen gezeichnet werden.",
-               "At most 29 light rays can be drawn.");
-    if (p.PictureCount == 0)
-        refuse(Question::PictureCount, "Die Anzahl der Bilder darf nicht 0 sein.",
-               "The number of pictures must not be 0.");
-    return problems;
-}
-
 SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointTableType& table)
 {
     // Everything is checked before anything is derived further, so the first
@@ -196,7 +170,7 @@ SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointT
     case RayFault::TooLarge:
         tooLarge(larger);
     }
-    s.PhotoTimeText = Kernel::FormatReal(s.PhotoTime, {2, 1});
+    s.PhotoTimeText = FormatReal(s.PhotoTime, {2, 1});
     s.EndTime = p.Forward ? 0.0 : s.PointTable[p.RowCount][1].EmitTime;
     return s;
 }

@@ -7,12 +7,12 @@
 // of the speed of light. The camera stands at the origin, the object moves
 // along +X, time 0 is the moment at which the camera takes the photo.
 
-#include "model/parameters.h"
+#include "kernel/language.h"
+#include "model/parameterset.h"
 #include "model/timeline.h"
 
 #include <QString>
 #include <array>
-#include <vector>
 
 namespace lumorra {
 
@@ -97,14 +97,10 @@ WorldWindow OneScaleWindow(const WorldWindow& window, double pixelsX, double pix
 WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, double startTime, double endTime,
                          const PointTableType& other);
 
-// The problems of each answer taken on its own (a length that is not
-// positive, a speed of 0 or of light or more, ...), at most one per answer, in
-// question order. DeriveScene refuses the first; the problems of answers
-// together (numbers that overflow, a point on the camera) only it finds.
-std::vector<ParameterProblem> SingleAnswerProblems(const ParameterSet& p, Language language);
-
-// The scene of p. Raises ParameterError (texts in language) for a set that
-// CheckParameters refuses. Rows 1..RowCount and points 1..RayCount of the
+// The scene of p. Raises ParameterError (parametererror.h, texts in language)
+// for a set that CheckParameters refuses: first the problem of the earliest
+// answer on its own (SingleAnswerProblems, questions.h), then those of
+// answers together. Rows 1..RowCount and points 1..RayCount of the
 // point table are filled; the rest stay as in table.
 SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointTableType& table = {});
 

@@ -45,22 +45,4 @@ QString TableText(int entry, Language language)
     return QString::fromUtf8(language == Language::German ? Texts[entry - 1].german : Texts[entry - 1].english);
 }
 
-int QuestionEntry(Question question)
-{
-    switch (question) {
-    case Question::Object: return Entry::AskObject;
-    case Question::Simultaneous: return Entry::AskSimultaneous;
-    case Question::Flight: return Entry::AskFlight;
-    case Question::Relativistic: return Entry::AskRelativistic;
-    case Question::Forward: return Entry::AskForward;
-    case Question::Length: return Entry::AskLength;
-    case Question::Velocity: return Entry::AskVelocity;
-    case Question::Position: return Entry::AskPosition;
-    case Question::RayCount: return Entry::AskRayCount;
-    case Question::PictureCount: return Entry::AskPictureCount;
-    case Question::Pause: return Entry::AskPause;
-    }
-    return 0;
-}
-
 } // namespace lumorra

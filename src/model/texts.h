@@ -3,7 +3,6 @@
 // status panels and the picture's header, in German and English.
 
 #include "kernel/language.h"
-#include "model/parameters.h"
 
 #include <QString>
 
@@ -40,8 +39,5 @@ constexpr int SimultaneousHeader = 22;
 // Entry 1..TextCount in German or English; empty for anything else (no
 // language chosen yet).
 QString TableText(int entry, Language language);
-
-// The prompt entry of each question of the dialogue.
-int QuestionEntry(Question question);
 
 } // namespace lumorra

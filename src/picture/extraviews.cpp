@@ -3,8 +3,9 @@
 
 #include "picture/extraviews.h"
 
+#include "model/measurements.h"
 #include "picture/filmstrip.h"
-#include "picture/frame.h"
+#include "picture/header.h"
 #include "picture/legend.h"
 #include "picture/look.h"
 #include "picture/measuretable.h"
@@ -37,7 +38,7 @@ void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views,
         const double otherSpacing =
             other.Relativistic ? BlockDepth * std::sqrt(scene.OneMinusVSquared) : BlockDepth;
         DrawSpaceTime(k, layout,
-                      {p, scene, f.simTime, compare ? &run.OtherPoints() : nullptr, otherSpacing, k.Language,
+                      {p, scene, f.simTime, compare ? &run.OtherPoints() : nullptr, otherSpacing, k.Language(),
                        f.projector});
         DrawFilmStrip(k, FilmStripOf(layout.plan, p.PassBy, HeaderBottom(k)), p, scene, f.simTime);
     }
@@ -46,13 +47,13 @@ void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views,
     // room. Both keep clear of the film strip in the plan view's margins.
     QRect table;
     if (views.measure) {
-        const QStringList lines = MeasurementLines(MeasureTable(p, scene), k.Language);
+        const QStringList lines = MeasurementLines(MeasureTable(p, scene), k.Language());
         table = MeasurementTableBox(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
         DrawMeasurementTable(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
     }
     if (views.legend) {
-        const auto entries = LegendEntries(k.Language, !p.PassBy, f.finished && f.compare, views.spaceTime,
-                                           PictureLook{k.ColorMode == 0, f.projector});
+        const auto entries = LegendEntries(k.Language(), !p.PassBy, f.finished && f.compare, views.spaceTime,
+                                           PictureLook{k.ColorMode() == 0, f.projector});
         DrawLegend(k, entries, LayOutLegend(k, entries, LegendRoom(k, table)));
     }
 }

@@ -37,11 +37,11 @@ FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom)
     FilmStrip s;
     s.upright = !passBy;
     if (s.upright)
-        s.rect = QRect(QPoint(plan.viewRight + StripOffset, std::max(plan.viewTop, headerBottom + HeaderGap)),
-                       QPoint(plan.viewRight + StripOffset + StripWidth - 1, plan.viewBottom));
+        s.rect = QRect(QPoint(plan.ViewRight() + StripOffset, std::max(plan.ViewTop(), headerBottom + HeaderGap)),
+                       QPoint(plan.ViewRight() + StripOffset + StripWidth - 1, plan.ViewBottom()));
     else
-        s.rect = QRect(QPoint(plan.viewLeft, plan.viewBottom + StripOffset),
-                       QPoint(plan.viewRight, plan.viewBottom + StripOffset + StripWidth - 1));
+        s.rect = QRect(QPoint(plan.ViewLeft(), plan.ViewBottom() + StripOffset),
+                       QPoint(plan.ViewRight(), plan.ViewBottom() + StripOffset + StripWidth - 1));
     return s;
 }
 

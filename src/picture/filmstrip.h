@@ -13,6 +13,7 @@
 #include "kernel/kernel.h"
 #include "model/parameters.h"
 #include "model/scene.h"
+#include "kernel/worldmap.h"
 #include "picture/spacetime.h"
 
 #include <QRect>

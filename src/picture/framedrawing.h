@@ -1,10 +1,15 @@
 #pragma once
-// Shared by the files that draw a frame (frame.cpp, generation.cpp,
-// reconstruction.cpp, contour.cpp): one frame being drawn, with the run it
-// belongs to and the time it shows. Not used outside them.
+// One frame being drawn: the kernel it goes to, the run it belongs to, how it
+// is shown and the time it shows, with the measures and strokes its parts
+// share. Used by the parts of the frame (the modes, the outline, the axes and
+// the comparison), not outside them.
 
-#include "picture/frame.h"
+#include "kernel/kernel.h"
+#include "model/preparedrun.h"
+#include "picture/frameview.h"
 #include "picture/look.h"
+
+#include <QPoint>
 
 namespace lumorra {
 
@@ -21,6 +26,11 @@ struct FrameDrawing {
     int ScreenX(double x) const { return K.WorldToScreenX(x); }
     int ScreenY(double z) const { return K.WorldToScreenY(z); }
     QPoint Screen(const RayPoint& p) const { return QPoint(ScreenX(p.Position.X), ScreenY(p.Position.Z)); }
+    // The moving object's front (world x) at the frame's time.
+    double Front() const { return (t + S().PhotoTime) * P().Velocity; }
+    // The screen rows of the object's upper and lower edge.
+    int ObjectTop() const { return ScreenY(S().CentreZ + P().ObjectLength / 2); }
+    int ObjectBottom() const { return ScreenY(S().CentreZ - P().ObjectLength / 2); }
     // Yellow, or brown for light from at or beyond the camera plane in a head-on flight.
     int RayColor(const RayPoint& p) const;
     // pixels grown by the view's scale.
@@ -32,26 +42,6 @@ struct FrameDrawing {
     // from beyond the camera plane) in black and white, at least 2 pixels wide
     // for a projector. Leaves the pen solid and 1 pixel wide.
     void Ray(QPoint from, QPoint to, int colour) const;
-    QPoint Segment(QPoint from, QPoint to, int colour) const
-    {
-        return DrawContourSegment(K, from, to, colour, P().PassBy, camera.x());
-    }
-
-    // The modes; true when they drew the finished picture.
-    bool Generation();
-    bool Reconstruction(DrawnFrame& drawn);
-
-    // The outline through the emission points 1..RayCount of one row.
-    void RowContour(int row) const;
-    // The two edges between the rows of a block's picture.
-    void BlockJoins() const;
-    // The axes of the finished picture through the camera, across the shown window.
-    void PictureAxes() const;
-    // On paper the labels' boxes must not cut the outline: it is drawn once
-    // more over them, in black and white only.
-    void OutlineOverLabels() const;
-    // The other calculation's outline, dashed, and its name in the header.
-    void Comparison() const;
 };
 
 } // namespace lumorra

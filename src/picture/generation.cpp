@@ -1,43 +1,65 @@
-// Forward run: every point sends its light at its emission time and a dot
-// travels along the ray to the camera, up to the moment of the photo.
+// The forward run's light, from the points to the camera.
 
-#include "picture/framedrawing.h"
+#include "picture/generation.h"
+
+#include "picture/contour.h"
+#include "picture/drawpieces.h"
+#include "picture/pictureaxes.h"
 
 namespace lumorra {
 
-bool FrameDrawing::Generation()
+namespace {
+
+// Where the light the point q sent has got to at the frame's time.
+QPoint LightHead(const FrameDrawing& f, const RayPoint& q)
 {
-    const ParameterSet& p = P();
-    bool finished = false;
-    for (int r = 1; r <= p.RowCount; ++r) {
-        for (int k = 1; k <= p.RayCount; ++k) {
-            const RayPoint& q = Point(r, k);
-            if (t > q.EmitTime) {
-                const double dt = t - q.EmitTime;
-                K.DrawEllipse(ScreenX(q.Position.X + dt * q.Direction.X), ScreenY(q.Position.Z + dt * q.Direction.Z),
-                              W(2), W(2));
-            }
-        }
-        if (!p.Simultaneous && t == 0) {
-            // The photo: every ray complete, the outline, camera and axes.
-            finished = true;
-            for (int k = 1; k <= p.RayCount; ++k) {
-                const RayPoint& q = Point(r, k);
-                const double dt = t - q.EmitTime;
-                Ray(Screen(q), QPoint(ScreenX(q.Position.X + dt * q.Direction.X), ScreenY(q.Position.Z + dt * q.Direction.Z)),
-                    RayColor(q));
-            }
-            K.SetLineWidth(OutlineWidth());
-            RowContour(r);
-            if (p.RowCount == 2)
-                BlockJoins();
-            DrawCamera(K, camera, p.PassBy, view.scale);
-            K.SetLineWidth(W(1));
-            PictureAxes();
+    const double dt = f.t - q.EmitTime;
+    return QPoint(f.ScreenX(q.Position.X + dt * q.Direction.X), f.ScreenY(q.Position.Z + dt * q.Direction.Z));
+}
+
+// A dot at the head of each ray of the row that has been sent.
+void DrawLightOnItsWay(const FrameDrawing& f, int row)
+{
+    for (int k = 1; k <= f.P().RayCount; ++k) {
+        const RayPoint& q = f.Point(row, k);
+        if (f.t > q.EmitTime) {
+            const QPoint head = LightHead(f, q);
+            f.K.DrawEllipse(head.x(), head.y(), f.W(2), f.W(2));
         }
     }
+}
+
+// The photo of one row: its rays complete, its outline, the camera and the axes.
+void DrawRowPhoto(const FrameDrawing& f, int row)
+{
+    const ParameterSet& p = f.P();
+    for (int k = 1; k <= p.RayCount; ++k) {
+        const RayPoint& q = f.Point(row, k);
+        f.Ray(f.Screen(q), LightHead(f, q), f.RayColor(q));
+    }
+    f.K.SetLineWidth(f.OutlineWidth());
+    DrawRowContour(f, row);
+    if (p.RowCount == 2)
+        DrawBlockJoins(f);
+    DrawCamera(f.K, f.camera, p.PassBy, f.view.scale);
+    f.K.SetLineWidth(f.W(1));
+    DrawPictureAxes(f);
+}
+
+} // namespace
+
+bool DrawGeneration(const FrameDrawing& f)
+{
+    const ParameterSet& p = f.P();
+    // The photo is taken at time 0; a simultaneous run has none.
+    const bool finished = !p.Simultaneous && f.t == 0;
+    for (int r = 1; r <= p.RowCount; ++r) {
+        DrawLightOnItsWay(f, r);
+        if (finished)
+            DrawRowPhoto(f, r);
+    }
     if (finished)
-        OutlineOverLabels();
+        DrawOutlineOverLabels(f);
     return finished;
 }
 

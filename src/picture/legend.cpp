@@ -3,7 +3,9 @@
 #include "picture/legend.h"
 
 #include "kernel/language.h"
-#include "picture/frame.h"
+#include "kernel/stateguard.h"
+#include "picture/drawpieces.h"
+#include "picture/header.h"
 #include "picture/spacetimestyle.h"
 
 #include <algorithm>
@@ -67,7 +69,7 @@ namespace {
 
 int TextWidth(const Kernel& k, const QString& text)
 {
-    return k.DrawCanvas ? k.DrawCanvas->textWidth(text) : 0;
+    return k.Surface() ? k.Surface()->textWidth(text) : 0;
 }
 
 // name, cut short with an ellipsis where it is wider than width.
@@ -84,7 +86,7 @@ QString Fitted(const Kernel& k, const QString& name, int width)
 // The sample of e between columns x0 and x1 on row y, rowHeight high.
 void DrawSample(Kernel& k, const LegendEntry& e, int x0, int x1, int y, int rowHeight)
 {
-    const int radius = ScaledPixels(DotRadius, k.LineScale);
+    const int radius = ScaledPixels(DotRadius, k.LineScale());
     const int half = std::max(2, rowHeight / 2 - 2);
     switch (e.sample) {
     case LegendSample::Dot:
@@ -97,7 +99,7 @@ void DrawSample(Kernel& k, const LegendEntry& e, int x0, int x1, int y, int rowH
         return;
     case LegendSample::Camera: {
         // The camera's box, its opening on the left towards the object.
-        const int width = ScaledPixels(e.lineWidth, k.LineScale);
+        const int width = ScaledPixels(e.lineWidth, k.LineScale());
         const int l = (x0 + x1) / 2 - half, r = (x0 + x1) / 2 + half, opening = std::max(1, half / 3);
         DrawWideLine(k, QPoint(l, y - half), QPoint(r, y - half), e.colour, width);
         DrawWideLine(k, QPoint(l, y + half), QPoint(r, y + half), e.colour, width);
@@ -122,7 +124,7 @@ void DrawSample(Kernel& k, const LegendEntry& e, int x0, int x1, int y, int rowH
         break;
     }
     k.SetLineStyle(e.lineStyle);
-    const int width = ScaledPixels(e.lineWidth, k.LineScale);
+    const int width = ScaledPixels(e.lineWidth, k.LineScale());
     if (e.lineStyle == LineStyle::Solid) {
         k.SetLineWidth(width);
         k.DrawLine(x0, y, x1, y, e.colour);
@@ -135,7 +137,7 @@ void DrawSample(Kernel& k, const LegendEntry& e, int x0, int x1, int y, int rowH
 
 QRect LegendRoom(const Kernel& k, const QRect& table)
 {
-    const int right = table.isValid() ? table.left() - k.CharWidth : k.ScreenWidth() - 4;
+    const int right = table.isValid() ? table.left() - k.CharWidth() : k.ScreenWidth() - 4;
     const int bottom = std::min(LegendBottom(k), k.ScreenHeight());
     return QRect(QPoint(4, HeaderBottom(k) + 1), QPoint(right, bottom - 1));
 }
@@ -143,18 +145,18 @@ QRect LegendRoom(const Kernel& k, const QRect& table)
 LegendLayout LayOutLegend(const Kernel& k, const std::vector<LegendEntry>& entries, const QRect& room)
 {
     const int n = int(entries.size());
-    const int sample = 4 * k.CharWidth;   // length of a sample line
-    const int pad = 3 * k.CharWidth;      // before and after the sample and after the name
-    if (n == 0 || room.width() < sample + pad + k.CharWidth)
+    const int sample = 4 * k.CharWidth();   // length of a sample line
+    const int pad = 3 * k.CharWidth();      // before and after the sample and after the name
+    if (n == 0 || room.width() < sample + pad + k.CharWidth())
         return {};
     int widest = 0;
     for (const LegendEntry& e : entries)
         widest = std::max(widest, TextWidth(k, e.name));
     LegendLayout l;
     // One column with a little space between the rows where it fits; else the rows close up.
-    l.rowHeight = k.CharHeight + 2;
+    l.rowHeight = k.CharHeight() + 2;
     if (n * l.rowHeight + 4 > room.height())
-        l.rowHeight = k.CharHeight;
+        l.rowHeight = k.CharHeight();
     l.rows = std::min(n, (room.height() - 4) / l.rowHeight);
     if (l.rows <= 0)
         return {};
@@ -170,9 +172,8 @@ void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, const Legend
 {
     if (layout.shown == 0)
         return;
-    const AlignH h = k.Text().HorizontalAlign();
-    const AlignV v = k.Text().VerticalAlign();
-    const int sample = 4 * k.CharWidth;
+    const StateGuard kept(k, StateGuard::Anchoring);
+    const int sample = 4 * k.CharWidth();
     const QRect& box = layout.box;
     // A black box, so that the key reads over anything drawn beneath it.
     k.SetLineStyle(LineStyle::Solid);
@@ -181,14 +182,13 @@ void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, const Legend
     k.SetTextAlign(AlignH::Left, AlignV::Centre);
     for (int i = 0; i < layout.shown && i < int(entries.size()); ++i) {
         const LegendEntry& e = entries[size_t(i)];
-        const int x0 = box.left() + i / layout.rows * layout.columnWidth + k.CharWidth / 2, x1 = x0 + sample;
+        const int x0 = box.left() + i / layout.rows * layout.columnWidth + k.CharWidth() / 2, x1 = x0 + sample;
         const int y = box.top() + 2 + layout.rowHeight / 2 + i % layout.rows * layout.rowHeight;
         DrawSample(k, e, x0, x1, y, layout.rowHeight);
         k.SetLineStyle(LineStyle::Solid);
         k.SetLineWidth(1);
-        k.TextAt(x1 + k.CharWidth, y, Fitted(k, e.name, layout.columnWidth - sample - 3 * k.CharWidth), ColorWhite);
+        k.TextAt(x1 + k.CharWidth(), y, Fitted(k, e.name, layout.columnWidth - sample - 3 * k.CharWidth()), ColorWhite);
     }
-    k.SetTextAlign(h, v);
 }
 
 } // namespace lumorra

@@ -35,7 +35,7 @@ std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool comp
                                        const PictureLook& look = {});
 
 // Where the picture puts the key's lower edge: just below the plan view.
-inline int LegendBottom(const Kernel& k) { return k.ViewBottom + 4; }
+inline int LegendBottom(const Kernel& k) { return k.World().ViewBottom() + 4; }
 
 // The key's place: its box (empty when nothing fits), the height of a row,
 // the rows of a column and a column's width, and how many of the entries,

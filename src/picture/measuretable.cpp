@@ -3,6 +3,7 @@
 #include "picture/measuretable.h"
 
 #include "kernel/language.h"
+#include "kernel/stateguard.h"
 
 #include <algorithm>
 
@@ -36,15 +37,14 @@ QRect MeasurementTableBox(const Kernel& k, const QStringList& lines, int right, 
         width = std::max(width, line.size());
     int pixels = 0;
     for (const QString& line : lines)
-        pixels = std::max(pixels, k.DrawCanvas ? k.DrawCanvas->textWidth(line.leftJustified(width))
-                                               : int(width) * k.CharWidth);
-    return QRect(right - pixels, top, pixels, int(lines.size()) * k.CharHeight);
+        pixels = std::max(pixels, k.Surface() ? k.Surface()->textWidth(line.leftJustified(width))
+                                               : int(width) * k.CharWidth());
+    return QRect(right - pixels, top, pixels, int(lines.size()) * k.CharHeight());
 }
 
 void DrawMeasurementTable(Kernel& k, const QStringList& lines, int right, int top)
 {
-    const AlignH h = k.Text().HorizontalAlign();
-    const AlignV v = k.Text().VerticalAlign();
+    const StateGuard kept(k, StateGuard::Anchoring);
     // Every line as wide as the widest, so the table stands as one block.
     qsizetype width = 0;
     for (const QString& line : lines)
@@ -53,9 +53,8 @@ void DrawMeasurementTable(Kernel& k, const QStringList& lines, int right, int to
     int y = top;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         k.TextAt(right, y, lines[i].leftJustified(width), i == 0 ? ColorLightGray : ColorWhite);
-        y += k.CharHeight;
+        y += k.CharHeight();
     }
-    k.SetTextAlign(h, v);
 }
 
 } // namespace lumorra

@@ -16,8 +16,8 @@ QStringList MeasurementLines(const std::vector<Measurement>& values, Language la
 
 // Where the picture puts the table: right-aligned just right of the plan
 // view, clear of the film strip beyond it, a line below the header.
-inline int MeasurementTableRight(const Kernel& k) { return k.ViewRight + 5; }
-inline int MeasurementTableTop(const Kernel& k) { return 5 * k.CharHeight; }
+inline int MeasurementTableRight(const Kernel& k) { return k.World().ViewRight() + 5; }
+inline int MeasurementTableTop(const Kernel& k) { return 5 * k.CharHeight(); }
 
 // The box the lines take when drawn right-aligned at right from top.
 QRect MeasurementTableBox(const Kernel& k, const QStringList& lines, int right, int top);

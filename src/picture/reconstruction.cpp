@@ -1,71 +1,81 @@
-// Backward run: the rays are traced from the camera back to the points that
-// sent them, and the picture's outline grows as the points are reached.
+// The backward run's rays, from the camera back to the points.
 
-#include "picture/framedrawing.h"
+#include "picture/reconstruction.h"
+
+#include "picture/contour.h"
+#include "picture/pictureaxes.h"
 
 namespace lumorra {
 
-bool FrameDrawing::Reconstruction(DrawnFrame& drawn)
+namespace {
+
+// Each ray of the row as far as it is traced back; notes in drawn the first
+// and last point of the row it has reached.
+void TraceRow(const FrameDrawing& f, int row, DrawnFrame& drawn)
 {
-    const ParameterSet& p = P();
-    const SceneGeometry& s = S();
-    auto& firstReached = drawn.firstReached;
-    auto& lastReached = drawn.lastReached;
-    for (int r = 1; r <= p.RowCount; ++r) {
-        firstReached[r] = p.RayCount;
-        lastReached[r] = 1;
+    const int rays = f.P().RayCount;
+    int& firstReached = drawn.firstReached[row];
+    int& lastReached = drawn.lastReached[row];
+    firstReached = rays;
+    lastReached = 1;
+    for (int k = 1; k <= rays; ++k) {
+        const RayPoint& q = f.Point(row, k);
+        const int c = f.RayColor(q);
+        if (f.t > q.EmitTime) {
+            // Light still on its way back: the traced part and a dot at its head.
+            const double dt = f.t - q.EmitTime;
+            const int qx = f.ScreenX(q.Position.X + dt * q.Direction.X);
+            const int qy = f.ScreenY(q.Position.Z + dt * q.Direction.Z);
+            f.Ray(f.camera, QPoint(qx, qy), c);
+            f.K.SetFill(255, c, c);
+            f.K.DrawEllipse(qx, qy, f.W(2), f.W(2));
+        } else {
+            if (firstReached == rays)
+                firstReached = k;
+            lastReached = k;
+            f.Ray(f.camera, f.Screen(q), c);
+        }
     }
+}
 
+// The outline through the points reached so far; not split at the camera
+// plane. Once the front row is reached at its first point, the block's
+// front edges run from the moving object's front corners to the ends of the
+// front row.
+void DrawGrowingOutline(const FrameDrawing& f, const DrawnFrame& drawn)
+{
+    const ParameterSet& p = f.P();
+    f.K.SetLineWidth(f.OutlineWidth());
     for (int r = 1; r <= p.RowCount; ++r) {
-        for (int k = 1; k <= p.RayCount; ++k) {
-            const RayPoint& q = Point(r, k);
-            const int c = RayColor(q);
-            if (t > q.EmitTime) {
-                // Light still on its way back: the traced part and a dot at its head.
-                const double dt = t - q.EmitTime;
-                const int qx = ScreenX(q.Position.X + dt * q.Direction.X);
-                const int qy = ScreenY(q.Position.Z + dt * q.Direction.Z);
-                Ray(camera, QPoint(qx, qy), c);
-                K.SetFill(255, c, c);
-                K.DrawEllipse(qx, qy, W(2), W(2));
-            } else {
-                if (firstReached[r] == p.RayCount)
-                    firstReached[r] = k;
-                lastReached[r] = k;
-                Ray(camera, Screen(q), c);
-            }
+        const RayPoint& first = f.Point(r, drawn.firstReached[r]);
+        f.K.MoveTo(f.ScreenX(first.Position.X), f.ScreenY(first.Position.Z));
+        for (int j = drawn.firstReached[r] + 1; j <= drawn.lastReached[r]; ++j) {
+            const RayPoint& q = f.Point(r, j);
+            f.K.LineTo(f.ScreenX(q.Position.X), f.ScreenY(q.Position.Z), ColorLightRed);
+        }
+        if (r == 2 && drawn.firstReached[1] == 1) {
+            const int frontX = f.ScreenX(f.Front());
+            DrawContourSegment(f, QPoint(frontX, f.ObjectTop()), f.Screen(f.Point(1, 1)), ColorLightRed);
+            DrawContourSegment(f, QPoint(frontX, f.ObjectBottom()), f.Screen(f.Point(1, p.RayCount)), ColorLightRed);
         }
     }
+}
 
-    // The outline through the points reached so far; not split at the camera plane.
-    K.SetLineWidth(OutlineWidth());
-    for (int r = 1; r <= p.RowCount; ++r) {
-        const RayPoint& first = Point(r, firstReached[r]);
-        K.MoveTo(ScreenX(first.Position.X), ScreenY(first.Position.Z));
-        for (int j = firstReached[r] + 1; j <= lastReached[r]; ++j) {
-            const RayPoint& q = Point(r, j);
-            K.LineTo(ScreenX(q.Position.X), ScreenY(q.Position.Z), ColorLightRed);
-        }
-        if (r == 2 && firstReached[1] == 1) {
-            // From the moving object's front corners to the ends of the front row.
-            const int frontX = ScreenX((t + s.PhotoTime) * p.Velocity);
-            Segment(QPoint(frontX, ScreenY(s.CentreZ + p.ObjectLength / 2)), Screen(Point(1, 1)), ColorLightRed);
-            Segment(QPoint(frontX, ScreenY(s.CentreZ - p.ObjectLength / 2)), Screen(Point(1, p.RayCount)),
-                    ColorLightRed);
-        }
-    }
+} // namespace
+
+bool DrawReconstruction(const FrameDrawing& f, DrawnFrame& drawn)
+{
+    const ParameterSet& p = f.P();
+    for (int r = 1; r <= p.RowCount; ++r)
+        TraceRow(f, r, drawn);
+    DrawGrowingOutline(f, drawn);
 
     // The end: the first point of the last row has been traced back, exactly.
-    const bool finished = t == Point(p.RowCount, 1).EmitTime;
+    const bool finished = f.t == f.Point(p.RowCount, 1).EmitTime;
     if (finished) {
-        K.SetLineWidth(OutlineWidth());
-        for (int r = 1; r <= p.RowCount; ++r)
-            RowContour(r);
-        if (p.RowCount == 2)
-            BlockJoins();
-        K.SetLineWidth(W(1));
-        PictureAxes();
-        OutlineOverLabels();
+        DrawOutline(f);
+        DrawPictureAxes(f);
+        DrawOutlineOverLabels(f);
     }
     return finished;
 }

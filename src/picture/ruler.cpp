@@ -13,7 +13,7 @@ namespace {
 // The world point of a pixel under a map (the inverse of the kernel's map).
 QPointF WorldOf(QPoint p, const WorldMap& m)
 {
-    return {m.left + (p.x() - m.viewLeft) / m.ScaleX(), m.top - (p.y() - m.viewTop) / m.ScaleY()};
+    return {m.WorldXLeft() + (p.x() - m.ViewLeft()) / m.ScaleX(), m.WorldYTop() - (p.y() - m.ViewTop()) / m.ScaleY()};
 }
 
 } // namespace
@@ -21,7 +21,7 @@ QPointF WorldOf(QPoint p, const WorldMap& m)
 std::optional<RulerReading> ReadRuler(QPoint from, QPoint to, const WorldMap& plan,
                                       const std::optional<SplitLayout>& layout)
 {
-    if (plan.viewRight == plan.viewLeft || plan.viewBottom == plan.viewTop)
+    if (plan.ViewRight() == plan.ViewLeft() || plan.ViewBottom() == plan.ViewTop())
         return std::nullopt;
     const auto inPanel = [&](QPoint p) { return layout && layout->panel.contains(p); };
     if (inPanel(from) != inPanel(to))

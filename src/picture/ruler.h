@@ -3,6 +3,8 @@
 // ends in world units; in the space-time diagram it reads the distance along
 // x and the time difference too.
 
+#include "kernel/language.h"
+#include "kernel/worldmap.h"
 #include "picture/spacetime.h"
 
 #include <QPoint>

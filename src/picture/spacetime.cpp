@@ -2,8 +2,10 @@
 
 #include "picture/spacetime.h"
 
+#include "kernel/format.h"
 #include "kernel/language.h"
-#include "picture/frame.h"
+#include "kernel/stateguard.h"
+#include "picture/drawpieces.h"
 #include "picture/look.h"
 #include "picture/spacetimestyle.h"
 
@@ -13,16 +15,18 @@
 
 namespace lumorra {
 
-WorldMap WorldMap::Of(const Kernel& k)
+namespace {
+
+// A map of the viewport [left, right] x [top, bottom] onto the world window.
+WorldMap MapOf(int left, int right, int top, int bottom, double xl, double xr, double yb, double yt)
 {
-    return {k.ViewLeft, k.ViewRight, k.ViewTop, k.ViewBottom, k.WorldXLeft, k.WorldXRight, k.WorldYBottom, k.WorldYTop};
+    WorldMap map;
+    map.SetViewport(left, right, top, bottom);
+    map.SetWorldWindow(xl, xr, yb, yt);
+    return map;
 }
 
-void WorldMap::ApplyTo(Kernel& k) const
-{
-    k.SetViewport(viewLeft, viewRight, viewTop, viewBottom);
-    k.SetWorldWindow(left, right, bottom, top);
-}
+} // namespace
 
 TimeSpan SpaceTimeSpan(const ParameterSet& p, const SceneGeometry& scene, const RunTimeline& timeline,
                        const PointTableType* other)
@@ -84,13 +88,13 @@ SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span, in
         xl = middle - half;
         xr = middle + half;
     }
-    layout.plan = {left, right, planTop, planBottom, xl, xr, zb, zt};
+    layout.plan = MapOf(left, right, planTop, planBottom, xl, xr, zb, zt);
     const double scale = layout.plan.ScaleX();
     // The time span in whole pixel rows, centred in the plot; its top time is
     // chosen so that a time unit is as many pixels as a unit of x.
     const int rows = std::clamp(int(std::floor((span.last - span.first) * scale)), 1, int(pixelsT));
     const int top = plotTop + (int(pixelsT) - rows) / 2;
-    layout.diagram = {left, right, top, top + rows, xl, xr, span.first, span.first + rows / scale};
+    layout.diagram = MapOf(left, right, top, top + rows, xl, xr, span.first, span.first + rows / scale);
     return layout;
 }
 
@@ -150,10 +154,17 @@ bool Clip(double& ax, double& at, double& bx, double& bt, double xl, double xr, 
     return true;
 }
 
+// The diagram's map and pens: the kernel draws through its map meanwhile.
 class Diagram {
 public:
-    Diagram(Kernel& k, const SplitLayout& layout)
-        : k_(k), map_(layout.diagram), width_(ScaledPixels(1, k.LineScale))
+    Diagram(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f)
+        : map(layout.diagram),
+          tick(ScaledPixels(5, k.LineScale())),
+          dot(ScaledPixels(DotRadius, k.LineScale())),
+          print(k.ColorMode() == 0),
+          labels(f.brightLabels ? ColorLightGray : DiagramAxisColour),
+          k_(k),
+          width_(ScaledPixels(1, k.LineScale()))
     {
     }
 
@@ -163,128 +174,138 @@ public:
     // A line between two events, cut to the diagram; width pixels before growing.
     void Line(double ax, double at, double bx, double bt, int colour, int width = 1)
     {
-        if (Clip(ax, at, bx, bt, map_.left, map_.right, map_.bottom, map_.top))
+        if (Clip(ax, at, bx, bt, map.WorldXLeft(), map.WorldXRight(), map.WorldYBottom(), map.WorldYTop()))
             DrawWideLine(k_, QPoint(X(ax), T(at)), QPoint(X(bx), T(bt)), colour,
-                         width == 1 ? width_ : ScaledPixels(width, k_.LineScale));
+                         width == 1 ? width_ : ScaledPixels(width, k_.LineScale()));
     }
     // The worldline of an object row whose front is at x = (t + photoTime) v - behind.
     void Worldline(const SpaceTimeFrame& f, double behind, int colour)
     {
         const auto x = [&](double t) { return (t + f.scene.PhotoTime) * f.p.Velocity - behind; };
-        Line(x(map_.bottom), map_.bottom, x(map_.top), map_.top, colour);
+        Line(x(map.WorldYBottom()), map.WorldYBottom(), x(map.WorldYTop()), map.WorldYTop(), colour);
     }
+    void ConeBeside(double beside, int colour);
 
-    // The past light cone's cut with a line beside the camera, at distance
-    // beside: light from (x, t) on it reaches the camera at time 0 when
-    // t = -sqrt(x^2 + beside^2), a hyperbola, not the 45 degree lines of the
-    // camera's own axis.
-    void ConeBeside(double beside, int colour)
-    {
-        const double reach = map_.bottom * map_.bottom - beside * beside;
-        if (!(reach > 0))
-            return;  // the whole run is too short for light from the line to arrive
-        const double edge = std::sqrt(reach);
-        const double from = std::max(map_.left, -edge), to = std::min(map_.right, edge);
-        if (!(from < to))
-            return;
-        const auto point = [&](double x) { return QPoint(X(x), T(-std::hypot(x, beside))); };
-        // A point per pixel column: the curve is never steeper than 45 degrees.
-        std::vector<QPoint> curve{point(from)};
-        for (int column = X(from) + 1; column < X(to); ++column)
-            curve.push_back(point(k_.ScreenToWorldX(column)));
-        curve.push_back(point(to));
-        // The polyline leaves its last point out.
-        curve.push_back(curve.back() + QPoint(1, 0));
-        // Wide as Line draws it: copies side by side, each with its dashes.
-        k_.SetLineWidth(1);
-        for (int i = -(width_ - 1) / 2; i <= width_ / 2; ++i) {
-            std::vector<QPoint> copy = curve;
-            for (QPoint& q : copy)
-                q.ry() += i;
-            k_.DrawPolyline(copy, colour);
-        }
-    }
+    const WorldMap& map;
+    const int tick;     // the axes' ticks, grown for a projector
+    const int dot;      // the events' radius, likewise
+    // In black and white everything is one ink: the light dotted, the other
+    // lines as DiagramLook gives them, the emission events rings.
+    const bool print;
+    const int labels;   // the labels' colour
 
 private:
     Kernel& k_;
-    const WorldMap& map_;
     int width_;   // grown for a projector
 };
 
-} // namespace
-
-void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f)
+// The past light cone's cut with a line beside the camera, at distance
+// beside: light from (x, t) on it reaches the camera at time 0 when
+// t = -sqrt(x^2 + beside^2), a hyperbola, not the 45 degree lines of the
+// camera's own axis.
+void Diagram::ConeBeside(double beside, int colour)
 {
-    const WorldMap plan = WorldMap::Of(k);
-    const AlignH textH = k.Text().HorizontalAlign();
-    const AlignV textV = k.Text().VerticalAlign();
-    const QRect& panel = layout.panel;
-    const WorldMap& m = layout.diagram;
+    const double bottom = map.WorldYBottom();
+    const double reach = bottom * bottom - beside * beside;
+    if (!(reach > 0))
+        return;  // the whole run is too short for light from the line to arrive
+    const double edge = std::sqrt(reach);
+    const double from = std::max(map.WorldXLeft(), -edge), to = std::min(map.WorldXRight(), edge);
+    if (!(from < to))
+        return;
+    const auto point = [&](double x) { return QPoint(X(x), T(-std::hypot(x, beside))); };
+    // A point per pixel column: the curve is never steeper than 45 degrees.
+    std::vector<QPoint> curve{point(from)};
+    for (int column = X(from) + 1; column < X(to); ++column)
+        curve.push_back(point(k_.ScreenToWorldX(column)));
+    curve.push_back(point(to));
+    // The polyline leaves its last point out.
+    curve.push_back(curve.back() + QPoint(1, 0));
+    // Wide as Line draws it: copies side by side, each with its dashes.
+    k_.SetLineWidth(1);
+    for (int i = -(width_ - 1) / 2; i <= width_ / 2; ++i) {
+        std::vector<QPoint> copy = curve;
+        for (QPoint& q : copy)
+            q.ry() += i;
+        k_.DrawPolyline(copy, colour);
+    }
+}
 
-    // The panel is the diagram's alone: what of the plan view reaches into it
-    // (the camera's box, 40 pixels below the flight line at most) goes. The
-    // frame has cleared the rest.
+// The panel is the diagram's alone: what of the plan view reaches into it
+// (the camera's box, 40 pixels below the flight line at most) goes. The
+// frame has cleared the rest.
+void ClearPanel(Kernel& k, const QRect& panel)
+{
     k.SetLineStyle(LineStyle::Solid);
     k.SetLineWidth(1);
     k.SetFill(0, ColorWhite, ColorWhite);
     k.FillBar(panel.left(), panel.top(), panel.width(), std::min(panel.height(), 2 * DiagramGap));
     k.DrawLine(panel.left(), panel.top(), panel.right() + 1, panel.top(), DiagramAxisColour);
+}
 
-    m.ApplyTo(k);
-    Diagram d(k, layout);
-
-    // Axes: time up the left edge, x along the bottom, ticks at round values.
-    const int tick = ScaledPixels(5, k.LineScale);
-    const int dot = ScaledPixels(DotRadius, k.LineScale);
-    // In black and white everything is one ink: the light dotted, the other
-    // lines as DiagramLook gives them, the emission events rings.
-    const bool print = k.ColorMode == 0;
-    const int labels = f.brightLabels ? ColorLightGray : DiagramAxisColour;
-    const int axisLeft = m.viewLeft, axisBottom = m.viewBottom;
-    k.DrawLine(axisLeft, m.viewTop, axisLeft, axisBottom, DiagramAxisColour);
-    k.DrawLine(axisLeft, axisBottom, m.viewRight, axisBottom, DiagramAxisColour);
-    const double tStep = RoundStep((m.top - m.bottom) / 6);
+// Time up the left edge, x along the bottom, ticks at round values.
+void DrawAxes(Kernel& k, const Diagram& d, double planXStep)
+{
+    const WorldMap& m = d.map;
+    const int axisLeft = m.ViewLeft(), axisBottom = m.ViewBottom();
+    k.DrawLine(axisLeft, m.ViewTop(), axisLeft, axisBottom, DiagramAxisColour);
+    k.DrawLine(axisLeft, axisBottom, m.ViewRight(), axisBottom, DiagramAxisColour);
+    const double tStep = RoundStep((m.WorldYTop() - m.WorldYBottom()) / 6);
     k.SetTextAlign(AlignH::Right, AlignV::Centre);
-    for (double t = std::ceil(m.bottom / tStep) * tStep; t <= m.top; t += tStep) {
+    for (double t = std::ceil(m.WorldYBottom() / tStep) * tStep; t <= m.WorldYTop(); t += tStep) {
         const int y = d.T(t);
-        k.DrawLine(axisLeft - tick, y, axisLeft, y, DiagramAxisColour);
-        k.TextAt(axisLeft - tick - 1, y, Kernel::FormatReal(t, {1, 0}), labels);
+        k.DrawLine(axisLeft - d.tick, y, axisLeft, y, DiagramAxisColour);
+        k.TextAt(axisLeft - d.tick - 1, y, FormatReal(t, {1, 0}), d.labels);
     }
     k.SetTextAlign(AlignH::Centre, AlignV::Top);
     // The plan view's step, or a coarser one when the common scale packs its labels too close.
-    const double xStep = std::max(layout.xStep, RoundStep(4.0 * k.CharWidth / m.ScaleX()));
-    for (double x = std::ceil(m.left / xStep) * xStep; x <= m.right; x += xStep) {
+    const double xStep = std::max(planXStep, RoundStep(4.0 * k.CharWidth() / m.ScaleX()));
+    for (double x = std::ceil(m.WorldXLeft() / xStep) * xStep; x <= m.WorldXRight(); x += xStep) {
         const int sx = d.X(x);
-        k.DrawLine(sx, axisBottom, sx, axisBottom + tick, DiagramAxisColour);
+        k.DrawLine(sx, axisBottom, sx, axisBottom + d.tick, DiagramAxisColour);
         if (std::lround(x / xStep) % 2 == 0)
-            k.TextAt(sx, axisBottom + tick + 1, Kernel::FormatReal(x, {1, 0}), labels);
+            k.TextAt(sx, axisBottom + d.tick + 1, FormatReal(x, {1, 0}), d.labels);
     }
-    const QString unit = Say(f.language, "LE", "u");
-    k.SetTextAlign(AlignH::Right, AlignV::Top);
-    k.TextAt(m.viewRight, axisBottom + tick + 2 + k.CharHeight, QStringLiteral("x / ") + unit + QLatin1Char(' '),
-             labels);
-    k.SetTextAlign(AlignH::Left, AlignV::Bottom);
-    k.TextAt(std::max(0, axisLeft - tick - 4 * k.CharWidth), m.viewTop - 2,
-             QStringLiteral("t / (") + unit + QStringLiteral("/c)  ")
-                 + Say(f.language, "Raum-Zeit-Diagramm", "space-time diagram"),
-             labels);
+}
 
-    // The camera's past light cone on the flight line: what it sees at the photograph.
-    const LineLook cone = DiagramLook(DiagramLine::Cone, print);
+// The axes' titles: x under the right end, t and the diagram's name above the top.
+void DrawTitles(Kernel& k, const Diagram& d, Language language)
+{
+    const WorldMap& m = d.map;
+    const QString unit = Say(language, "LE", "u");
+    k.SetTextAlign(AlignH::Right, AlignV::Top);
+    k.TextAt(m.ViewRight(), m.ViewBottom() + d.tick + 2 + k.CharHeight(),
+             QStringLiteral("x / ") + unit + QLatin1Char(' '), d.labels);
+    k.SetTextAlign(AlignH::Left, AlignV::Bottom);
+    k.TextAt(std::max(0, m.ViewLeft() - d.tick - 4 * k.CharWidth()), m.ViewTop() - 2,
+             QStringLiteral("t / (") + unit + QStringLiteral("/c)  ")
+                 + Say(language, "Raum-Zeit-Diagramm", "space-time diagram"),
+             d.labels);
+}
+
+// The camera's past light cone on the flight line: what it sees at the photograph.
+void DrawLightCone(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
+{
+    const LineLook cone = DiagramLook(DiagramLine::Cone, d.print);
+    const double bottom = d.map.WorldYBottom();
     k.SetLineStyle(cone.style);
     if (!f.p.PassBy) {
-        d.Line(0, 0, m.bottom, m.bottom, DiagramConeColour, cone.width);
-        d.Line(0, 0, -m.bottom, m.bottom, DiagramConeColour, cone.width);
+        d.Line(0, 0, bottom, bottom, DiagramConeColour, cone.width);
+        d.Line(0, 0, -bottom, bottom, DiagramConeColour, cone.width);
     } else {
         // Its lines are as wide as the diagram's thin ones.
         d.ConeBeside(f.scene.CentreZ, DiagramConeColour);
     }
     k.SetLineStyle(LineStyle::Solid);
+}
 
-    // The camera's worldline, and the object's rows.
-    const LineLook camera = DiagramLook(DiagramLine::Camera, print);
+// The camera's worldline, the object's rows (the other calculation's dashed),
+// and the current time.
+void DrawWorldlines(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
+{
+    const LineLook camera = DiagramLook(DiagramLine::Camera, d.print);
     k.SetLineStyle(camera.style);
-    d.Line(0, m.bottom, 0, m.top, DiagramCameraColour, camera.width);
+    d.Line(0, d.map.WorldYBottom(), 0, d.map.WorldYTop(), DiagramCameraColour, camera.width);
     k.SetLineStyle(LineStyle::Solid);
     for (int r = 1; r <= f.p.RowCount; ++r)
         d.Worldline(f, (r - 1) * f.scene.RowSpacing, DiagramObjectColour);
@@ -295,29 +316,34 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
         k.SetLineStyle(LineStyle::Solid);
     }
 
-    // The current time.
-    const LineLook now = DiagramLook(DiagramLine::Time, print);
+    const LineLook now = DiagramLook(DiagramLine::Time, d.print);
     k.SetLineStyle(now.style);
-    d.Line(m.left, f.t, m.right, f.t, DiagramTimeColour, now.width);
+    d.Line(d.map.WorldXLeft(), f.t, d.map.WorldXRight(), f.t, DiagramTimeColour, now.width);
     k.SetLineStyle(LineStyle::Solid);
+}
 
-    // The other calculation's events: rings, under the light and the real
-    // events, which often sit on the same spot (head-on the classical front
-    // row's events are the relativistic ones).
-    if (f.other) {
-        k.SetLineStyle(LineStyle::Dash);
-        k.SetFill(0, ColorBlack, DiagramCompareColour);
-        for (int r = 1; r <= f.p.RowCount; ++r)
-            for (int i = 1; i <= f.p.RayCount; ++i) {
-                const RayPoint& ray = (*f.other)[r][i];
-                k.DrawRing(d.X(ray.Position.X), d.T(ray.EmitTime), dot + 2, dot + 2);
-            }
-        k.SetLineStyle(LineStyle::Solid);
-    }
+// The other calculation's events: rings, under the light and the real
+// events, which often sit on the same spot (head-on the classical front
+// row's events are the relativistic ones).
+void DrawOtherEvents(Kernel& k, const Diagram& d, const SpaceTimeFrame& f)
+{
+    if (!f.other)
+        return;
+    k.SetLineStyle(LineStyle::Dash);
+    k.SetFill(0, ColorBlack, DiagramCompareColour);
+    for (int r = 1; r <= f.p.RowCount; ++r)
+        for (int i = 1; i <= f.p.RayCount; ++i) {
+            const RayPoint& ray = (*f.other)[r][i];
+            k.DrawRing(d.X(ray.Position.X), d.T(ray.EmitTime), d.dot + 2, d.dot + 2);
+        }
+    k.SetLineStyle(LineStyle::Solid);
+}
 
-    // The light, as far as it has got, then the emission events over it.
+// The light, as far as it has got, then the emission events over it.
+void DrawLight(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
+{
     const bool forward = f.p.Forward;
-    if (print)
+    if (d.print)
         k.SetLineStyle(LineStyle::Dot);
     for (int r = 1; r <= f.p.RowCount; ++r)
         for (int i = 1; i <= f.p.RayCount; ++i) {
@@ -333,21 +359,38 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
             if (!EmissionShown(ray, f.t, forward))
                 continue;
             const int c = OutlineColourOf(ray, f.p.PassBy);
-            if (EmissionAsRing(print))
+            if (EmissionAsRing(d.print))
                 k.SetFill(0, ColorBlack, c);   // paper inside, an ink rim
             else
                 k.SetFill(255, c, c);
-            k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), dot, dot);
+            k.DrawEllipse(d.X(ray.Position.X), d.T(ray.EmitTime), d.dot, d.dot);
         }
+}
 
-    // The photograph: the camera's event at time 0.
+// The photograph: the camera's event at time 0.
+void DrawPhotograph(Kernel& k, const Diagram& d, Language language)
+{
     k.SetFill(255, DiagramCameraColour, DiagramCameraColour);
-    k.DrawEllipse(d.X(0), d.T(0), dot + 1, dot + 1);
+    k.DrawEllipse(d.X(0), d.T(0), d.dot + 1, d.dot + 1);
     k.SetTextAlign(AlignH::Left, AlignV::Centre);
-    k.TextAt(d.X(0) + dot + 4, d.T(0), Say(f.language, " Foto ", " photo "), DiagramCameraColour);
+    k.TextAt(d.X(0) + d.dot + 4, d.T(0), Say(language, " Foto ", " photo "), DiagramCameraColour);
+}
 
-    k.SetTextAlign(textH, textV);
-    plan.ApplyTo(k);
+} // namespace
+
+void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f)
+{
+    const StateGuard kept(k, StateGuard::World | StateGuard::Anchoring);
+    ClearPanel(k, layout.panel);
+    k.SetWorldMap(layout.diagram);
+    Diagram d(k, layout, f);
+    DrawAxes(k, d, layout.xStep);
+    DrawTitles(k, d, f.language);
+    DrawLightCone(k, d, f);
+    DrawWorldlines(k, d, f);
+    DrawOtherEvents(k, d, f);
+    DrawLight(k, d, f);
+    DrawPhotograph(k, d, f.language);
 }
 
 } // namespace lumorra

@@ -11,6 +11,7 @@
 // timeline, a time) and draws through a Kernel; nothing reads the simulation.
 
 #include "kernel/kernel.h"
+#include "kernel/worldmap.h"
 #include "model/parameters.h"
 #include "model/scene.h"
 #include "model/timeline.h"
@@ -19,20 +20,6 @@
 #include <QSize>
 
 namespace lumorra {
-
-// A kernel's map of world coordinates onto pixels, as SetViewport and
-// SetWorldWindow set it; it can be read off a kernel and put back.
-struct WorldMap {
-    int viewLeft = 0, viewRight = 0, viewTop = 0, viewBottom = 0;
-    double left = 0, right = 0, bottom = 0, top = 0;
-
-    static WorldMap Of(const Kernel& k);
-    // SetViewport and SetWorldWindow with these values.
-    void ApplyTo(Kernel& k) const;
-    // The kernel's own formulas, for tests and for code without a kernel.
-    double ScaleX() const { return double(viewRight - viewLeft) / (right - left); }
-    double ScaleY() const { return double(viewBottom - viewTop) / (top - bottom); }
-};
 
 // The earliest and latest time the diagram shows: the run's first and last
 // frame, the photograph (time 0), every emission and every arrival.
@@ -47,7 +34,7 @@ TimeSpan SpaceTimeSpan(const ParameterSet& p, const SceneGeometry& scene, const 
 // The drawing area split in two: the plan view above, the diagram below.
 struct SplitLayout {
     WorldMap plan;      // x as wide as needed for the common scale, z as the window has it (or at that scale)
-    WorldMap diagram;   // the same x; y is the time
+    WorldMap diagram;   // the same x; y is the time (kernel maps: SetWorldMap draws through them)
     QRect panel;        // the diagram's part of the area
     double xStep = 25;  // between the x axis's ticks
 };
@@ -69,8 +56,8 @@ struct SpaceTimeFrame {
     Language language = Language::English;
     bool brightLabels = false;                // light grey labels, for a projector
 };
-// Draws the diagram into layout.panel (cleared first), then gives the kernel
-// the plan view's map back.
+// Draws the diagram into layout.panel (cleared first); the kernel's world map
+// and text anchoring are as they were afterwards.
 void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& frame);
 
 // A ray's light path in the diagram as drawn at time t: from (x0, t0) to

@@ -2,7 +2,6 @@
 
 #include "picture/views.h"
 
-
 namespace lumorra {
 
 bool ApplyViewOption(const QString& name, ExtraViews& views)

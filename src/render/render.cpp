@@ -1,5 +1,6 @@
 #include "render/render.h"
 
+#include "dialogue/answeroptions.h"
 #include "dialogue/datafolder.h"
 #include "export/export.h"
 #include "export/framefiles.h"
@@ -7,6 +8,7 @@
 #include "export/writeerror.h"
 #include "kernel/error.h"
 #include "kernel/kernel.h"
+#include "kernel/parse.h"
 #include "model/measurements.h"
 #include "model/scene.h"
 
@@ -54,7 +56,7 @@ constexpr int MaxGifMs = 655350;
 int WholeOption(const QString& name, const QString& value, int lowest, int highest)
 {
     std::int32_t v = 0;
-    if (!Kernel::ParseInteger(value, v))
+    if (!ParseInteger(value, v))
         Refuse(QStringLiteral("--%1 %2: not a whole number").arg(name, value));
     if (v < lowest || v > highest)
         Refuse(QStringLiteral("--%1 %2: expected %3 to %4").arg(name, value).arg(lowest).arg(highest));

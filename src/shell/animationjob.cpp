@@ -76,8 +76,7 @@ void AnimationJob::Poll()
             message = QString::fromUtf8(e.what());
         }
     }
-    if (Ended)
-        Ended(written_ && message.isEmpty(), message);
+    emit ended(written_ && message.isEmpty(), message);
 }
 
 } // namespace lumorra

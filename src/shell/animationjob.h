@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <exception>
-#include <functional>
 #include <thread>
 
 class QWidget;
@@ -23,6 +22,7 @@ class QWidget;
 namespace lumorra {
 
 class AnimationJob : public QObject {
+    Q_OBJECT
 public:
     // Starts at once. language chooses the header texts and the dialog's words.
     AnimationJob(const ParameterSet& p, Language language, QSize area, const QString& path, const ExportOptions& options,
@@ -30,14 +30,15 @@ public:
     // Cancels a running export and waits for its thread.
     ~AnimationJob() override;
 
-    // Called on the window's thread when the job has ended: error empty when
-    // the file was written or the job cancelled.
-    std::function<void(bool written, const QString& error)> Ended;
-
     void Cancel() { cancel_.store(true); }
     bool Running() const { return !ended_; }
     std::int64_t FramesDone() const { return done_.load(); }
     QProgressDialog* Dialog() const { return dialog_; }
+
+signals:
+    // On the window's thread, once the job has ended: error empty when the
+    // file was written or the job cancelled.
+    void ended(bool written, const QString& error);
 
 private:
     void Poll();

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 namespace lumorra {
 
@@ -106,13 +107,16 @@ std::optional<QSize> AnimationSizeChosen(QWidget* parent, QSize area, int& choic
     return chosen;
 }
 
+QString NotSavedText(Language language)
+{
+    return Say(language, "Animation nicht gespeichert", "Animation not saved");
+}
+
 } // namespace
 
 AnimationExport::AnimationExport(Kernel& kernel, QWidget* window) : QObject(window), k_(kernel), window_(window)
 {
     setObjectName(QStringLiteral("animationExport"));
-    ChooseFile = [this](const QString& proposal) { return AnimationFileChosen(window_, proposal, k_.Language); };
-    ChooseSize = [this](QSize area) { return AnimationSizeChosen(window_, area, sizeChoice_, k_.Language); };
     action_ = new QAction(QStringLiteral("Animation speichern..."), window);
     action_->setObjectName(QStringLiteral("saveAnimationAction"));
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -132,65 +136,78 @@ void AnimationExport::Update()
         action_->setEnabled(open);
 }
 
+QSize AnimationExport::DrawingArea() const
+{
+    // On a scaled screen the surface has more pixels of its own, but an
+    // animation is drawn as a screen at 100 % would show it.
+    const double ratio = k_.PixelRatio();
+    return QSize(int(std::lround(k_.ScreenWidth() / ratio)), int(std::lround(k_.ScreenHeight() / ratio)));
+}
+
+QString AnimationExport::Proposal() const
+{
+    // Proposed as pictures are: <title>1.gif, <title>2.gif, ... in the folder
+    // last used, before the first export the one remembered or the Videos folder.
+    const QString last = LastFile.isEmpty() ? k_.Program().ProgramTitle : LastFile;
+    const QString folder = LastFile.isEmpty() ? SaveFolder(SaveKind::Animation) : QFileInfo(LastFile).absolutePath();
+    return QDir(folder).filePath(ProposeSaveName(last, k_.Program().ProgramTitle, Counter, QStringLiteral(".gif")));
+}
+
 void AnimationExport::Save()
 {
     if (sim_ == nullptr || !runSeen_ || (job_ && job_->Running()))
         return;
-
-    // The drawing area as the window measures it: on a scaled screen the
-    // surface has more pixels of its own, but an animation is drawn as a
-    // screen at 100 % would show it.
-    const double ratio = k_.PixelRatio();
-    const std::optional<QSize> size = ChooseSize(
-        QSize(int(std::lround(k_.ScreenWidth() / ratio)), int(std::lround(k_.ScreenHeight() / ratio))));
+    const std::optional<QSize> size = AnimationSizeChosen(window_, DrawingArea(), sizeChoice_, k_.Language());
     if (!size)
         return;
-    // Proposed as pictures are: <title>1.gif, <title>2.gif, ... in the folder
-    // last used, before the first export the one remembered or the Videos folder.
-    const QString last = LastFile.isEmpty() ? k_.ProgramTitle : LastFile;
-    const QString folder = LastFile.isEmpty() ? SaveFolder(SaveKind::Animation) : QFileInfo(LastFile).absolutePath();
-    const QString proposal =
-        QDir(folder).filePath(ProposeSaveName(last, k_.ProgramTitle, Counter, QStringLiteral(".gif")));
-    const QString chosen = ChooseFile(proposal);
+    const QString proposal = Proposal();
+    const QString chosen = AnimationFileChosen(window_, proposal, k_.Language());
     if (chosen.isEmpty())
         return;
-    const Language language = k_.Language;
-    const auto notSaved = [language] {
-        return Say(language, "Animation nicht gespeichert", "Animation not saved");
-    };
+    const Language language = k_.Language();
     try {
         CheckAnimationPath(chosen);
     } catch (const std::exception& e) {
-        emit reported(notSaved());
+        emit reported(NotSavedText(language));
         emit failed(QString::fromUtf8(e.what()));
         return;
     }
+    StartJob(*size, chosen, QFileInfo(chosen).fileName() == QFileInfo(proposal).fileName(), language);
+}
 
+void AnimationExport::StartJob(QSize size, const QString& chosen, bool proposalTaken, Language language)
+{
     ExportOptions options;
     options.compare = sim_->CompareOutline();
     options.fit = sim_->FitView();
     options.views = sim_->Views();
-    options.look = {k_.ColorMode == 0, sim_->Projector()};
+    options.look = {k_.ColorMode() == 0, sim_->Projector()};
     job_.reset();
-    job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), language, *size, chosen, options, window_);
-    const bool proposalTaken = QFileInfo(chosen).fileName() == QFileInfo(proposal).fileName();
-    job_->Ended = [this, chosen, proposalTaken, language, notSaved](bool written, const QString& error) {
-        if (written) {
-            if (proposalTaken)
-                ++Counter;
-            LastFile = chosen;
-            RememberSaveFolder(SaveKind::Animation, chosen);
-            emit reported(Say(language, "Animation gespeichert: %1", "Animation saved: %1")
-                              .arg(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath())));
-        } else {
-            emit reported(error.isEmpty() ? Say(language, "Animation abgebrochen, nichts gespeichert",
-                                                "Animation cancelled, nothing saved")
-                                          : notSaved());
-        }
-        if (!error.isEmpty())
-            emit failed(error);
-        emit stateChanged();
-    };
+    job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), language, size, chosen, options, window_);
+    connect(job_.get(), &AnimationJob::ended, this,
+            [this, chosen, proposalTaken, language](bool written, const QString& error) {
+                JobEnded(chosen, proposalTaken, language, written, error);
+            });
+    emit stateChanged();
+}
+
+void AnimationExport::JobEnded(const QString& chosen, bool proposalTaken, Language language, bool written,
+                               const QString& error)
+{
+    if (written) {
+        if (proposalTaken)
+            ++Counter;
+        LastFile = chosen;
+        RememberSaveFolder(SaveKind::Animation, chosen);
+        emit reported(Say(language, "Animation gespeichert: %1", "Animation saved: %1")
+                          .arg(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath())));
+    } else {
+        emit reported(error.isEmpty()
+                          ? Say(language, "Animation abgebrochen, nichts gespeichert", "Animation cancelled, nothing saved")
+                          : NotSavedText(language));
+    }
+    if (!error.isEmpty())
+        emit failed(error);
     emit stateChanged();
 }
 

@@ -8,9 +8,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QWidget;
@@ -41,12 +39,6 @@ public:
     // The export under way or last ended; null when none.
     AnimationJob* Job() const { return job_.get(); }
 
-    // The file dialog: gets the proposed name, returns the chosen one or
-    // empty when cancelled. Tests put their own here.
-    std::function<QString(const QString&)> ChooseFile;
-    // The size dialog: gets the drawing area's size, returns the chosen size
-    // or nothing when cancelled.
-    std::function<std::optional<QSize>(QSize)> ChooseSize;
     // The sizes offered besides the drawing area's: full HD and HD video.
     static constexpr QSize FullHd{1920, 1080};
     static constexpr QSize Hd{1280, 720};
@@ -64,6 +56,14 @@ signals:
     void stateChanged();
 
 private:
+    // The drawing area as the window measures it.
+    QSize DrawingArea() const;
+    // The name proposed for the next animation, with its folder.
+    QString Proposal() const;
+    // The export of the last started run to chosen, at that size.
+    void StartJob(QSize size, const QString& chosen, bool proposalTaken, Language language);
+    void JobEnded(const QString& chosen, bool proposalTaken, Language language, bool written, const QString& error);
+
     Kernel& k_;
     QWidget* window_;
     Simulation* sim_ = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/commandline.h"
 
+#include "kernel/error.h"
+
 namespace lumorra {
 
 namespace {

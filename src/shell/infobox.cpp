@@ -20,7 +20,7 @@ void InfoBox::SetPage(InfoPage page)
 void InfoBox::paintEvent(QPaintEvent*)
 {
     // Nothing while InfoText is parked for a text page: the page stays in view.
-    if (k_.InfoText.isEmpty() || !page_.canvas)
+    if (k_.Program().InfoText.isEmpty() || !page_.canvas)
         return;
     QPainter p(this);
     p.drawImage(0, 0, page_.canvas->image());

@@ -3,7 +3,7 @@
 // empty, so it never stands over a text page; a click on it says clicked().
 
 #include "kernel/kernel.h"
-#include "shell/pages.h"
+#include "shell/infopage.h"
 
 #include <QWidget>
 

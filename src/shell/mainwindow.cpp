@@ -1,27 +1,32 @@
 #include "shell/mainwindow.h"
 
 #include "shell/animationsave.h"
+#include "shell/applicationexit.h"
 #include "shell/emptyhint.h"
-#include "shell/infobox.h"
-#include "shell/keymap.h"
+#include "shell/helpcommands.h"
+#include "shell/informationpages.h"
+#include "shell/inputrouter.h"
+#include "shell/picturecommands.h"
+#include "shell/picturefiledialogs.h"
 #include "shell/pictureview.h"
+#include "shell/qttranslation.h"
+#include "shell/runcommands.h"
 #include "shell/runcontrols.h"
-#include "shell/statusbar.h"
+#include "shell/runtoolbar.h"
+#include "shell/statusarea.h"
+#include "shell/statusframe.h"
+#include "shell/statuspanel.h"
+#include "shell/viewcommands.h"
+#include "shell/windowactions.h"
+#include "shell/windowplacement.h"
 #include "simulation/simulation.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-#include <QTranslator>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -40,52 +45,52 @@ int PictureRows(int clientHeight)
     return std::max(PictureHeight, clientHeight - StatusBarRows);
 }
 
-QString FileChosen(QWidget* parent, const QString& proposal, bool save, Language language)
-{
-    QFileDialog dialog(parent);
-    dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    const QString bitmaps = QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)");
-    if (save) {
-        // A lossless PNG with a colour table beside the BMP, which stays the first choice.
-        const QString pngs = Say(language, "PNG-Bilder (*.png *.PNG)", "PNG pictures (*.png *.PNG)");
-        dialog.setNameFilters({bitmaps, pngs});
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pngs](const QString& filter) {
-            dialog.setDefaultSuffix(filter == pngs ? QStringLiteral("png") : QStringLiteral("BMP"));
-        });
-    } else {
-        // Both kinds "Grafik speichern" writes; the content, not the name, says how a file is read.
-        const QString pictures = Say(language, "Bilder (*.BMP *.bmp *.png *.PNG)", "Pictures (*.BMP *.bmp *.png *.PNG)");
-        const QString all = Say(language, "Alle Dateien (*)", "All files (*)");
-        dialog.setNameFilters({pictures, bitmaps, all});
-    }
-    if (!proposal.isEmpty())
-        dialog.selectFile(proposal);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
-}
+using Item = WindowActions::Item;
 
 } // namespace
 
-QString CaptionText(const QString& programTitle, const QString& captionStatus)
-{
-    if (captionStatus.isEmpty())
-        return programTitle;
-    return programTitle + QStringLiteral(": ") + captionStatus;
-}
-
-MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
+MainWindow::MainWindow(Kernel& kernel)
+    : k_(kernel), loop_(kernel), guard_(kernel, loop_, this), exit_(&ApplicationExit::Instance())
 {
     setObjectName(QStringLiteral("mainWindow"));
-    previousHost_ = k_.Host;
-    k_.Host = this;
-    EndProgram = [](int code) { QCoreApplication::exit(code); };
-    ChooseSaveFile = [this](const QString& proposal) { return FileChosen(this, proposal, true, k_.Language); };
-    ChooseLoadFile = [this](const QString& proposal) { return FileChosen(this, proposal, false, k_.Language); };
+    previousHost_ = &k_.Host();
+    k_.AttachHost(*this);
+    fileDialogs_ = std::make_unique<PictureFileDialogs>(k_, this);
+    qtTranslation_ = std::make_unique<QtTranslation>();
+    CreatePictureViews();
+    CreateControllers();
+    setGeometry(251, 111, 499, 391);
+    ConnectViews();
+    ConnectControllers();
+    CreateSurface();
 
+    // The window's font (Courier New, 13 pixels) and its character cell.
+    k_.UseWindowFont();
+    actions_->Action(Item::Information)->setEnabled(!k_.Program().InfoText.isEmpty());
+    status_->ShowTitle();
+    LayOut();
+    k_.SetTextCursor(k_.CharWidth(), k_.CharHeight());
+    k_.ResetColorTable();
+    created_ = true;
+
+    // What the window does on a tick, and with a frame the step drew.
+    loop_.SetDisplay(this);
+    loop_.Start();
+}
+
+MainWindow::~MainWindow()
+{
+    loop_.Stop();
+    // An export under way stops and takes its unfinished file with it.
+    delete animationExport_;
+    animationExport_ = nullptr;
+    // The kernel may outlive the window: it must not ask a destroyed one.
+    if (&k_.Host() == this && previousHost_)
+        k_.AttachHost(*previousHost_);
+}
+
+void MainWindow::CreatePictureViews()
+{
     const auto background = [this] { return QColor(ToQRgb(windowColor_)); };
     clientArea_ = new PictureView(
         [this]() -> const QImage* { return surface_->DrawToBitmap ? nullptr : &surface_->WindowCanvas().image(); },
@@ -102,144 +107,121 @@ MainWindow::MainWindow(Kernel& kernel) : k_(kernel), loop_(kernel)
     bitmapView_->setObjectName(QStringLiteral("bitmapView"));
     bitmapView_->setGeometry(0, 0, clientArea_->width(), PictureHeight);
     bitmapView_->hide();
-    infoBox_ = new InfoBox(k_, clientArea_);
-    infoBox_->setGeometry(222, 34, 427, 427);
-    statusBar_ = new StatusFrame(clientArea_);
-    statusBar_->setObjectName(QStringLiteral("statusBar"));
-    statusLeft_ = new StatusPanel(QString(), Qt::red, statusBar_);
-    statusLeft_->setObjectName(QStringLiteral("statusLeft"));
-    statusRight_ = new StatusPanel(QStringLiteral(" "), QColor(0, 128, 0), statusBar_);
-    statusRight_->setObjectName(QStringLiteral("statusRight"));
-    statusMessage_ = new StatusPanel(QString(), Qt::black, statusBar_);
-    statusMessage_->setObjectName(QStringLiteral("statusMessage"));
-    statusMessage_->setAutoFillBackground(true);   // the left panel's text stays hidden beneath
-    statusMessage_->hide();
-    statusMessageTimer_ = new QTimer(this);
-    statusMessageTimer_->setSingleShot(true);
-    statusMessageTimer_->setInterval(10000);
-    connect(statusMessageTimer_, &QTimer::timeout, this, &MainWindow::HideStatusMessage);
-    runControls_ = new RunControls(statusBar_, statusRight_, [this] { return clientArea_->width(); }, this);
+}
+
+void MainWindow::CreateControllers()
+{
+    // In the order they stand over the picture: the information page, the
+    // status bar with the time controls, the hint.
+    pages_ = new InformationPages(k_, loop_, clientArea_);
+    status_ = new StatusArea(k_, this, clientArea_);
+    runControls_ = new RunControls(status_->Bar(), status_->RightPanel(), [this] { return clientArea_->width(); }, this);
     animationExport_ = new AnimationExport(k_, this);
     emptyHint_ = new EmptyHint(clientArea_);
-    CreateMenu();
-    CreateToolBar();
-    setGeometry(251, 111, 499, 391);
+    actions_ = new WindowActions(this, animationExport_->Action());
+    toolBar_ = new RunToolBar(this, actions_->Action(Item::Start), actions_->Action(Item::Parameters));
+    runCommands_ = new RunCommands(k_, loop_, *pages_, *runControls_, guard_, this);
+    viewCommands_ = new ViewCommands(loop_, guard_, this);
+    helpCommands_ = new HelpCommands(k_, loop_, guard_, *pages_, this);
+    input_ = new InputRouter(k_, loop_, *runControls_, *pages_, *status_, this);
+    placement_ = new WindowPlacement(k_, this);
+}
 
+void MainWindow::CreateSurface()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize display = screen ? screen->geometry().size() : QSize(1024, 768);
+    if (screen && screen->devicePixelRatio() > 0)
+        pixelRatio_ = screen->devicePixelRatio();
+    k_.SetDisplaySize(SurfacePixels(display.width()), SurfacePixels(display.height()));
+    surface_ = std::make_unique<DrawingSurface>(k_, static_cast<const SurfaceArea&>(*this), pixelRatio_);
+    clientArea_->SetPixelRatio(pixelRatio_);
+    bitmapView_->SetPixelRatio(pixelRatio_);
+    connect(surface_.get(), &DrawingSurface::changed, this, [this] {
+        UpdatePictureMenu();
+        ShowPicture(false);
+    });
+    pictureCommands_ = new PictureCommands(*surface_, loop_, guard_, *fileDialogs_, this);
+    connect(pictureCommands_, &PictureCommands::pictureChanged, this, &MainWindow::ShowPicture);
+    connect(pictureCommands_, &PictureCommands::menuChanged, this, &MainWindow::UpdatePictureMenu);
+    ConnectPictureMenu();
+}
+
+void MainWindow::ConnectViews()
+{
     connect(clientArea_, &PictureView::resized, this, &MainWindow::LayOut);
-    connect(clientArea_, &PictureView::pressed, this, &MainWindow::PicturePressed);
-    connect(bitmapView_, &PictureView::pressed, this, &MainWindow::PicturePressed);
     for (PictureView* view : {clientArea_, bitmapView_}) {
-        connect(view, &PictureView::dragStarted, this, &MainWindow::RulerStarted);
-        connect(view, &PictureView::draggedTo, this, &MainWindow::RulerMoved);
+        connect(view, &PictureView::pressed, input_, &InputRouter::PicturePressed);
+        connect(view, &PictureView::dragStarted, input_, &InputRouter::RulerStarted);
+        connect(view, &PictureView::draggedTo, input_, &InputRouter::RulerMoved);
+        connect(view, &PictureView::imagePainted, this, [this](const QImage* image) { loop_.ImagePainted(image); });
     }
-    connect(infoBox_, &InfoBox::clicked, infoBox_, &QWidget::hide);
+}
+
+void MainWindow::ConnectControllers()
+{
+    connect(pages_, &InformationPages::pictureChanged, this, &MainWindow::ShowPicture);
+    connect(runCommands_, &RunCommands::pictureChanged, this, &MainWindow::ShowPicture);
+    connect(runCommands_, &RunCommands::runChanged, this, &MainWindow::UpdateRunControls);
+    connect(runCommands_, &RunCommands::fitViewWanted, this, &MainWindow::SwitchOnFittedView);
+    connect(viewCommands_, &ViewCommands::pictureChanged, this, &MainWindow::ShowPicture);
+    connect(input_, &InputRouter::pictureChanged, this, &MainWindow::ShowPicture);
+    connect(toolBar_, &RunToolBar::runKey, input_, &InputRouter::RunKey);
     connect(runControls_, &RunControls::moved, this, [this] {
         Wake();
         ShowPicture(false);
         UpdateRunControls();
     });
-    connect(animationExport_, &AnimationExport::reported, this, &MainWindow::ShowStatusMessage);
+    connect(animationExport_, &AnimationExport::reported, status_, &StatusArea::ShowMessage);
     connect(animationExport_, &AnimationExport::failed, this, &MainWindow::ReportError);
     connect(animationExport_, &AnimationExport::stateChanged, this, &MainWindow::UpdateRunControls);
-
-    // Creation.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize display = screen ? screen->geometry().size() : QSize(1024, 768);
-    if (screen && screen->devicePixelRatio() > 0)
-        pixelRatio_ = screen->devicePixelRatio();
-    k_.DisplayWidth = SurfacePixels(display.width());
-    k_.DisplayHeight = SurfacePixels(display.height());
-    surface_ = std::make_unique<DrawingSurface>(
-        k_, [this] { return QSize(SurfacePixels(clientArea_->width()), SurfacePixels(clientArea_->height())); },
-        pixelRatio_);
-    surface_->StatusLeftHeight = [this] { return SurfacePixels(statusLeft_->height()); };
-    clientArea_->SetPixelRatio(pixelRatio_);
-    bitmapView_->SetPixelRatio(pixelRatio_);
-    surface_->Changed = [this] {
-        UpdatePictureMenu();
-        ShowPicture(false);
-    };
-    // The window's font (Courier New, 13 pixels) and its character cell.
-    k_.UseWindowFont();
-    informationAction_->setEnabled(!k_.InfoText.isEmpty());
-    shownTitle_ = k_.ProgramTitle;
-    shownStatus_.clear();
-    setWindowTitle(k_.ProgramTitle);
-    LayOut();
-    k_.SetTextCursor(k_.CharWidth, k_.CharHeight);
-    k_.ResetColorTable();
-
-    created_ = true;
-
-    // What the window does on a tick, and with a frame the step drew.
-    loop_.RefreshStatus = [this] {
-        ApplyLanguage(k_.Language);
-        UpdateRunControls();
-        return RefreshCaptionAndPanels();
-    };
-    loop_.ShowFrame = [this] {
-        ShowPicture(true);
-        UpdateRunControls();
-    };
-    loop_.ReportError = [this](const QString& message) { ReportError(message); };
-    for (PictureView* view : {clientArea_, bitmapView_})
-        connect(view, &PictureView::imagePainted, this, [this](const QImage* image) { loop_.ImagePainted(image); });
-    loop_.Start();
+    ConnectActionMenu();
+    ConnectHelpMenu();
 }
 
-MainWindow::~MainWindow()
+void MainWindow::ConnectActionMenu()
 {
-    loop_.Stop();
-    // An export under way stops and takes its unfinished file with it.
-    delete animationExport_;
-    animationExport_ = nullptr;
-    // The kernel may outlive the window: it must not ask a destroyed one.
-    if (k_.Host == this)
-        k_.Host = previousHost_;
-    if (windowHandle())
-        windowHandle()->removeEventFilter(this);
+    connect(actions_->Action(Item::Start), &QAction::triggered, runCommands_, &RunCommands::StartByQuestions);
+    connect(actions_->Action(Item::Parameters), &QAction::triggered, runCommands_, &RunCommands::EditParameters);
+    connect(actions_->Action(Item::Information), &QAction::triggered, this, &MainWindow::ShowInformation);
+    connect(actions_->Action(Item::Quit), &QAction::triggered, this, &QWidget::close);
 }
 
-void MainWindow::CreateMenu()
+void MainWindow::ConnectPictureMenu()
 {
-    auto item = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                       void (MainWindow::*handler)()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
+    const auto command = [this](Item item, void (PictureCommands::*handler)()) {
+        connect(actions_->Action(item), &QAction::triggered, pictureCommands_, handler);
     };
-    actionMenu_ = menuBar()->addMenu(QStringLiteral("&Aktion"));
-    actionMenu_->setObjectName(QStringLiteral("actionMenu"));
-    startAction_ = item(actionMenu_, "startAction", QStringLiteral("Start"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                        &MainWindow::StartRunByQuestions);
-    informationAction_ = item(actionMenu_, "informationAction", QStringLiteral("Information"),
-                              QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::ShowInformation);
-    quitAction_ = item(actionMenu_, "quitAction", QStringLiteral("Ende"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                       &MainWindow::Quit);
-
-    pictureMenu_ = menuBar()->addMenu(QStringLiteral("&Grafik"));
-    pictureMenu_->setObjectName(QStringLiteral("pictureMenu"));
-    colourAction_ = item(pictureMenu_, "colourAction", QStringLiteral("farbig"), QKeySequence(), &MainWindow::ToggleColour);
-    clearAction_ = item(pictureMenu_, "clearAction", QStringLiteral("Grafik löschen"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                        &MainWindow::ClearPicture);
-    bitmapAction_ = item(pictureMenu_, "bitmapAction", QStringLiteral("Grafik in Bitmap"),
-                         QKeySequence(Qt::CTRL | Qt::Key_B), &MainWindow::ToggleBitmapMode);
-    bitmapAction_->setCheckable(true);
-    copyToClipboardAction_ = item(pictureMenu_, "copyToClipboardAction", QStringLiteral("Bitmap -> ClipBoard"),
-                                  QKeySequence(), &MainWindow::CopyToClipboard);
-    pasteFromClipboardAction_ = item(pictureMenu_, "pasteFromClipboardAction", QStringLiteral("Clipboard -> Bitmap"),
-                                     QKeySequence(), &MainWindow::PasteFromClipboard);
-    savePictureAction_ = item(pictureMenu_, "savePictureAction", QStringLiteral("Grafik speichern"),
-                              QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::SavePicture);
-    loadPictureAction_ = item(pictureMenu_, "loadPictureAction", QStringLiteral("Grafik laden"),
-                              QKeySequence(Qt::ALT | Qt::Key_S), &MainWindow::LoadPicture);
-    copyToClipboardAction_->setEnabled(false);
-    pasteFromClipboardAction_->setEnabled(false);
-    CreateRunMenu();
-    CreateHelpMenu();
+    command(Item::Colour, &PictureCommands::ToggleColour);
+    command(Item::Clear, &PictureCommands::Clear);
+    connect(actions_->Action(Item::Bitmap), &QAction::triggered, this, &MainWindow::ToggleBitmapMode);
+    command(Item::ToClipboard, &PictureCommands::CopyToClipboard);
+    command(Item::FromClipboard, &PictureCommands::PasteFromClipboard);
+    command(Item::SavePicture, &PictureCommands::Save);
+    command(Item::LoadPicture, &PictureCommands::Load);
+    connect(animationExport_->Action(), &QAction::triggered, this, [this] {
+        Wake();
+        animationExport_->Save();
+    });
+    connect(actions_->Action(Item::Compare), &QAction::triggered, viewCommands_, &ViewCommands::SetCompareOutline);
+    connect(actions_->Action(Item::FitView), &QAction::triggered, viewCommands_, &ViewCommands::SetFitView);
+    for (const Item view : {Item::SpaceTime, Item::Measurements, Item::Legend})
+        connect(actions_->Action(view), &QAction::triggered, this,
+                [this] { viewCommands_->SetViews(actions_->CheckedViews()); });
+    connect(actions_->Action(Item::Projector), &QAction::triggered, viewCommands_, &ViewCommands::SetProjector);
 }
+
+void MainWindow::ConnectHelpMenu()
+{
+    connect(actions_->Action(Item::KeyHelp), &QAction::triggered, helpCommands_, &HelpCommands::ShowKeyHelp);
+    connect(actions_->Action(Item::About), &QAction::triggered, helpCommands_, &HelpCommands::ShowAbout);
+    connect(actions_->Action(Item::MenuBar), &QAction::triggered, this, [this] {
+        Wake();
+        actions_->OpenMenuBar();
+    });
+}
+
+// ---- The kernel's host ----------------------------------------------------------------
 
 int MainWindow::SurfacePixels(int windowPixels) const
 {
@@ -248,7 +230,9 @@ int MainWindow::SurfacePixels(int windowPixels) const
 
 int MainWindow::ClientWidth() const { return SurfacePixels(clientArea_->width()); }
 int MainWindow::ClientHeight() const { return SurfacePixels(clientArea_->height()); }
-int MainWindow::StatusBarHeight() const { return SurfacePixels(statusBar_->height()); }
+int MainWindow::StatusBarHeight() const { return SurfacePixels(status_->Bar()->height()); }
+QSize MainWindow::ClientSize() const { return QSize(ClientWidth(), ClientHeight()); }
+int MainWindow::StatusPanelHeight() const { return SurfacePixels(status_->LeftPanelHeight()); }
 
 void MainWindow::SetWindowColor(PackedColor color)
 {
@@ -267,55 +251,39 @@ void MainWindow::SetWindowColor(PackedColor color)
 void MainWindow::SetSimulation(Simulation* sim, const QString& builtInPresets, const QString& userPresets)
 {
     sim_ = sim;
-    builtInPresets_ = builtInPresets;
-    userPresets_ = userPresets;
+    runCommands_->SetSimulation(sim, builtInPresets, userPresets);
+    viewCommands_->SetSimulation(sim);
+    pictureCommands_->SetSimulation(sim);
+    helpCommands_->SetSimulation(sim);
+    input_->SetSimulation(sim);
+    toolBar_->SetSimulation(sim);
     runControls_->SetSimulation(sim);
     animationExport_->SetSimulation(sim);
 }
 
-// ---- Run loop -------------------------------------------------------------------
-
-bool MainWindow::RefreshCaptionAndPanels()
+void MainWindow::SetPictureFiles(PictureFiles& files)
 {
-    bool changed = false;
-    // Compared with what was last shown, so an unchanged tick builds no string.
-    if (k_.Status.Caption() != shownStatus_ || k_.ProgramTitle != shownTitle_) {
-        shownStatus_ = k_.Status.Caption();
-        shownTitle_ = k_.ProgramTitle;
-        const QString caption = CaptionText(shownTitle_, shownStatus_);
-        if (windowTitle() != caption)
-            setWindowTitle(caption);
-        changed = true;
-    }
-    if (statusLeft_->text() != k_.Status.Left()) {
-        statusLeft_->setText(k_.Status.Left());
-        HideStatusMessage();   // the program's own status comes first
-        changed = true;
-    }
-    if (statusRight_->text() != k_.Status.Right()) {
-        statusRight_->setText(k_.Status.Right());
-        changed = true;
-    }
-    if (statusBar_->x() != 0)
-        statusBar_->move(0, statusBar_->y());
-    return changed;
+    pictureCommands_->SetPictureFiles(files);
 }
 
-void MainWindow::ShowStatusMessage(const QString& message)
+// ---- The run loop's display ----------------------------------------------------------
+
+bool MainWindow::RefreshStatus()
 {
-    statusMessage_->setText(message);
-    statusMessage_->setToolTip(message);
-    statusMessage_->show();
-    statusMessage_->raise();
-    statusMessageTimer_->start();
+    ApplyLanguage(k_.Language());
+    UpdateRunControls();
+    return status_->Refresh();
 }
 
-void MainWindow::HideStatusMessage()
+void MainWindow::ShowFrame()
 {
-    if (statusMessage_->isHidden())
-        return;
-    statusMessageTimer_->stop();
-    statusMessage_->hide();
+    ShowPicture(true);
+    UpdateRunControls();
+}
+
+void MainWindow::ReportError(const QString& message)
+{
+    guard_.Report(message);
 }
 
 void MainWindow::ShowPicture(bool now)
@@ -334,7 +302,7 @@ void MainWindow::UpdateRunControls()
 {
     runControls_->Update();
     animationExport_->Update();
-    UpdateToolBar();
+    toolBar_->Update();
     UpdateEmptyHint();
 }
 
@@ -342,50 +310,42 @@ void MainWindow::UpdateEmptyHint()
 {
     // Before the first run (and after a start that was refused), while
     // nothing else stands on the surface; the questions and the pages come first.
-    const bool shown = sim_ != nullptr && k_.Language != Language::Unchosen && loop_.StepEnabled && !sim_->RunShown()
-                       && !pages_.TextPageShown && infoBox_->isHidden() && emptyHint_->Blank(surface_->ShownImage());
+    const bool shown = sim_ != nullptr && k_.Language() != Language::Unchosen && loop_.StepEnabled && !sim_->RunShown()
+                       && !pages_->TextPages().TextPageShown && !pages_->Shown()
+                       && emptyHint_->Blank(surface_->ShownImage());
     emptyHint_->Place(shown, QRect(0, 0, clientArea_->width(), std::max(0, clientArea_->height() - StatusBarRows)));
 }
 
-void MainWindow::ReportError(const QString& message)
+void MainWindow::ApplyLanguage(Language chosen)
 {
-    if (errorBoxOpen_)
+    // German until English is chosen, as the menus have always been.
+    const Language language = chosen == Language::English ? Language::English : Language::German;
+    if (language == appliedLanguage_)
         return;
-    errorBoxOpen_ = true;
-    ++errorsShown_;
-    QMessageBox::critical(this, k_.ProgramTitle, message);
-    errorBoxOpen_ = false;
+    appliedLanguage_ = language;
+    actions_->ApplyLanguage(language);
+    emptyHint_->ApplyLanguage(language);
+    toolBar_->ApplyLanguage(language);
+    animationExport_->ApplyLanguage(language);
+    runControls_->ApplyLanguage(language);
+    qtTranslation_->Apply(language);
 }
 
-void MainWindow::Guarded(const std::function<void()>& command)
-{
-    Wake();
-    try {
-        command();
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
-    }
-}
-
-// ---- Layout -------------------------------------------------------------------------
+// ---- Layout ---------------------------------------------------------------------------
 
 void MainWindow::LayOut()
 {
-    lastResize_ = k_.Time->Now();
+    placement_->Resized();
     const int width = clientArea_->width();
     const int height = clientArea_->height();
-    statusBar_->setGeometry(statusBar_->x(), height - StatusBarRows, width, StatusBarRows);
-    const int inner = StatusBarRows - 2 * PanelInset;
-    statusLeft_->setGeometry(PanelInset, PanelInset, width / 2, inner);
-    statusMessage_->setGeometry(statusLeft_->geometry());
-    statusRight_->setGeometry(PanelInset + width / 2, PanelInset, std::max(0, width - 2 * PanelInset - width / 2), inner);
+    status_->Layout(width, height);
     runControls_->Layout();
     bitmapView_->setGeometry(0, 0, width, PictureRows(height));
     if (created_)
         UpdateEmptyHint();
     // The information page stands in the middle of the window; it is first
     // drawn when the window is shown, with the colours in place.
-    if (created_ && !infoBox_->isHidden())
+    if (created_ && pages_->Shown())
         ShowInformation();
     // A shown run keeps its picture: its scene is mapped onto the new area.
     // Once for a burst of resizes, as a window manager sends while dragging.
@@ -399,68 +359,101 @@ void MainWindow::MapRunOntoDrawingArea()
 {
     mappingPending_ = false;
     // A text page on the surface stays as it is.
-    if (sim_ == nullptr || !sim_->RunShown() || pages_.TextPageShown)
+    if (sim_ == nullptr || !sim_->RunShown() || pages_->TextPages().TextPageShown)
         return;
     // Applying the view again maps its world window onto the viewport of the
     // current drawing area and draws the shown frame in it.
-    Guarded([this] { sim_->SetFitView(sim_->FitView()); });
+    guard_.Run([this] { sim_->SetFitView(sim_->FitView()); });
     ShowPicture(false);
+}
+
+bool MainWindow::LayoutSettled() const
+{
+    return placement_->Settled();
 }
 
 void MainWindow::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    if (!exposeFilterInstalled_ && windowHandle()) {
-        // The first expose tells whether a window manager placed the window.
-        windowHandle()->installEventFilter(this);
-        exposeFilterInstalled_ = true;
-    }
+    placement_->Shown();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* e)
+// ---- Operations of the start-up -------------------------------------------------------
+
+void MainWindow::UpdatePictureMenu()
 {
-    if (watched == windowHandle() && e->type() == QEvent::Expose) {
-        // Without a window manager nobody maximizes the window (a bare X
-        // server, where it also has no frame): take the screen ourselves.
-        if (!maximizeChecked_ && isVisible()) {
-            maximizeChecked_ = true;
-            const QScreen* s = screen();
-            if (isMaximized() && s && frameGeometry() == geometry() && geometry() != s->availableGeometry())
-                setGeometry(s->availableGeometry());
-        }
-    }
-    return QMainWindow::eventFilter(watched, e);
+    actions_->ShowSurfaceState(*surface_);
+    bitmapView_->setVisible(surface_->DrawToBitmap);
 }
 
-// ---- Commands -----------------------------------------------------------------------
-
-void MainWindow::StartRunByQuestions()
+void MainWindow::ToggleBitmapMode()
 {
-    Wake();
-    loop_.StepEnabled = false;
-    HideInformation();
-    // The questions clear the picture: no run is shown while they are asked.
-    runControls_->Hide();
-    try {
-        if (k_.InputProcedure)
-            k_.InputProcedure();
-        loop_.StepEnabled = true;
-    } catch (const ProgramEnding&) {
-        // "Abbruch": the event loop is returning and takes the window with it.
-        loop_.Stop();
-        return;
-    } catch (const std::exception& e) {
-        // The step stays off until a Start completes.
-        ShowPicture(false);
-        ReportError(QString::fromUtf8(e.what()));
-    }
-    ShowPicture(false);
-    UpdateRunControls();
+    pictureCommands_->ToggleBitmapMode();
 }
 
-void MainWindow::Quit()
+const TextPageState& MainWindow::TextPages() const
 {
-    close();
+    return pages_->TextPages();
+}
+
+void MainWindow::ShowInformation()
+{
+    pages_->Show();
+}
+
+void MainWindow::HideInformation()
+{
+    pages_->Hide();
+}
+
+void MainWindow::ShowTextFile(const QString& fileName, int fontSize)
+{
+    pages_->ShowTextFile(fileName, fontSize);
+}
+
+bool MainWindow::ClearPagesForRun()
+{
+    const bool pageDismissed = pages_->DismissTextPage();
+    pages_->Hide();
+    return pageDismissed;
+}
+
+void MainWindow::SetViews(const ExtraViews& views)
+{
+    actions_->CheckViews(views);
+    if (sim_)
+        sim_->SetViews(views);
+}
+
+void MainWindow::SetLook(const PictureLook& look)
+{
+    if (look.blackWhite != (k_.ColorMode() == 0))
+        pictureCommands_->ToggleColour();
+    actions_->Action(Item::Projector)->setChecked(look.projector);
+    if (sim_)
+        sim_->SetProjector(look.projector);
+}
+
+void MainWindow::SwitchOnFittedView()
+{
+    QAction* fitView = actions_->Action(Item::FitView);
+    if (!fitView->isChecked())
+        fitView->trigger();
+}
+
+// ---- Keys, closing --------------------------------------------------------------------
+
+bool MainWindow::event(QEvent* e)
+{
+    // A menu shortcut never reaches keyPressEvent, but it is a key down all the same.
+    if (e->type() == QEvent::ShortcutOverride)
+        input_->ShortcutComing();
+    return QMainWindow::event(e);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e)
+{
+    input_->KeyPressed(e);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e)
@@ -470,167 +463,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
         return;
     ending_ = true;
     loop_.Stop();
-    if (EndProgram)
-        EndProgram(0);
-}
-
-void MainWindow::UpdatePictureMenu()
-{
-    bitmapAction_->setChecked(surface_->BitmapChecked());
-    copyToClipboardAction_->setEnabled(surface_->ToClipboardEnabled());
-    pasteFromClipboardAction_->setEnabled(surface_->FromClipboardEnabled());
-    if (colourAction_->text() != ColourItemText())
-        colourAction_->setText(ColourItemText());
-    bitmapView_->setVisible(surface_->DrawToBitmap);
-}
-
-void MainWindow::ToggleBitmapMode()
-{
-    Guarded([this] { surface_->ToggleBitmapMode(); });
-    UpdatePictureMenu();
-}
-
-void MainWindow::ToggleColour()
-{
-    Wake();
-    Guarded([this] { surface_->ToggleColour(); });
-    // The shown run comes back at once in the chosen colours, on the new surface.
-    if (sim_)
-        Guarded([this] { sim_->ColourModeChanged(); });
-    UpdatePictureMenu();
-    ShowPicture(false);
-}
-
-void MainWindow::ClearPicture()
-{
-    Guarded([this] { surface_->ClearPicture(); });
-    ShowPicture(false);
-}
-
-void MainWindow::CopyToClipboard()
-{
-    Guarded([this] { surface_->CopyToClipboard(); });
-    UpdatePictureMenu();
-}
-
-void MainWindow::PasteFromClipboard()
-{
-    Guarded([this] { surface_->PasteFromClipboard(); });
-    UpdatePictureMenu();
-    ShowPicture(false);
-}
-
-void MainWindow::SavePicture()
-{
-    Guarded([this] { surface_->SavePicture(ChooseSaveFile, 0, 0); });
-}
-
-void MainWindow::LoadPicture()
-{
-    Guarded([this] { surface_->LoadPicture(ChooseLoadFile); });
-    ShowPicture(false);
-}
-
-// ---- Information page and text pages ----------------------------------------------
-
-void MainWindow::ShowInformation()
-{
-    Wake();
-    if (k_.InfoText.isEmpty())
-        return;
-    infoBox_->SetPage(DrawInformationPage(k_, clientArea_->size()));
-    infoBox_->setCursor(Qt::BlankCursor);
-    infoBox_->show();
-}
-
-void MainWindow::HideInformation()
-{
-    if (!infoBox_->isHidden())
-        infoBox_->hide();
-}
-
-void MainWindow::ShowTextFile(const QString& fileName, int fontSize)
-{
-    Wake();
-    lumorra::ShowTextFile(k_, pages_, fileName, fontSize);
-    infoBox_->update();
-    ShowPicture(false);
-}
-
-bool MainWindow::ClearPagesForRun()
-{
-    const bool pageDismissed = DismissTextPage(k_, pages_);
-    HideInformation();
-    return pageDismissed;
-}
-
-// ---- Keys and mouse -------------------------------------------------------------------
-
-bool MainWindow::IsShortcut(const QKeyEvent* e) const
-{
-    // The items of every menu, and the window's own keys (F10).
-    const QKeySequence pressed(e->keyCombination());
-    const auto taken = [&pressed](const QList<QAction*>& actions) {
-        return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* action) {
-            return !action->shortcut().isEmpty() && action->shortcut() == pressed;
-        });
-    };
-    for (const QAction* title : menuBar()->actions())
-        if (title->menu() && taken(title->menu()->actions()))
-            return true;
-    return taken(actions());
-}
-
-bool MainWindow::event(QEvent* e)
-{
-    // A menu shortcut never reaches keyPressEvent, but it is a key down all the same.
-    if (e->type() == QEvent::ShortcutOverride)
-        HideInformation();
-    return QMainWindow::event(e);
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* e)
-{
-    Wake();
-    // A menu shortcut queues nothing, also when its item is disabled (F1 and
-    // F10 included, which are the help's and the menu bar's).
-    if (IsShortcut(e)) {
-        HideInformation();
-        return;
-    }
-    KeyDown(e->key());
-    const QByteArray codes = CharacterCodes(e->key(), e->modifiers(), e->text());
-    for (const char code : codes)
-        KeyTyped(static_cast<unsigned char>(code));
-}
-
-void MainWindow::KeyDown(int qtKey)
-{
-    HideInformation();
-    HideStatusMessage();
-    // The time controls: these keys move through the run and are not queued.
-    if (runControls_->TimeKey(qtKey))
-        return;
-    const int code = KeyDownCode(qtKey);
-    if (code != 0)
-        k_.QueueKey(static_cast<unsigned char>(code));
-}
-
-void MainWindow::KeyTyped(unsigned char code)
-{
-    HideInformation();
-    k_.QueueKey(code);
-    if (DismissTextPage(k_, pages_))
-        ShowPicture(false);
-}
-
-void MainWindow::PicturePressed()
-{
-    Wake();
-    HideStatusMessage();
-    if (DismissTextPage(k_, pages_))
-        ShowPicture(false);
-    HideInformation();
+    exit_->Exit(0);
 }
 
 } // namespace lumorra

@@ -1,51 +1,56 @@
 #pragma once
-// The main window: menu, picture, information page, status bar and the 1 ms
-// timer whose ticks are the run loop. It is the kernel's host (client size,
-// status bar, window colour) and turns keys and mouse presses into what the
-// hosted program reads.
+// The main window: menu, toolbar, picture, information page, status bar and
+// the 1 ms timer whose ticks are the run loop. It is the kernel's host
+// (client size, status bar, window colour) and the run loop's display, and
+// wires its controllers together: the actions and their language
+// (WindowActions, RunToolBar), the status (StatusArea), what stands in place
+// of a run (InformationPages), the commands (RunCommands, ViewCommands,
+// PictureCommands, HelpCommands), keys and mouse (InputRouter), the time
+// controls (RunControls) and the animation export (AnimationExport).
 //
 // Its widgets and actions are its own; tests find them by object name
-// (findChild) and drive the window through events and action triggers. The
-// time controls and the animation export are controllers it owns.
+// (findChild) and drive the window through events and action triggers.
 
 #include "kernel/kernel.h"
-#include "shell/pages.h"
+#include "shell/commandguard.h"
+#include "shell/loopdisplay.h"
+#include "shell/textpagestate.h"
 #include "shell/runloop.h"
 #include "shell/surface.h"
+#include "shell/surfacearea.h"
 #include "picture/look.h"
 #include "picture/views.h"
 
 #include <QMainWindow>
-#include <functional>
 #include <memory>
 #include <optional>
-
-class QAction;
-class QLabel;
-class QMenu;
-class QToolBar;
-class QTimer;
-class QTranslator;
 
 namespace lumorra {
 
 class AnimationExport;
 class EmptyHint;
-class InfoBox;
-class KeyHelp;
+class HelpCommands;
+class InformationPages;
+class InputRouter;
+class PictureCommands;
+class PictureFileDialogs;
+class PictureFiles;
 class PictureView;
+class ProgramExit;
+class QtTranslation;
+class RunCommands;
 class RunControls;
+class RunToolBar;
 class Simulation;
-class StatusFrame;
-class StatusPanel;
+class StatusArea;
+class ViewCommands;
+class WindowActions;
+class WindowPlacement;
 
-// The caption: the title alone, or "title: status".
-QString CaptionText(const QString& programTitle, const QString& captionStatus);
-
-class MainWindow : public QMainWindow, public KernelHost {
+class MainWindow : public QMainWindow, public KernelHost, private SurfaceArea, private LoopDisplay {
     Q_OBJECT
 public:
-    // The window's creation: measures the screen, points DrawCanvas at the
+    // The window's creation: measures the screen, attaches the kernel to the
     // window's surface, measures the character cell, lays out the status bar
     // and fills the colour table. The kernel's host becomes this window.
     explicit MainWindow(Kernel& kernel);
@@ -69,7 +74,7 @@ public:
 
     DrawingSurface& Surface() { return *surface_; }
     RunLoop& Loop() { return loop_; }
-    const TextPageState& TextPages() const { return pages_; }
+    const TextPageState& TextPages() const;
 
     // The information page, and a text file written over the picture.
     void ShowInformation();
@@ -94,45 +99,44 @@ public:
 
     // Shows an error of a handler in one message box; one raised while a box
     // is open is not shown again.
-    void ReportError(const QString& message);
-    int ErrorsShown() const { return errorsShown_; }
+    void ReportError(const QString& message) override;
+    int ErrorsShown() const { return guard_.Shown(); }
 
-    // How the program ends ("Ende", closing the window); exits the application
-    // with the code by default. Tests put an observer here.
-    std::function<void(int)> EndProgram;
-
-    // The file dialogs of "Grafik speichern" and "Grafik laden": they get the
-    // proposed name and return the chosen one, or empty when cancelled.
-    std::function<QString(const QString&)> ChooseSaveFile;
-    std::function<QString(const QString&)> ChooseLoadFile;
+    // How the program ends ("Ende", closing the window): the application's
+    // exit by default. exit must outlive the window.
+    void SetProgramExit(ProgramExit& exit) { exit_ = &exit; }
+    // Which files "Grafik speichern" and "Grafik laden" take: the file
+    // dialogs by default. files must outlive the window.
+    void SetPictureFiles(PictureFiles& files);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
 private:
-    std::optional<QPoint> rulerStart_;   // where the ruler's drag began
-    void CreateMenu();
-    void CreateRunMenu();
-    // The toolbar (toolbar.cpp): a new run, the parameters, and the keys of a
-    // run (single steps, back, forward, first, finished, slower, faster) as buttons.
-    void CreateToolBar();
-    void UpdateToolBar();
-    void ApplyToolBarLanguage(Language language);
-    // A key of the run, sent from a button: what the key itself does.
-    void RunKey(int qtKey, char code);
-    // "Hilfe" (helpmenu.cpp): the key help (F1), the about box, and F10,
-    // which opens the menu bar.
-    void CreateHelpMenu();
-    void ShowKeyHelp();
-    void ShowAbout();
-    // The captions of the original menus and of "Hilfe" (menutexts.cpp).
-    void ApplyMenuLanguage(Language language);
-    QString ColourItemText() const;
+    // SurfaceArea, in the surfaces' pixels
+    QSize ClientSize() const override;
+    int StatusPanelHeight() const override;
+    // LoopDisplay: the tick's status, and a frame the step drew
+    bool RefreshStatus() override;
+    void ShowFrame() override;
+
+    // The creation, in its order.
+    void CreatePictureViews();
+    void CreateControllers();
+    void CreateSurface();
+    void ConnectViews();
+    void ConnectControllers();
+    void ConnectActionMenu();
+    void ConnectPictureMenu();
+    void ConnectHelpMenu();
+
+    // Menu texts of the new commands and Qt's own dialog texts in the chosen language.
+    void ApplyLanguage(Language language);
+    void UpdatePictureMenu();
     // What to do next, over an empty window: shown while no run and no picture is.
     void UpdateEmptyHint();
     void LayOut();
@@ -140,102 +144,37 @@ private:
     // and its frame drawn again; after a resize, once the events of the
     // resize are handled.
     void MapRunOntoDrawingArea();
-
-    // The menu commands.
-    void StartRunByQuestions();
-    void EditParameters();
-    void Quit();
-    void ToggleColour();
-    void ClearPicture();
-    void CopyToClipboard();
-    void PasteFromClipboard();
-    void SavePicture();
-    void LoadPicture();
-    void ToggleCompareOutline();
-    void ToggleFitView();
-    // The view toggles (viewitems.cpp): the simulation shows what the items say.
-    void CreateViewItems();
-    void ToggleViews();
-    void ToggleProjector();
-    void ApplyViewLanguage(Language language);
-    // The ruler: a left-button drag over the picture reads distances and times.
-    void RulerStarted(QPoint at);
-    void RulerMoved(QPoint to);
-
-    // Keys: the key-down step (every key) and the character step (each typed code).
-    void KeyDown(int qtKey);
-    void KeyTyped(unsigned char code);
-    // A mouse press on the picture or the client area.
-    void PicturePressed();
-
-    // Menu texts of the new commands and Qt's own dialog texts in the chosen language.
-    void ApplyLanguage(Language language);
-    void UpdatePictureMenu();
-    // True when something shown had to change.
-    bool RefreshCaptionAndPanels();
-    // A message of the window's own (where an export went) over the left
-    // status panel, for a while: until the program writes that panel, a key
-    // or a click comes, or ten seconds pass. The panels keep their texts.
-    void ShowStatusMessage(const QString& message);
-    void HideStatusMessage();
     void Wake() { loop_.Wake(); }
     // Brings a changed picture to the screen; synchronously for the frames of the step.
     void ShowPicture(bool now);
-    bool IsShortcut(const QKeyEvent* e) const;
-    // Runs a menu command and reports what it raises.
-    void Guarded(const std::function<void()>& command);
+    // logical window pixels in the surfaces' pixels
+    int SurfacePixels(int windowPixels) const;
 
     Kernel& k_;
     RunLoop loop_;
-    TextPageState pages_;
+    CommandGuard guard_;
     std::unique_ptr<DrawingSurface> surface_;
+    std::unique_ptr<PictureFileDialogs> fileDialogs_;
+    std::unique_ptr<QtTranslation> qtTranslation_;
 
-    PictureView* clientArea_;   // the window's own surface in window mode
-    PictureView* bitmapView_;   // the off-screen bitmap in bitmap mode
-    InfoBox* infoBox_;
-    StatusFrame* statusBar_;
-    StatusPanel* statusLeft_;
-    StatusPanel* statusRight_;
-    StatusPanel* statusMessage_;
-    QTimer* statusMessageTimer_;
-    QMenu* actionMenu_;         // "Aktion"
-    QMenu* pictureMenu_;        // "Grafik"
-    QAction* startAction_;
-    QAction* parametersAction_;
-    QAction* informationAction_;
-    QAction* quitAction_;
-    QAction* colourAction_;
-    QAction* clearAction_;
-    QAction* bitmapAction_;
-    QAction* copyToClipboardAction_;
-    QAction* pasteFromClipboardAction_;
-    QAction* savePictureAction_;
-    QAction* loadPictureAction_;
-    QAction* compareAction_;
-    QAction* fitViewAction_;
-    QAction* spaceTimeAction_;
-    QAction* measurementsAction_;
-    QAction* legendAction_;
-    QMenu* helpMenu_;           // "Hilfe"
-    QAction* keyHelpAction_;
-    QAction* aboutAction_;
-    QAction* menuBarAction_;    // F10
-    QToolBar* toolBar_;
-    QAction* playPauseAction_;
-    QAction* stepBackAction_;
-    QAction* stepForwardAction_;
-    QAction* firstFrameAction_;
-    QAction* lastFrameAction_;
-    QAction* slowerAction_;
-    QAction* fasterAction_;
-    EmptyHint* emptyHint_;
-    KeyHelp* keyHelp_ = nullptr;
-    QAction* projectorAction_;
-    RunControls* runControls_;
-    AnimationExport* animationExport_;
+    PictureView* clientArea_ = nullptr;   // the window's own surface in window mode
+    PictureView* bitmapView_ = nullptr;   // the off-screen bitmap in bitmap mode
+    EmptyHint* emptyHint_ = nullptr;
+    InformationPages* pages_ = nullptr;
+    StatusArea* status_ = nullptr;
+    RunControls* runControls_ = nullptr;
+    AnimationExport* animationExport_ = nullptr;
+    WindowActions* actions_ = nullptr;
+    RunToolBar* toolBar_ = nullptr;
+    RunCommands* runCommands_ = nullptr;
+    ViewCommands* viewCommands_ = nullptr;
+    PictureCommands* pictureCommands_ = nullptr;   // made with the surface
+    HelpCommands* helpCommands_ = nullptr;
+    InputRouter* input_ = nullptr;
+    WindowPlacement* placement_ = nullptr;
+    ProgramExit* exit_;
 
     Simulation* sim_ = nullptr;
-    QString builtInPresets_, userPresets_;
     KernelHost* previousHost_ = nullptr;
     PackedColor windowColor_ = Pack(255, 255, 255);
     // The surfaces' pixels per window pixel: the screen's device pixel ratio
@@ -243,21 +182,10 @@ private:
     // shows the picture in its own pixels, with lines and letters grown to the
     // same size as on any other screen.
     double pixelRatio_ = 1.0;
-    // logical window pixels in the surfaces' pixels
-    int SurfacePixels(int windowPixels) const;
-    QString shownTitle_, shownStatus_;
-    bool errorBoxOpen_ = false;
-    int errorsShown_ = 0;
-    bool exposeFilterInstalled_ = false;
-    bool maximizeChecked_ = false;
     bool created_ = false;
     bool ending_ = false;
     bool mappingPending_ = false;
     std::optional<Language> appliedLanguage_;   // none before the first
-    bool toolBarSingleStep_ = false;
-    std::optional<Language> toolBarLanguage_;
-    Clock::TimePoint lastResize_{};
-    std::unique_ptr<QTranslator> qtTranslator_;
 };
 
 } // namespace lumorra

@@ -1,5 +1,7 @@
 #include "shell/pages.h"
 
+#include "kernel/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,9 +43,9 @@ CanvasFont InfoPageFont()
 InfoPage DrawInformationPage(Kernel& k, QSize client)
 {
     InfoPage page;
-    if (k.InfoText.isEmpty())
+    if (k.Program().InfoText.isEmpty())
         return page;
-    page.lines = SplitInfoText(k.InfoText);
+    page.lines = SplitInfoText(k.Program().InfoText);
 
     // Measure in the page's font on a scratch surface; the box gets its own
     // surface of the measured size.
@@ -61,15 +63,15 @@ InfoPage DrawInformationPage(Kernel& k, QSize client)
     page.canvas = std::make_unique<Canvas>(std::max(1, width), std::max(1, height));
     page.canvas->font = measure.font;
 
-    Canvas* const remembered = k.DrawCanvas;
-    k.DrawCanvas = page.canvas.get();
+    Canvas* const remembered = k.Surface();
+    k.AttachSurface(page.canvas.get());
     k.SetFill(255, ColorWhite, ColorRed);
     k.FillBar(0, 0, width - 1, height - 1);
     for (qsizetype i = 0; i < page.lines.size(); ++i) {
         const int w = page.canvas->textWidth(page.lines[i]);
         page.canvas->textOut((width - w) / 2, int(i) * page.lineHeight + 15, page.lines[i]);
     }
-    k.DrawCanvas = remembered;
+    k.AttachSurface(remembered);
     return page;
 }
 
@@ -77,19 +79,19 @@ QString LocateTextFile(const QString& fileName, const QString& dataFolder)
 {
     if (fileName.isEmpty())
         return QString();
-    if (Kernel::FileReadable(fileName))
+    if (FileReadable(fileName))
         return fileName;
     if (QFileInfo(fileName).isAbsolute() || dataFolder.isEmpty())
         return QString();
     const QString path = QDir(dataFolder).filePath(fileName);
-    return Kernel::FileReadable(path) ? QDir::cleanPath(path) : QString();
+    return FileReadable(path) ? QDir::cleanPath(path) : QString();
 }
 
 QStringList ReadTextLines(const QString& path)
 {
     QFile file;
     QString reason;
-    if (!Kernel::OpenRegularFile(file, path, &reason))
+    if (!OpenRegularFile(file, path, &reason))
         throw Error(QStringLiteral("%1 cannot be opened: %2").arg(path, reason).toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -114,18 +116,18 @@ QStringList ReadTextLines(const QString& path)
 void ShowTextFile(Kernel& k, TextPageState& state, const QString& fileName, int fontSize)
 {
     const QString path = LocateTextFile(fileName);
-    if (path.isEmpty() || k.DrawCanvas == nullptr)
+    if (path.isEmpty() || k.Surface() == nullptr)
         return;
-    state.SavedInfoText = k.InfoText;
-    k.InfoText.clear();
+    state.SavedInfoText = k.Program().InfoText;
+    k.Program().InfoText.clear();
 
-    const int pointSize = k.DrawCanvas->font.size;
+    const int pointSize = k.Surface()->font.size;
     const QStringList lines = ReadTextLines(path);
 
     k.SetFill(255, ColorWhite, ColorWhite);
     k.FillBar(0, 0, k.ScreenWidth(), k.ScreenHeight());
-    const QString fontName = k.DrawCanvas->font.name;
-    k.DrawCanvas->font.name = QStringLiteral("Courier");
+    const QString fontName = k.Surface()->font.name;
+    k.Surface()->font.name = QStringLiteral("Courier");
     k.SetTextAlign(AlignH::Left, AlignV::Bottom);
     k.SetFontSize(fontSize);
     k.WriteTextLine(QString());  // the page begins one line below the text cursor
@@ -133,8 +135,8 @@ void ShowTextFile(Kernel& k, TextPageState& state, const QString& fileName, int 
         k.WriteTextLine(line);
 
     // Straight on the font: CharWidth and CharHeight stay those of the page.
-    k.DrawCanvas->font.name = fontName;
-    k.DrawCanvas->font.size = pointSize;
+    k.Surface()->font.name = fontName;
+    k.Surface()->font.size = pointSize;
     state.TextPageShown = true;
 }
 
@@ -144,7 +146,7 @@ bool DismissTextPage(Kernel& k, TextPageState& state)
         return false;
     k.ClearGraphics();
     state.TextPageShown = false;
-    k.InfoText = state.SavedInfoText;
+    k.Program().InfoText = state.SavedInfoText;
     return true;
 }
 

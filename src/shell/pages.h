@@ -5,11 +5,11 @@
 
 #include "kernel/kernel.h"
 #include "dialogue/datafolder.h"
+#include "shell/infopage.h"
+#include "shell/textpagestate.h"
 
-#include <QRect>
 #include <QSize>
 #include <QStringList>
-#include <memory>
 
 namespace lumorra {
 
@@ -24,25 +24,10 @@ int InfoLineHeight(int maxHeight);
 // The information page's font: Times New Roman, bold, red, 23 pixels high.
 CanvasFont InfoPageFont();
 
-// The information page drawn for the current InfoText: the box's place in the
-// client area and its content. canvas is null when InfoText is empty.
-struct InfoPage {
-    QRect geometry;
-    std::unique_ptr<Canvas> canvas;
-    QStringList lines;
-    int lineHeight = 0;
-};
-
 // Draws the box (white, red rim, lines centred) with the kernel's fill
-// operations on a surface of its own; DrawCanvas is as before afterwards,
+// operations on a surface of its own; the kernel's surface is as before afterwards,
 // the fill state (Kernel::Fill()) as SetFill left it.
 InfoPage DrawInformationPage(Kernel& k, QSize client);
-
-// Text-page state: a page is on the surface, and InfoText is parked meanwhile.
-struct TextPageState {
-    bool TextPageShown = false;
-    QString SavedInfoText;
-};
 
 // Where a file of that name is read: as given (the working folder for a bare
 // name), else in the data folder (by default the running program's). Empty

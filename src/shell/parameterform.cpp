@@ -1,9 +1,11 @@
 #include "shell/parameterform.h"
 
+#include "dialogue/presets.h"
+#include "kernel/error.h"
 #include "model/problems.h"
-#include "kernel/language.h"
-
-#include "dialogue/answeroptions.h"
+#include "model/questions.h"
+#include "model/texts.h"
+#include "shell/problemline.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,11 +13,11 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -23,7 +25,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTextLayout>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,74 +33,7 @@
 
 namespace lumorra {
 
-// Red text under a field, in a row of its own that is always there, two lines
-// high: a message that comes or goes moves no field. The text wraps within
-// the field's width and never widens the form; should it need more than two
-// lines, the second ends in "..." and the tool tip holds it whole.
-class ProblemLine : public QLabel {
-public:
-    static constexpr int Lines = 2;
-
-    ProblemLine(QWidget* parent, const QString& name) : QLabel(parent)
-    {
-        setObjectName(name);
-        setWordWrap(true);
-        setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(Lines * fontMetrics().lineSpacing());
-        QPalette red = palette();
-        red.setColor(QPalette::WindowText, Qt::red);
-        setPalette(red);
-    }
-
-    void Show(const QString& message)
-    {
-        setText(message);
-        setToolTip(message);
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            setFixedHeight(Lines * fontMetrics().lineSpacing());
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QRect area = contentsRect();
-        const QFontMetrics metrics = fontMetrics();
-        const QString message = text();
-        QTextLayout layout(message, font());
-        layout.beginLayout();
-        int y = area.top();
-        for (int n = 0; n < Lines; ++n) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(area.width());
-            const int from = line.textStart();
-            if (n == Lines - 1 && from + line.textLength() < message.size()) {
-                // The last row there is takes the rest, cut short.
-                painter.drawText(QPoint(area.left(), y + metrics.ascent()),
-                                 metrics.elidedText(message.mid(from), Qt::ElideRight, area.width()));
-                break;
-            }
-            line.setPosition(QPointF(area.left(), y));
-            line.draw(&painter, QPointF());
-            y += metrics.lineSpacing();
-        }
-        layout.endLayout();
-    }
-};
-
 namespace {
-
-constexpr Question NumberQuestions[] = {Question::Length,   Question::Velocity,     Question::Position,
-                                        Question::RayCount, Question::PictureCount, Question::Pause};
 
 QString Named(Question q, const char* suffix)
 {
@@ -128,7 +63,7 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
                              const QString& userPresets, QWidget* parent)
     : QDialog(parent),
       sim_(sim),
-      language_(sim.K.Language == Language::German ? Language::German : Language::English),
+      language_(sim.K.Language() == Language::German ? Language::German : Language::English),
       builtInFile_(builtInPresets),
       userFile_(userPresets)
 {
@@ -140,60 +75,99 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
     presets_ = loaded.presets;
     presetError_ = loaded.error;
 
+    // Widgets are made in the order they are shown, which is the Tab order.
+    QGridLayout* grid = BuildFields();
+    generalProblem_ = new ProblemLine(this, QStringLiteral("generalProblem"));
+    QHBoxLayout* buttons = BuildButtons();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(generalProblem_);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    FillPresetBox();
+    SetAnswers(answers);
+    RestorePlace();
+}
+
+QGridLayout* ParameterForm::BuildFields()
+{
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
-    // Widgets are made in the order they are shown, which is the Tab order.
     int row = 0;
     BuildPresetRow(grid, row++);
-
-    const auto choiceRow = [&](Question q, QRadioButton*& first, const char* firstDe, const char* firstEn,
-                               const char* firstName, QRadioButton*& second, const char* secondDe,
-                               const char* secondEn, const char* secondName) {
-        auto* label = new QLabel(Prompt(q), this);
-        label->setObjectName(Named(q, "Label"));
-        first = new QRadioButton(Say(firstDe, firstEn), this);
-        first->setObjectName(QString::fromLatin1(firstName));
-        second = new QRadioButton(Say(secondDe, secondEn), this);
-        second->setObjectName(QString::fromLatin1(secondName));
-        auto* group = new QButtonGroup(this);
-        group->addButton(first);
-        group->addButton(second);
-        auto* box = new QHBoxLayout;
-        box->addWidget(first);
-        box->addWidget(second);
-        box->addStretch();
-        grid->addWidget(label, row, 0);
-        grid->addLayout(box, row++, 1);
-        connect(first, &QRadioButton::toggled, this, &ParameterForm::Revalidate);
-    };
-    const auto yesNoRow = [&](Question q) {
-        auto* check = new QCheckBox(Prompt(q), this);
-        check->setObjectName(OptionName(q));
-        grid->addWidget(check, row++, 0, 1, 2);
-        connect(check, &QCheckBox::toggled, this, &ParameterForm::Revalidate);
-        return check;
-    };
-
-    choiceRow(Question::Object, stick_, "Stab", "Stick", "objectStick", block_, "Quader", "Block", "objectBlock");
-    simultaneous_ = yesNoRow(Question::Simultaneous);
-    choiceRow(Question::Flight, frontFlight_, "Frontalflug", "Front flight", "flightFront", passFlight_, "Vorbeiflug",
-              "Pass flight", "flightPass");
-    relativistic_ = yesNoRow(Question::Relativistic);
-    forward_ = yesNoRow(Question::Forward);
-    for (const Question q : NumberQuestions) {
-        numbers_[q] = AddNumberRow(grid, row, q);
-        row += 2;   // the field and its problem
+    for (const QuestionInfo& q : QuestionTable()) {
+        switch (q.kind) {
+        case AnswerKind::Choice:
+            AddChoiceRow(grid, row++, q.question);
+            break;
+        case AnswerKind::YesNo:
+            AddYesNoRow(grid, row++, q.question);
+            break;
+        case AnswerKind::Real:
+        case AnswerKind::Whole:
+            numbers_[q.question] = AddNumberRow(grid, row, q.question);
+            row += 2;   // the field and its problem
+            break;
+        }
     }
+    ConnectUnusedAnswers();
+    return grid;
+}
 
-    // With simultaneous emission the dialogue does not ask for the direction.
-    connect(simultaneous_, &QCheckBox::toggled, forward_, [this](bool on) { forward_->setEnabled(!on); });
-    connect(forward_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!filling_)
-            forwardAnswer_ = on ? Yes() : u'n';
-    });
+void ParameterForm::AddChoiceRow(QGridLayout* grid, int row, Question question)
+{
+    const ChoiceLetters& letters = *QuestionOf(question).choice;
+    auto* label = new QLabel(Prompt(question), this);
+    label->setObjectName(Named(question, "Label"));
+    const auto button = [&](const ChoiceMeaning& meaning) {
+        auto* b = new QRadioButton(Say(meaning.german, meaning.english), this);
+        b->setObjectName(Named(question, meaning.name));
+        return b;
+    };
+    QRadioButton* first = button(letters.first);
+    QRadioButton* second = button(letters.second);
+    choices_[question] = {first, second};
+    auto* group = new QButtonGroup(this);
+    group->addButton(first);
+    group->addButton(second);
+    auto* box = new QHBoxLayout;
+    box->addWidget(first);
+    box->addWidget(second);
+    box->addStretch();
+    grid->addWidget(label, row, 0);
+    grid->addLayout(box, row, 1);
+    connect(first, &QRadioButton::toggled, this, &ParameterForm::Revalidate);
+}
 
-    generalProblem_ = new ProblemLine(this, QStringLiteral("generalProblem"));
+void ParameterForm::AddYesNoRow(QGridLayout* grid, int row, Question question)
+{
+    auto* check = new QCheckBox(Prompt(question), this);
+    check->setObjectName(OptionName(question));
+    grid->addWidget(check, row, 0, 1, 2);
+    connect(check, &QCheckBox::toggled, this, &ParameterForm::Revalidate);
+    yesNo_[question] = check;
+}
 
+void ParameterForm::ConnectUnusedAnswers()
+{
+    // The dialogue does not ask an answer that a yes before it leaves unused
+    // (forward, with simultaneous emission): its box is off meanwhile, and
+    // the answer as given is kept.
+    for (const QuestionInfo& q : QuestionTable()) {
+        if (!q.unusedAfterYes)
+            continue;
+        QCheckBox* box = yesNo_.value(q.question);
+        connect(yesNo_.value(*q.unusedAfterYes), &QCheckBox::toggled, box, [box](bool on) { box->setEnabled(!on); });
+        connect(box, &QCheckBox::toggled, this, [this, question = q.question](bool on) {
+            if (!filling_)
+                keptAnswers_[question] = LetterFor(question, on, language_);
+        });
+    }
+}
+
+QHBoxLayout* ParameterForm::BuildButtons()
+{
     startButton_ = new QPushButton(Say("Start", "Start"), this);
     startButton_->setObjectName(QStringLiteral("start"));
     startButton_->setDefault(true);
@@ -206,15 +180,7 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
     buttons->addStretch();
     buttons->addWidget(startButton_);
     buttons->addWidget(cancelButton_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(generalProblem_);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
-    FillPresetBox();
-    SetAnswers(answers);
-    RestorePlace();
+    return buttons;
 }
 
 void ParameterForm::RestorePlace()
@@ -250,17 +216,12 @@ QString ParameterForm::Say(const char* german, const char* english) const
     return lumorra::Say(language_, german, english);
 }
 
-QChar ParameterForm::Yes() const
-{
-    return YesLetter(language_);
-}
-
 QString ParameterForm::Prompt(Question question) const
 {
     // The dialogue's own question, without its blanks and its "(j/n) ?" tail:
     // here the widget is the answer.
     static const QRegularExpression choiceTail(QStringLiteral("\\s*\\([^()]*\\)\\s*\\?$"));
-    QString text = TableText(QuestionEntry(question), language_).trimmed();
+    QString text = TableText(QuestionOf(question).prompt, language_).trimmed();
     text.replace(choiceTail, QStringLiteral("?"));
     return text;
 }
@@ -301,13 +262,7 @@ QLineEdit* ParameterForm::AddNumberRow(QGridLayout* grid, int row, Question ques
 
     grid->addWidget(label, row, 0);
     if (question == Question::Velocity) {
-        velocitySlider_ = new QSlider(Qt::Horizontal, this);
-        velocitySlider_->setObjectName(QStringLiteral("velocitySlider"));
-        velocitySlider_->setRange(0, SliderSteps);
-        velocitySlider_->setSingleStep(1);
-        velocitySlider_->setPageStep(10);
-        velocitySlider_->setAccessibleName(label->text());
-        connect(velocitySlider_, &QSlider::valueChanged, this, &ParameterForm::SliderMoved);
+        velocitySlider_ = MakeVelocitySlider(label->text());
         auto* box = new QHBoxLayout;
         box->addWidget(edit);
         box->addWidget(velocitySlider_, 1);
@@ -321,40 +276,51 @@ QLineEdit* ParameterForm::AddNumberRow(QGridLayout* grid, int row, Question ques
     return edit;
 }
 
+QSlider* ParameterForm::MakeVelocitySlider(const QString& name)
+{
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    slider->setObjectName(QStringLiteral("velocitySlider"));
+    slider->setRange(0, SliderSteps);
+    slider->setSingleStep(1);
+    slider->setPageStep(10);
+    slider->setAccessibleName(name);
+    connect(slider, &QSlider::valueChanged, this, &ParameterForm::SliderMoved);
+    return slider;
+}
+
 DialogueAnswers ParameterForm::Answers() const
 {
-    const QChar yes = Yes();
     DialogueAnswers a;
-    a.ObjectAnswer = block_->isChecked() ? u'q' : u's';
-    a.SimultaneousAnswer = simultaneous_->isChecked() ? yes : u'n';
-    a.FlightAnswer = passFlight_->isChecked() ? u'v' : u'f';
-    a.RelativisticAnswer = relativistic_->isChecked() ? yes : u'n';
-    a.ForwardAnswer = simultaneous_->isChecked() ? forwardAnswer_ : (forward_->isChecked() ? yes : u'n');
-    a.LengthAnswer = numbers_[Question::Length]->text();
-    a.VelocityAnswer = numbers_[Question::Velocity]->text();
-    a.PositionAnswer = numbers_[Question::Position]->text();
-    a.RayCountAnswer = numbers_[Question::RayCount]->text();
-    a.PictureCountAnswer = numbers_[Question::PictureCount]->text();
-    a.PauseAnswer = numbers_[Question::Pause]->text();
+    for (const QuestionInfo& q : QuestionTable()) {
+        if (q.text)
+            a.*q.text = numbers_.value(q.question)->text();
+        else if (q.kind == AnswerKind::Choice)
+            a.*q.letter = LetterFor(q.question, choices_.value(q.question).second->isChecked(), language_);
+        else if (AnswerUsed(q.question, a))
+            a.*q.letter = LetterFor(q.question, yesNo_.value(q.question)->isChecked(), language_);
+        else
+            a.*q.letter = keptAnswers_.value(q.question);
+    }
     return a;
 }
 
 void ParameterForm::SetAnswers(const DialogueAnswers& a)
 {
     filling_ = true;
-    (AnswerIsBlock(a.ObjectAnswer) ? block_ : stick_)->setChecked(true);
-    simultaneous_->setChecked(AnswerIsYes(a.SimultaneousAnswer));
-    (AnswerIsPassBy(a.FlightAnswer) ? passFlight_ : frontFlight_)->setChecked(true);
-    relativistic_->setChecked(AnswerIsYes(a.RelativisticAnswer));
-    forward_->setChecked(AnswerIsYes(a.ForwardAnswer));
-    forwardAnswer_ = a.ForwardAnswer;
-    forward_->setEnabled(!simultaneous_->isChecked());
-    numbers_[Question::Length]->setText(a.LengthAnswer);
-    numbers_[Question::Velocity]->setText(a.VelocityAnswer);
-    numbers_[Question::Position]->setText(a.PositionAnswer);
-    numbers_[Question::RayCount]->setText(a.RayCountAnswer);
-    numbers_[Question::PictureCount]->setText(a.PictureCountAnswer);
-    numbers_[Question::Pause]->setText(a.PauseAnswer);
+    for (const QuestionInfo& q : QuestionTable()) {
+        if (q.text) {
+            numbers_.value(q.question)->setText(a.*q.text);
+        } else if (q.kind == AnswerKind::Choice) {
+            const auto [first, second] = choices_.value(q.question);
+            (ChoosesSecond(q.question, a.*q.letter) ? second : first)->setChecked(true);
+        } else {
+            yesNo_.value(q.question)->setChecked(ChoosesSecond(q.question, a.*q.letter));
+            if (q.unusedAfterYes) {
+                keptAnswers_[q.question] = a.*q.letter;
+                yesNo_.value(q.question)->setEnabled(!yesNo_.value(*q.unusedAfterYes)->isChecked());
+            }
+        }
+    }
     filling_ = false;
     Revalidate();
 }

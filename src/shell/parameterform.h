@@ -5,22 +5,31 @@
 // nothing of the main window: whoever opens it reads Answers() once exec()
 // returns Accepted.
 
-#include "dialogue/presets.h"
+#include "dialogue/preset.h"
+#include "kernel/language.h"
+#include "model/dialogueanswers.h"
+#include "model/parameterproblem.h"
+#include "model/question.h"
 #include "simulation/simulation.h"
 
+#include <QChar>
 #include <QDialog>
+#include <QList>
 #include <QMap>
+#include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QLabel;
+class QHBoxLayout;
+class QHideEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 class QSlider;
 
 namespace lumorra {
@@ -30,7 +39,7 @@ class ProblemLine;
 class ParameterForm : public QDialog {
     Q_OBJECT
 public:
-    // Texts come from the text table in sim.K.Language (none chosen yet
+    // Texts come from the text table in sim.K.Language() (none chosen yet
     // reads as English); the fields start from answers. The presets are read
     // from both files (see LoadPresets); userPresets is where "Save as..."
     // writes, and an empty path disables it. sim must outlive the form.
@@ -81,11 +90,17 @@ protected:
 
 private:
     QString Say(const char* german, const char* english) const;
-    QChar Yes() const;   // the yes letter of the language
     QString Prompt(Question question) const;
+    // The rows, one or two for each question of the table, in its order.
+    QGridLayout* BuildFields();
     void BuildPresetRow(QGridLayout* grid, int row);
-    void RestorePlace();
+    void AddChoiceRow(QGridLayout* grid, int row, Question question);
+    void AddYesNoRow(QGridLayout* grid, int row, Question question);
     QLineEdit* AddNumberRow(QGridLayout* grid, int row, Question question);
+    QSlider* MakeVelocitySlider(const QString& name);
+    void ConnectUnusedAnswers();
+    QHBoxLayout* BuildButtons();
+    void RestorePlace();
     void Revalidate();
     void ChoosePreset(int index);
     void FillPresetBox();
@@ -104,22 +119,20 @@ private:
 
     QComboBox* presetBox_;
     QPushButton* saveAsButton_;
-    QRadioButton* stick_;
-    QRadioButton* block_;
-    QCheckBox* simultaneous_;
-    QRadioButton* frontFlight_;
-    QRadioButton* passFlight_;
-    QCheckBox* relativistic_;
-    QCheckBox* forward_;
-    QSlider* velocitySlider_;
+    // The fields of the questions, by kind: a choice's two buttons (first
+    // and second meaning), a yes/no box, a number's line.
+    QMap<Question, std::pair<QRadioButton*, QRadioButton*>> choices_;
+    QMap<Question, QCheckBox*> yesNo_;
     QMap<Question, QLineEdit*> numbers_;
+    QSlider* velocitySlider_ = nullptr;
     QMap<Question, ProblemLine*> problemLabels_;
     ProblemLine* generalProblem_;
     QPushButton* startButton_;
     QPushButton* cancelButton_;
 
-    // The forward answer as given: it is kept while simultaneous emission hides the question.
-    QChar forwardAnswer_;
+    // An answer as given, kept while the answer before it leaves it unused
+    // (forward, with simultaneous emission).
+    QMap<Question, QChar> keptAnswers_;
     bool filling_ = false;   // fields set by the form itself, not by the user
     std::vector<ParameterProblem> problems_;
 };

@@ -1,9 +1,9 @@
 #include "shell/questiondialog.h"
 
 #include "kernel/kernel.h"
+#include "shell/applicationexit.h"
 #include "shell/dialoglayout.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -32,8 +32,8 @@ QFont DialogFont(int pixels)
 
 TEingabeDialog::TEingabeDialog(QWidget* clientArea)
     : QDialog(clientArea, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Cancelled([this] { EndProgram(); }),
-      clientArea_(clientArea)
+      clientArea_(clientArea),
+      exit_(&ApplicationExit::Instance())
 {
     setObjectName(QStringLiteral("EingabeDialog"));
     setWindowTitle(QStringLiteral("Eingabe"));
@@ -118,13 +118,6 @@ void TEingabeDialog::Ask(const QString& prompt, QString& answer, Language langua
         throw ProgramEnding{0};
 }
 
-void TEingabeDialog::EndProgram()
-{
-    // Every event loop, this dialog's included, returns; nothing is asked again.
-    ending_ = true;
-    QCoreApplication::exit(0);
-}
-
 void TEingabeDialog::Naechster()
 {
     Edit->setFocus(Qt::ActiveWindowFocusReason);
@@ -133,8 +126,9 @@ void TEingabeDialog::Naechster()
 
 void TEingabeDialog::EscBtnClick()
 {
-    if (Cancelled)
-        Cancelled();
+    // Ending, every event loop returns, this dialog's included; nothing is asked again.
+    if (exit_->Exit(0))
+        ending_ = true;
     QDialog::reject();
 }
 

@@ -6,13 +6,14 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace lumorra {
+
+class ProgramExit;
 
 class TEingabeDialog : public QDialog, public QuestionDialog {
     Q_OBJECT
@@ -25,13 +26,11 @@ public:
     void Ask(const QString& prompt, QString& answer, Language language) override;
     bool IsVisible() const override { return isVisible(); }
 
-    // What "Abbruch", Esc and the close box do. By default the program ends
-    // with exit code 0 through its event loop: the dialog closes, Ask raises
-    // ProgramEnding, and the windows close as the loop returns. Tests may put
-    // an observer here; then Ask returns the edit text.
-    std::function<void()> Cancelled;
-    // The default ending.
-    void EndProgram();
+    // What "Abbruch", Esc and the close box end: by default the application,
+    // with exit code 0 through its event loop; the dialog closes, Ask raises
+    // ProgramEnding, and the windows close as the loop returns. When the exit
+    // lets the program go on (a test's), Ask returns the edit text.
+    void SetProgramExit(ProgramExit& exit) { exit_ = &exit; }
 
     QLabel* Label1;
     QLineEdit* Edit;
@@ -54,6 +53,7 @@ protected:
 
 private:
     QPointer<QWidget> clientArea_;
+    ProgramExit* exit_;
     bool shownBefore_ = false;
     bool ending_ = false;
 };

@@ -1,8 +1,9 @@
 #include "shell/runcontrols.h"
+#include "kernel/format.h"
 
 #include "kernel/kernel.h"
 #include "kernel/language.h"
-#include "shell/statusbar.h"
+#include "shell/statusframe.h"
 #include "simulation/simulation.h"
 
 #include <QLabel>
@@ -89,7 +90,7 @@ void RunControls::Update()
         slider_->setValue(frame);
         updatingSlider_ = false;
     }
-    const QString time = QStringLiteral(" t = %1 ").arg(Kernel::FormatReal(sim_->Timeline().FrameTime(frame), {2, 1}));
+    const QString time = QStringLiteral(" t = %1 ").arg(FormatReal(sim_->Timeline().FrameTime(frame), {2, 1}));
     if (timeLabel_->text() != time)
         timeLabel_->setText(time);
     const QString pause = Say(language_, "Pause: %1 ms", "Pause: %1 ms").arg(sim_->PauseMs());

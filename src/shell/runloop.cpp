@@ -1,5 +1,8 @@
 #include "shell/runloop.h"
 
+#include "shell/loopdisplay.h"
+#include "shell/loopprogram.h"
+
 #include <algorithm>
 
 namespace lumorra {
@@ -24,8 +27,8 @@ void RunLoop::Guarded(const std::function<void()>& part)
         const QString message = QString::fromUtf8(e.what());
         if (message != lastTickError_) {
             lastTickError_ = message;
-            if (ReportError)
-                ReportError(message);
+            if (display_)
+                display_->ReportError(message);
         }
     }
 }
@@ -35,18 +38,18 @@ void RunLoop::Tick()
     bool active = false;
     if (refreshDue_) {
         refreshDue_ = false;
-        active = RefreshStatus ? RefreshStatus() : false;
+        active = display_ ? display_->RefreshStatus() : false;
     }
-    if (StepEnabled && k_.StepProcedure) {
+    if (StepEnabled && k_.Program().StepProcedure) {
         StepReport report;
-        Guarded([&] { report = k_.StepProcedure(); });
+        Guarded([&] { report = k_.Program().StepProcedure(); });
         if (report.frameDrawn) {
             ++framesDrawn_;
             // Painted at once: the next frame may follow within a millisecond.
             // A frame drawn over one still waiting for its paint was never seen.
             frameAwaitingPaint_ = true;
-            if (ShowFrame)
-                ShowFrame();
+            if (display_)
+                display_->ShowFrame();
         }
         // A key the step took may have changed what the window shows beside
         // the panels (the pause, single steps): brought up to date on the next tick.
@@ -61,21 +64,24 @@ void RunLoop::Tick()
 
 void RunLoop::QueuePrompt()
 {
-    if (promptQueued_ || !ShowPrompt)
+    if (promptQueued_ || program_ == nullptr)
         return;
     promptQueued_ = true;
     // A modal question runs an event loop of its own; asked inside the tick it
     // would hold the tick open for as long as it is shown.
     QTimer::singleShot(0, this, [this] {
         promptQueued_ = false;
-        Guarded(ShowPrompt);
+        Guarded([this] {
+            if (program_)
+                program_->ShowPrompt();
+        });
         Wake();
     });
 }
 
 void RunLoop::Schedule(bool active)
 {
-    const Clock::TimePoint now = k_.Time->Now();
+    const Clock::TimePoint now = k_.Time().Now();
     if (active || !idleSince_)
         idleSince_ = now;
     if (active) {
@@ -86,8 +92,8 @@ void RunLoop::Schedule(bool active)
         return;
     // Resting, but not past the moment the next frame falls due.
     int interval = RestingInterval;
-    if (NextDue) {
-        if (const auto due = NextDue()) {
+    if (program_) {
+        if (const auto due = program_->NextDue()) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - now).count();
             interval = int(std::clamp<long long>(wait, TickInterval, RestingInterval));
         }
@@ -104,7 +110,7 @@ void RunLoop::Wake()
 
 void RunLoop::WakeTimer()
 {
-    idleSince_ = k_.Time->Now();
+    idleSince_ = k_.Time().Now();
     if (timer_.interval() != TickInterval)
         timer_.setInterval(TickInterval);
 }
@@ -112,7 +118,7 @@ void RunLoop::WakeTimer()
 void RunLoop::ImagePainted(const QImage* image)
 {
     // Only a paint of the image the step draws on shows its frame.
-    if (frameAwaitingPaint_ && k_.DrawCanvas && image == &k_.DrawCanvas->image()) {
+    if (frameAwaitingPaint_ && k_.Surface() && image == &k_.Surface()->image()) {
         ++framesShown_;
         frameAwaitingPaint_ = false;
     }

@@ -23,6 +23,9 @@
 
 namespace lumorra {
 
+class LoopDisplay;
+class LoopProgram;
+
 class RunLoop : public QObject {
 public:
     static constexpr int TickInterval = 1;       // ms
@@ -31,17 +34,13 @@ public:
 
     explicit RunLoop(Kernel& kernel);
 
-    // Set by the window: brings caption and panels up to date and says whether
-    // anything shown changed (called on the tick after the step reported a
-    // change or took keys, and after each Wake); shows a frame the step drew, at once;
-    // asks the question the step reported due (outside the tick); shows an
-    // error the step or the question raised.
-    std::function<bool()> RefreshStatus;
-    std::function<void()> ShowFrame;
-    std::function<void()> ShowPrompt;
-    std::function<void(const QString&)> ReportError;
-    // When the hosted step next falls due (empty: it waits for nothing but keys).
-    std::function<std::optional<Clock::TimePoint>()> NextDue;
+    // The window: its status is brought up to date on the tick after the
+    // step reported a change or took keys, and after each Wake. Without one
+    // nothing is shown.
+    void SetDisplay(LoopDisplay* display) { display_ = display; }
+    // The hosted program's prompt and pace. Without one no prompt is asked and
+    // a resting loop waits its full interval.
+    void SetProgram(LoopProgram* program) { program_ = program; }
 
     // Called while set; cleared while "Start" runs its dialogue.
     bool StepEnabled = true;
@@ -77,6 +76,8 @@ private:
     void QueuePrompt();
 
     Kernel& k_;
+    LoopDisplay* display_ = nullptr;
+    LoopProgram* program_ = nullptr;
     QTimer timer_;
     std::optional<Clock::TimePoint> idleSince_;
     QString lastTickError_;

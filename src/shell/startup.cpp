@@ -5,32 +5,33 @@
 #include <QFileInfo>
 
 #include "dialogue/datafolder.h"
+#include "dialogue/language.h"
 #include "shell/pages.h"
 #include "dialogue/presets.h"
 #include <cstdio>
 
 namespace lumorra {
 
-void ShellInit(Kernel& k, const QString& executablePath)
+void ShellInit(ProgramContext& program, const QString& executablePath)
 {
-    k.InputProcedure = [] {};
-    k.StepProcedure = [] { return StepReport{}; };
+    program.InputProcedure = [] {};
+    program.StepProcedure = [] { return StepReport{}; };
     // A bare name: it is looked for in the working folder, then in the data folder.
-    const QString name = Kernel::ProgramTitleFromPath(executablePath);
-    k.InfoFileName = name.isEmpty() ? QString() : name + QStringLiteral(".txt");
+    const QString name = ProgramTitleFromPath(executablePath);
+    program.InfoFileName = name.isEmpty() ? QString() : name + QStringLiteral(".txt");
 }
 
-LumorraProgram::LumorraProgram(const QString& executablePath) : K(BootHost, executablePath), S(K)
+LumorraProgram::LumorraProgram(const QString& executablePath) : K(BootHost, Program, executablePath), S(K)
 {
-    ShellInit(K, executablePath);
+    ShellInit(Program, executablePath);
 }
 
 LumorraProgram::~LumorraProgram()
 {
-    K.Dialog = nullptr;
+    Program.Dialog = nullptr;
     EingabeDialog.reset();
     Window.reset();
-    K.Host = &BootHost;
+    K.AttachHost(BootHost);
 }
 
 void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers& answers)
@@ -38,22 +39,22 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     launch_ = launch;
     launchAnswers_ = answers;
     S.InitTexts();
-    K.InfoText = S.Dialogue().BuildInfoText();
+    Program.InfoText = S.Dialogue().BuildInfoText();
 
     Window = std::make_unique<MainWindow>(K);
     EingabeDialog = std::make_unique<TEingabeDialog>(Window->centralWidget());
-    K.Dialog = EingabeDialog.get();
+    Program.Dialog = EingabeDialog.get();
 
     Window->ToggleBitmapMode();
-    Window->SetWindowColor(K.ColorTable[ColorBlack]);
+    Window->SetWindowColor(K.TableColor(ColorBlack));
     K.ClearGraphics();
     Window->SetSimulation(&S, LocateTextFile(QStringLiteral("presets.ini")), UserPresetFile());
     Window->SetViews(launch.views);
     Window->SetLook(launch.look);
-    K.InputProcedure = [this] { S.InputParameters(); };
-    K.StepProcedure = [this] {
+    Program.InputProcedure = [this] { S.InputParameters(); };
+    Program.StepProcedure = [this] {
         StepReport report = S.AnimationStep();
-        if (!languageHandled_ && K.Language != Language::Unchosen)
+        if (!languageHandled_ && K.Language() != Language::Unchosen)
             LanguageChosen();
         if (startPending_ && Window->LayoutSettled()) {
             // The surface shows the picture again where the page stood.
@@ -62,8 +63,7 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
         }
         return report;
     };
-    Window->Loop().ShowPrompt = [this] { S.Dialogue().LanguagePrompt(); };
-    Window->Loop().NextDue = [this] { return S.NextFrameDue(); };
+    Window->Loop().SetProgram(this);
     S.Dialogue().ShowTextFile = [this](const QString& fileName, int fontSize) {
         Window->ShowTextFile(fileName, fontSize);
     };
@@ -77,8 +77,18 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     if (launch.fitView)
         Window->SwitchOnFittedView();
     Window->showMaximized();
-    if (K.Language != Language::Unchosen)
+    if (K.Language() != Language::Unchosen)
         LanguageChosen();
+}
+
+void LumorraProgram::ShowPrompt()
+{
+    S.Dialogue().LanguagePrompt();
+}
+
+std::optional<Clock::TimePoint> LumorraProgram::NextDue()
+{
+    return S.NextFrameDue();
 }
 
 void LumorraProgram::LanguageChosen()
@@ -87,7 +97,7 @@ void LumorraProgram::LanguageChosen()
     // The prompt sets two defaults to yes in English letters; a preset's or
     // the command line's own answers keep their meaning over that.
     if (launch_.language == Language::Unchosen && (!launch_.answers.given.isEmpty() || !launch_.preset.isEmpty()))
-        S.Dialogue().Answers = AnswersInLanguage(launchAnswers_, K.Language);
+        S.Dialogue().Answers = AnswersInLanguage(launchAnswers_, K.Language());
     startPending_ = launch_.start;
 }
 
@@ -97,7 +107,7 @@ bool LumorraProgram::StartLaunchRun()
     // The information page of the prompt, if any, gives way to the run.
     const bool pageDismissed = Window->ClearPagesForRun();
     try {
-        S.StartRun(ReadAnswers(S.Dialogue().Answers));
+        S.StartRunFromAnswers(S.Dialogue().Answers);
     } catch (const std::exception& e) {
         Window->ReportError(QString::fromUtf8(e.what()));
     }

@@ -3,24 +3,27 @@
 // sequence, and the run.
 
 #include "kernel/kernel.h"
+#include "kernel/programcontext.h"
 #include "shell/commandline.h"
+#include "shell/loopprogram.h"
 #include "shell/mainwindow.h"
 #include "shell/questiondialog.h"
 #include "simulation/simulation.h"
 
 #include <memory>
+#include <optional>
 
 namespace lumorra {
 
 // The shell's start-up defaults: empty procedure slots and the information
 // file named after the program (/usr/bin/Lumorra gives Lumorra.txt).
-void ShellInit(Kernel& k, const QString& executablePath);
+void ShellInit(ProgramContext& program, const QString& executablePath);
 
-class LumorraProgram {
+class LumorraProgram : public LoopProgram {
 public:
     // The kernel's and the shell's start-up, for a program at executablePath.
     explicit LumorraProgram(const QString& executablePath);
-    ~LumorraProgram();
+    ~LumorraProgram() override;
 
     // Everything the entry does before the message loop: texts, about text,
     // main window and question dialog, bitmap mode, window colour black,
@@ -34,12 +37,20 @@ public:
     void ReportFrameStats() const;
 
     FixedHost BootHost{0, 0};  // the kernel's host until the window exists
+    // The procedures, the question dialog, the texts and the status: the
+    // start-up sets the procedures and the dialog, the kernel and the
+    // simulation the rest (Kernel::Program).
+    ProgramContext Program;
     Kernel K;
     Simulation S;
     std::unique_ptr<MainWindow> Window;
     std::unique_ptr<TEingabeDialog> EingabeDialog;
 
 private:
+    // LoopProgram: the language prompt, and the simulation's pace.
+    void ShowPrompt() override;
+    std::optional<Clock::TimePoint> NextDue() override;
+
     // Once a language is chosen: the command line's answers over the prompt's
     // English defaults, and its start.
     void LanguageChosen();

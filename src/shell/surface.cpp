@@ -1,8 +1,10 @@
 #include "shell/surface.h"
+#include "kernel/files.h"
 
 #include "kernel/indexedimage.h"
-#include "shell/savefolders.h"
 #include "kernel/language.h"
+#include "shell/savefolders.h"
+#include "shell/surfacearea.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -103,7 +105,7 @@ bool BmpHeaderSound(const QByteArray& head, qint64 fileSize)
 QImage ReadPicture(const QString& fileName)
 {
     QFile file;
-    if (!Kernel::OpenRegularFile(file, fileName))
+    if (!OpenRegularFile(file, fileName))
         return {};
     const qint64 size = file.size();
     const QByteArray format = QImageReader::imageFormat(&file);
@@ -131,19 +133,20 @@ QImage ReadPicture(const QString& fileName)
 
 struct DrawingSurface::Impl {
     Kernel& k;
-    std::function<QSize()> clientSize;
+    const SurfaceArea& area;
     std::unique_ptr<Canvas> window;
     std::unique_ptr<Canvas> bitmap;
     double pixelRatio;
 
-    Impl(Kernel& kernel, std::function<QSize()> size, double ratio)
-        : k(kernel), clientSize(std::move(size)), pixelRatio(ratio)
+    Impl(Kernel& kernel, const SurfaceArea& surfaceArea, double ratio) : k(kernel), area(surfaceArea), pixelRatio(ratio)
     {
     }
 
+    QSize clientSize() const { return area.ClientSize(); }
+
     std::unique_ptr<Canvas> NewBitmap() const
     {
-        auto c = std::make_unique<Canvas>(qMax(1, k.DisplayWidth), qMax(1, k.DisplayHeight), k.ColorMode == 0);
+        auto c = std::make_unique<Canvas>(qMax(1, k.DisplayWidth()), qMax(1, k.DisplayHeight()), k.ColorMode() == 0);
         c->pixelRatio = pixelRatio;
         return c;
     }
@@ -159,20 +162,20 @@ struct DrawingSurface::Impl {
     }
 };
 
-DrawingSurface::DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize, double pixelRatio)
-    : d(std::make_unique<Impl>(kernel, std::move(clientSize), pixelRatio))
+DrawingSurface::DrawingSurface(Kernel& kernel, const SurfaceArea& area, double pixelRatio)
+    : d(std::make_unique<Impl>(kernel, area, pixelRatio))
 {
-    d->window = std::make_unique<Canvas>(qMax(1, kernel.DisplayWidth), qMax(1, kernel.DisplayHeight));
+    d->window = std::make_unique<Canvas>(qMax(1, kernel.DisplayWidth()), qMax(1, kernel.DisplayHeight()));
     d->window->pixelRatio = pixelRatio;
-    kernel.DrawCanvas = d->window.get();
-    SaveFileName = kernel.ProgramTitle;
+    kernel.AttachSurface(d->window.get());
+    SaveFileName = kernel.Program().ProgramTitle;
 }
 
 DrawingSurface::~DrawingSurface()
 {
     // The kernel may outlive the window: leave it no dangling surface.
-    if (d->k.DrawCanvas == d->window.get() || d->k.DrawCanvas == d->bitmap.get())
-        d->k.DrawCanvas = nullptr;
+    if (d->k.Surface() == d->window.get() || d->k.Surface() == d->bitmap.get())
+        d->k.AttachSurface(nullptr);
 }
 
 Canvas& DrawingSurface::WindowCanvas() { return *d->window; }
@@ -189,48 +192,45 @@ void DrawingSurface::ToggleBitmapMode()
     if (DrawToBitmap) {
         DrawToBitmap = false;
         // The window keeps its own font; what was set on the bitmap stays there.
-        k.DrawCanvas = d->window.get();
+        k.AttachSurface(d->window.get());
     } else {
         DrawToBitmap = true;
         if (!BitmapCreated) {
             d->bitmap = d->NewBitmap();
             const QSize client = d->clientSize();
-            const int panel = StatusLeftHeight ? StatusLeftHeight() : (k.Host ? k.Host->StatusBarHeight() : 0);
+            const int panel = d->area.StatusPanelHeight();
             const QRect above(0, 0, client.width(), client.height() - panel - 3);
             if (above.isValid())
                 d->bitmap->copyRect(above, *d->window, above);
             BitmapCreated = true;
         }
-        k.DrawCanvas = d->bitmap.get();
-        k.DrawCanvas->font = d->window->font;
+        k.AttachSurface(d->bitmap.get());
+        k.Surface()->font = d->window->font;
     }
-    if (Changed)
-        Changed();
+    emit changed();
 }
 
 void DrawingSurface::ToggleColour()
 {
     Kernel& k = d->k;
     k.ClearGraphics();
-    k.ColorMode = 1 - k.ColorMode;
+    k.SetColorMode(1 - k.ColorMode());
     k.ResetColorTable();
     if (BitmapCreated) {
         // Point the kernel away before the old bitmap goes.
-        k.DrawCanvas = d->window.get();
+        k.AttachSurface(d->window.get());
         d->bitmap = d->NewBitmap();
     }
-    k.DrawCanvas = DrawToBitmap && d->bitmap ? d->bitmap.get() : d->window.get();
-    k.DrawCanvas->font = d->window->font;
-    ColorItemCaption = k.ColorMode == 1 ? QStringLiteral("farbig") : QStringLiteral("schwarzweiß");
-    if (Changed)
-        Changed();
+    k.AttachSurface(DrawToBitmap && d->bitmap ? d->bitmap.get() : d->window.get());
+    k.Surface()->font = d->window->font;
+    ColorItemCaption = k.ColorMode() == 1 ? QStringLiteral("farbig") : QStringLiteral("schwarzweiß");
+    emit changed();
 }
 
 void DrawingSurface::ClearPicture()
 {
     d->k.ClearGraphics();
-    if (Changed)
-        Changed();
+    emit changed();
 }
 
 void DrawingSurface::CopyPictureToClipboard()
@@ -257,19 +257,19 @@ void DrawingSurface::PastePictureFromClipboard()
         return;
     const QImage picture = QGuiApplication::clipboard()->image();
     if (picture.isNull())
-        throw Error(Say(d->k.Language, "Die Zwischenablage enthält kein Bild.", "The clipboard holds no picture.")
+        throw Error(Say(d->k.Language(), "Die Zwischenablage enthält kein Bild.", "The clipboard holds no picture.")
                         .toStdString());
     Kernel& k = d->k;
     if (DrawToBitmap) {
-        const Canvas* current = k.DrawCanvas;
+        const Canvas* current = k.Surface();
         const QString fontName = current ? current->font.name : CanvasFont().name;
         const int fontSize = current ? current->font.size : CanvasFont().size;
         // A new bitmap, with fresh drawing state, as a new bitmap would have.
         d->AdoptBitmap(picture);
         BitmapCreated = true;
-        k.DrawCanvas = d->bitmap.get();
-        k.DrawCanvas->font.name = fontName;
-        k.DrawCanvas->font.size = fontSize;
+        k.AttachSurface(d->bitmap.get());
+        k.Surface()->font.name = fontName;
+        k.Surface()->font.size = fontSize;
     } else {
         d->AdoptBitmap(picture);
         BitmapCreated = true;
@@ -277,8 +277,7 @@ void DrawingSurface::PastePictureFromClipboard()
         const QRect area(0, 0, client.width(), client.height());
         d->window->copyRect(area, *d->bitmap, area);
     }
-    if (Changed)
-        Changed();
+    emit changed();
 }
 
 void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& chooseFile,
@@ -290,20 +289,20 @@ void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& c
     // ones, or the user's Pictures folder.
     const QFileInfo last(SaveFileName);
     const QString folder = last.isAbsolute() ? last.absolutePath() : SaveFolder(SaveKind::Picture);
-    const QString proposal = QDir(folder).filePath(ProposeSaveName(SaveFileName, k.ProgramTitle, SaveCounter));
+    const QString proposal = QDir(folder).filePath(ProposeSaveName(SaveFileName, k.Program().ProgramTitle, SaveCounter));
     const QString chosen = chooseFile(proposal);
     if (chosen.isEmpty())
         return;
 
     const QSize client = d->clientSize();
     if (client.width() <= 0 || client.height() <= 0)
-        throw Error(Say(k.Language, "Es gibt kein Bild zu speichern: das Fenster hat keine Zeichenfläche.",
+        throw Error(Say(k.Language(), "Es gibt kein Bild zu speichern: das Fenster hat keine Zeichenfläche.",
                         "There is no picture to save: the window has no client area.")
                         .toStdString());
-    const bool monochrome = k.ColorMode == 0;
+    const bool monochrome = k.ColorMode() == 0;
     Canvas picture(client.width(), client.height(), monochrome);
-    if (k.DrawCanvas)
-        picture.copyRect(QRect(QPoint(0, 0), client), *k.DrawCanvas, QRect(QPoint(scrollX, scrollY), client));
+    if (k.Surface())
+        picture.copyRect(QRect(QPoint(0, 0), client), *k.Surface(), QRect(QPoint(scrollX, scrollY), client));
 
     QImage image = picture.image();
     if (monochrome && image.format() != QImage::Format_Mono)
@@ -323,11 +322,11 @@ void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& c
     if (image.isNull() || !writer.write(image)) {
         // The writer's own reason is in English only.
         const QString why = writer.error() == QImageWriter::DeviceError
-                                ? Say(k.Language, "die Datei lässt sich nicht anlegen oder schreiben",
+                                ? Say(k.Language(), "die Datei lässt sich nicht anlegen oder schreiben",
                                       "the file cannot be created or written")
-                                : Say(k.Language, "das Bild lässt sich so nicht schreiben",
+                                : Say(k.Language(), "das Bild lässt sich so nicht schreiben",
                                       "the picture cannot be written in this form");
-        throw Error(Say(k.Language, "Das Bild konnte nicht nach %1 geschrieben werden: %2.",
+        throw Error(Say(k.Language(), "Das Bild konnte nicht nach %1 geschrieben werden: %2.",
                         "The picture could not be written to %1: %2.")
                         .arg(chosen, why)
                         .toStdString());
@@ -345,19 +344,18 @@ void DrawingSurface::SavePicture(const std::function<QString(const QString&)>& c
 void DrawingSurface::LoadPicture(const std::function<QString(const QString&)>& chooseFile)
 {
     const QString chosen = chooseFile(LoadFileName);
-    if (chosen.isEmpty() || !Kernel::FileReadable(chosen))
+    if (chosen.isEmpty() || !FileReadable(chosen))
         return;
     const QImage picture = ReadPicture(chosen);
     if (picture.isNull())
-        throw Error(Say(d->k.Language, "„%1“ ist kein lesbares Bild (BMP oder PNG).",
+        throw Error(Say(d->k.Language(), "„%1“ ist kein lesbares Bild (BMP oder PNG).",
                         "%1 is not a readable picture (BMP or PNG).")
                         .arg(chosen)
                         .toStdString());
     LoadFileName = chosen;
-    if (d->k.DrawCanvas)
-        d->k.DrawCanvas->drawImage(0, 0, picture);
-    if (Changed)
-        Changed();
+    if (d->k.Surface())
+        d->k.Surface()->drawImage(0, 0, picture);
+    emit changed();
 }
 
 } // namespace lumorra

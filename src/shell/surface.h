@@ -8,6 +8,7 @@
 #include "kernel/kernel.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -20,16 +21,20 @@ namespace lumorra {
 QString ProposeSaveName(const QString& saveFileName, const QString& programTitle, int saveCounter,
                         const QString& extension = QStringLiteral(".BMP"));
 
-class DrawingSurface {
+class SurfaceArea;
+
+class DrawingSurface : public QObject {
+    Q_OBJECT
 public:
-    // clientSize() gives the main window's client area (status bar included).
-    // The kernel's DisplayWidth and DisplayHeight must be measured before: the
-    // window's own surface has that size. Starts in window mode, with
-    // DrawCanvas pointing at the window's surface and SaveFileName = ProgramTitle.
-    // pixelRatio: the surfaces' pixels per window pixel (see Canvas::pixelRatio);
-    // clientSize() and the display's size are in the surfaces' pixels.
-    DrawingSurface(Kernel& kernel, std::function<QSize()> clientSize, double pixelRatio = 1.0);
-    ~DrawingSurface();
+    // area: the main window's client area and status panel, which must
+    // outlive the surface. The kernel's DisplayWidth and DisplayHeight must be
+    // measured before: the window's own surface has that size. Starts in
+    // window mode, with the kernel drawing on the window's surface and
+    // SaveFileName = ProgramTitle. pixelRatio: the surfaces' pixels per window
+    // pixel (see Canvas::pixelRatio); the area's and the display's sizes are
+    // in the surfaces' pixels.
+    DrawingSurface(Kernel& kernel, const SurfaceArea& area, double pixelRatio = 1.0);
+    ~DrawingSurface() override;
 
     // The window's own surface (window mode) and the off-screen bitmap shown by
     // the picture control; OffscreenBitmap() is null until bitmap mode is first switched on.
@@ -37,10 +42,6 @@ public:
     Canvas* OffscreenBitmap();
     // What the window shows: the bitmap in bitmap mode, else its own surface.
     const QImage& ShownImage() const;
-
-    // Height of the left status panel; the first switch into bitmap mode copies
-    // the window's content above it. When empty, the status bar's height is used.
-    std::function<int()> StatusLeftHeight;
 
     bool DrawToBitmap = false;
     bool BitmapCreated = false;
@@ -82,9 +83,10 @@ public:
     // Error and changes nothing. Messages are in the kernel's language.
     void LoadPicture(const std::function<QString(const QString&)>& chooseFile);
 
-    // Called after anything that changes the image the window must show (mode
-    // switch, new bitmap, clearing, paste, loading).
-    std::function<void()> Changed;
+signals:
+    // Anything changed the image the window must show (mode switch, new
+    // bitmap, clearing, paste, loading).
+    void changed();
 
 private:
     struct Impl;

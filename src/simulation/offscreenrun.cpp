@@ -1,5 +1,7 @@
 #include "simulation/offscreenrun.h"
 
+#include <utility>
+
 namespace lumorra {
 
 OffscreenRun::OffscreenRun(const ParameterSet& p, Language language, QSize area, const PictureLook& look)
@@ -9,21 +11,20 @@ OffscreenRun::OffscreenRun(const ParameterSet& p, Language language, QSize area,
 
 OffscreenRun::OffscreenRun(PreparedRun run, Language language, QSize area, const PictureLook& look)
     : Host(area.width(), area.height(), 0, Pack(0, 0, 0)),
-      K(Host),
+      K(Host, Program),
       Surface(area.width(), area.height(), look.blackWhite),
       Sim(K)
 {
     if (look.blackWhite)
-        K.ColorMode = 0;
+        K.SetColorMode(0);
     Sim.SetProjector(look.projector);
     // What the window's creation leaves: screen size, font and character
     // cell, colours, text cursor.
-    K.DrawCanvas = &Surface;
-    K.DisplayWidth = area.width();
-    K.DisplayHeight = area.height();
+    K.AttachSurface(&Surface);
+    K.SetDisplaySize(area.width(), area.height());
     K.UseWindowFont();
     K.ResetColorTable();
-    K.SetTextCursor(K.CharWidth, K.CharHeight);
+    K.SetTextCursor(K.CharWidth(), K.CharHeight());
 
     // What the start-up and the language prompt leave.
     Sim.InitTexts();

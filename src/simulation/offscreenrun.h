@@ -9,6 +9,10 @@
 #include "kernel/canvas.h"
 #include "kernel/host.h"
 #include "kernel/kernel.h"
+#include "kernel/language.h"
+#include "kernel/programcontext.h"
+#include "model/parameters.h"
+#include "model/preparedrun.h"
 #include "picture/look.h"
 #include "simulation/simulation.h"
 
@@ -36,6 +40,7 @@ public:
     const QImage& Image() const { return Surface.image(); }
 
     FixedHost Host;
+    ProgramContext Program;   // the run's own: no dialog, no procedures
     Kernel K;
     Canvas Surface;
     Simulation Sim;

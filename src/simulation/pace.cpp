@@ -1,5 +1,7 @@
 #include "simulation/pace.h"
 
+#include "kernel/kernel.h"
+
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -61,7 +63,7 @@ Pace::Verdict Pace::Tick(Kernel& K)
     while (K.KeyWaiting())
         if (HandleKey(K.ReadKeyCode()))
             return {.switchedToSingle = true};
-    const Clock::TimePoint now = K.Time->Now();
+    const Clock::TimePoint now = K.Time().Now();
     if (!mark_) {
         // The run's first tick (or the first after single steps): the pause
         // counts from here.

@@ -4,11 +4,12 @@
 // "-"), the start of a run and jumps of the time controls change it.
 
 #include "kernel/clock.h"
-#include "kernel/kernel.h"
 
 #include <optional>
 
 namespace lumorra {
+
+class Kernel;
 
 class Pace {
 public:

@@ -4,51 +4,41 @@
 
 #include "simulation/simulation.h"
 
+#include "kernel/stateguard.h"
+#include "model/texts.h"
 #include "picture/extraviews.h"
 #include "picture/frame.h"
 #include "picture/look.h"
 
+#include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
 
 namespace lumorra {
 namespace {
 
 // For a projector the letters and the axes grow with the lines, for one frame
-// only: the window's font is what the rest of the program writes in, and an
-// error in the frame must not leave it grown. The surface of a scaled screen
-// grows its letters itself (its points have more pixels), so they grow here
-// only by what the projector adds.
-class GrownLetters {
-public:
-    GrownLetters(Kernel& k, double scale)
-        : k_(k), size_(k.DrawCanvas ? k.DrawCanvas->font.size : 0), on_(scale != 1.0)
-    {
-        if (!on_)
-            return;
-        k_.SetFontSize(ScaledPixels(size_, scale / k_.PixelRatio()));
-        k_.LineScale = scale;
-    }
-    ~GrownLetters()
-    {
-        if (!on_)
-            return;
-        k_.SetFontSize(size_);
-        k_.LineScale = 1.0;
-    }
-    GrownLetters(const GrownLetters&) = delete;
-    GrownLetters& operator=(const GrownLetters&) = delete;
-
-private:
-    Kernel& k_;
-    int size_;
-    bool on_;
-};
+// only (a StateGuard puts them back: the window's font is what the rest of the
+// program writes in, and an error in the frame must not leave it grown). The
+// surface of a scaled screen grows its letters itself (its points have more
+// pixels), so they grow here only by what the projector adds.
+void GrowLetters(Kernel& k, double scale)
+{
+    if (scale == 1.0)
+        return;
+    const int size = k.Surface() ? k.Surface()->font.size : 0;
+    k.SetFontSize(ScaledPixels(size, scale / k.PixelRatio()));
+    k.SetLineScale(scale);
+}
 
 } // namespace
 
 void Simulation::StartRun(const ParameterSet& p)
 {
-    StartRun(RequireRun(p, K.Language));
+    StartRun(RequireRun(p, K.Language()));
 }
 
 void Simulation::StartRun(PreparedRun run)
@@ -66,7 +56,7 @@ void Simulation::StartRun(PreparedRun run)
 void Simulation::ApplyPalette()
 {
     K.InitPalette();
-    if (K.ColorMode == 0)
+    if (K.ColorMode() == 0)
         K.InitPrintPalette();
 }
 
@@ -120,7 +110,7 @@ std::optional<Clock::TimePoint> Simulation::NextFrameDue() const
 {
     if (!animationRunning_)
         return std::nullopt;
-    return pace_.NextDue(K.Time->Now());
+    return pace_.NextDue(K.Time().Now());
 }
 
 StepReport Simulation::AnimationStep()
@@ -130,24 +120,24 @@ StepReport Simulation::AnimationStep()
         report.promptDue = dialogue_.LanguagePromptDue();
         return report;
     }
-    const QString captionBefore = K.Status.Caption(), leftBefore = K.Status.Left();
-    const qsizetype keysBefore = K.KeyBuffer.size();
+    const QString captionBefore = K.Program().Status.Caption(), leftBefore = K.Program().Status.Left();
+    const int keysBefore = K.Keys().Count();
 
     const ParameterSet& p = run_->Parameters();
-    K.Status.SetCaption(Text(p.Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption) +
+    K.Program().Status.SetCaption(Text(p.Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption) +
                         Text(p.Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption));
     if (!pace_.SingleStep())
-        K.Status.SetLeft(Text(Entry::ContinuousStatus));
+        K.Program().Status.SetLeft(Text(Entry::ContinuousStatus));
     const Pace::Verdict verdict = pace_.Tick(K);
     if (verdict.switchedToSingle)
-        K.Status.SetLeft(Text(Entry::SingleStepStatus));
+        K.Program().Status.SetLeft(Text(Entry::SingleStepStatus));
     if (verdict.frameDue) {
         ShowFrame(frameIndex_);
         report.frameDrawn = true;
     }
 
-    report.keysTaken = K.KeyBuffer.size() != keysBefore;
-    report.statusChanged = K.Status.Caption() != captionBefore || K.Status.Left() != leftBefore;
+    report.keysTaken = K.Keys().Count() != keysBefore;
+    report.statusChanged = K.Program().Status.Caption() != captionBefore || K.Program().Status.Left() != leftBefore;
     return report;
 }
 
@@ -162,7 +152,7 @@ bool Simulation::ShowFrame(std::int64_t k)
     simTime_ = Timeline().FrameTime(frameIndex_);
     animationRunning_ = !finished;
     if (finished)
-        K.Status.SetLeft(QString());
+        K.Program().Status.SetLeft(QString());
     return finished;
 }
 
@@ -173,16 +163,17 @@ bool Simulation::DrawFrame(double simTime)
         return false;
     // Clearing empties the caption status; the frame keeps the run's own, or
     // the caption would never say which run is animating.
-    const QString caption = K.Status.Caption();
-    FrameView view{compare_, fitView_, K.Language};
-    view.blackWhite = K.ColorMode == 0;
+    const QString caption = K.Program().Status.Caption();
+    FrameView view{compare_, fitView_, K.Language()};
+    view.blackWhite = K.ColorMode() == 0;
     view.projector = projector_;
     view.scale = FrameScale();
-    const GrownLetters grown(K, view.scale);
+    const StateGuard kept(K, StateGuard::Letters);
+    GrowLetters(K, view.scale);
     BeginExtraViews();
     const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, view);
     DrawExtraViews(drawn.finished);
-    K.Status.SetCaption(caption);
+    K.Program().Status.SetCaption(caption);
     return drawn.finished;
 }
 
@@ -191,7 +182,7 @@ void Simulation::ScrubTo(std::int64_t k)
     if (!runShown_)
         return;
     SetSingleStep(true);
-    K.Status.SetLeft(Text(Entry::SingleStepStatus));
+    K.Program().Status.SetLeft(Text(Entry::SingleStepStatus));
     ShowFrame(k);
 }
 
@@ -234,7 +225,7 @@ bool Simulation::PreviewVelocity(double velocity)
     ParameterSet p = run_->Parameters();
     p.Velocity = velocity;
     p.VelocityText = QString::number(velocity, 'g', 15);
-    auto prepared = PrepareRun(p, K.Language);
+    auto prepared = PrepareRun(p, K.Language());
     PreparedRun* run = std::get_if<PreparedRun>(&prepared);
     if (run == nullptr || !run->Timeline().LastFrame())
         return false;
@@ -275,7 +266,7 @@ std::optional<RulerReading> Simulation::RulerAt(QPoint from, QPoint to) const
 {
     if (!runShown_)
         return std::nullopt;
-    return ReadRuler(from, to, WorldMap::Of(K), SpaceTimeLayout());
+    return ReadRuler(from, to, K.World(), SpaceTimeLayout());
 }
 
 std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
@@ -288,7 +279,7 @@ std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
 void Simulation::BeginExtraViews()
 {
     if (const auto layout = SpaceTimeLayout())
-        layout->plan.ApplyTo(K);
+        K.SetWorldMap(layout->plan);
 }
 
 void Simulation::DrawExtraViews(bool finished)
@@ -303,12 +294,18 @@ void Simulation::InputParameters()
     runShown_ = false;
     pace_.Restart();
     K.ClearGraphics();
-    K.Status.SetCaption(Text(Entry::InputCaption));
-    K.Status.SetLeft(QString());
-    K.Status.SetRight(QString());
-    StartRun(ReadAnswers(dialogue_.AskQuestions()));
+    K.Program().Status.SetCaption(Text(Entry::InputCaption));
+    K.Program().Status.SetLeft(QString());
+    K.Program().Status.SetRight(QString());
+    StartRunFromAnswers(dialogue_.AskQuestions());
+}
+
+void Simulation::StartRunFromAnswers(const DialogueAnswers& answers)
+{
+    dialogue_.Answers = answers;
+    StartRun(RequireRun(answers, K.Language()));
     // In single steps (after Left or Right) the run would wait for a key
-    // before its first picture, on a cleared screen meanwhile.
+    // before its first picture, with the screen as the start left it.
     if (pace_.SingleStep())
         ShowFrame(0);
 }

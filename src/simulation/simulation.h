@@ -7,23 +7,23 @@
 // their index (timeline.h): the window's step draws them one after the other
 // at the chosen pace, the time controls and the renderer draw any of them.
 
-#include "kernel/kernel.h"
 #include "dialogue/dialogue.h"
-#include "picture/look.h"
+#include "kernel/clock.h"
+#include "kernel/kernel.h"
+#include "kernel/programcontext.h"
 #include "model/parameters.h"
+#include "model/preparedrun.h"
 #include "model/scene.h"
 #include "model/timeline.h"
+#include "picture/look.h"
 #include "picture/ruler.h"
+#include "picture/spacetime.h"
 #include "picture/views.h"
 #include "simulation/pace.h"
-#include "model/preparedrun.h"
-#include "model/texts.h"
 
-#include <QChar>
+#include <QPoint>
 #include <QString>
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,9 +45,17 @@ public:
     void InitTexts();
 
     // ---- Parameter dialogue --------------------------------------------------------
-    // "Start": asks the questions, then StartRun. A refused set raises
-    // ParameterError; no run is then shown.
+    // "Start": asks the questions, then StartRunFromAnswers. A refused set
+    // raises ParameterError; no run is then shown.
     void InputParameters();
+    // The one way a run starts from answers, for the questions of "Start",
+    // the parameter form and the command line's start: the answers become the
+    // next dialogue's defaults (also when refused), are read and checked, and
+    // the run starts at its first frame, drawn at once in single steps (which
+    // would otherwise wait for a key). Raises AnswerError for a number that does
+    // not read and ParameterError (in the kernel's language) for a set that
+    // cannot run; the run shown before then stays.
+    void StartRunFromAnswers(const DialogueAnswers& answers);
 
     // ---- The run -------------------------------------------------------------------
     // Starts a run of p: prepares it, then frames from the first on. Raises

@@ -1,12 +1,12 @@
 // FormatReal: field widths, the two rounding rules, and values that do not fit.
 
-#include "kernel/kernel.h"
+#include "kernel/format.h"
 
 #include <QtTest>
 #include <cmath>
 #include <limits>
 
-using lumorra::Kernel;
+using lumorra::FormatReal;
 
 class TestFormat : public QObject {
     Q_OBJECT
@@ -63,23 +63,23 @@ void TestFormat::formatReal()
     QFETCH(int, width);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
-    QCOMPARE(Kernel::FormatReal(value, {width, decimals}), expected);
+    QCOMPARE(FormatReal(value, {width, decimals}), expected);
 }
 
 void TestFormat::hugeValues()
 {
     // Fixed point: 18 significant digits, then zeros, never cut.
-    QCOMPARE(Kernel::FormatReal(1e300, {2, 1}),
+    QCOMPARE(FormatReal(1e300, {2, 1}),
              QStringLiteral("100000000000000005") + QString(283, QLatin1Char('0')) + QStringLiteral(".0"));
-    QCOMPARE(Kernel::FormatReal(1234567890123456768.0, {1, 1}), QStringLiteral("1234567890123456770.0"));
+    QCOMPARE(FormatReal(1234567890123456768.0, {1, 1}), QStringLiteral("1234567890123456770.0"));
 
     // Integer path: the double's exact value.
-    QCOMPARE(Kernel::FormatReal(-1e300, {2, 0}),
+    QCOMPARE(FormatReal(-1e300, {2, 0}),
              QStringLiteral("-1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371"
                             "375080447864043704443832883878176942523235360430575644792184786706982848387200926575803"
                             "737830233794788090059368953234970799945081119038967640880074652742780142494579258788820"
                             "056842838115669472196386865459400540160"));
-    QCOMPARE(Kernel::FormatReal(1234567890123456768.0, {5, 0}), QStringLiteral("1234567890123456768"));
+    QCOMPARE(FormatReal(1234567890123456768.0, {5, 0}), QStringLiteral("1234567890123456768"));
 }
 
 void TestFormat::notFinite()
@@ -87,8 +87,8 @@ void TestFormat::notFinite()
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double v : {inf, -inf, nan}) {
-        QCOMPARE(Kernel::FormatReal(v, {2, 1}), QStringLiteral("    ?"));
-        QCOMPARE(Kernel::FormatReal(v, {3, 0}), QStringLiteral("  ?"));
+        QCOMPARE(FormatReal(v, {2, 1}), QStringLiteral("    ?"));
+        QCOMPARE(FormatReal(v, {3, 0}), QStringLiteral("  ?"));
     }
 }
 

@@ -1,6 +1,7 @@
 // Typed answers through a scripted question dialog, and the number readers.
 
 #include "kernel/kernel.h"
+#include "kernel/parse.h"
 
 #include <QtTest>
 #include <cmath>
@@ -70,6 +71,7 @@ private:
     int markWidth() const { return canvas->textWidth(QString(QChar(7))); }
 
     std::unique_ptr<FixedHost> host;
+    ProgramContext context;
     std::unique_ptr<Canvas> canvas;
     std::unique_ptr<Kernel> kernel;
     std::unique_ptr<ScriptedDialog> dialog;
@@ -79,13 +81,13 @@ void TestInput::init()
 {
     host = std::make_unique<FixedHost>(800, 600);
     canvas = std::make_unique<Canvas>(800, 600);
-    kernel = std::make_unique<Kernel>(*host);
-    kernel->DrawCanvas = canvas.get();
+    kernel = std::make_unique<Kernel>(*host, context);
+    kernel->AttachSurface(canvas.get());
     kernel->ResetColorTable();
     kernel->SetFontSize(10);
-    kernel->SetTextCursor(kernel->CharWidth, kernel->CharHeight);
+    kernel->SetTextCursor(kernel->CharWidth(), kernel->CharHeight());
     dialog = std::make_unique<ScriptedDialog>(*kernel);
-    kernel->Dialog = dialog.get();
+    kernel->Program().Dialog = dialog.get();
 }
 
 void TestInput::cleanup()
@@ -100,7 +102,7 @@ void TestInput::cleanup()
 
 void TestInput::askStringPassesPromptAndLanguage()
 {
-    kernel->Language = Language::English;
+    kernel->SetLanguage(Language::English);
     dialog->script = {QStringLiteral("neu")};
     QString answer = QStringLiteral("alt");
     kernel->AskString(QStringLiteral("Länge ?"), answer);
@@ -113,7 +115,7 @@ void TestInput::askStringPassesPromptAndLanguage()
 
 void TestInput::askStringWithoutDialog()
 {
-    kernel->Dialog = nullptr;
+    kernel->Program().Dialog = nullptr;
     QString answer = QStringLiteral("bleibt");
     kernel->AskString(QStringLiteral("?"), answer);
     QCOMPARE(answer, QStringLiteral("bleibt"));
@@ -210,7 +212,7 @@ void TestInput::askNumberWithoutDialog()
 {
     // Without a dialog a valid default is simply read; an invalid one cannot
     // be asked again and must not loop.
-    kernel->Dialog = nullptr;
+    kernel->Program().Dialog = nullptr;
     QString answer = QStringLiteral("17");
     std::int32_t i = 0;
     kernel->AskInteger(QStringLiteral("?"), answer, i);
@@ -274,7 +276,7 @@ void TestInput::parseInteger()
     QFETCH(bool, ok);
     QFETCH(int, expected);
     std::int32_t value = 4711;
-    QCOMPARE(Kernel::ParseInteger(text, value), ok);
+    QCOMPARE(ParseInteger(text, value), ok);
     QCOMPARE(value, ok ? expected : 4711);  // a failure leaves value alone
 }
 
@@ -331,7 +333,7 @@ void TestInput::parseReal()
     QFETCH(bool, ok);
     QFETCH(double, expected);
     double value = 4711;
-    QCOMPARE(Kernel::ParseReal(text, value), ok);
+    QCOMPARE(ParseReal(text, value), ok);
     QCOMPARE(value, ok ? expected : 4711.0);
     QVERIFY(std::isfinite(value));
 }

@@ -1,6 +1,7 @@
 // The key queue, the millisecond wait and the file probe.
 
 #include "kernel/kernel.h"
+#include "kernel/files.h"
 
 #include <QtTest>
 #include <QTemporaryDir>
@@ -37,26 +38,28 @@ private:
 void TestKeys::readKeyCodeInOrder()
 {
     FixedHost host(640, 480);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     QCOMPARE(k.ReadKeyCode(), 0);
-    QVERIFY(k.KeyBuffer.isEmpty());
+    QVERIFY(!k.KeyWaiting());
     QVERIFY(k.QueueKey('e'));
     QVERIFY(k.QueueKey(23));
     QCOMPARE(k.ReadKeyCode(), int('e'));
     QCOMPARE(k.ReadKeyCode(), 23);
     QCOMPARE(k.ReadKeyCode(), 0);
-    QVERIFY(k.KeyBuffer.isEmpty());
+    QVERIFY(!k.KeyWaiting());
 }
 
 void TestKeys::keyWaitingRemovesNothing()
 {
     FixedHost host(640, 480);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     QVERIFY(!k.KeyWaiting());
     k.QueueKey('+');
     QVERIFY(k.KeyWaiting());
     QVERIFY(k.KeyWaiting());
-    QCOMPARE(k.KeyBuffer, QByteArray("+"));
+    QCOMPARE(k.Keys().Pending(), QByteArray("+"));
     QCOMPARE(k.ReadKeyCode(), int('+'));
     QVERIFY(!k.KeyWaiting());
 }
@@ -64,24 +67,26 @@ void TestKeys::keyWaitingRemovesNothing()
 void TestKeys::queueKeyStopsAt255()
 {
     FixedHost host(640, 480);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     for (int i = 0; i < 255; ++i)
         QVERIFY(k.QueueKey(static_cast<unsigned char>(i % 200 + 1)));
     QVERIFY(!k.QueueKey('x'));
-    QCOMPARE(k.KeyBuffer.size(), 255);
+    QCOMPARE(k.Keys().Count(), 255);
     QCOMPARE(k.ReadKeyCode(), 1);
     // One taken, one more fits, at the end.
     QVERIFY(k.QueueKey('x'));
     QVERIFY(!k.QueueKey('y'));
-    QCOMPARE(k.KeyBuffer.size(), 255);
-    QCOMPARE(static_cast<unsigned char>(k.KeyBuffer.back()), static_cast<unsigned char>('x'));
+    QCOMPARE(k.Keys().Count(), 255);
+    QCOMPARE(static_cast<unsigned char>(k.Keys().Pending().back()), static_cast<unsigned char>('x'));
 }
 
 void TestKeys::allCodesPassUnchanged()
 {
     // Codes above 127 must not come back negative, and 0 is a code like any other.
     FixedHost host(640, 480);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     for (int c : {255, 128, 200, 0, 1})
         k.QueueKey(static_cast<unsigned char>(c));
     QCOMPARE(k.ReadKeyCode(), 255);
@@ -107,9 +112,10 @@ void TestKeys::waitMsLasts()
     // On the kernel's clock: the wait returns only once more than ms have passed.
     QFETCH(int, ms);
     FixedHost host(640, 480);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     ManualClock clock;
-    k.Time = &clock;
+    k.SetClock(clock);
     const auto start = clock.Now();
     k.WaitMs(ms);
     QVERIFY(clock.Now() - start > std::chrono::milliseconds(ms));
@@ -120,9 +126,10 @@ void TestKeys::waitMsNegativeReturns()
 {
     // A negative wait returns at once: no time passes on the clock.
     FixedHost host(640, 480);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     ManualClock clock;
-    k.Time = &clock;
+    k.SetClock(clock);
     const auto start = clock.Now();
     k.WaitMs(-1);
     k.WaitMs(-2147483647 - 1);
@@ -172,7 +179,7 @@ void TestKeys::fileReadable()
     QFETCH(QString, name);
     QFETCH(bool, readable);
     const QString path = name.isEmpty() || QDir::isAbsolutePath(name) ? name : files_.filePath(name);
-    const std::optional<bool> probe = WithoutWaitingOn(path, [path] { return Kernel::FileReadable(path); });
+    const std::optional<bool> probe = WithoutWaitingOn(path, [path] { return FileReadable(path); });
     if (!probe)
         QFAIL("FileReadable blocked on opening the file");
     QCOMPARE(*probe, readable);
@@ -189,7 +196,7 @@ void TestKeys::fileReadableRefusesUnreadableFile()
     // Root (and anyone allowed to override permissions) may open it all the same.
     if (QFile probe(locked); probe.open(QIODevice::ReadOnly))
         QSKIP("this user may read files without read permission, so the refusal cannot be seen");
-    QVERIFY(!Kernel::FileReadable(locked));
+    QVERIFY(!FileReadable(locked));
 }
 
 void TestKeys::fileReadableLeavesFileAlone()
@@ -206,7 +213,7 @@ void TestKeys::fileReadableLeavesFileAlone()
     QVERIFY(f.setFileTime(past, QFileDevice::FileModificationTime));
     f.close();
     const QDateTime modified = QFileInfo(name).lastModified();
-    QVERIFY(Kernel::FileReadable(name));
+    QVERIFY(FileReadable(name));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("BM-contents"));
     QCOMPARE(QFileInfo(name).lastModified(), modified);

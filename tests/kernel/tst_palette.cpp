@@ -7,12 +7,18 @@ using namespace lumorra;
 
 namespace {
 
+// Entry index set to colour as given (no surface reads it back).
+void SetEntry(Kernel& k, int index, PackedColor colour)
+{
+    k.SetPaletteEntry(index, 1, RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
 // Whether the first n entries of the colour table are pairwise different.
 bool AllDistinct(const Kernel& k, int n)
 {
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if (k.ColorTable[size_t(i)] == k.ColorTable[size_t(j)])
+            if (k.TableColor(i) == k.TableColor(j))
                 return false;
     return true;
 }
@@ -25,36 +31,37 @@ private slots:
     void startValues()
     {
         FixedHost host(640, 480);
-        Kernel k(host, QStringLiteral("/usr/bin/Lumorra"));
-        QCOMPARE(k.ProgramTitle, QStringLiteral("Lumorra"));
-        QCOMPARE(k.Language, Language::German);
-        QCOMPARE(k.ColorMode, 1);
+        ProgramContext context;
+        Kernel k(host, context, QStringLiteral("/usr/bin/Lumorra"));
+        QCOMPARE(k.Program().ProgramTitle, QStringLiteral("Lumorra"));
+        QCOMPARE(k.Language(), Language::German);
+        QCOMPARE(k.ColorMode(), 1);
         QCOMPARE(k.Fill().BorderColor(), ColorWhite);
-        QCOMPARE(k.BackColor, ColorWhite);
+        QCOMPARE(k.BackColor(), ColorWhite);
         QCOMPARE(k.Fill().Color(), Pack(255, 255, 255));
         QCOMPARE(k.Fill().BorderStyle(), PenStyle::Solid);
         QCOMPARE(k.Text().HorizontalAlign(), AlignH::Left);
         QCOMPARE(k.Text().VerticalAlign(), AlignV::Bottom);
         QCOMPARE(k.Text().CursorX(), 0);
         QCOMPARE(k.Text().CursorY(), 0);
-        for (PackedColor c : k.ColorTable)
+        for (PackedColor c : k.Palette().Entries())
             QCOMPARE(c, PackedColor(0));
 
         // KernelInit puts changed values back and leaves the colour table
         // and the text cursor alone.
-        k.Language = Language::English;
-        k.ColorMode = 0;
+        k.SetLanguage(Language::English);
+        k.SetColorMode(0);
         k.SetTextAlign(AlignH::Right, AlignV::Top);
         k.SetTextCursor(12, 34);
         k.SetFill(100, ColorRed, ColorRed);  // black, no border: all three change
-        k.BackColor = 3;
-        k.Status.SetCaption(QStringLiteral("x"));
-        k.Status.SetLeft(QStringLiteral("y"));
-        k.ColorTable[20] = 0x123456;
+        k.SetBackColor(3);
+        k.Program().Status.SetCaption(QStringLiteral("x"));
+        k.Program().Status.SetLeft(QStringLiteral("y"));
+        SetEntry(k, 20, 0x123456);
         k.KernelInit(QStringLiteral("/x/Demo.exe"));
-        QCOMPARE(k.ProgramTitle, QStringLiteral("Demo"));
-        QCOMPARE(k.Language, Language::German);
-        QCOMPARE(k.ColorMode, 1);
+        QCOMPARE(k.Program().ProgramTitle, QStringLiteral("Demo"));
+        QCOMPARE(k.Language(), Language::German);
+        QCOMPARE(k.ColorMode(), 1);
         QCOMPARE(k.Text().HorizontalAlign(), AlignH::Left);
         QCOMPARE(k.Text().VerticalAlign(), AlignV::Bottom);
         QCOMPARE(k.Text().CursorX(), 12);
@@ -62,34 +69,35 @@ private slots:
         QCOMPARE(k.Fill().Color(), Pack(255, 255, 255));
         QCOMPARE(k.Fill().BorderColor(), ColorWhite);
         QCOMPARE(k.Fill().BorderStyle(), PenStyle::Solid);
-        QCOMPARE(k.BackColor, ColorWhite);
-        QVERIFY(k.Status.Caption().isEmpty());
-        QVERIFY(k.Status.Left().isEmpty());
-        QCOMPARE(k.ColorTable[20], PackedColor(0x123456));
+        QCOMPARE(k.BackColor(), ColorWhite);
+        QVERIFY(k.Program().Status.Caption().isEmpty());
+        QVERIFY(k.Program().Status.Left().isEmpty());
+        QCOMPARE(k.TableColor(20), PackedColor(0x123456));
     }
 
     void initPaletteOnColourSurface()
     {
         FixedHost host(640, 480);
-        Kernel k(host);
+        ProgramContext context;
+        Kernel k(host, context);
         Canvas canvas(50, 50);
-        k.DrawCanvas = &canvas;
-        k.BackColor = ColorRed;
+        k.AttachSurface(&canvas);
+        k.SetBackColor(ColorRed);
         k.InitPalette();
         QVERIFY(AllDistinct(k, 16));
-        QCOMPARE(k.ColorTable[ColorBlack], Pack(0, 0, 0));
-        QCOMPARE(k.ColorTable[ColorWhite], Pack(255, 255, 255));
+        QCOMPARE(k.TableColor(ColorBlack), Pack(0, 0, 0));
+        QCOMPARE(k.TableColor(ColorWhite), Pack(255, 255, 255));
         // Beyond the sixteen the built-in colours repeat; white's repeats are
         // the palette's own white, a shade below the pure one.
         for (int i = 16; i < 256; ++i) {
-            const PackedColor c = k.ColorTable[size_t(i)];
+            const PackedColor c = k.TableColor(i);
             if (i % 16 == ColorWhite)
                 QVERIFY2(RedOf(c) >= 250 && GreenOf(c) >= 250 && BlueOf(c) >= 250, qPrintable(QString::number(i)));
             else
-                QVERIFY2(c == k.ColorTable[size_t(i % 16)], qPrintable(QString::number(i)));
+                QVERIFY2(c == k.TableColor(i % 16), qPrintable(QString::number(i)));
         }
         QCOMPARE(canvas.pixel(0, 0), Pack(255, 255, 255));  // the last colour written
-        QCOMPARE(k.BackColor, ColorWhite);
+        QCOMPARE(k.BackColor(), ColorWhite);
     }
 
     // The colours the pictures rely on, as drawn pixels show them: the light
@@ -108,15 +116,15 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, look);
         FixedHost host(40, 40);
-        Kernel k(host);
+        ProgramContext context;
+        Kernel k(host, context);
         Canvas canvas(40, 40);
-        k.DrawCanvas = &canvas;
-        k.DisplayWidth = 40;
-        k.DisplayHeight = 40;
+        k.AttachSurface(&canvas);
+        k.SetDisplaySize(40, 40);
         k.InitPalette();
         // As a run starts: the surface cleared with the palette's black.
         QVERIFY(canvas.pixel(20, 5) != Pack(0, 0, 0));
-        host.SetWindowColor(k.ColorTable[ColorBlack]);
+        host.SetWindowColor(k.TableColor(ColorBlack));
         k.ClearGraphics();
         if (index != ColorBlack)
             k.DrawLine(0, 20, 39, 20, index);
@@ -135,37 +143,39 @@ private slots:
     void initPaletteOnMonochromeSurface()
     {
         FixedHost host(640, 480);
-        Kernel k(host);
+        ProgramContext context;
+        Kernel k(host, context);
         Canvas canvas(16, 16, true);
-        k.DrawCanvas = &canvas;
+        k.AttachSurface(&canvas);
         k.InitPalette();
-        for (PackedColor c : k.ColorTable)
+        for (PackedColor c : k.Palette().Entries())
             QVERIFY(c == Pack(0, 0, 0) || c == Pack(255, 255, 255));
-        QCOMPARE(k.ColorTable[ColorRed], Pack(0, 0, 0));
-        QCOMPARE(k.ColorTable[ColorYellow], Pack(255, 255, 255));
-        QCOMPARE(k.ColorTable[ColorWhite], Pack(255, 255, 255));
-        QCOMPARE(k.ColorTable[ColorDarkGray], Pack(0, 0, 0));
+        QCOMPARE(k.TableColor(ColorRed), Pack(0, 0, 0));
+        QCOMPARE(k.TableColor(ColorYellow), Pack(255, 255, 255));
+        QCOMPARE(k.TableColor(ColorWhite), Pack(255, 255, 255));
+        QCOMPARE(k.TableColor(ColorDarkGray), Pack(0, 0, 0));
     }
 
     void setPaletteEntry()
     {
         FixedHost host(640, 480);
-        Kernel k(host);
+        ProgramContext context;
+        Kernel k(host, context);
         // Without a surface the requested colour is kept.
         k.SetPaletteEntry(3, 2, 10, 20, 30);
-        QCOMPARE(k.ColorTable[3], Pack(20, 40, 60));
+        QCOMPARE(k.TableColor(3), Pack(20, 40, 60));
         // An index outside the table wraps instead of writing past it.
         k.SetPaletteEntry(256 + 5, 1, 1, 2, 3);
-        QCOMPARE(k.ColorTable[5], Pack(1, 2, 3));
+        QCOMPARE(k.TableColor(5), Pack(1, 2, 3));
         k.SetPaletteEntry(-1, 1, 9, 9, 9);
-        QCOMPARE(k.ColorTable[255], Pack(9, 9, 9));
+        QCOMPARE(k.TableColor(255), Pack(9, 9, 9));
 
         Canvas mono(4, 4, true);
-        k.DrawCanvas = &mono;
+        k.AttachSurface(&mono);
         k.SetPaletteEntry(7, 1, 200, 200, 200);
-        QCOMPARE(k.ColorTable[7], Pack(255, 255, 255));
+        QCOMPARE(k.TableColor(7), Pack(255, 255, 255));
         k.SetPaletteEntry(7, 1, 100, 100, 100);
-        QCOMPARE(k.ColorTable[7], Pack(0, 0, 0));
+        QCOMPARE(k.TableColor(7), Pack(0, 0, 0));
     }
 
     void resetColorTable_data()
@@ -179,37 +189,38 @@ private slots:
     {
         QFETCH(int, mode);
         FixedHost host(640, 480);
-        Kernel k(host);
-        for (size_t i = 0; i < 256; ++i)
-            k.ColorTable[i] = PackedColor(0x010203 * (i + 1)) & 0xFFFFFF;
-        const auto before = k.ColorTable;
-        k.ColorMode = mode;
+        ProgramContext context;
+        Kernel k(host, context);
+        for (int i = 0; i < 256; ++i)
+            SetEntry(k, i, PackedColor(0x010203 * (i + 1)) & 0xFFFFFF);
+        const auto before = k.Palette().Entries();
+        k.SetColorMode(mode);
         k.ResetColorTable();
         // Only the sixteen named colours are set.
-        for (size_t i = 16; i < 256; ++i)
-            QCOMPARE(k.ColorTable[i], before[i]);
-        QCOMPARE(k.ColorTable[ColorWhite], Pack(255, 255, 255));
+        for (int i = 16; i < 256; ++i)
+            QCOMPARE(k.TableColor(i), before[std::size_t(i)]);
+        QCOMPARE(k.TableColor(ColorWhite), Pack(255, 255, 255));
         if (mode == 0) {
             for (int i = 0; i < 15; ++i)
-                QCOMPARE(k.ColorTable[size_t(i)], Pack(0, 0, 0));
+                QCOMPARE(k.TableColor(i), Pack(0, 0, 0));
             return;
         }
         QVERIFY(AllDistinct(k, 16));
-        QCOMPARE(k.ColorTable[ColorBlack], Pack(0, 0, 0));
-        QCOMPARE(k.ColorTable[ColorRed], Pack(255, 0, 0));
-        QCOMPARE(k.ColorTable[ColorBlue], Pack(0, 0, 255));
-        QCOMPARE(k.ColorTable[ColorYellow], Pack(255, 255, 0));
+        QCOMPARE(k.TableColor(ColorBlack), Pack(0, 0, 0));
+        QCOMPARE(k.TableColor(ColorRed), Pack(255, 0, 0));
+        QCOMPARE(k.TableColor(ColorBlue), Pack(0, 0, 255));
+        QCOMPARE(k.TableColor(ColorYellow), Pack(255, 255, 0));
     }
 
     void printPaletteIsInkOnPaper()
     {
         FixedHost host(40, 30);   // a black window
-        Kernel k(host);
+        ProgramContext context;
+        Kernel k(host, context);
         Canvas canvas(40, 30, true);
-        k.DrawCanvas = &canvas;
-        k.DisplayWidth = 40;
-        k.DisplayHeight = 30;
-        k.ColorMode = 0;
+        k.AttachSurface(&canvas);
+        k.SetDisplaySize(40, 30);
+        k.SetColorMode(0);
         k.InitPrintPalette();
         // What the picture draws black is paper, every other colour ink, in every repeat of the sixteen.
         for (int i = 0; i < 256; ++i)
@@ -228,7 +239,7 @@ private slots:
         QCOMPARE(k.Fill().Color(), Pack(0, 0, 0));
 
         // In colour both stay as they were: the window's colour, scaled fills.
-        k.ColorMode = 1;
+        k.SetColorMode(1);
         k.ResetColorTable();
         k.ClearGraphics();
         QCOMPARE(canvas.pixel(5, 5), Pack(0, 0, 0));
@@ -241,35 +252,38 @@ private slots:
     void switchingBackToColourRestoresTheColours()
     {
         FixedHost host(640, 480);
-        Kernel k(host);
+        ProgramContext context;
+        Kernel k(host, context);
         k.ResetColorTable();
-        const auto colour = k.ColorTable;
-        k.ColorMode = 0;
+        const auto colour = k.Palette().Entries();
+        k.SetColorMode(0);
         k.ResetColorTable();
-        QVERIFY(k.ColorTable != colour);
-        k.ColorMode = 1;
+        QVERIFY(k.Palette().Entries() != colour);
+        k.SetColorMode(1);
         k.ResetColorTable();
-        QVERIFY(k.ColorTable == colour);
+        QVERIFY(k.Palette().Entries() == colour);
     }
 
     void tableColorWraps()
     {
         FixedHost host(640, 480);
-        Kernel k(host);
-        k.ColorTable[4] = 0x0000FF;
-        k.ColorTable[252] = 0x00FF00;
+        ProgramContext context;
+        Kernel k(host, context);
+        SetEntry(k, 4, 0x0000FF);
+        SetEntry(k, 252, 0x00FF00);
         QCOMPARE(k.TableColor(4), PackedColor(0x0000FF));
         QCOMPARE(k.TableColor(260), PackedColor(0x0000FF));
         QCOMPARE(k.TableColor(-4), PackedColor(0x00FF00));
-        QCOMPARE(k.TableColor(std::numeric_limits<int>::min()), k.ColorTable[0]);
+        QCOMPARE(k.TableColor(std::numeric_limits<int>::min()), k.TableColor(0));
     }
 
     void backColorAndCursor()
     {
         FixedHost host(640, 480);
-        Kernel k(host);
+        ProgramContext context;
+        Kernel k(host, context);
         k.SetBackColor(ColorYellow);
-        QCOMPARE(k.BackColor, ColorYellow);
+        QCOMPARE(k.BackColor(), ColorYellow);
         k.SetTextCursor(-3, 77);
         QCOMPARE(k.Text().CursorX(), -3);
         QCOMPARE(k.Text().CursorY(), 77);

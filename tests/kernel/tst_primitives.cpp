@@ -15,12 +15,12 @@ const PackedColor White = Pack(255, 255, 255);
 struct Fixture {
     FixedHost host{200, 150, 20, Pack(10, 20, 30)};
     Canvas canvas{200, 150};
-    Kernel k{host};
+    ProgramContext context;
+    Kernel k{host, context};
     Fixture()
     {
-        k.DrawCanvas = &canvas;
-        k.DisplayWidth = 200;
-        k.DisplayHeight = 150;
+        k.AttachSurface(&canvas);
+        k.SetDisplaySize(200, 150);
         k.ResetColorTable();
     }
 };
@@ -64,7 +64,7 @@ private slots:
         QFETCH(PackedColor, base);
         QFETCH(PackedColor, expected);
         Fixture f;
-        f.k.ColorTable[40] = base;
+        f.k.SetPaletteEntry(40, 1, RedOf(base), GreenOf(base), BlueOf(base));
         f.k.SetFill(intensity, 40, ColorBlack);
         QCOMPARE(f.k.Fill().Color(), expected);
         QCOMPARE(f.canvas.brushColor, expected);  // brush set at once
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(f.k.Fill().BorderStyle(), PenStyle::Clear);
         QCOMPARE(f.k.Fill().BorderColor(), ColorWhite);
         f.k.SetFill(255, ColorYellow, ColorBlack);
-        QCOMPARE(f.k.Fill().Color(), f.k.ColorTable[ColorYellow]);
+        QCOMPARE(f.k.Fill().Color(), f.k.TableColor(ColorYellow));
         QCOMPARE(f.k.Fill().BorderStyle(), PenStyle::Solid);
     }
 
@@ -118,8 +118,8 @@ private slots:
         Fixture f;
         f.k.SetLineWidth(1);
         f.k.DrawLine(0, 0, 10, 0, ColorRed);
-        QCOMPARE(f.canvas.penColor, f.k.ColorTable[ColorRed]);
-        QCOMPARE(f.canvas.pixel(9, 0), f.k.ColorTable[ColorRed]);
+        QCOMPARE(f.canvas.penColor, f.k.TableColor(ColorRed));
+        QCOMPARE(f.canvas.pixel(9, 0), f.k.TableColor(ColorRed));
         QCOMPARE(f.canvas.pixel(10, 0), White);
         QCOMPARE(Painted(f.canvas), Rect(0, 0, 9, 0));
     }
@@ -169,16 +169,16 @@ private slots:
         for (auto [x, y] : got) {
             painted |= QRect(x, y, 1, 1);
             const PackedColor p = f.canvas.pixel(x, y);
-            QVERIFY(p == f.k.ColorTable[ColorBlue] || p == f.k.ColorTable[ColorRed]);
-            (p == f.k.ColorTable[ColorBlue] ? border : fill) += 1;
+            QVERIFY(p == f.k.TableColor(ColorBlue) || p == f.k.TableColor(ColorRed));
+            (p == f.k.TableColor(ColorBlue) ? border : fill) += 1;
         }
         QCOMPARE(painted, extent);
         QCOMPARE(border, outline);
         QCOMPARE(fill, inside);
         QVERIFY(got.count({98, 100}) && got.count({101, 100}) && got.count({100, 98}) && got.count({100, 101}));
-        QCOMPARE(f.canvas.pixel(101, 100), f.k.ColorTable[ColorBlue]);  // outline in the border colour
+        QCOMPARE(f.canvas.pixel(101, 100), f.k.TableColor(ColorBlue));  // outline in the border colour
         QCOMPARE(f.canvas.penColor, Pack(1, 2, 3));
-        QCOMPARE(f.canvas.brushColor, f.k.ColorTable[ColorRed]);
+        QCOMPARE(f.canvas.brushColor, f.k.TableColor(ColorRed));
         QCOMPARE(f.canvas.penWidth, width);
     }
 
@@ -208,18 +208,18 @@ private slots:
             // Fill 10..29 x 10..19, and the solid border closes the right and bottom edges.
             QCOMPARE(Painted(f.canvas), Rect(10, 10, 30, 20));
             for (int x = 10; x <= 30; ++x) {
-                QCOMPARE(f.canvas.pixel(x, 10), f.k.ColorTable[ColorBlack]);
-                QCOMPARE(f.canvas.pixel(x, 20), f.k.ColorTable[ColorBlack]);
+                QCOMPARE(f.canvas.pixel(x, 10), f.k.TableColor(ColorBlack));
+                QCOMPARE(f.canvas.pixel(x, 20), f.k.TableColor(ColorBlack));
             }
             for (int y = 10; y <= 20; ++y) {
-                QCOMPARE(f.canvas.pixel(10, y), f.k.ColorTable[ColorBlack]);
-                QCOMPARE(f.canvas.pixel(30, y), f.k.ColorTable[ColorBlack]);
+                QCOMPARE(f.canvas.pixel(10, y), f.k.TableColor(ColorBlack));
+                QCOMPARE(f.canvas.pixel(30, y), f.k.TableColor(ColorBlack));
             }
-            QCOMPARE(f.canvas.pixel(20, 15), f.k.ColorTable[ColorGreen]);
-            QCOMPARE(f.canvas.penColor, f.k.ColorTable[ColorBlack]);
+            QCOMPARE(f.canvas.pixel(20, 15), f.k.TableColor(ColorGreen));
+            QCOMPARE(f.canvas.penColor, f.k.TableColor(ColorBlack));
         } else {
             QCOMPARE(Painted(f.canvas), Rect(10, 10, 29, 19));
-            QCOMPARE(f.canvas.pixel(10, 10), f.k.ColorTable[ColorGreen]);
+            QCOMPARE(f.canvas.pixel(10, 10), f.k.TableColor(ColorGreen));
             QCOMPARE(f.canvas.penColor, Pack(1, 2, 3));
         }
         QCOMPARE(f.canvas.penStyle, style);
@@ -229,13 +229,12 @@ private slots:
     void clearGraphics()
     {
         Fixture f;
-        f.k.DisplayWidth = 150;
-        f.k.DisplayHeight = 100;
-        f.k.Status.SetCaption(QStringLiteral(" Input "));
+        f.k.SetDisplaySize(150, 100);
+        f.k.Program().Status.SetCaption(QStringLiteral(" Input "));
         f.canvas.brushColor = Pack(7, 7, 7);
         f.canvas.penColor = Pack(1, 2, 3);
         f.k.ClearGraphics();
-        QVERIFY(f.k.Status.Caption().isEmpty());
+        QVERIFY(f.k.Program().Status.Caption().isEmpty());
         QCOMPARE(Painted(f.canvas), Rect(0, 0, 149, 99));
         QCOMPARE(f.canvas.pixel(149, 99), Pack(10, 20, 30));
         QCOMPARE(f.canvas.brushColor, Pack(7, 7, 7));
@@ -248,10 +247,10 @@ private slots:
     void primitivesWithoutASurfaceDoNothing()
     {
         FixedHost host(100, 100);
-        Kernel k(host);
-        k.DisplayWidth = 100;
-        k.DisplayHeight = 100;
-        k.Status.SetCaption(QStringLiteral("x"));
+        ProgramContext context;
+        Kernel k(host, context);
+        k.SetDisplaySize(100, 100);
+        k.Program().Status.SetCaption(QStringLiteral("x"));
         k.SetLineStyle(LineStyle::Dash);
         k.SetLineWidth(3);
         k.DrawLine(0, 0, 10, 10, ColorRed);
@@ -259,7 +258,7 @@ private slots:
         k.SetFill(100, ColorWhite, ColorBlack);
         k.FillBar(0, 0, 10, 10);
         k.ClearGraphics();
-        QVERIFY(k.Status.Caption().isEmpty());
+        QVERIFY(k.Program().Status.Caption().isEmpty());
         QCOMPARE(k.Fill().BorderColor(), ColorBlack);  // kernel state still follows
     }
 
@@ -267,9 +266,9 @@ private slots:
     {
         Fixture f;
         f.k.DrawLine(0, 0, 5, 0, ColorRed + 256);
-        QCOMPARE(f.canvas.pixel(0, 0), f.k.ColorTable[ColorRed]);
+        QCOMPARE(f.canvas.pixel(0, 0), f.k.TableColor(ColorRed));
         f.k.SetFill(255, -256 + ColorBlue, 1000);
-        QCOMPARE(f.k.Fill().Color(), f.k.ColorTable[ColorBlue]);
+        QCOMPARE(f.k.Fill().Color(), f.k.TableColor(ColorBlue));
         f.k.FillBar(20, 20, 5, 5);
         QCOMPARE(f.canvas.pixel(20, 20), f.k.TableColor(1000));
     }
@@ -282,7 +281,7 @@ private slots:
         f.k.FillBar(big - 5, big - 5, big, big);
         f.k.DrawEllipse(big, -big, big, big);
         f.k.DrawLine(-big, 10, big, 10, ColorBlack);
-        QCOMPARE(f.canvas.pixel(100, 10), f.k.ColorTable[ColorBlack]);
+        QCOMPARE(f.canvas.pixel(100, 10), f.k.TableColor(ColorBlack));
     }
 };
 

@@ -18,14 +18,15 @@ const PackedColor Back = Pack(0, 200, 0);
 struct Fixture {
     FixedHost host;
     Canvas canvas;
-    Kernel k{host};
+    ProgramContext context;
+    Kernel k{host, context};
     explicit Fixture(int width = 400, int height = 300) : host(width, height), canvas(width, height)
     {
-        k.DrawCanvas = &canvas;
-        k.DisplayWidth = width;
-        k.DisplayHeight = height;
+        // Entry 40 set before the surface is attached, which would read it back on its corner pixel.
         k.ResetColorTable();
-        k.ColorTable[40] = Back;
+        k.SetPaletteEntry(40, 1, RedOf(Back), GreenOf(Back), BlueOf(Back));
+        k.AttachSurface(&canvas);
+        k.SetDisplaySize(width, height);
         k.SetBackColor(40);
         k.SetFontSize(10);
     }
@@ -128,13 +129,13 @@ private slots:
         Fixture f;
         f.canvas.brushColor = Pack(7, 7, 7);
         f.k.TextAt(10, 50, QStringLiteral("abc"), ColorBlue);
-        QCOMPARE(f.canvas.font.color, f.k.ColorTable[ColorBlue]);
+        QCOMPARE(f.canvas.font.color, f.k.TableColor(ColorBlue));
         QCOMPARE(f.canvas.brushColor, Pack(7, 7, 7));
         bool textColour = false;
         const QRect box = PaintedBox(f.canvas);
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
-                textColour |= f.canvas.pixel(x, y) == f.k.ColorTable[ColorBlue];
+                textColour |= f.canvas.pixel(x, y) == f.k.TableColor(ColorBlue);
         QVERIFY(textColour);
     }
 
@@ -243,8 +244,8 @@ private slots:
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x) {
                 const PackedColor p = f.canvas.pixel(x, y);
-                QVERIFY(p == White || p == Back || p == f.k.ColorTable[ColorRed]);
-                red |= p == f.k.ColorTable[ColorRed];
+                QVERIFY(p == White || p == Back || p == f.k.TableColor(ColorRed));
+                red |= p == f.k.TableColor(ColorRed);
             }
         QVERIFY(red);
     }
@@ -307,23 +308,23 @@ private slots:
         const int startX = 300 - w + beyond;
         f.k.SetTextCursor(startX, 100);
         f.k.WriteText(text);
-        const int x = wraps ? f.k.CharWidth : startX;
-        const int lineY = wraps ? 100 + f.k.CharHeight : 100;
+        const int x = wraps ? f.k.CharWidth() : startX;
+        const int lineY = wraps ? 100 + f.k.CharHeight() : 100;
         QCOMPARE(f.k.Text().CursorX(), x + w);
         QCOMPARE(f.k.Text().CursorY(), lineY);
         // Drawn one line below the cursor, standing on that line.
-        QCOMPARE(PaintedBox(f.canvas), QRect(x, lineY + f.k.CharHeight - ht, w, ht));
-        QCOMPARE(f.canvas.font.color, f.k.ColorTable[ColorBlack]);
+        QCOMPARE(PaintedBox(f.canvas), QRect(x, lineY + f.k.CharHeight() - ht, w, ht));
+        QCOMPARE(f.canvas.font.color, f.k.TableColor(ColorBlack));
     }
 
     void writeTextWordAfterWord()
     {
         Fixture f;
-        f.k.SetTextCursor(f.k.CharWidth, f.k.CharHeight);
+        f.k.SetTextCursor(f.k.CharWidth(), f.k.CharHeight());
         f.k.WriteText(QStringLiteral("one "));
         f.k.WriteText(QStringLiteral("two"));
-        QCOMPARE(f.k.Text().CursorX(), f.k.CharWidth + f.canvas.textWidth("one ") + f.canvas.textWidth("two"));
-        QCOMPARE(f.k.Text().CursorY(), f.k.CharHeight);
+        QCOMPARE(f.k.Text().CursorX(), f.k.CharWidth() + f.canvas.textWidth("one ") + f.canvas.textWidth("two"));
+        QCOMPARE(f.k.Text().CursorY(), f.k.CharHeight());
     }
 
     void writeTextLine_data()
@@ -344,8 +345,8 @@ private slots:
         const int w = f.canvas.textWidth(text), ht = f.canvas.textHeight(text);
         f.k.SetTextCursor(37, cursorY);
         f.k.WriteTextLine(text);
-        QCOMPARE(f.k.Text().CursorX(), f.k.CharWidth);
-        QCOMPARE(f.k.Text().CursorY(), movesDown ? cursorY + f.k.CharHeight : cursorY);
+        QCOMPARE(f.k.Text().CursorX(), f.k.CharWidth());
+        QCOMPARE(f.k.Text().CursorY(), movesDown ? cursorY + f.k.CharHeight() : cursorY);
         if (cursorY == 50)
             QCOMPARE(PaintedBox(f.canvas), QRect(37, 50 - ht, w, ht));
     }
@@ -367,8 +368,8 @@ private slots:
         f.k.SetFontSize(size);
         QCOMPARE(f.canvas.font.size, size);
         const QFontMetrics fm(Canvas::exactFont(f.canvas.font.name, false, pixels));
-        QCOMPARE(f.k.CharWidth, fm.horizontalAdvance(QStringLiteral("T")));
-        QCOMPARE(f.k.CharHeight, fm.ascent() + fm.descent());
+        QCOMPARE(f.k.CharWidth(), fm.horizontalAdvance(QStringLiteral("T")));
+        QCOMPARE(f.k.CharHeight(), fm.ascent() + fm.descent());
     }
 
     void useWindowFont()
@@ -377,16 +378,16 @@ private slots:
         Fixture f;
         f.canvas.font = CanvasFont{QStringLiteral("Times New Roman"), 24, true, Pack(255, 0, 0)};
         f.k.SetFontSize(24);
-        const int bigHeight = f.k.CharHeight;
+        const int bigHeight = f.k.CharHeight();
         f.k.UseWindowFont();
         QCOMPARE(f.canvas.font.name, QStringLiteral("Courier New"));
         QCOMPARE(f.canvas.font.size, 10);
         QVERIFY(!f.canvas.font.bold);
         QCOMPARE(f.canvas.font.color, Pack(0, 0, 0));
         const QFontMetrics fm(Canvas::exactFont(QStringLiteral("Courier New"), false, 13));
-        QCOMPARE(f.k.CharWidth, fm.horizontalAdvance(QStringLiteral("T")));
-        QCOMPARE(f.k.CharHeight, fm.ascent() + fm.descent());
-        QVERIFY(f.k.CharHeight < bigHeight);
+        QCOMPARE(f.k.CharWidth(), fm.horizontalAdvance(QStringLiteral("T")));
+        QCOMPARE(f.k.CharHeight(), fm.ascent() + fm.descent());
+        QVERIFY(f.k.CharHeight() < bigHeight);
     }
 
     void twoThreadsDrawTextAtOnce()
@@ -455,17 +456,23 @@ private slots:
     void textWithoutASurfaceDoesNothing()
     {
         FixedHost host(100, 100);
-        Kernel k(host);
-        k.CharWidth = 8;
-        k.CharHeight = 13;
-        k.DisplayHeight = 100;
+        ProgramContext context;
+        Kernel k(host, context);
+        // A character cell measured on a surface that is gone again.
+        Canvas measure(10, 10);
+        k.AttachSurface(&measure);
+        k.UseWindowFont();
+        k.AttachSurface(nullptr);
+        const int cell = k.CharHeight();
+        QVERIFY(cell > 0);
+        k.SetDisplaySize(100, 100);
         k.TextAt(1, 1, QStringLiteral("x"), ColorRed);
         k.TextUpAt(1, 1, QStringLiteral("x"), ColorRed);
         k.SetFontSize(20);
         k.UseWindowFont();
         k.WriteTextLine(QStringLiteral("x"));
-        QCOMPARE(k.Text().CursorY(), 13);
-        QCOMPARE(k.CharHeight, 13);
+        QCOMPARE(k.Text().CursorY(), cell);
+        QCOMPARE(k.CharHeight(), cell);
     }
 };
 

@@ -2,6 +2,8 @@
 // the two axis routines read back pixel by pixel.
 
 #include "kernel/kernel.h"
+#include "kernel/format.h"
+#include "kernel/stateguard.h"
 
 #include <QtTest>
 #include <cmath>
@@ -19,9 +21,9 @@ constexpr int Far = 2147483647;
 // Texts get a yellow box so that every text cell shows as coloured pixels.
 struct Scene {
     explicit Scene(int width = 800, int height = 600)
-        : host(width, height), canvas(width, height), kernel(host)
+        : host(width, height), canvas(width, height), kernel(host, context)
     {
-        kernel.DrawCanvas = &canvas;
+        kernel.AttachSurface(&canvas);
         kernel.ResetColorTable();
         kernel.SetFontSize(10);
         kernel.SetBackColor(ColorYellow);
@@ -70,6 +72,7 @@ struct Scene {
 
     FixedHost host;
     Canvas canvas;
+    ProgramContext context;
     Kernel kernel;
 };
 
@@ -118,14 +121,16 @@ private slots:
     void axisStepRefused_data();
     void axisStepRefused();
     void axisStepLostInRounding();
+    void guardPutsBackWhatChanged();
+    void guardKeepsOnlyItsParts();
 };
 
 void TestWorld::mapsOfTheSimulationWindow()
 {
     Scene s;
     Kernel& k = s.kernel;
-    QCOMPARE(k.ScaleX, 700.0 / 240.0);
-    QCOMPARE(k.ScaleY, 500.0 / 170.0);
+    QCOMPARE(k.World().ScaleX(), 700.0 / 240.0);
+    QCOMPARE(k.World().ScaleY(), 500.0 / 170.0);
     QCOMPARE(k.WorldToScreenX(-200), 50);
     QCOMPARE(k.WorldToScreenX(40), 750);
     QCOMPARE(k.WorldToScreenY(60), 50);
@@ -154,7 +159,8 @@ void TestWorld::roundingHalfToEven()
     QFETCH(double, world);
     QFETCH(int, pixel);
     FixedHost host(100, 100);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     k.SetViewport(0, 10, 0, 10);
     k.SetWorldWindow(0, 10, 0, 10);
     QCOMPARE(k.WorldToScreenX(world), pixel);
@@ -181,7 +187,8 @@ void TestWorld::clampToFarRight()
     QFETCH(double, world);
     QFETCH(int, pixel);
     FixedHost host(100, 100);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     k.SetViewport(0, 1, 0, 1);
     k.SetWorldWindow(0, 1, 0, 1);
     QCOMPARE(k.WorldToScreenX(world), pixel);
@@ -191,14 +198,15 @@ void TestWorld::clampToFarRight()
 void TestWorld::scalesComeFromViewportInForce()
 {
     FixedHost host(100, 100);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     k.SetViewport(0, 100, 0, 50);
     k.SetWorldWindow(0, 10, 0, 10);
-    QCOMPARE(k.ScaleX, 10.0);
-    QCOMPARE(k.ScaleY, 5.0);
+    QCOMPARE(k.World().ScaleX(), 10.0);
+    QCOMPARE(k.World().ScaleY(), 5.0);
     // A later viewport moves the maps but keeps the scales.
     k.SetViewport(20, 40, 30, 60);
-    QCOMPARE(k.ScaleX, 10.0);
+    QCOMPARE(k.World().ScaleX(), 10.0);
     QCOMPARE(k.WorldToScreenX(1), 30);
     QCOMPARE(k.WorldToScreenY(9), 35);
     // A window from right to left (or top to bottom) simply mirrors.
@@ -234,13 +242,14 @@ void TestWorld::zeroOrBrokenWorldWindowThrows()
     // The window in force stays.
     QCOMPARE(s.kernel.WorldToScreenX(40), 750);
     QCOMPARE(s.kernel.WorldToScreenY(-110), 550);
-    QCOMPARE(s.kernel.ScaleX, 700.0 / 240.0);
+    QCOMPARE(s.kernel.World().ScaleX(), 700.0 / 240.0);
 }
 
 void TestWorld::screenToWorldWithoutWindowThrows()
 {
     FixedHost host(100, 100);
-    Kernel k(host);
+    ProgramContext context;
+    Kernel k(host, context);
     QVERIFY_THROWS_EXCEPTION(Error, k.ScreenToWorldX(10));
 }
 
@@ -252,8 +261,8 @@ void TestWorld::moveToLineTo()
     QVERIFY(s.white(10, 10));  // MoveTo draws nothing
     k.LineTo(20, 10, ColorRed);
     k.LineTo(20, 15, ColorGreen);
-    QCOMPARE(k.PenX, 20);
-    QCOMPARE(k.PenY, 15);
+    QCOMPARE(k.World().PenX(), 20);
+    QCOMPARE(k.World().PenY(), 15);
     QCOMPARE(s.columnsIn(10, ColorRed), QList<int>({10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
     QCOMPARE(s.rowsIn(20, ColorGreen), QList<int>({10, 11, 12, 13, 14}));
 }
@@ -282,10 +291,10 @@ void TestWorld::xAxisTicksAndLabels()
 
     // Labels on every second tick from the origin, not the origin; the title
     // right-aligned under the end of the axis. Nothing else below the ticks.
-    const int ty = axisRow + tick, ch = k.CharHeight;
+    const int ty = axisRow + tick, ch = k.CharHeight();
     QRegion expected;
     for (double t : {-150.0, -100.0, -50.0})
-        expected += s.cell(Kernel::FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
+        expected += s.cell(FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
     expected += s.cell(QStringLiteral("x"), 750, axisRow + 2 * tick + 2 * ch, 2, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), expected, mismatch), qPrintable(mismatch));
@@ -305,11 +314,11 @@ void TestWorld::xAxisReversed()
     Scene s;
     Kernel& k = s.kernel;
     k.DrawXAxis(QStringLiteral("x"), ColorBlue, ColorRed, 0, 0, 40, -200, 25, NumberFormat{2, 0});
-    const int axisRow = 226, tick = 10, ty = axisRow + tick, ch = k.CharHeight;
+    const int axisRow = 226, tick = 10, ty = axisRow + tick, ch = k.CharHeight();
     QCOMPARE(s.columnsIn(axisRow + 5, ColorBlue), Columns(k, {-175, -150, -125, -100, -75, -50, -25, 0, 25}));
     QRegion expected;
     for (double t : {-150.0, -100.0, -50.0})
-        expected += s.cell(Kernel::FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
+        expected += s.cell(FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
     expected += s.cell(QStringLiteral("x"), 50, axisRow + 2 * tick + 2 * ch, 2, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), expected, mismatch), qPrintable(mismatch));
@@ -322,12 +331,12 @@ void TestWorld::xAxisOriginAtStart()
     Scene s;
     Kernel& k = s.kernel;
     k.DrawXAxis(QString(), ColorBlue, ColorRed, -200, 0, -200, 40, 25, NumberFormat{2, 0});
-    const int axisRow = 226, ty = axisRow + 10, ch = k.CharHeight;
+    const int axisRow = 226, ty = axisRow + 10, ch = k.CharHeight();
     QCOMPARE(s.columnsIn(axisRow + 5, ColorBlue),
              Columns(k, {-200, -175, -150, -125, -100, -75, -50, -25, 0, 25}));
     QRegion expected;
     for (double t : {-150.0, -100.0, -50.0, 0.0})
-        expected += s.cell(Kernel::FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
+        expected += s.cell(FormatReal(t, {2, 0}), k.WorldToScreenX(t), ty + ch, 1, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), expected, mismatch), qPrintable(mismatch));
 }
@@ -338,7 +347,7 @@ void TestWorld::xAxisWithoutLabels()
     Kernel& k = s.kernel;
     k.DrawXAxis(QStringLiteral("t"), ColorBlue, ColorRed, 0, 0, -200, 40, 25, std::nullopt);
     const int axisRow = 226, ty = axisRow + 10;
-    const QRegion title = s.cell(QStringLiteral("t"), 750, axisRow + 20 + 2 * k.CharHeight, 2, 2);
+    const QRegion title = s.cell(QStringLiteral("t"), 750, axisRow + 20 + 2 * k.CharHeight(), 2, 2);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, ty, 800, 600 - ty), title, mismatch), qPrintable(mismatch));
 }
@@ -393,13 +402,13 @@ void TestWorld::yAxisTicksLabelsTitle()
     // Labels right-aligned one tick left of the ticks, vertically centred.
     QRegion labels;
     for (double t : {-100.0, -75.0, -50.0, -25.0, 25.0, 50.0})
-        labels += s.cell(Kernel::FormatReal(t, {1, 0}), tx - tick, k.WorldToScreenY(t), 2, 1);
+        labels += s.cell(FormatReal(t, {1, 0}), tx - tick, k.WorldToScreenY(t), 2, 1);
     QString mismatch;
     QVERIFY2(s.paintedExactly(QRect(0, 60, tx, 540), labels, mismatch), qPrintable(mismatch));
 
     // The title, written upwards, starts two ticks and 1 + 0 + 3 character
     // widths left of the axis and ends at the height of the axis's end.
-    const int titleX = axisX - 2 * tick - 4 * k.CharWidth;
+    const int titleX = axisX - 2 * tick - 4 * k.CharWidth();
     const int top = k.WorldToScreenY(60);
     int leftmost = -1, highest = -1, lowest = -1;
     for (int y = 0; y < 60; ++y)
@@ -461,6 +470,54 @@ void TestWorld::axisStepLostInRounding()
     QVERIFY_THROWS_EXCEPTION(Error, k.DrawYAxis(QString(), ColorBlue, ColorRed, 0, 1e20, 1e20, 1e20 + 2e5, 1000, NumberFormat{2, 0}));
     QCOMPARE(k.Text().HorizontalAlign(), AlignH::Right);
     QCOMPARE(k.Text().VerticalAlign(), AlignV::Top);
+}
+
+void TestWorld::guardPutsBackWhatChanged()
+{
+    // However the guarded operation ends: here by an error half-way.
+    Scene s;
+    Kernel& k = s.kernel;
+    k.MoveTo(7, 8);
+    k.SetTextAlign(AlignH::Centre, AlignV::Top);
+    const int size = s.canvas.font.size, cell = k.CharHeight();
+    const QList<int> columns = Columns(k, {-200, -80, 40});
+    try {
+        const StateGuard kept(k, StateGuard::World | StateGuard::Anchoring | StateGuard::Letters);
+        k.SetViewport(0, 10, 0, 10);
+        k.SetWorldWindow(0, 1, 0, 1);
+        k.MoveTo(3, 4);
+        k.SetTextAlign(AlignH::Right, AlignV::Bottom);
+        k.SetFontSize(3 * size);
+        k.SetLineScale(2.5);
+        throw Error("half-way");
+    } catch (const Error&) {
+    }
+    QCOMPARE(Columns(k, {-200, -80, 40}), columns);
+    QCOMPARE(k.WorldToScreenY(60), 50);
+    QCOMPARE(k.World().PenX(), 7);
+    QCOMPARE(k.World().PenY(), 8);
+    QCOMPARE(k.Text().HorizontalAlign(), AlignH::Centre);
+    QCOMPARE(k.Text().VerticalAlign(), AlignV::Top);
+    QCOMPARE(s.canvas.font.size, size);
+    QCOMPARE(k.CharHeight(), cell);
+    QCOMPARE(k.LineScale(), 1.0);
+}
+
+void TestWorld::guardKeepsOnlyItsParts()
+{
+    Scene s;
+    Kernel& k = s.kernel;
+    const int size = s.canvas.font.size;
+    {
+        const StateGuard kept(k, StateGuard::Anchoring);
+        k.SetViewport(0, 10, 0, 10);
+        k.SetWorldWindow(0, 1, 0, 1);
+        k.SetFontSize(2 * size);
+        k.SetTextAlign(AlignH::Right, AlignV::Centre);
+    }
+    QCOMPARE(k.Text().HorizontalAlign(), AlignH::Left);
+    QCOMPARE(k.WorldToScreenX(1), 10);
+    QCOMPARE(s.canvas.font.size, 2 * size);
 }
 
 QTEST_MAIN(TestWorld)

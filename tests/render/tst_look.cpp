@@ -97,7 +97,7 @@ int BrightLabelPixels(const Finished& f, int level)
     const Kernel& k = f.run->K;
     const int row = k.WorldToScreenY(0);
     int bright = 0;
-    for (int y = row + 2; y < std::min(f.image.height(), row + 2 + 6 * k.CharHeight * f.image.height() / 1080); ++y)
+    for (int y = row + 2; y < std::min(f.image.height(), row + 2 + 6 * k.CharHeight() * f.image.height() / 1080); ++y)
         for (int x = k.WorldToScreenX(-170); x < k.WorldToScreenX(-130); ++x) {
             const QRgb c = f.image.pixel(x, y);
             if (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= level)
@@ -194,7 +194,7 @@ void TestLook::blackWhiteReadsOnPaper()
     QVERIFY(Black(i, camera + QPoint(20, -40)) && Black(i, camera + QPoint(40, 0)));
     // The header's texts.
     int headerInk = 0;
-    for (int y = 0; y < 4 * k.CharHeight; ++y)
+    for (int y = 0; y < 4 * k.CharHeight(); ++y)
         for (int x = 0; x < i.width(); ++x)
             headerInk += Black(i, QPoint(x, y));
     QVERIFY(headerInk > 100);

@@ -182,8 +182,8 @@ void TestRender::dialogueRules()
     QTEST(r.Sim.RunParameters().Velocity, "velocity");
     QVERIFY(r.Sim.AnimationRunning());
     QCOMPARE(r.Sim.PauseMs(), args.contains("--preset") ? 15 : 10);   // the preset's own pause
-    QCOMPARE(r.K.DisplayWidth, 320);
-    QCOMPARE(r.K.DisplayHeight, 240);
+    QCOMPARE(r.K.DisplayWidth(), 320);
+    QCOMPARE(r.K.DisplayHeight(), 240);
 }
 
 void TestRender::refused_data()
@@ -410,10 +410,10 @@ void TestRender::languageChangesHeader()
     Run de(Small({"--lang", "de"}));
     en.Draw(0);
     de.Draw(0);
-    QCOMPARE(en.K.Language, Language::English);
-    QCOMPARE(de.K.Language, Language::German);
+    QCOMPARE(en.K.Language(), Language::English);
+    QCOMPARE(de.K.Language(), Language::German);
     // Same scene, other header texts.
-    const int rows = 5 * de.K.CharHeight;
+    const int rows = 5 * de.K.CharHeight();
     QVERIFY(en.Image().copy(0, 0, 320, rows) != de.Image().copy(0, 0, 320, rows));
     QCOMPARE(en.Image().copy(0, rows, 320, 240 - rows), de.Image().copy(0, rows, 320, 240 - rows));
 }

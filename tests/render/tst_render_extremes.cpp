@@ -5,6 +5,7 @@
 #include "export/framefiles.h"
 #include "export/usageerror.h"
 #include "model/scene.h"
+#include "model/questions.h"
 #include "render/render.h"
 #include "simulation/offscreenrun.h"
 #include "simulation/simulation.h"
@@ -69,7 +70,7 @@ void TestRenderExtremes::parameterSets()
 
     // The window: the answers typed into its question dialogue, in English.
     Rig window(Area.width(), Area.height());
-    window.K.Language = Language::English;
+    window.K.SetLanguage(Language::English);
     window.dialog.answers = DialogueScript(answers);
     QString windowRefusal;
     try {

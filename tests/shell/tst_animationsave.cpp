@@ -7,6 +7,7 @@
 #include "shell/savefolders.h"
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
 #include "../export/animationprobe.h"
 
 #include "simulation/offscreenrun.h"
@@ -143,7 +144,7 @@ private:
     QSize Area() { return QSize(program->K.ScreenWidth(), program->K.ScreenHeight()); }
     QImage Shown()
     {
-        return program->K.DrawCanvas->image().copy(QRect(QPoint(0, 0), Area())).convertToFormat(QImage::Format_RGB32);
+        return program->K.Surface()->image().copy(QRect(QPoint(0, 0), Area())).convertToFormat(QImage::Format_RGB32);
     }
     void PressSaveAnimation()
     {
@@ -157,6 +158,7 @@ private:
     }
 
     std::unique_ptr<Responder> responder;
+    NotedExit programExit;   // the program goes on when it would end
     std::unique_ptr<LumorraProgram> program;
     QTemporaryDir dir;
     QString home;
@@ -193,8 +195,8 @@ bool TestAnimationSave::Launch(const QStringList& args, Remembered remembered)
     LaunchOptions launch = ParseLaunchArguments(args);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, {}));
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     W()->activateWindow();
@@ -269,7 +271,7 @@ void TestAnimationSave::finishedExportsReadBack()
     const std::int64_t last = s.ShownFrame();
     const std::int64_t frames = *s.Timeline().FrameCount();
     QCOMPARE(last + 1, frames);
-    const QString title = program->K.ProgramTitle;
+    const QString title = program->K.Program().ProgramTitle;
 
     // The proposal as it stands: <title>1.gif in the folder saved to last.
     PressSaveAnimation();
@@ -340,9 +342,9 @@ void TestAnimationSave::nextProposalAfterAnExport()
     QTest::keyClick(W(), 'e');
     auto* left = W()->findChild<QLabel*>(QStringLiteral("statusLeft"));
     QVERIFY(QTest::qWaitFor([&] { return program->S.SingleStep() && !left->text().isEmpty() &&
-                                         left->text() == program->K.Status.Left(); }, 10000));
+                                         left->text() == program->K.Program().Status.Left(); }, 10000));
     const QString leftText = left->text();
-    const QString title = program->K.ProgramTitle;
+    const QString title = program->K.Program().ProgramTitle;
     const QString first = dir.filePath(title + "1.gif");
 
     // The proposal's own name each time; the failing one into a folder that
@@ -371,7 +373,7 @@ void TestAnimationSave::nextProposalAfterAnExport()
     QCOMPARE(message->text(), QString(status).replace('@', QDir::toNativeSeparators(first)));
     // The program's own panels keep their texts beneath it.
     QCOMPARE(left->text(), leftText);
-    QCOMPARE(program->K.Status.Left(), leftText);
+    QCOMPARE(program->K.Program().Status.Left(), leftText);
     // A key puts the panel in front again.
     QTest::keyClick(W(), Qt::Key_Shift);
     QVERIFY(!message->isVisible());
@@ -448,7 +450,7 @@ void TestAnimationSave::startFolder()
     QVERIFY(QDir().mkpath(videos));
     QVERIFY(Launch({"--lang", "en", "--start", "--simultaneous", "n", "--pictures", "12", "--pause", "0"}, Remembered::Nothing));
     QVERIFY(QTest::qWaitFor([&] { return program->S.RunShown() && Action(W(), "saveAnimationAction")->isEnabled(); }, 60000));
-    const QString title = program->K.ProgramTitle;
+    const QString title = program->K.Program().ProgramTitle;
     responder->choice.cancel = true;
     PressSaveAnimation();
     QCOMPARE(responder->proposals.size(), 1);

@@ -6,6 +6,7 @@
 // responsive, and a sane Start afterwards works.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
 #include "../extremes.h"
 
 #include "simulation/offscreenrun.h"
@@ -77,10 +78,11 @@ private:
     // A sane run starts and draws frames.
     void SaneStartWorks();
 
+    // How the window and the question dialog would have ended the program;
+    // they outlive it.
+    NotedExit windowExit, dialogExit;
     std::unique_ptr<Responder> responder;
     std::unique_ptr<LumorraProgram> program;
-    int cancelled = 0;
-    int ended = -1;
 };
 
 void TestExtremes::initTestCase()
@@ -91,10 +93,10 @@ void TestExtremes::initTestCase()
     responder->answers = {QStringLiteral("2")};
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
-    program->EingabeDialog->Cancelled = [this] { ++cancelled; };
-    W()->EndProgram = [this](int code) { ended = code; };
+    program->EingabeDialog->SetProgramExit(dialogExit);
+    W()->SetProgramExit(windowExit);
     QVERIFY(QTest::qWaitForWindowExposed(W()));
-    QVERIFY(QTest::qWaitFor([this] { return program->K.Language == Language::English; }, 10000));
+    QVERIFY(QTest::qWaitFor([this] { return program->K.Language() == Language::English; }, 10000));
     W()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(W()));
     QTest::keyClick(W(), 'x');  // the information text page goes
@@ -103,8 +105,8 @@ void TestExtremes::initTestCase()
 
 void TestExtremes::cleanupTestCase()
 {
-    QCOMPARE(cancelled, 0);
-    QCOMPARE(ended, -1);
+    QCOMPARE(dialogExit.calls, 0);
+    QCOMPARE(windowExit.calls, 0);
     program.reset();
     responder.reset();
 }
@@ -249,7 +251,7 @@ void TestExtremes::paceKeysHundredTimes()
     // Single steps, so that each key draws one frame.
     QTest::keyClick(W(), 'e');
     QVERIFY(QTest::qWaitFor([&] { return s.SingleStep(); }, 5000));
-    QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !program->K.KeyWaiting(); }, 5000));
 
     // Each key lets one frame through; the pause doubles as long as a 32-bit
     // value holds it, and never turns negative.
@@ -258,7 +260,7 @@ void TestExtremes::paceKeysHundredTimes()
     const std::int64_t shown0 = s.ShownFrame();
     for (int i = 0; i < 100; ++i)
         QTest::keyClick(W(), '-');
-    QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return !program->K.KeyWaiting(); }, 30000));
     QTRY_VERIFY(W()->Loop().FramesDrawn() >= before + 100);
     const std::int32_t top = 10 << 27;  // 1342177280; once more would pass 2^31 - 1
     QCOMPARE(s.PauseMs(), top);
@@ -271,7 +273,7 @@ void TestExtremes::paceKeysHundredTimes()
     const long middle = W()->Loop().FramesDrawn();
     for (int i = 0; i < 100; ++i)
         QTest::keyClick(W(), '+');
-    QVERIFY(QTest::qWaitFor([&] { return program->K.KeyBuffer.isEmpty(); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return !program->K.KeyWaiting(); }, 30000));
     QTRY_VERIFY(W()->Loop().FramesDrawn() >= middle + 100);
     QCOMPARE(s.PauseMs(), 1);
 

@@ -3,6 +3,7 @@
 #include "shell/keymap.h"
 #include "shell/mainwindow.h"
 #include "shell/pages.h"
+#include "notedexit.h"
 #include "windowparts.h"
 
 #include <QAction>
@@ -19,18 +20,19 @@ namespace {
 // A window whose step does nothing, so queued keys stay in the buffer.
 struct WindowFixture {
     FixedHost boot{0, 0};
-    Kernel k{boot, QStringLiteral("/opt/demo/Demo.exe")};
+    ProgramContext context;
+    Kernel k{boot, context, QStringLiteral("/opt/demo/Demo.exe")};
+    NotedExit ended;   // how the window would have ended the program
     std::unique_ptr<MainWindow> w;
     QTemporaryDir dir;
-    int ended = -1;
 
     WindowFixture()
     {
-        k.InfoText = QStringLiteral(" Demo & (about) & & someone & Version 1");
-        k.StepProcedure = [] { return StepReport{}; };
-        k.InputProcedure = [] {};
+        k.Program().InfoText = QStringLiteral(" Demo & (about) & & someone & Version 1");
+        k.Program().StepProcedure = [] { return StepReport{}; };
+        k.Program().InputProcedure = [] {};
         w = std::make_unique<MainWindow>(k);
-        w->EndProgram = [this](int code) { ended = code; };
+        w->SetProgramExit(ended);
         w->ToggleBitmapMode();
         w->SetWindowColor(Pack(0, 0, 0));
         k.ClearGraphics();
@@ -44,9 +46,9 @@ struct WindowFixture {
     ~WindowFixture()
     {
         w.reset();
-        k.Host = &boot;
+        k.AttachHost(boot);
     }
-    QByteArray Keys() const { return k.KeyBuffer; }
+    QByteArray Keys() const { return k.Keys().Pending(); }
 
     // A text page of a file with these lines over the picture; false when it is not shown.
     bool ShowTextPage(const QByteArray& lines)
@@ -180,7 +182,8 @@ void TestKeys::windowQueuesKeysInOrder()
 void TestKeys::bufferHoldsAtMost255()
 {
     WindowFixture f;
-    f.k.KeyBuffer = QByteArray(254, 'a');
+    for (int i = 0; i < 254; ++i)
+        f.k.QueueKey('a');
     QTest::keyClick(f.w.get(), 'b');
     QCOMPARE(f.Keys().size(), 255);
     QCOMPARE(f.Keys().back(), 'b');
@@ -199,7 +202,7 @@ void TestKeys::shortcutsQueueNothing()
 {
     WindowFixture f;
     int starts = 0;
-    f.k.InputProcedure = [&] { ++starts; };
+    f.k.Program().InputProcedure = [&] { ++starts; };
     QTest::keyClick(f.w.get(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(starts, 1);
     QTest::keyClick(f.w.get(), Qt::Key_L, Qt::ControlModifier);
@@ -216,9 +219,10 @@ void TestKeys::shortcutsQueueNothing()
     // An ordinary Ctrl+letter is a control character.
     QTest::keyClick(f.w.get(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(f.Keys(), QByteArray(1, 1));
-    QCOMPARE(f.ended, -1);
+    QCOMPARE(f.ended.calls, 0);
     QTest::keyClick(f.w.get(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(f.ended, 0);
+    QCOMPARE(f.ended.calls, 1);
+    QCOMPARE(f.ended.code, 0);
     QCOMPARE(f.Keys(), QByteArray(1, 1));
 }
 
@@ -238,22 +242,22 @@ void TestKeys::textPageDismissedByCharacterNotCursorKey()
     QFETCH(int, key);
     QFETCH(char, code);
     WindowFixture f;
-    const QString info = f.k.InfoText;
+    const QString info = f.k.Program().InfoText;
     QVERIFY(f.ShowTextPage("first line\nsecond line\n"));
-    QVERIFY(f.k.InfoText.isEmpty());
-    const PackedColor white = f.k.ColorTable[ColorWhite];
-    QCOMPARE(f.k.DrawCanvas->pixel(5, 5), white);
+    QVERIFY(f.k.Program().InfoText.isEmpty());
+    const PackedColor white = f.k.TableColor(ColorWhite);
+    QCOMPARE(f.k.Surface()->pixel(5, 5), white);
 
     QTest::keyClick(f.w.get(), Qt::Key_Down);
     QTest::keyClick(f.w.get(), Qt::Key_F3);
     QVERIFY(f.w->TextPages().TextPageShown);
-    QCOMPARE(f.k.DrawCanvas->pixel(5, 5), white);
+    QCOMPARE(f.k.Surface()->pixel(5, 5), white);
     QCOMPARE(f.Keys(), QByteArray("\x10\x03"));
 
     QTest::keyClick(f.w.get(), Qt::Key(key));
     QVERIFY(!f.w->TextPages().TextPageShown);
-    QCOMPARE(f.k.InfoText, info);
-    QCOMPARE(f.k.DrawCanvas->pixel(5, 5), f.w->WindowColor());
+    QCOMPARE(f.k.Program().InfoText, info);
+    QCOMPARE(f.k.Surface()->pixel(5, 5), f.w->WindowColor());
     QCOMPARE(f.Keys(), QByteArray("\x10\x03") + code);
 }
 
@@ -270,7 +274,7 @@ void TestKeys::mousePressDismissesTextPage()
 {
     QFETCH(bool, bitmapMode);
     WindowFixture f;
-    const QString info = f.k.InfoText;
+    const QString info = f.k.Program().InfoText;
     if (!bitmapMode)
         Action(f.w.get(), "bitmapAction")->trigger();
     QCOMPARE(Bitmap(f.w.get())->isVisible(), bitmapMode);
@@ -287,8 +291,8 @@ void TestKeys::mousePressDismissesTextPage()
     QCOMPARE(f.w->TextPages().TextPageShown, bitmapMode);
     QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(31, 41));
     QVERIFY(!f.w->TextPages().TextPageShown);
-    QCOMPARE(f.k.InfoText, info);
-    QCOMPARE(f.k.DrawCanvas->pixel(5, 5), f.w->WindowColor());
+    QCOMPARE(f.k.Program().InfoText, info);
+    QCOMPARE(f.k.Surface()->pixel(5, 5), f.w->WindowColor());
     QCOMPARE(f.Keys(), QByteArray());
 }
 
@@ -320,7 +324,7 @@ void TestKeys::keysClicksAndCommandsWakeTheLoop()
     // does wakes it. Time moves only when told, ticks are called by hand.
     WindowFixture f;
     ManualClock clock;
-    f.k.Time = &clock;
+    f.k.SetClock(clock);
     RunLoop& loop = f.w->Loop();
     const auto restNow = [&] {
         loop.Wake();
@@ -345,15 +349,15 @@ void TestKeys::keysClicksAndCommandsWakeTheLoop()
 
     // A panel text the step changes wakes it when the next tick shows it.
     QVERIFY(restNow());
-    f.k.StepProcedure = [&] {
-        f.k.Status.SetRight(QStringLiteral("changed"));
+    f.k.Program().StepProcedure = [&] {
+        f.k.Program().Status.SetRight(QStringLiteral("changed"));
         return StepReport{.statusChanged = true};
     };
     loop.Tick();
     loop.Tick();
     QVERIFY(!loop.Resting());
     QCOMPARE(StatusRight(f.w.get())->text(), QStringLiteral("changed"));
-    f.k.Time = &SteadyClock::Shared();
+    f.k.SetClock(SteadyClock::Shared());
 }
 
 QTEST_MAIN(TestKeys)

@@ -1,8 +1,11 @@
 // The whole program in its real window, driven by keys and mouse clicks; the
 // modal dialogs are answered as they appear.
 #include "shell/startup.h"
+#include "kernel/format.h"
 #include "shell/savefolders.h"
 #include "modalresponder.h"
+#include "notedexit.h"
+#include "scriptedfiles.h"
 #include "windowparts.h"
 
 #include <QFileDialog>
@@ -145,12 +148,14 @@ private:
     bool Activate();
     MainWindow* W() { return program->Window.get(); }
     void Start(const QStringList& answers);
-    const QImage& Picture() { return program->K.DrawCanvas->image(); }
+    const QImage& Picture() { return program->K.Surface()->image(); }
 
+    // How the window and the question dialog would have ended the program;
+    // they outlive it.
+    NotedExit windowExit, dialogExit;
+    ScriptedFiles pictureFiles;
     std::unique_ptr<Responder> responder;
     std::unique_ptr<LumorraProgram> program;
-    int ended = -1;
-    int cancelled = 0;
 };
 
 void TestMainWindow::initTestCase()
@@ -170,17 +175,17 @@ bool TestMainWindow::Launch(const QStringList& languageAnswers)
 {
     responder = std::make_unique<Responder>();
     responder->answers = languageAnswers;
-    ended = -1;
-    cancelled = 0;
+    windowExit = NotedExit();
+    dialogExit = NotedExit();
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
-    program->EingabeDialog->Cancelled = [this] { ++cancelled; };
+    program->EingabeDialog->SetProgramExit(dialogExit);
     responder->observe = [this] { return W()->windowTitle(); };
-    W()->EndProgram = [this](int code) { ended = code; };
+    W()->SetProgramExit(windowExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     // The first tick asks for the language.
-    if (!QTest::qWaitFor([this] { return program->K.Language != Language::Unchosen; }, 10000))
+    if (!QTest::qWaitFor([this] { return program->K.Language() != Language::Unchosen; }, 10000))
         return false;
     return Activate();
 }
@@ -205,7 +210,7 @@ void TestMainWindow::languagePromptAndTextPage()
     QVERIFY(Launch({QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("2")}));
     Kernel& k = program->K;
     Simulation& s = program->S;
-    QCOMPARE(k.Language, Language::English);
+    QCOMPARE(k.Language(), Language::English);
     const QString prompt = QStringLiteral("deutsch (1) /  english (2) ?");
     QCOMPARE(responder->prompts, QStringList({prompt, prompt, prompt}));
     QCOMPARE(responder->defaults, QStringList({"1", "0", "3"}));
@@ -222,12 +227,12 @@ void TestMainWindow::languagePromptAndTextPage()
     QCOMPARE(s.Dialogue().Answers.RelativisticAnswer, QChar('n'));
 
     // The English text page is on the bitmap, the information box does not cover it.
-    QCOMPARE(k.InfoFileName, QStringLiteral("eLumorra.txt"));
+    QCOMPARE(k.Program().InfoFileName, QStringLiteral("eLumorra.txt"));
     QVERIFY(W()->TextPages().TextPageShown);
-    QVERIFY(k.InfoText.isEmpty());
+    QVERIFY(k.Program().InfoText.isEmpty());
     QVERIFY(Action(W(), "bitmapAction")->isChecked());
     QVERIFY(W()->Surface().OffscreenBitmap());
-    QCOMPARE(k.DrawCanvas, W()->Surface().OffscreenBitmap());
+    QCOMPARE(k.Surface(), W()->Surface().OffscreenBitmap());
     const QImage& picture = Picture();
     QCOMPARE(picture.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QVERIFY(CountColour(picture, QRect(0, 0, 600, 200), qRgb(0, 0, 0)) > 200);
@@ -239,14 +244,14 @@ void TestMainWindow::languagePromptAndTextPage()
     QTest::keyClick(W(), Qt::Key_Up);
     QVERIFY(W()->TextPages().TextPageShown);
     QVERIFY(Information(W())->isHidden());
-    QCOMPARE(k.KeyBuffer, QByteArray(1, 15));
+    QCOMPARE(k.Keys().Pending(), QByteArray(1, 15));
     QTest::keyClick(W(), 'q');
     QVERIFY(!W()->TextPages().TextPageShown);
-    QCOMPARE(k.InfoText, s.Dialogue().BuildInfoText());
-    QVERIFY(k.InfoText.startsWith(QStringLiteral(" Lumorra  & ")));
-    QCOMPARE(k.KeyBuffer, QByteArray("\x0fq"));
+    QCOMPARE(k.Program().InfoText, s.Dialogue().BuildInfoText());
+    QVERIFY(k.Program().InfoText.startsWith(QStringLiteral(" Lumorra  & ")));
+    QCOMPARE(k.Keys().Pending(), QByteArray("\x0fq"));
     QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0u);
-    QCOMPARE(cancelled, 0);
+    QCOMPARE(dialogExit.calls, 0);
 }
 
 void TestMainWindow::defaultRunToTheEnd()
@@ -257,7 +262,7 @@ void TestMainWindow::defaultRunToTheEnd()
     // A click on the picture clears the text page and queues nothing.
     QTest::mouseClick(Bitmap(W()), Qt::LeftButton, {}, QPoint(200, 200));
     QVERIFY(!W()->TextPages().TextPageShown);
-    QCOMPARE(k.KeyBuffer, QByteArray());
+    QCOMPARE(k.Keys().Pending(), QByteArray());
 
     Start(Answers({}));
     QCOMPARE(responder->prompts.size(), int(QuestionCount));
@@ -282,33 +287,34 @@ void TestMainWindow::defaultRunToTheEnd()
     // Continuous frames keep the run's status in the caption.
     QCOMPARE(W()->windowTitle(), QStringLiteral("Lumorra: ") + s.Dialogue().TextTable[14][2] + s.Dialogue().TextTable[17][2]);
     QCOMPARE(StatusLeft(W())->text(), s.Dialogue().TextTable[18][2]);
-    QCOMPARE(StatusRight(W())->text(), k.Status.Right());
+    QCOMPARE(StatusRight(W())->text(), k.Program().Status.Right());
 
     // The picture at the moment of the photo: the camera's grey rim at its
     // right side, the yellow dots of the light, the white header.
     const QImage& picture = Picture();
-    const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
+    const QRgb grey = ToQRgb(k.TableColor(ColorLightGray));
     QCOMPARE(picture.pixel(k.WorldToScreenX(0) + 40, k.WorldToScreenY(0)) & 0xFFFFFF, grey & 0xFFFFFF);
-    QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorYellow])) > 5 * s.Run().Parameters().RayCount);
+    QVERIFY(CountColour(picture, picture.rect(), ToQRgb(k.TableColor(ColorYellow))) > 5 * s.Run().Parameters().RayCount);
     QVERIFY(s.AnimationRunning());
 
     // The header, word for word: the same lines drawn on a blank surface of
     // the same size in the frame's font by a kernel of its own. Nothing else
     // is drawn in those rows.
     {
-        FixedHost host(k.ScreenWidth(), k.Host->ClientHeight(), k.Host->StatusBarHeight(), k.Host->WindowColor());
-        Kernel ref(host);
+        FixedHost host(k.ScreenWidth(), k.Host().ClientHeight(), k.Host().StatusBarHeight(), k.Host().WindowColor());
+        ProgramContext context;
+        Kernel ref(host, context);
         Canvas blank(picture.width(), picture.height());
-        blank.font = k.DrawCanvas->font;
-        ref.DrawCanvas = &blank;
-        ref.ColorTable = k.ColorTable;
-        ref.DisplayWidth = k.DisplayWidth;
-        ref.DisplayHeight = k.DisplayHeight;
-        ref.BackColor = k.BackColor;
+        blank.font = k.Surface()->font;
+        ref.AttachSurface(&blank);
+        ref.InitPalette();
+        QVERIFY(ref.Palette().Entries() == k.Palette().Entries());
+        ref.SetDisplaySize(k.DisplayWidth(), k.DisplayHeight());
+        ref.SetBackColor(k.BackColor());
         ref.ClearGraphics();
-        const int ch = k.CharHeight;
+        const int ch = k.CharHeight();
         ref.SetTextAlign(AlignH::Left, AlignV::Bottom);
-        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + Kernel::FormatReal(s.Run().Scene().PhotoTime, {2, 1}) + QStringLiteral(", x0 = -15"),
+        ref.TextAt(0, 2 * ch, QStringLiteral(" t0 =") + FormatReal(s.Run().Scene().PhotoTime, {2, 1}) + QStringLiteral(", x0 = -15"),
                    ColorWhite);
         // At the photo the light has left every point: the time turns yellow.
         ref.TextAt(0, 3 * ch, QStringLiteral(" t  =  0.0"), ColorYellow);
@@ -317,7 +323,7 @@ void TestMainWindow::defaultRunToTheEnd()
         ref.TextAt(ref.ScreenWidth(), 3 * ch, s.Dialogue().TextTable[21][2], ColorWhite);
         ref.TextAt(ref.ScreenWidth(), 4 * ch, s.Dialogue().TextTable[22][2], ColorWhite);
         const QImage expected = blank.image();
-        QVERIFY(CountColour(expected, QRect(0, 0, expected.width(), 4 * ch), ToQRgb(k.ColorTable[ColorWhite])) > 200);
+        QVERIFY(CountColour(expected, QRect(0, 0, expected.width(), 4 * ch), ToQRgb(k.TableColor(ColorWhite))) > 200);
         QCOMPARE(DifferingRows(picture, expected, 4 * ch), 0);
     }
 
@@ -399,8 +405,8 @@ void TestMainWindow::badParametersThenGoodStart()
     QCOMPARE(s.SimTime(), 0.0);
     const Kernel& k = program->K;
     const QImage& picture = Picture();
-    const int outline = CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorLightRed])) +
-                        CountColour(picture, picture.rect(), ToQRgb(k.ColorTable[ColorRed]));
+    const int outline = CountColour(picture, picture.rect(), ToQRgb(k.TableColor(ColorLightRed))) +
+                        CountColour(picture, picture.rect(), ToQRgb(k.TableColor(ColorRed)));
     QVERIFY2(outline > 20, qPrintable(QString::number(outline)));
     // The README's picture of a finished run comes from here.
     const QByteArray screenshot = qgetenv("LUMORRA_SCREENSHOT");
@@ -442,7 +448,7 @@ void TestMainWindow::informationPage()
     QVERIFY(Information(W())->isVisible());
     QTest::keyClick(W(), 'a');
     QVERIFY(Information(W())->isHidden());
-    QCOMPARE(k.KeyBuffer, QByteArray("\x13xa"));
+    QCOMPARE(k.Keys().Pending(), QByteArray("\x13xa"));
 }
 
 void TestMainWindow::grafikMenu()
@@ -456,14 +462,14 @@ void TestMainWindow::grafikMenu()
     QVERIFY(Action(w, "copyToClipboardAction")->isEnabled());
     QVERIFY(!Action(w, "pasteFromClipboardAction")->isEnabled());
     QVERIFY(Bitmap(w)->isVisible());
-    QCOMPARE(k.DrawCanvas, w->Surface().OffscreenBitmap());
+    QCOMPARE(k.Surface(), w->Surface().OffscreenBitmap());
 
     Action(w, "colourAction")->trigger();
     QCOMPARE(Action(w, "colourAction")->text(), QStringLiteral("schwarzweiß"));
-    QVERIFY(k.DrawCanvas->isMonochrome());
+    QVERIFY(k.Surface()->isMonochrome());
     Action(w, "colourAction")->trigger();
     QCOMPARE(Action(w, "colourAction")->text(), QStringLiteral("farbig"));
-    QVERIFY(!k.DrawCanvas->isMonochrome());
+    QVERIFY(!k.Surface()->isMonochrome());
 
     Action(w, "copyToClipboardAction")->trigger();
     QVERIFY(Action(w, "pasteFromClipboardAction")->isEnabled());
@@ -475,22 +481,22 @@ void TestMainWindow::grafikMenu()
     QVERIFY(!Action(w, "copyToClipboardAction")->isEnabled());
     QVERIFY(!Action(w, "pasteFromClipboardAction")->isEnabled());
     QVERIFY(Bitmap(w)->isHidden());
-    QCOMPARE(k.DrawCanvas, &w->Surface().WindowCanvas());
+    QCOMPARE(k.Surface(), &w->Surface().WindowCanvas());
     Start({QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"), QString(), QString(), QString(),
            QString(), QStringLiteral("10"), QStringLiteral("1")});
     QVERIFY(QTest::qWaitFor([&] { return !program->S.AnimationRunning(); }, 30000));
     QVERIFY(w->Loop().FramesDrawn() >= 10);
     QCOMPARE(w->Loop().FramesShown(), w->Loop().FramesDrawn());
     const QImage shown = Client(w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb grey = ToQRgb(k.ColorTable[ColorLightGray]);
+    const QRgb grey = ToQRgb(k.TableColor(ColorLightGray));
     const int cx = k.WorldToScreenX(0), cy = k.WorldToScreenY(0);
     // The camera's right rim, below the axis of the finished picture.
-    QCOMPARE(k.DrawCanvas->pixel(cx + 40, cy + 20), k.ColorTable[ColorLightGray]);
+    QCOMPARE(k.Surface()->pixel(cx + 40, cy + 20), k.TableColor(ColorLightGray));
     QCOMPARE(shown.pixel(cx + 40, cy + 20) & 0xFFFFFF, grey & 0xFFFFFF);
 
     // "Grafik löschen" clears to the window colour.
     QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(k.DrawCanvas->pixel(cx + 40, cy + 20), Pack(0, 0, 0));
+    QCOMPARE(k.Surface()->pixel(cx + 40, cy + 20), Pack(0, 0, 0));
     QCOMPARE(w->ErrorsShown(), 0);
 }
 
@@ -521,7 +527,8 @@ void TestMainWindow::saveThroughTheMenuAndEnd()
 
     QVERIFY(Activate());
     QTest::keyClick(W(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(ended, 0);
+    QCOMPARE(windowExit.calls, 1);
+    QCOMPARE(windowExit.code, 0);
     QVERIFY(!W()->isVisible());
     QVERIFY(!W()->Loop().IsActive());
 }
@@ -535,10 +542,11 @@ void TestMainWindow::saveProposalsCountUp()
     RememberSaveFolder(SaveKind::Picture, dir.filePath(QStringLiteral("earlier.bmp")));
     QStringList proposals;
     QString choice;  // empty: take the proposal
-    W()->ChooseSaveFile = [&](const QString& proposal) {
+    pictureFiles.save = [&](const QString& proposal) {
         proposals << proposal;
         return choice.isEmpty() ? proposal : choice;
     };
+    W()->SetPictureFiles(pictureFiles);
     for (int i = 0; i < 3; ++i)
         Action(W(), "savePictureAction")->trigger();
     // A file of another name is proposed again as it is.
@@ -570,7 +578,7 @@ void TestMainWindow::paintsKeepTheNewerPicture()
     QVERIFY(Action(w, "pasteFromClipboardAction")->isEnabled());
     QTest::keyClick(w, 'x');
     Action(w, "clearAction")->trigger();
-    const Canvas* surface = k.DrawCanvas;
+    const Canvas* surface = k.Surface();
     const QImage newer = Picture().copy();
     QCOMPARE(newer.pixel(5, 5) & 0xFFFFFF, 0u);
 
@@ -586,13 +594,13 @@ void TestMainWindow::paintsKeepTheNewerPicture()
     Menu(w, "pictureMenu")->close();
     w->repaint();
     QTest::qWait(50);  // the exposes the closed menu leaves behind
-    QCOMPARE(k.DrawCanvas, surface);
+    QCOMPARE(k.Surface(), surface);
     QVERIFY(Picture() == newer);
     QCOMPARE(Bitmap(w)->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0u);
 
     // "Clipboard -> Bitmap" brings the copy in, and shows it.
     Action(w, "pasteFromClipboardAction")->trigger();
-    QCOMPARE(k.DrawCanvas, surface);
+    QCOMPARE(k.Surface(), surface);
     QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(Bitmap(w)->grab().toImage().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(w->ErrorsShown(), 0);
@@ -606,8 +614,8 @@ void TestMainWindow::windowModeInTheWindowColour()
     QTest::keyClick(w, 'x');
     QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(Bitmap(w)->isHidden());
-    QCOMPARE(k.DrawCanvas, &w->Surface().WindowCanvas());
-    QCOMPARE(w->WindowColor(), k.ColorTable[ColorBlack]);
+    QCOMPARE(k.Surface(), &w->Surface().WindowCanvas());
+    QCOMPARE(w->WindowColor(), k.TableColor(ColorBlack));
     // Nothing was drawn on the window's own surface: all of it is black, and
     // so is what the window shows above the status bar.
     const QRect area(0, 0, k.ScreenWidth(), k.ScreenHeight());
@@ -657,7 +665,7 @@ void TestMainWindow::stepErrorShownOncePerText()
         QString text = QStringLiteral("first failure");
     };
     const auto failing = std::make_shared<Failing>();
-    program->K.StepProcedure = [failing]() -> StepReport {
+    program->K.Program().StepProcedure = [failing]() -> StepReport {
         ++failing->calls;
         throw Error(failing->text.toStdString());
     };
@@ -672,7 +680,7 @@ void TestMainWindow::stepErrorShownOncePerText()
     QCOMPARE(responder->messages, QStringList({"first failure", "second failure"}));
     QCOMPARE(W()->ErrorsShown(), 2);
     QVERIFY(W()->Loop().IsActive());
-    program->K.StepProcedure = [] { return StepReport{}; };
+    program->K.Program().StepProcedure = [] { return StepReport{}; };
 }
 
 void TestMainWindow::abbruchEndsTheEventLoop()
@@ -681,7 +689,7 @@ void TestMainWindow::abbruchEndsTheEventLoop()
     // application's event loop. Esc at the language prompt ends it.
     responder = std::make_unique<Responder>();
     responder->cancel = true;
-    ended = -1;
+    windowExit = NotedExit();
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp();
     QTimer failsafe;
@@ -695,14 +703,15 @@ void TestMainWindow::abbruchEndsTheEventLoop()
     QCOMPARE(responder->prompts, QStringList{QStringLiteral("deutsch (1) /  english (2) ?")});
     QCOMPARE(responder->messages, QStringList());
     QCOMPARE(W()->ErrorsShown(), 0);
-    QCOMPARE(program->K.Language, Language::Unchosen);  // nothing was taken as an answer
+    QCOMPARE(program->K.Language(), Language::Unchosen);  // nothing was taken as an answer
     QVERIFY(!program->EingabeDialog->isVisible());
     QVERIFY(!W()->Loop().IsActive());
 
     // Closed afterwards, the window goes cleanly.
-    W()->EndProgram = [this](int c) { ended = c; };
+    W()->SetProgramExit(windowExit);
     QVERIFY(W()->close());
-    QCOMPARE(ended, 0);
+    QCOMPARE(windowExit.calls, 1);
+    QCOMPARE(windowExit.code, 0);
     QVERIFY(!W()->isVisible());
 }
 
@@ -710,13 +719,14 @@ void TestMainWindow::windowGivesTheHostBack()
 {
     // The kernel may outlive its window: afterwards it asks its first host again.
     FixedHost boot{320, 200, 10};
-    Kernel k{boot, QStringLiteral("/opt/demo/Demo")};
+    ProgramContext context;
+    Kernel k{boot, context, QStringLiteral("/opt/demo/Demo")};
     auto w = std::make_unique<MainWindow>(k);
-    QCOMPARE(k.Host, static_cast<KernelHost*>(w.get()));
-    QVERIFY(k.DrawCanvas);
+    QCOMPARE(&k.Host(), static_cast<KernelHost*>(w.get()));
+    QVERIFY(k.Surface());
     w.reset();
-    QCOMPARE(k.Host, static_cast<KernelHost*>(&boot));
-    QCOMPARE(k.DrawCanvas, nullptr);
+    QCOMPARE(&k.Host(), static_cast<KernelHost*>(&boot));
+    QCOMPARE(k.Surface(), nullptr);
     QCOMPARE(k.ScreenHeight(), 190);
 }
 

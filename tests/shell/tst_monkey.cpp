@@ -5,6 +5,8 @@
 // its times must have stayed finite throughout.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
+#include "scriptedfiles.h"
 #include "windowparts.h"
 
 #include <QElapsedTimer>
@@ -114,16 +116,26 @@ private slots:
 
 private:
     MainWindow* W() { return program->Window.get(); }
+    // The program started, the language chosen, its window active.
+    void Launch();
+    void ChoosePictureFiles();
+    // Random keys, clicks, commands and resizes until the count or the time
+    // is up, each followed by the loop's ticks; gives the number done.
+    int RandomEvents();
+    // Afterwards the window still ticks, and a sane run draws frames and shows them.
+    void StillAnswers();
     void RandomKey();
     void RandomClick();
     void RandomCommand();
 
     QRandomGenerator rng{Seed()};
     QTemporaryDir dir;
+    // How the window and the question dialog would have ended the program,
+    // and the files its pictures go to; they outlive it.
+    NotedExit windowExit, dialogExit;
+    ScriptedFiles pictureFiles;
     std::unique_ptr<Responder> responder;
     std::unique_ptr<LumorraProgram> program;
-    int cancelled = 0;
-    int ended = -1;
     int starts = 0;
 };
 
@@ -147,7 +159,7 @@ void TestMonkey::RandomKey()
         // for ever (the wait handles no events): keep it short, counting the
         // keys still waiting for a frame.
         char c = "e+-"[rng.bounded(3)];
-        if (c == '-' && (program->S.PauseMs() > 8 || program->K.KeyBuffer.contains('-')))
+        if (c == '-' && (program->S.PauseMs() > 8 || program->K.Keys().Pending().contains('-')))
             c = '+';
         QTest::keyClick(W(), c);
     } else if (kind < 6) {
@@ -203,17 +215,25 @@ void TestMonkey::RandomCommand()
     }
 }
 
-void TestMonkey::randomUse()
+void TestMonkey::Launch()
 {
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     responder = std::make_unique<Responder>(rng, program->S);
-    Simulation& s = program->S;
-    Kernel& k = program->K;
     program->StartUp();
     // Esc is never pressed, but a cancelled question must not end the test program.
-    program->EingabeDialog->Cancelled = [this] { ++cancelled; };
+    program->EingabeDialog->SetProgramExit(dialogExit);
     MainWindow* w = W();
-    w->EndProgram = [this](int code) { ended = code; };
+    w->SetProgramExit(windowExit);
+    ChoosePictureFiles();
+    w->SetPictureFiles(pictureFiles);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitFor([this] { return program->K.Language() != Language::Unchosen; }, 10000));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+void TestMonkey::ChoosePictureFiles()
+{
     // Saving writes into the temporary folder; loading takes what was saved
     // there, or a file that is no picture, or one that does not exist.
     const QString saved = dir.filePath(QStringLiteral("monkey.BMP"));
@@ -223,8 +243,8 @@ void TestMonkey::randomUse()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a bitmap");
     }
-    w->ChooseSaveFile = [&](const QString&) { return rng.bounded(4) == 0 ? QString() : saved; };
-    w->ChooseLoadFile = [&](const QString&) {
+    pictureFiles.save = [this, saved](const QString&) { return rng.bounded(4) == 0 ? QString() : saved; };
+    pictureFiles.load = [this, saved, notAPicture](const QString&) {
         switch (rng.bounded(4)) {
         case 0: return QString();
         case 1: return notAPicture;
@@ -232,11 +252,12 @@ void TestMonkey::randomUse()
         default: return saved;
         }
     };
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QVERIFY(QTest::qWaitFor([&] { return k.Language != Language::Unchosen; }, 10000));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+}
 
+int TestMonkey::RandomEvents()
+{
+    const Simulation& s = program->S;
+    MainWindow* w = W();
     QElapsedTimer clock;
     clock.start();
     int events = 0, keys = 0, clicks = 0, commands = 0, resizes = 0;
@@ -262,23 +283,28 @@ void TestMonkey::randomUse()
         QCoreApplication::processEvents();
         const QByteArray where = QStringLiteral("event %1: SimTime %2, TimeStep %3")
                                      .arg(events).arg(s.SimTime()).arg(s.Timeline().Step()).toUtf8();
-        QVERIFY2(std::isfinite(s.SimTime()) && std::isfinite(s.Timeline().Step()), where.constData());
-        QVERIFY2(s.PauseMs() >= 0, where.constData());
-        QVERIFY2(QApplication::activeModalWidget() == nullptr, where.constData());
-        QCOMPARE(cancelled, 0);
-        QCOMPARE(ended, -1);
+        [&] {   // a failed check ends the events
+            QVERIFY2(std::isfinite(s.SimTime()) && std::isfinite(s.Timeline().Step()), where.constData());
+            QVERIFY2(s.PauseMs() >= 0, where.constData());
+            QVERIFY2(QApplication::activeModalWidget() == nullptr, where.constData());
+            QCOMPARE(dialogExit.calls, 0);
+            QCOMPARE(windowExit.calls, 0);
+        }();
+        if (QTest::currentTestFailed())
+            break;
     }
     qInfo("%d events in %lld ms: %d keys, %d clicks, %d commands (%d starts, %d questions), %d resizes, "
           "%d error boxes, %ld frames drawn, %ld shown",
           events, clock.elapsed(), keys, clicks, commands, starts, responder->questions, resizes,
           int(responder->messages.size()), w->Loop().FramesDrawn(), w->Loop().FramesShown());
-    QStringList kinds = responder->messages;
-    kinds.removeDuplicates();
-    for (const QString& m : kinds)
-        qInfo("error box (%lld times): %s", responder->messages.count(m), qPrintable(m));
-    QVERIFY(events >= 500);
-    QCOMPARE(w->ErrorsShown(), int(responder->messages.size()));
-    QVERIFY(w->isVisible());
+    return events;
+}
+
+void TestMonkey::StillAnswers()
+{
+    Simulation& s = program->S;
+    Kernel& k = program->K;
+    MainWindow* w = W();
     // Frames drawn while the window was too small to show its picture were
     // never shown; from here on, with the whole screen, every frame must be.
     w->setGeometry(w->screen()->availableGeometry());
@@ -286,12 +312,13 @@ void TestMonkey::randomUse()
     QTRY_COMPARE(Client(w)->size(), w->size() - QSize(0, w->menuBar()->height() + Widget(w, "toolBar")->height()));
 
     // The window still answers: a tick brings a new status text to its panel...
-    k.Status.SetRight(QStringLiteral("still here"));
+    k.Program().Status.SetRight(QStringLiteral("still here"));
     QTRY_COMPARE(StatusRight(w)->text(), QStringLiteral("still here"));
 
     // ... and a sane run starts and draws frames. Keys typed ahead would still
     // be taken one per frame (an "e" among them switching to single steps): drop them.
-    k.KeyBuffer.clear();
+    while (k.KeyWaiting())
+            k.ReadKeyCode();
     responder->script = {QStringLiteral("s"), QStringLiteral("y"), QStringLiteral("f"), QStringLiteral("n"),
                          QStringLiteral("100"), QStringLiteral("0.8"), QStringLiteral("-15"), QStringLiteral("13"),
                          QStringLiteral("100"), QStringLiteral("0")};
@@ -310,11 +337,31 @@ void TestMonkey::randomUse()
     QVERIFY2(QTest::qWaitFor([&] { return w->Loop().FramesDrawn() >= drawn + 5; }, 20000),
              qPrintable(QStringLiteral("frames %1 -> %2, single step %3, pause %4, keys %5")
                             .arg(drawn).arg(w->Loop().FramesDrawn()).arg(s.SingleStep()).arg(s.PauseMs())
-                            .arg(QString::fromLatin1(k.KeyBuffer.toHex()))));
+                            .arg(QString::fromLatin1(k.Keys().Pending().toHex()))));
     QVERIFY(std::isfinite(s.SimTime()) && s.SimTime() <= 0 && s.SimTime() > -231.25);
     QCOMPARE(w->Loop().FramesDrawn() - w->Loop().FramesShown(), unshown);
-    QCOMPARE(cancelled, 0);
-    QCOMPARE(ended, -1);
+}
+
+void TestMonkey::randomUse()
+{
+    Launch();
+    if (QTest::currentTestFailed())
+        return;
+    const int events = RandomEvents();
+    if (QTest::currentTestFailed())
+        return;
+    QStringList kinds = responder->messages;
+    kinds.removeDuplicates();
+    for (const QString& m : kinds)
+        qInfo("error box (%lld times): %s", responder->messages.count(m), qPrintable(m));
+    QVERIFY(events >= 500);
+    QCOMPARE(W()->ErrorsShown(), int(responder->messages.size()));
+    QVERIFY(W()->isVisible());
+    StillAnswers();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(dialogExit.calls, 0);
+    QCOMPARE(windowExit.calls, 0);
 
     program.reset();
     responder.reset();

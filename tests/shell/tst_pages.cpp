@@ -21,18 +21,17 @@ namespace {
 // drawing on a screen-sized surface.
 struct Fixture {
     FixedHost host{640, 480, 22, Pack(0, 0, 0)};
-    Kernel k{host};
+    ProgramContext context;
+    Kernel k{host, context};
     Canvas surface{800, 600};
 
     Fixture()
     {
-        k.DisplayWidth = 800;
-        k.DisplayHeight = 600;
-        k.DrawCanvas = &surface;
+        k.SetDisplaySize(800, 600);
+        k.AttachSurface(&surface);
         k.ResetColorTable();
-        k.CharWidth = surface.textWidth(QStringLiteral("T"));
-        k.CharHeight = surface.textHeight(QStringLiteral("T"));
-        k.SetTextCursor(k.CharWidth, k.CharHeight);
+        k.UseWindowFont();
+        k.SetTextCursor(k.CharWidth(), k.CharHeight());
         k.ClearGraphics();
     }
 };
@@ -130,10 +129,10 @@ void TestPages::informationPageBox()
     // its cell and at the same distance from the left of its text, so the
     // ink shows where each line was written.
     Fixture f;
-    f.k.InfoText = QStringLiteral("HHH & HHH & & HHHHHHHH & HH");
-    Canvas* before = f.k.DrawCanvas;
+    f.k.Program().InfoText = QStringLiteral("HHH & HHH & & HHHHHHHH & HH");
+    Canvas* before = f.k.Surface();
     const InfoPage page = DrawInformationPage(f.k, QSize(640, 480));
-    QCOMPARE(f.k.DrawCanvas, before);
+    QCOMPARE(f.k.Surface(), before);
     QVERIFY(page.canvas);
 
     Canvas measure(1, 1);
@@ -147,12 +146,12 @@ void TestPages::informationPageBox()
     const Canvas& c = *page.canvas;
     QCOMPARE(c.width(), width);
     QCOMPARE(c.height(), 7 * pitch);
-    const PackedColor rim = f.k.ColorTable[ColorRed];
+    const PackedColor rim = f.k.TableColor(ColorRed);
     QCOMPARE(c.pixel(0, 0), rim);
     QCOMPARE(c.pixel(0, 10), rim);
     QCOMPARE(c.pixel(width - 1, 10), rim);
     QCOMPARE(c.pixel(10, 7 * pitch - 1), rim);
-    QCOMPARE(c.pixel(3, 3), f.k.ColorTable[ColorWhite]);
+    QCOMPARE(c.pixel(3, 3), f.k.TableColor(ColorWhite));
     QCOMPARE(f.k.Fill().BorderColor(), ColorRed);
 
     // The runs of rows with red text inside the rim, and each run's leftmost ink.
@@ -207,7 +206,7 @@ void TestPages::informationPageBox()
 void TestPages::informationPageWiderThanWindow()
 {
     Fixture f;
-    f.k.InfoText = QString(60, QLatin1Char('W'));
+    f.k.Program().InfoText = QString(60, QLatin1Char('W'));
     const InfoPage page = DrawInformationPage(f.k, QSize(300, 200));
     QVERIFY(page.geometry.width() > 300);
     QVERIFY(page.geometry.left() < 0);
@@ -347,11 +346,12 @@ void TestPages::titleAndInfoFileFromProgramPath()
     QFETCH(QString, title);
     QFETCH(QString, infoFile);
     FixedHost host{10, 10};
-    Kernel k{host, executable};
-    ShellInit(k, executable);
-    QCOMPARE(k.ProgramTitle, title);
-    QCOMPARE(k.InfoFileName, infoFile);
-    QVERIFY(k.StepProcedure && k.InputProcedure);
+    ProgramContext context;
+    Kernel k{host, context, executable};
+    ShellInit(context, executable);
+    QCOMPARE(k.Program().ProgramTitle, title);
+    QCOMPARE(k.Program().InfoFileName, infoFile);
+    QVERIFY(k.Program().StepProcedure && k.Program().InputProcedure);
 }
 
 void TestPages::installedAnywhere()
@@ -390,7 +390,7 @@ void TestPages::showTextFile()
     QTemporaryDir dir;
     const QString path = WriteFile(dir, QStringLiteral("page.txt"), "WWWWWWWWWW\nsecond\n");
     Fixture f;
-    f.k.InfoText = QStringLiteral("about");
+    f.k.Program().InfoText = QStringLiteral("about");
     f.surface.font.name = QStringLiteral("Courier New");
     f.surface.font.size = 10;
     TextPageState state;
@@ -399,30 +399,30 @@ void TestPages::showTextFile()
     ShowTextFile(f.k, state, path, 12);
     QVERIFY(state.TextPageShown);
     QCOMPARE(state.SavedInfoText, QStringLiteral("about"));
-    QVERIFY(f.k.InfoText.isEmpty());
+    QVERIFY(f.k.Program().InfoText.isEmpty());
     // The font is back; the cell keeps the page font's size.
     QCOMPARE(f.surface.font.name, QStringLiteral("Courier New"));
     QCOMPARE(f.surface.font.size, 10);
     Canvas pageFont(1, 1);
     pageFont.font.name = QStringLiteral("Courier");
     pageFont.font.size = 12;
-    QCOMPARE(f.k.CharHeight, pageFont.textHeight(QStringLiteral("T")));
-    QCOMPARE(f.k.CharWidth, pageFont.textWidth(QStringLiteral("T")));
+    QCOMPARE(f.k.CharHeight(), pageFont.textHeight(QStringLiteral("T")));
+    QCOMPARE(f.k.CharWidth(), pageFont.textWidth(QStringLiteral("T")));
     // An empty line first, then the two lines, each one cell lower.
-    QCOMPARE(f.k.Text().CursorY(), cursorY + 3 * f.k.CharHeight);
+    QCOMPARE(f.k.Text().CursorY(), cursorY + 3 * f.k.CharHeight());
 
     // The drawing area (client less status bar) is white; beyond it the surface
     // keeps the window colour; the text is black.
-    const PackedColor white = f.k.ColorTable[ColorWhite];
+    const PackedColor white = f.k.TableColor(ColorWhite);
     QCOMPARE(f.surface.pixel(639, 457), white);
     QCOMPARE(f.surface.pixel(0, 0), white);
     QCOMPARE(f.surface.pixel(645, 10), Pack(0, 0, 0));
     QCOMPARE(f.surface.pixel(10, 470), Pack(0, 0, 0));
-    QVERIFY(CountPixels(f.surface, QRect(0, 0, 640, 80), f.k.ColorTable[ColorBlack]) > 50);
+    QVERIFY(CountPixels(f.surface, QRect(0, 0, 640, 80), f.k.TableColor(ColorBlack)) > 50);
 
     QVERIFY(DismissTextPage(f.k, state));
     QVERIFY(!state.TextPageShown);
-    QCOMPARE(f.k.InfoText, QStringLiteral("about"));
+    QCOMPARE(f.k.Program().InfoText, QStringLiteral("about"));
     QCOMPARE(f.surface.pixel(10, 10), Pack(0, 0, 0));
     QVERIFY(!DismissTextPage(f.k, state));
 }
@@ -430,11 +430,11 @@ void TestPages::showTextFile()
 void TestPages::showTextFileMissing()
 {
     Fixture f;
-    f.k.InfoText = QStringLiteral("about");
+    f.k.Program().InfoText = QStringLiteral("about");
     TextPageState state;
     ShowTextFile(f.k, state, QStringLiteral("/nonexistent/folder/x.txt"), 12);
     QVERIFY(!state.TextPageShown);
-    QCOMPARE(f.k.InfoText, QStringLiteral("about"));
+    QCOMPARE(f.k.Program().InfoText, QStringLiteral("about"));
     QCOMPARE(f.surface.pixel(10, 10), Pack(0, 0, 0));
 }
 

@@ -4,6 +4,11 @@
 
 #include "shell/parameterform.h"
 
+#include "dialogue/presets.h"
+#include "model/parameters.h"
+#include "model/preparedrun.h"
+#include "model/questions.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,12 +38,13 @@ QString ShippedPresets()
 // The text table in one language, as the window holds it.
 struct Texts {
     FixedHost host{800, 600};
-    Kernel K{host};
+    ProgramContext context;
+    Kernel K{host, context};
     Simulation sim{K};
     explicit Texts(Language language)
     {
         sim.InitTexts();
-        K.Language = language;
+        K.SetLanguage(language);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "shell/questiondialog.h"
 
 #include "shell/dialoglayout.h"
+#include "notedexit.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -107,8 +108,9 @@ private slots:
         QFETCH(int, editWidth);
         QFETCH(int, okLeft);
         QFETCH(int, escLeft);
+        NotedExit exit;
         TEingabeDialog d;
-        d.Cancelled = [] {};
+        d.SetProgramExit(exit);
         const Seen seen = AskWith(d, QStringLiteral("a?"), answer, Language::German, PressEnter);
         QVERIFY(seen.modal);
         QCOMPARE(seen.clientWidth, dialogWidth - TEingabeDialog::FrameWidth);
@@ -120,8 +122,9 @@ private slots:
 
     void widePromptAndEditWidthCarriedOver()
     {
+        NotedExit exit;
         TEingabeDialog d;
-        d.Cancelled = [] {};
+        d.SetProgramExit(exit);
         const QString prompt = QString(60, QLatin1Char('M')) + QStringLiteral(" ?");
         const int pw = QFontMetrics(d.Label1->font()).horizontalAdvance(prompt);
         QVERIFY(pw > 274);  // wider than the standard dialog allows
@@ -172,9 +175,9 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, expected);
+        NotedExit cancels;
         TEingabeDialog d;
-        int cancels = 0;
-        d.Cancelled = [&] { ++cancels; };
+        d.SetProgramExit(cancels);
         QString answer = QStringLiteral("0,5");
         const Seen seen = AskWith(d, QStringLiteral("v ="), answer, Language::German, [&](TEingabeDialog& dlg) {
             QTest::keyClicks(KeyTarget(dlg), typed);
@@ -185,7 +188,7 @@ private slots:
         QCOMPARE(seen.editText, QStringLiteral("0,5"));
         QCOMPARE(seen.selected, QStringLiteral("0,5"));
         QCOMPARE(answer, expected);
-        QCOMPARE(cancels, 0);
+        QCOMPARE(cancels.calls, 0);
         QVERIFY(!d.IsVisible());
     }
 
@@ -199,13 +202,11 @@ private slots:
     void cancelling()
     {
         QFETCH(int, how);
+        NotedExit cancels;
         TEingabeDialog d;
-        int cancels = 0;
         bool visibleWhenCancelled = false;
-        d.Cancelled = [&] {
-            ++cancels;
-            visibleWhenCancelled = d.isVisible();
-        };
+        cancels.seen = [&] { visibleWhenCancelled = d.isVisible(); };
+        d.SetProgramExit(cancels);
         QString answer = QStringLiteral("7");
         const Seen seen = AskWith(d, QStringLiteral("n ="), answer, Language::German, [&](TEingabeDialog& dlg) {
             QTest::keyClicks(KeyTarget(dlg), QStringLiteral("8"));
@@ -217,9 +218,25 @@ private slots:
                 dlg.close();
         });
         QVERIFY(seen.closedByAction);
-        QCOMPARE(cancels, 1);
+        QCOMPARE(cancels.calls, 1);
+        QCOMPARE(cancels.code, 0);
         QVERIFY(visibleWhenCancelled);
         QCOMPARE(answer, QStringLiteral("8"));  // the edit text, however it closed
+    }
+
+    void cancellingThatEndsTheProgram()
+    {
+        // When the exit ends the program (the application's does), Ask raises
+        // ProgramEnding, so nobody takes the edit text for an answer.
+        NotedExit ending;
+        ending.ends = true;
+        TEingabeDialog d;
+        d.SetProgramExit(ending);
+        QString answer = QStringLiteral("7");
+        const auto escape = [](TEingabeDialog& dlg) { QTest::keyClick(KeyTarget(dlg), Qt::Key_Escape); };
+        QVERIFY_THROWS_EXCEPTION(ProgramEnding, AskWith(d, QStringLiteral("n ="), answer, Language::German, escape));
+        QCOMPARE(ending.calls, 1);
+        QVERIFY(!d.IsVisible());
     }
 
     void enterPressesTheFocusedButton_data()
@@ -238,9 +255,9 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(QString, focused);
         QFETCH(bool, cancelled);
+        NotedExit cancels;
         TEingabeDialog d;
-        int cancels = 0;
-        d.Cancelled = [&] { ++cancels; };
+        d.SetProgramExit(cancels);
         QString focusAtEnter;
         QString answer = QStringLiteral("5");
         const Seen seen = AskWith(d, QStringLiteral("n ="), answer, Language::German, [&](TEingabeDialog& dlg) {
@@ -251,7 +268,7 @@ private slots:
         });
         QCOMPARE(focusAtEnter, focused);
         QVERIFY(seen.closedByAction);
-        QCOMPARE(cancels, cancelled ? 1 : 0);
+        QCOMPARE(cancels.calls, cancelled ? 1 : 0);
         QCOMPARE(d.result(), cancelled ? int(QDialog::Rejected) : int(QDialog::Accepted));
     }
 

@@ -1,21 +1,50 @@
 // The run loop's rest, on a manual clock: ticks are called by hand, so no
 // test waits for the timer.
 #include "shell/runloop.h"
+#include "shell/loopdisplay.h"
+#include "shell/loopprogram.h"
 
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace lumorra;
 using namespace std::chrono_literals;
 
 namespace {
 
+// The window and the hosted program as the loop sees them: each part does
+// what the test puts there, or nothing.
+struct StandIn : LoopDisplay, LoopProgram {
+    std::function<bool()> refresh;
+    std::function<void()> frame, prompt;
+    std::function<std::optional<Clock::TimePoint>()> due;
+    QStringList errors;
+
+    bool RefreshStatus() override { return refresh ? refresh() : false; }
+    void ShowFrame() override
+    {
+        if (frame)
+            frame();
+    }
+    void ReportError(const QString& message) override { errors << message; }
+    void ShowPrompt() override
+    {
+        if (prompt)
+            prompt();
+    }
+    std::optional<Clock::TimePoint> NextDue() override { return due ? due() : std::nullopt; }
+};
+
 // A loop over a kernel whose step counts its calls; time moves only when told.
 struct Rig {
     FixedHost host{320, 240};
     ManualClock clock;
-    Kernel k{host};
+    ProgramContext context;
+    Kernel k{host, context};
     Canvas surface{320, 240};
+    StandIn stand;
     std::unique_ptr<RunLoop> loop;
     int steps = 0;
     // What the next steps do besides counting, and report.
@@ -23,13 +52,15 @@ struct Rig {
 
     Rig()
     {
-        k.Time = &clock;
-        k.DrawCanvas = &surface;
-        k.StepProcedure = [this] {
+        k.SetClock(clock);
+        k.AttachSurface(&surface);
+        k.Program().StepProcedure = [this] {
             ++steps;
             return action ? action() : StepReport{};
         };
         loop = std::make_unique<RunLoop>(k);
+        loop->SetDisplay(&stand);
+        loop->SetProgram(&stand);
     }
 
     // Ticks every millisecond until ms milliseconds have passed.
@@ -98,9 +129,9 @@ void TestRunLoop::changeWakesIt()
     QFETCH(QString, change);
     Rig r;
     bool statusChanged = false;
-    r.loop->RefreshStatus = [&] { return std::exchange(statusChanged, false); };
+    r.stand.refresh = [&] { return std::exchange(statusChanged, false); };
     int framesShown = 0;
-    r.loop->ShowFrame = [&] { ++framesShown; };
+    r.stand.frame = [&] { ++framesShown; };
     r.RestNow();
     QVERIFY(r.loop->Resting());
 
@@ -108,7 +139,7 @@ void TestRunLoop::changeWakesIt()
     if (change == QLatin1String("wake")) {
         r.loop->Wake();
     } else if (change == QLatin1String("key")) {
-        r.k.KeyBuffer = "e";
+        r.k.QueueKey('e');
         r.action = [&] {
             r.k.ReadKeyCode();
             return StepReport{.keysTaken = true};
@@ -157,7 +188,7 @@ void TestRunLoop::wakesInTimeForTheNextFrame()
     QFETCH(int, interval);
     Rig r;
     std::optional<Clock::TimePoint> due;
-    r.loop->NextDue = [&] { return due; };
+    r.stand.due = [&] { return due; };
     r.loop->Tick();
     r.TickFor(499);
     due = r.clock.Now() + 1ms + std::chrono::microseconds(dueInUs);
@@ -192,7 +223,7 @@ void TestRunLoop::promptAfterTheTick()
     int asked = 0;
     bool inTick = false;
     bool askedInTick = false;
-    r.loop->ShowPrompt = [&] {
+    r.stand.prompt = [&] {
         ++asked;
         askedInTick = askedInTick || inTick;
     };
@@ -211,10 +242,11 @@ void TestRunLoop::promptAfterTheTick()
     QCOMPARE(asked, 2);
     // A question that ends the program stops the loop.
     r.loop->Start();
-    r.loop->ShowPrompt = [] { throw ProgramEnding(); };
+    r.stand.prompt = [] { throw ProgramEnding(); };
     r.loop->Tick();
     QCoreApplication::processEvents();
     QVERIFY(!r.loop->IsActive());
+    QCOMPARE(r.stand.errors, QStringList());   // quietly: it is no failure
 }
 
 QTEST_MAIN(TestRunLoop)

@@ -3,6 +3,7 @@
 // have at 100 %; the mouse is read in the surface's pixels.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
 
 #include "dialogue/answeroptions.h"
 #include "simulation/offscreenrun.h"
@@ -71,6 +72,7 @@ private:
     QWidget* PictureWidget() { return Bitmap(W())->isVisible() ? Bitmap(W()) : Client(W()); }
 
     std::unique_ptr<Responder> responder;
+    NotedExit programExit;   // the program goes on when it would end
     std::unique_ptr<LumorraProgram> program;
 };
 
@@ -95,8 +97,8 @@ bool TestScreenScale::Launch()
         LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, presets));
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     Simulation& s = program->S;
@@ -107,13 +109,13 @@ void TestScreenScale::surfaceInTheScreensPixels()
 {
     QVERIFY(Launch());
     QCOMPARE(W()->devicePixelRatioF(), Ratio);
-    QCOMPARE(program->K.DrawCanvas->pixelRatio, Ratio);
+    QCOMPARE(program->K.Surface()->pixelRatio, Ratio);
     QWidget* client = Client(W());
     QCOMPARE(Area(), QSize(client->width() * Ratio, (client->height() - StatusBar(W())->height()) * Ratio));
 
     // What the screen shows is the surface, pixel for pixel, not a picture
     // of half the size blown up.
-    const QImage shown = Rgb(program->K.DrawCanvas->image().copy(QRect(QPoint(0, 0), Area())));
+    const QImage shown = Rgb(program->K.Surface()->image().copy(QRect(QPoint(0, 0), Area())));
     const QImage screen = Rgb(PictureWidget()->grab().toImage()).copy(QRect(QPoint(0, 0), Area()));
     QCOMPARE(screen, shown);
 
@@ -121,11 +123,11 @@ void TestScreenScale::surfaceInTheScreensPixels()
     // half the pixels each way, has a quarter of the ink, where thin lines
     // and small letters on the larger surface would give it half.
     const QSize half(Area().width() / 2, Area().height() / 2);
-    OffscreenRun atOne(program->S.RunParameters(), program->K.Language, half);
+    OffscreenRun atOne(program->S.RunParameters(), program->K.Language(), half);
     atOne.Draw(*program->S.Timeline().LastFrame());
     const double inkRatio = double(Ink(shown)) / double(Ink(Rgb(atOne.Image())));
     QVERIFY2(inkRatio > 3.2 && inkRatio < 4.8, qPrintable(QString::number(inkRatio)));
-    QVERIFY(std::abs(program->K.CharHeight - 2 * atOne.K.CharHeight) <= 2);
+    QVERIFY(std::abs(program->K.CharHeight() - 2 * atOne.K.CharHeight()) <= 2);
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
@@ -143,9 +145,9 @@ void TestScreenScale::rulerReadsTheSurfacesPixels()
     mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     const auto reading = program->S.RulerAt(from * Ratio, to * Ratio);
     QVERIFY(reading);
-    QCOMPARE(program->K.Status.Right(), RulerText(*reading, program->K.Language));
+    QCOMPARE(program->K.Program().Status.Right(), RulerText(*reading, program->K.Language()));
     // Read in the widget's pixels, the surface's map would measure half the way.
-    QVERIFY(RulerText(*program->S.RulerAt(from, to), program->K.Language) != program->K.Status.Right());
+    QVERIFY(RulerText(*program->S.RulerAt(from, to), program->K.Language()) != program->K.Program().Status.Right());
 }
 
 // The scale is the screen's: set before the application reads it.

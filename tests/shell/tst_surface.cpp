@@ -1,4 +1,5 @@
 #include "shell/surface.h"
+#include "shell/surfacearea.h"
 #include "shell/savefolders.h"
 
 #include <QClipboard>
@@ -22,22 +23,25 @@ constexpr PackedColor Blue = Pack(0, 0, 255);
 constexpr PackedColor Black = Pack(0, 0, 0);
 constexpr PackedColor White = Pack(255, 255, 255);
 
-// A window of 160 x 120 client pixels (22 of them status bar) on a 200 x 150 screen.
-struct Fixture {
+// A window of 160 x 120 client pixels (22 of them status bar, the left panel
+// 18 high) on a 200 x 150 screen.
+struct Fixture : SurfaceArea {
     FixedHost host{160, 120, 22, Pack(255, 255, 255)};
-    Kernel k{host};
+    ProgramContext context;
+    Kernel k{host, context};
     std::unique_ptr<DrawingSurface> s;
     int changes = 0;
 
     Fixture()
     {
-        k.ProgramTitle = QStringLiteral("Demo");
-        k.DisplayWidth = 200;
-        k.DisplayHeight = 150;
-        s = std::make_unique<DrawingSurface>(k, [this] { return QSize(host.ClientWidth(), host.ClientHeight()); });
-        s->StatusLeftHeight = [] { return 18; };
-        s->Changed = [this] { ++changes; };
+        k.Program().ProgramTitle = QStringLiteral("Demo");
+        k.SetDisplaySize(200, 150);
+        s = std::make_unique<DrawingSurface>(k, *this);
+        QObject::connect(s.get(), &DrawingSurface::changed, [this] { ++changes; });
     }
+
+    QSize ClientSize() const override { return QSize(host.ClientWidth(), host.ClientHeight()); }
+    int StatusPanelHeight() const override { return 18; }
 };
 
 struct BmpInfo {
@@ -196,7 +200,7 @@ private slots:
     void startsInWindowMode()
     {
         Fixture f;
-        QCOMPARE(f.k.DrawCanvas, &f.s->WindowCanvas());
+        QCOMPARE(f.k.Surface(), &f.s->WindowCanvas());
         QCOMPARE(f.s->WindowCanvas().width(), 200);
         QCOMPARE(f.s->WindowCanvas().height(), 150);
         QVERIFY(!f.s->OffscreenBitmap());
@@ -219,7 +223,7 @@ private slots:
         QVERIFY(bitmap);
         QVERIFY(f.s->BitmapCreated && f.s->BitmapChecked() && f.s->ToClipboardEnabled());
         QVERIFY(!f.s->FromClipboardEnabled());
-        QCOMPARE(f.k.DrawCanvas, bitmap);
+        QCOMPARE(f.k.Surface(), bitmap);
         QCOMPARE(bitmap->width(), 200);
         QCOMPARE(bitmap->height(), 150);
         QVERIFY(!bitmap->isMonochrome());
@@ -234,7 +238,7 @@ private slots:
         bitmap->setPixel(7, 7, Blue);
         bitmap->font.size = 30;
         f.s->ToggleBitmapMode();
-        QCOMPARE(f.k.DrawCanvas, &window);
+        QCOMPARE(f.k.Surface(), &window);
         QCOMPARE(window.font.size, 17);  // the bitmap's font change stays there
         QVERIFY(!f.s->BitmapChecked() && !f.s->ToClipboardEnabled());
         QCOMPARE(&f.s->ShownImage(), &window.image());
@@ -242,7 +246,7 @@ private slots:
 
         f.s->ToggleBitmapMode();
         QCOMPARE(f.s->OffscreenBitmap(), bitmap);
-        QCOMPARE(f.k.DrawCanvas, bitmap);
+        QCOMPARE(f.k.Surface(), bitmap);
         QCOMPARE(bitmap->pixel(7, 7), Blue);   // kept as it was left
         QCOMPARE(bitmap->pixel(9, 9), White);  // the window is not copied again
         QCOMPARE(bitmap->font.size, 17);
@@ -253,26 +257,26 @@ private slots:
     {
         Fixture f;
         f.s->ToggleBitmapMode();
-        f.k.DrawCanvas->setPixel(3, 3, Red);
-        f.k.Status.SetCaption(QStringLiteral("x"));
+        f.k.Surface()->setPixel(3, 3, Red);
+        f.k.Program().Status.SetCaption(QStringLiteral("x"));
 
         f.s->ToggleColour();
-        QCOMPARE(f.k.ColorMode, 0);
+        QCOMPARE(f.k.ColorMode(), 0);
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
-        QCOMPARE(f.k.Status.Caption(), QString());  // cleared first
+        QCOMPARE(f.k.Program().Status.Caption(), QString());  // cleared first
         Canvas* bitmap = f.s->OffscreenBitmap();
         QVERIFY(bitmap->isMonochrome());
         QCOMPARE(bitmap->width(), 200);
-        QCOMPARE(f.k.DrawCanvas, bitmap);
+        QCOMPARE(f.k.Surface(), bitmap);
         QCOMPARE(f.k.TableColor(ColorRed), Black);  // colour table reset for black and white
         QCOMPARE(f.k.TableColor(ColorWhite), White);
 
         // Back to colour while in window mode: the bitmap is made anew anyway.
         f.s->ToggleBitmapMode();
         f.s->ToggleColour();
-        QCOMPARE(f.k.ColorMode, 1);
+        QCOMPARE(f.k.ColorMode(), 1);
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("farbig"));
-        QCOMPARE(f.k.DrawCanvas, &f.s->WindowCanvas());
+        QCOMPARE(f.k.Surface(), &f.s->WindowCanvas());
         f.s->OffscreenBitmap()->setPixel(4, 4, Red);
         f.s->ToggleColour();
         f.s->ToggleBitmapMode();
@@ -281,10 +285,10 @@ private slots:
 
         // The hosted program switching to colour leaves caption and bitmap alone;
         // the next toggle goes back to black and white.
-        f.k.ColorMode = 1;
+        f.k.SetColorMode(1);
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
         f.s->ToggleColour();
-        QCOMPARE(f.k.ColorMode, 0);
+        QCOMPARE(f.k.ColorMode(), 0);
         QCOMPARE(f.s->ColorItemCaption, QStringLiteral("schwarzweiß"));
         QVERIFY(f.s->OffscreenBitmap()->isMonochrome());
     }
@@ -306,7 +310,7 @@ private slots:
         const int before = f.changes;
         f.s->PasteFromClipboard();
         QCOMPARE(f.s->OffscreenBitmap(), bitmap);
-        QCOMPARE(f.k.DrawCanvas, bitmap);
+        QCOMPARE(f.k.Surface(), bitmap);
         QCOMPARE(bitmap->pixel(10, 10), Red);
         QCOMPARE(bitmap->font.name, QStringLiteral("Courier New"));
         QCOMPARE(bitmap->font.size, 14);
@@ -317,16 +321,16 @@ private slots:
         small.fill(Qt::blue);
         clipboard->setImage(small);
         f.s->PasteFromClipboard();
-        QCOMPARE(f.k.DrawCanvas->width(), 40);
-        QCOMPARE(f.k.DrawCanvas->height(), 30);
-        QCOMPARE(f.k.DrawCanvas->pixel(0, 0), Blue);
+        QCOMPARE(f.k.Surface()->width(), 40);
+        QCOMPARE(f.k.Surface()->height(), 30);
+        QCOMPARE(f.k.Surface()->pixel(0, 0), Blue);
         QCOMPARE(f.changes, before + 2);
 
         // In window mode the picture goes onto the window's surface.
         f.s->ToggleBitmapMode();
         QVERIFY(!f.s->FromClipboardEnabled());
         f.s->PastePictureFromClipboard();
-        QCOMPARE(f.k.DrawCanvas, &f.s->WindowCanvas());
+        QCOMPARE(f.k.Surface(), &f.s->WindowCanvas());
         QCOMPARE(f.s->WindowCanvas().pixel(39, 29), Blue);
         QCOMPARE(f.s->WindowCanvas().pixel(40, 30), White);
     }
@@ -343,23 +347,23 @@ private slots:
         QFETCH(Language, language);
         QFETCH(QString, message);
         Fixture f;
-        f.k.Language = language;
+        f.k.SetLanguage(language);
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("no picture"));
         f.s->ToggleBitmapMode();
         f.s->PasteFromClipboard();  // nothing put there yet: nothing happens
         f.s->CopyToClipboard();
         clipboard->setText(QStringLiteral("no picture"));
-        f.k.DrawCanvas->setPixel(1, 1, Red);
-        const QImage before = f.k.DrawCanvas->image();
+        f.k.Surface()->setPixel(1, 1, Red);
+        const QImage before = f.k.Surface()->image();
         try {
             f.s->PasteFromClipboard();
             QFAIL("a clipboard without a picture was pasted");
         } catch (const Error& e) {
             QCOMPARE(QString::fromUtf8(e.what()), message);
         }
-        QCOMPARE(f.k.DrawCanvas->image(), before);
-        QCOMPARE(f.k.DrawCanvas, f.s->OffscreenBitmap());
+        QCOMPARE(f.k.Surface()->image(), before);
+        QCOMPARE(f.k.Surface(), f.s->OffscreenBitmap());
     }
 
     void saveBothColourModes_data()
@@ -375,7 +379,7 @@ private slots:
         f.s->ToggleBitmapMode();
         if (blackAndWhite)
             f.s->ToggleColour();
-        Canvas* c = f.k.DrawCanvas;
+        Canvas* c = f.k.Surface();
         // Saved from the scroll position (7, 11) on.
         c->setPixel(7, 11, Black);
         c->setPixel(7 + 159, 11 + 119, Black);  // bottom-right of the client area, status bar rows included
@@ -470,10 +474,10 @@ private slots:
         f.s->LoadPicture(Choose(bigFile, &proposed));
         QCOMPARE(proposed, QString());
         QCOMPARE(f.s->LoadFileName, bigFile);
-        QCOMPARE(f.k.DrawCanvas->width(), 200);
-        QCOMPARE(f.k.DrawCanvas->height(), 150);
-        QCOMPARE(f.k.DrawCanvas->pixel(0, 0), Red);
-        QCOMPARE(f.k.DrawCanvas->pixel(199, 149), Blue);
+        QCOMPARE(f.k.Surface()->width(), 200);
+        QCOMPARE(f.k.Surface()->height(), 150);
+        QCOMPARE(f.k.Surface()->pixel(0, 0), Red);
+        QCOMPARE(f.k.Surface()->pixel(199, 149), Blue);
         QCOMPARE(f.changes, before + 1);
 
         QImage small(10, 8, QImage::Format_RGB32);
@@ -482,15 +486,15 @@ private slots:
         QVERIFY(small.save(smallFile, "BMP"));
         f.s->LoadPicture(Choose(smallFile, &proposed));
         QCOMPARE(proposed, bigFile);
-        QCOMPARE(f.k.DrawCanvas->pixel(9, 7), Blue);
-        QCOMPARE(f.k.DrawCanvas->pixel(10, 7), Red);
-        QCOMPARE(f.k.DrawCanvas->pixel(9, 8), Red);
+        QCOMPARE(f.k.Surface()->pixel(9, 7), Blue);
+        QCOMPARE(f.k.Surface()->pixel(10, 7), Red);
+        QCOMPARE(f.k.Surface()->pixel(9, 8), Red);
 
         // A file that cannot be opened: nothing happens, nothing is said.
-        const QImage shown = f.k.DrawCanvas->image();
+        const QImage shown = f.k.Surface()->image();
         f.s->LoadPicture(Choose(path("missing.bmp")));
         QCOMPARE(f.s->LoadFileName, smallFile);
-        QCOMPARE(f.k.DrawCanvas->image(), shown);
+        QCOMPARE(f.k.Surface()->image(), shown);
         // Cancelled.
         f.s->LoadPicture(Choose(QString()));
         QCOMPARE(f.s->LoadFileName, smallFile);
@@ -541,14 +545,14 @@ private slots:
         QFETCH(QByteArray, bytes);
         Fixture f;
         f.s->ToggleBitmapMode();
-        f.k.DrawCanvas->setPixel(2, 2, Red);
+        f.k.Surface()->setPixel(2, 2, Red);
         f.s->LoadFileName = QStringLiteral("before.bmp");
         const QString file = path("broken.bmp");
         WriteFile(file, bytes);
-        const QImage before = f.k.DrawCanvas->image();
+        const QImage before = f.k.Surface()->image();
         const int changes = f.changes;
         QVERIFY_THROWS_EXCEPTION(Error, f.s->LoadPicture(Choose(file)));
-        QCOMPARE(f.k.DrawCanvas->image(), before);
+        QCOMPARE(f.k.Surface()->image(), before);
         QCOMPARE(f.s->LoadFileName, QStringLiteral("before.bmp"));
         QCOMPARE(f.changes, changes);
     }
@@ -575,11 +579,11 @@ private slots:
         f.s->ToggleBitmapMode();
         if (blackAndWhite)
             f.s->ToggleColour();
-        Canvas* c = f.k.DrawCanvas;
+        Canvas* c = f.k.Surface();
         // Every colour of the table in stripes, crossed by single pixels.
         for (int y = 0; y < c->height(); ++y)
             for (int x = 0; x < c->width(); ++x)
-                c->setPixel(x, y, f.k.ColorTable[((x / 7 + y / 5) % 15) + 1]);
+                c->setPixel(x, y, f.k.TableColor(((x / 7 + y / 5) % 15) + 1));
         c->setPixel(0, 0, Black);
         c->setPixel(159, 119, White);
         const QImage saved = c->image().copy(0, 0, 160, 120).convertToFormat(QImage::Format_RGB32);
@@ -608,11 +612,11 @@ private slots:
         for (int y = 0; y < photo.height(); ++y)
             for (int x = 0; x < photo.width(); ++x)
                 photo.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
-        f.k.DrawCanvas->drawImage(0, 0, photo);
+        f.k.Surface()->drawImage(0, 0, photo);
         f.s->SavePicture(Choose(path("photo.png")));
         f.s->ClearPicture();
         f.s->LoadPicture(Choose(path("photo.png")));
-        QCOMPARE(f.k.DrawCanvas->image().copy(0, 0, 160, 120).convertToFormat(QImage::Format_RGB32), photo);
+        QCOMPARE(f.k.Surface()->image().copy(0, 0, 160, 120).convertToFormat(QImage::Format_RGB32), photo);
     }
 
     // Every message of saving and loading is in the chosen language; language
@@ -642,7 +646,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, message);
         Fixture f;
-        f.k.Language = language;
+        f.k.SetLanguage(language);
         f.s->ToggleBitmapMode();
         const QString full = path(file);
         if (!save)
@@ -661,7 +665,7 @@ private slots:
     void clientlessSaveInGerman()
     {
         Fixture f;
-        f.k.Language = Language::German;
+        f.k.SetLanguage(Language::German);
         f.host.Resize(0, 0);
         try {
             f.s->SavePicture(Choose(path("none.bmp")));

@@ -3,10 +3,13 @@
 // view, the parameter form with its live velocity, and the language of the new
 // texts. Every frame reached is compared with the run model's own frame.
 #include "shell/parameterform.h"
+#include "kernel/format.h"
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
 
 #include "dialogue/answeroptions.h"
+#include "model/questions.h"
 #include "simulation/offscreenrun.h"
 #include "dialogue/presets.h"
 #include "windowparts.h"
@@ -100,14 +103,15 @@ private:
     MainWindow* W() { return program->Window.get(); }
     QSize Area() { return QSize(program->K.ScreenWidth(), program->K.ScreenHeight()); }
     // The window's drawing area, as the renderer would draw it.
-    QImage Shown() { return program->K.DrawCanvas->image().copy(QRect(QPoint(0, 0), Area())); }
+    QImage Shown() { return program->K.Surface()->image().copy(QRect(QPoint(0, 0), Area())); }
     std::unique_ptr<OffscreenRun> Model(const PictureLook& look = {})
     {
-        return std::make_unique<OffscreenRun>(program->S.RunParameters(), program->K.Language, Area(), look);
+        return std::make_unique<OffscreenRun>(program->S.RunParameters(), program->K.Language(), Area(), look);
     }
     static QImage Rgb(const QImage& i) { return i.convertToFormat(QImage::Format_RGB32); }
 
     std::unique_ptr<Responder> responder;
+    NotedExit programExit;   // the program goes on when it would end
     std::unique_ptr<LumorraProgram> program;
 };
 
@@ -133,8 +137,8 @@ bool TestTeacher::Launch(const QStringList& args)
     const DialogueAnswers answers = LaunchAnswers(launch, presets);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, answers);
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     W()->activateWindow();
@@ -146,7 +150,7 @@ void TestTeacher::preparedRunEndsOnTheRenderersPicture()
     QVERIFY(Launch(LaunchArgs));
     Simulation& s = program->S;
     // No prompt, no information page: English, and the run under way.
-    QCOMPARE(program->K.Language, Language::English);
+    QCOMPARE(program->K.Language(), Language::English);
     QVERIFY(Information(W())->isHidden());
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
     QCOMPARE(responder->questions, 0);
@@ -192,7 +196,7 @@ void TestTeacher::timeControls()
     QTest::keyClick(W(), Qt::Key_Right);
     QCOMPARE(Rgb(Shown()), frame(1));
     // None of them went into the key queue; a letter still lets a frame through.
-    QVERIFY(program->K.KeyBuffer.isEmpty());
+    QVERIFY(!program->K.KeyWaiting());
     QTest::keyClick(W(), 'x');
     QVERIFY(QTest::qWaitFor([&] { return s.ShownFrame() == 2; }, 5000));
     QCOMPARE(Rgb(Shown()), frame(2));
@@ -201,7 +205,7 @@ void TestTeacher::timeControls()
     TimeSlider(W())->setValue(int(last / 2));
     QCOMPARE(s.ShownFrame(), last / 2);
     QCOMPARE(Rgb(Shown()), frame(last / 2));
-    QVERIFY(TimeLabel(W())->text().contains(Kernel::FormatReal(s.Timeline().FrameTime(last / 2), {2, 1})));
+    QVERIFY(TimeLabel(W())->text().contains(FormatReal(s.Timeline().FrameTime(last / 2), {2, 1})));
     // It stands in the status bar: the drawing area keeps its size.
     QVERIFY(StatusBar(W())->geometry().contains(TimeSlider(W())->geometry().translated(StatusBar(W())->pos())));
 
@@ -226,12 +230,12 @@ void TestTeacher::homeAfterTheEndStandsOnTheFirstPicture()
     QTest::keyClick(W(), Qt::Key_Home);
     // Ticks go on, on a clock that moves past any pause: the picture stays.
     ManualClock clock;
-    program->K.Time = &clock;
+    program->K.SetClock(clock);
     for (int i = 0; i < 5; ++i) {
         clock.AdvanceMs(50);
         W()->Loop().Tick();
     }
-    program->K.Time = &SteadyClock::Shared();
+    program->K.SetClock(SteadyClock::Shared());
     QCOMPARE(s.ShownFrame(), 0);
     QVERIFY(s.SingleStep());
     const auto model = Model();
@@ -355,7 +359,7 @@ void TestTeacher::extraViews()
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
     // The ruler: a drag in the diagram reads the time between its ends.
-    const QString before = program->K.Status.Right();
+    const QString before = program->K.Program().Status.Right();
     const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QWidget* view = Bitmap(W());
         QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
@@ -363,12 +367,12 @@ void TestTeacher::extraViews()
     };
     mouse(QEvent::MouseButtonPress, QPoint(100, Area().height() - 100), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, QPoint(100, Area().height() - 160), Qt::NoButton, Qt::LeftButton);
-    QVERIFY2(program->K.Status.Right().startsWith(QStringLiteral(" ruler: ")), qPrintable(program->K.Status.Right()));
-    QVERIFY(program->K.Status.Right().contains(QStringLiteral("u/c")));
+    QVERIFY2(program->K.Program().Status.Right().startsWith(QStringLiteral(" ruler: ")), qPrintable(program->K.Program().Status.Right()));
+    QVERIFY(program->K.Program().Status.Right().contains(QStringLiteral("u/c")));
     // Moving without the button reads nothing.
-    program->K.Status.SetRight(before);
+    program->K.Program().Status.SetRight(before);
     mouse(QEvent::MouseMove, QPoint(300, 100), Qt::NoButton, Qt::NoButton);
-    QCOMPARE(program->K.Status.Right(), before);
+    QCOMPARE(program->K.Program().Status.Right(), before);
 
     Action(W(), "measurementsAction")->trigger();
     Action(W(), "legendAction")->trigger();
@@ -404,7 +408,7 @@ void TestTeacher::blackAndWhiteSurvivesANewRun()
     // the renderer's --bw draws it.
     Action(W(), "colourAction")->trigger();
     QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("black and white"));
-    QVERIFY(program->K.DrawCanvas->isMonochrome());
+    QVERIFY(program->K.Surface()->isMonochrome());
     auto model = Model({true, false});
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
@@ -413,7 +417,7 @@ void TestTeacher::blackAndWhiteSurvivesANewRun()
     QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(responder->questions > 0);
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
-    QCOMPARE(program->K.ColorMode, 0);
+    QCOMPARE(program->K.ColorMode(), 0);
     QCOMPARE(Action(W(), "colourAction")->text(), QStringLiteral("black and white"));
     const QImage shown = Rgb(Shown());
     QCOMPARE(shown.pixel(2, shown.height() - 2), qRgb(255, 255, 255));
@@ -470,9 +474,9 @@ void TestTeacher::projectorAndBlackWhiteFromTheCommandLine()
     QVERIFY(Action(W(), "projectorAction")->isChecked());
     QVERIFY(QTest::qWaitFor([&] { return Action(W(), "projectorAction")->text() == QStringLiteral("Projektor"); },
                             5000));
-    QCOMPARE(program->K.ColorMode, 0);
+    QCOMPARE(program->K.ColorMode(), 0);
     QVERIFY(program->S.Projector());
-    QVERIFY(program->K.DrawCanvas->isMonochrome());
+    QVERIFY(program->K.Surface()->isMonochrome());
 }
 
 void TestTeacher::parameterForm()
@@ -542,7 +546,7 @@ void TestTeacher::liveVelocityWhileTheFormIsOpen()
 void TestTeacher::germanTexts()
 {
     QVERIFY(Launch({"--lang", "de"}));
-    QCOMPARE(program->K.Language, Language::German);
+    QCOMPARE(program->K.Language(), Language::German);
     QVERIFY(QTest::qWaitFor([&] { return Action(W(), "compareAction")->text() == QStringLiteral("Vergleich"); }, 5000));
     QCOMPARE(Action(W(), "fitViewAction")->text(), QStringLiteral("Ansicht anpassen"));
     QCOMPARE(Action(W(), "spaceTimeAction")->text(), QStringLiteral("Raum-Zeit-Diagramm"));
@@ -669,12 +673,12 @@ void TestTeacher::languagePromptKeepsThePreset()
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"),
                                                                QString()).presets));
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     Simulation& s = program->S;
     QVERIFY(QTest::qWaitFor([&] { return s.RunShown(); }, 60000));
     QCOMPARE(responder->questions, 1);
-    QCOMPARE(program->K.Language, Language::English);
+    QCOMPARE(program->K.Language(), Language::English);
     const ParameterSet& p = s.RunParameters();
     QVERIFY(!p.Simultaneous);
     QVERIFY(!p.Forward);
@@ -743,10 +747,8 @@ void TestTeacher::commandLineErrorsNeedNoDisplay()
     QVERIFY(help.waitForFinished(60000));
     QCOMPARE(help.exitCode(), 0);
     const QString usage = QString::fromLocal8Bit(help.readAllStandardOutput());
-    for (Question q : {Question::Object, Question::Simultaneous, Question::Flight, Question::Relativistic,
-                       Question::Forward, Question::Length, Question::Velocity, Question::Position,
-                       Question::RayCount, Question::PictureCount, Question::Pause})
-        QVERIFY2(usage.contains(QStringLiteral("--") + OptionName(q)), qPrintable(OptionName(q)));
+    for (const QuestionInfo& q : QuestionTable())
+        QVERIFY2(usage.contains(QStringLiteral("--") + QLatin1String(q.option)), q.option);
     for (const char* option : {"--lang", "--preset", "--start", "--version", "--bw", "--projector"})
         QVERIFY(usage.contains(QLatin1String(option)));
     // The names --preset takes.

@@ -4,6 +4,8 @@
 // the chosen language, and the hint over an empty window.
 #include "shell/startup.h"
 #include "modalresponder.h"
+#include "notedexit.h"
+#include "scriptedfiles.h"
 #include "windowparts.h"
 
 #include <QLineEdit>
@@ -104,6 +106,8 @@ private:
 
     ManualClock clock;
     std::unique_ptr<Responder> responder;
+    NotedExit programExit;   // the program goes on when it would end
+    ScriptedFiles pictureFiles;
     std::unique_ptr<LumorraProgram> program;
 };
 
@@ -116,7 +120,7 @@ void TestToolbar::initTestCase()
 void TestToolbar::cleanup()
 {
     if (program)
-        program->K.Time = &SteadyClock::Shared();
+        program->K.SetClock(SteadyClock::Shared());
     program.reset();
     responder.reset();
 }
@@ -127,8 +131,8 @@ bool TestToolbar::Launch(const QStringList& args)
     LaunchOptions launch = ParseLaunchArguments(args);
     program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
     program->StartUp(launch, LaunchAnswers(launch, {}));
-    program->EingabeDialog->Cancelled = [] {};
-    W()->EndProgram = [](int) {};
+    program->EingabeDialog->SetProgramExit(programExit);
+    W()->SetProgramExit(programExit);
     if (!QTest::qWaitForWindowExposed(W()))
         return false;
     W()->activateWindow();
@@ -142,7 +146,7 @@ bool TestToolbar::LaunchRun(const char* language)
     // The command line's run starts once the window is laid out.
     if (!QTest::qWaitFor([this] { return program->S.RunShown(); }, 10000))
         return false;
-    program->K.Time = &clock;
+    program->K.SetClock(clock);
     return true;
 }
 
@@ -180,11 +184,12 @@ void TestToolbar::buttonDoesWhatItsKeyDoes()
         s.StartRun(s.RunParameters());
         s.SetSingleStep(single);
         s.ShowFrame(5);
-        program->K.KeyBuffer.clear();
+        while (program->K.KeyWaiting())
+            program->K.ReadKeyCode();
         W()->UpdateRunControls();
         input();
         Ticks(3);
-        return RunState{s.ShownFrame(), s.SingleStep(), s.PauseMs(), s.AnimationRunning(), program->K.KeyBuffer};
+        return RunState{s.ShownFrame(), s.SingleStep(), s.PauseMs(), s.AnimationRunning(), program->K.Keys().Pending()};
     };
     const RunState byKey = from([&] {
         if (key < 256)
@@ -227,7 +232,7 @@ void TestToolbar::pauseShownInTheStatusBar()
     QCOMPARE(s.ShownFrame(), frame);
     // The panels keep what the run shows in them.
     QCOMPARE(StatusLeft(W())->text(), left);
-    QCOMPARE(StatusRight(W())->text(), program->K.Status.Right());
+    QCOMPARE(StatusRight(W())->text(), program->K.Program().Status.Right());
     QVERIFY(!pause->geometry().intersects(StatusLeft(W())->geometry()));
     QVERIFY(!pause->geometry().intersects(StatusRight(W())->geometry()));
     QVERIFY(!pause->geometry().intersects(TimeSlider(W())->geometry()));
@@ -306,7 +311,7 @@ void TestToolbar::keyHelpDuringARun()
         text.chop(1);
     QCOMPARE(Part<QPlainTextEdit>(help, "keyHelpText")->toPlainText(), text);
     // F1 is the help's, not a key for the run; the run goes on while the help is open.
-    QCOMPARE(program->K.KeyBuffer, QByteArray());
+    QCOMPARE(program->K.Keys().Pending(), QByteArray());
     QVERIFY(!s.SingleStep());
     Ticks(5, 50);
     QVERIFY(W()->Loop().FramesDrawn() >= drawn + 4);
@@ -345,7 +350,7 @@ void TestToolbar::aboutBox()
     QCOMPARE(responder->titles.value(0), title);
     QCOMPARE(responder->messages[0].split(QLatin1Char('\n')), lines);
     // The German about text stays what the information page shows.
-    QCOMPARE(program->K.InfoText, program->S.Dialogue().BuildInfoText());
+    QCOMPARE(program->K.Program().InfoText, program->S.Dialogue().BuildInfoText());
 }
 
 void TestToolbar::shortcutsReachTheirItems_data()
@@ -381,7 +386,7 @@ void TestToolbar::shortcutsReachTheirItems()
     for (int press = 1; press <= 2; ++press) {
         QTest::keySequence(W(), QKeySequence(keys));
         // The item took the keys; the run never saw them.
-        QCOMPARE(program->K.KeyBuffer, QByteArray());
+        QCOMPARE(program->K.Keys().Pending(), QByteArray());
         for (qsizetype i = 0; i < names.size(); ++i) {
             const bool mine = names[i] == action;
             QVERIFY2(triggered[i]->size() == (mine ? press : 0), qPrintable(names[i]));
@@ -426,12 +431,12 @@ void TestToolbar::menusOpenFromTheKeyboard()
     QMenu* opened = Menu(W(), qPrintable(menu));
     QTest::keyClick(W(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(opened->isVisible());
-    QCOMPARE(program->K.KeyBuffer, QByteArray());
+    QCOMPARE(program->K.Keys().Pending(), QByteArray());
     opened->close();
     W()->menuBar()->setActiveAction(nullptr);
     Ticks(3);
     QCOMPARE(s.ShownFrame(), frame);
-    QCOMPARE(program->K.KeyBuffer, QByteArray());
+    QCOMPARE(program->K.Keys().Pending(), QByteArray());
 }
 
 void TestToolbar::hintOverAnEmptyWindow_data()
@@ -453,7 +458,8 @@ void TestToolbar::hintOverAnEmptyWindow()
     // In front of the picture, never in it: the saved picture is the surface, all one colour.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("empty.png"));
-    W()->ChooseSaveFile = [&](const QString&) { return file; };
+    pictureFiles.save = [&](const QString&) { return file; };
+    W()->SetPictureFiles(pictureFiles);
     Action(W(), "savePictureAction")->trigger();
     QImage saved(file);
     QVERIFY(!saved.isNull());

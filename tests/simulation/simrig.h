@@ -37,6 +37,7 @@ public:
 
 struct Rig {
     FixedHost host;
+    ProgramContext context;
     Kernel K;
     Canvas canvas;
     ScriptedDialog dialog;
@@ -45,20 +46,19 @@ struct Rig {
     ManualClock clock;
 
     explicit Rig(int width = 800, int height = 600)
-        : host(width, height), K(host), canvas(width, height), sim(K)
+        : host(width, height), K(host, context), canvas(width, height), sim(K)
     {
-        K.Time = &clock;
-        K.DrawCanvas = &canvas;
-        K.DisplayWidth = width;
-        K.DisplayHeight = height;
-        K.Dialog = &dialog;
+        K.SetClock(clock);
+        K.AttachSurface(&canvas);
+        K.SetDisplaySize(width, height);
+        K.Program().Dialog = &dialog;
         K.SetFontSize(10);
         K.ResetColorTable();
         sim.InitTexts();
-        K.Language = Language::German;
+        K.SetLanguage(Language::German);
     }
 
-    PackedColor Colour(int index) const { return K.ColorTable[index]; }
+    PackedColor Colour(int index) const { return K.TableColor(index); }
     PackedColor Pixel(int x, int y) const { return canvas.pixel(x, y); }
 
     // p with the header's texts of its numbers, as the dialogue would have

@@ -2,6 +2,7 @@
 // camera, and where each mode ends.
 
 #include "simrig.h"
+#include "kernel/format.h"
 #include "picture/frame.h"
 
 #include <QtTest>
@@ -100,20 +101,20 @@ void TestAnimation::stepModeKeys()
     rig.K.QueueKey('e');
     StepReport report = s.AnimationStep();
     QVERIFY(s.SingleStep());
-    QCOMPARE(rig.K.Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Program().Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
     QVERIFY(report.statusChanged && report.keysTaken && !report.frameDrawn);
     QCOMPARE(s.SimTime(), start);
     QCOMPARE(s.ShownFrame(), -1);
 
     // Single step without a key: the caption is set, nothing else changes.
     const QImage blank = rig.canvas.image().copy();
-    rig.K.Status.SetCaption(QString());
+    rig.K.Program().Status.SetCaption(QString());
     report = s.AnimationStep();
     QVERIFY(report.statusChanged && !report.keysTaken && !report.frameDrawn);
     QVERIFY(!s.AnimationStep().statusChanged);   // the same caption again
     QCOMPARE(s.SimTime(), start);
     QVERIFY(rig.canvas.image() == blank);
-    QCOMPARE(rig.K.Status.Caption(), s.Dialogue().Text(Entry::GenerationCaption) + s.Dialogue().Text(Entry::ClassicalCaption));
+    QCOMPARE(rig.K.Program().Status.Caption(), s.Dialogue().Text(Entry::GenerationCaption) + s.Dialogue().Text(Entry::ClassicalCaption));
 
     // "E" is not "e": it only lets one frame through. The frame clears the
     // surface but keeps the run's caption status.
@@ -124,7 +125,7 @@ void TestAnimation::stepModeKeys()
     QCOMPARE(s.ShownFrame(), 0);
     QCOMPARE(s.SimTime(), -231.25 + 2.3125);
     QVERIFY(rig.canvas.image() != blank);
-    QCOMPARE(rig.K.Status.Caption(), s.Dialogue().Text(Entry::GenerationCaption) + s.Dialogue().Text(Entry::ClassicalCaption));
+    QCOMPARE(rig.K.Program().Status.Caption(), s.Dialogue().Text(Entry::GenerationCaption) + s.Dialogue().Text(Entry::ClassicalCaption));
 
     // "e" again lets its frame through and returns to continuous running;
     // the next frame (after its pause) shows text 18.
@@ -132,11 +133,11 @@ void TestAnimation::stepModeKeys()
     s.AnimationStep();
     QVERIFY(!s.SingleStep());
     QCOMPARE(s.ShownFrame(), 1);
-    QCOMPARE(rig.K.Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Program().Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
     s.AnimationStep();   // the pause starts here
     rig.clock.AdvanceMs(1);
     s.AnimationStep();
-    QCOMPARE(rig.K.Status.Left(), s.Dialogue().Text(Entry::ContinuousStatus));
+    QCOMPARE(rig.K.Program().Status.Left(), s.Dialogue().Text(Entry::ContinuousStatus));
     QCOMPARE(s.ShownFrame(), 2);
 }
 
@@ -183,7 +184,7 @@ void TestAnimation::pauseIsTheTimeBetweenPictures()
     rig.K.QueueKey('-');
     QCOMPARE(step(milliseconds(150)), 3);
     QCOMPARE(s.PauseMs(), 2 * pause);
-    QVERIFY(rig.K.KeyBuffer.isEmpty());
+    QVERIFY(!rig.K.KeyWaiting());
 
     // Single steps forget the mark: the first continuous frame after them
     // waits its full pause, however long the steps took.
@@ -215,18 +216,18 @@ void TestAnimation::idleStepOnlyReportsTheLanguagePrompt()
     QVERIFY(!report.frameDrawn && !report.statusChanged && !report.keysTaken && !report.promptDue);
     QCOMPARE(rig.sim.SimTime(), t);
     QVERIFY(rig.canvas.image() == picture);
-    QCOMPARE(rig.K.KeyBuffer.size(), 1);   // keys wait for the next run
+    QCOMPARE(rig.K.Keys().Count(), 1);   // keys wait for the next run
     QVERIFY(rig.dialog.prompts.isEmpty());
 
     // No language: the step only says the prompt is due; it never asks itself.
-    rig.K.Language = Language::Unchosen;
+    rig.K.SetLanguage(Language::Unchosen);
     rig.dialog.answers = QStringList{"1"};
     report = rig.sim.AnimationStep();
     QVERIFY(report.promptDue && !report.frameDrawn);
     QVERIFY(rig.dialog.prompts.isEmpty());
     rig.sim.Dialogue().LanguagePrompt();
     QCOMPARE(rig.dialog.prompts.size(), 1);
-    QCOMPARE(rig.K.Language, Language::German);
+    QCOMPARE(rig.K.Language(), Language::German);
     QVERIFY(!rig.sim.AnimationStep().promptDue);
 }
 
@@ -240,9 +241,9 @@ void TestAnimation::timeLineTurnsYellow()
     while (rig.sim.SimTime() < 0) {
         const double t = rig.sim.SimTime();
         rig.Frame();
-        const QString line = QStringLiteral(" t  =") + Kernel::FormatReal(t, {2, 1});
+        const QString line = QStringLiteral(" t  =") + FormatReal(t, {2, 1});
         const int w = rig.canvas.textWidth(line), h = rig.canvas.textHeight(line);
-        const QRect box(0, 3 * rig.K.CharHeight - h, w, h);
+        const QRect box(0, 3 * rig.K.CharHeight() - h, w, h);
         const int whites = CountColour(rig, box, white), yellows = CountColour(rig, box, yellow);
         if (t < firstEmission) {
             QVERIFY(whites > 0);
@@ -379,7 +380,7 @@ void TestAnimation::runEnds()
     QVERIFY(frames < 400);
     // The last frame was drawn exactly at the end.
     QCOMPARE(lastFrameTime, end);
-    QVERIFY(rig.K.Status.Left().isEmpty());
+    QVERIFY(rig.K.Program().Status.Left().isEmpty());
     if (forward && rows == 1)
         QCOMPARE(frames, 101);   // 100 steps of 2.3125 from -231.25, then the frame at 0
 

@@ -2,7 +2,7 @@
 // axes of the finished picture.
 
 #include "simrig.h"
-#include "picture/frame.h"
+#include "picture/contour.h"
 
 #include <QtTest>
 #include <cmath>
@@ -143,7 +143,7 @@ void TestContour::finishedPicture()
             return false;
         if (m.x() < cx && m.x() > cx - 20 - labelWidth)
             for (double z = -100; z <= 175; z += 25)
-                if (std::abs(m.y() - rig.K.WorldToScreenY(z)) <= rig.K.CharHeight / 2 + 3)
+                if (std::abs(m.y() - rig.K.WorldToScreenY(z)) <= rig.K.CharHeight() / 2 + 3)
                     return false;
         const QRect box = passBy ? QRect(cx - 44, cy - 4, 88, 48) : QRect(cx - 4, cy - 44, 48, 88);
         return !box.contains(m);

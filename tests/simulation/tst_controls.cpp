@@ -83,13 +83,13 @@ void TestControls::controlsDrawTheRunsOwnFrames()
     QVERIFY(rig.canvas.image() == frames[last - 1]);
     QVERIFY(s.SingleStep());
     QVERIFY(s.AnimationRunning());
-    QCOMPARE(rig.K.Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Program().Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
 
     // The last frame again, pixel for pixel, and the run is over again.
     s.GoToLastFrame();
     QVERIFY(rig.canvas.image() == frames[last]);
     QVERIFY(!s.AnimationRunning());
-    QVERIFY(rig.K.Status.Left().isEmpty());
+    QVERIFY(rig.K.Program().Status.Left().isEmpty());
     QCOMPARE(s.SimTime(), s.Timeline().EndTime());
 
     // Forward past the end stays at the end; back past the start stays at it.
@@ -162,7 +162,7 @@ void TestControls::comparisonOnTheFinishedPicture()
     QFETCH(Language, language);
     QFETCH(QString, name);
     Rig rig;
-    rig.K.Language = language;
+    rig.K.SetLanguage(language);
     ParameterSet p = Ending(true, 2);
     p.Relativistic = relativistic;
     rig.Start(p);
@@ -186,7 +186,7 @@ void TestControls::comparisonOnTheFinishedPicture()
 
     // Its name heads the picture in the same colour, right-aligned on the fourth line.
     const int w = rig.canvas.textWidth(name), h = rig.canvas.textHeight(name);
-    const QRect header(rig.K.ScreenWidth() - w, 4 * rig.K.CharHeight - h, w, h);
+    const QRect header(rig.K.ScreenWidth() - w, 4 * rig.K.CharHeight() - h, w, h);
     Canvas expected(w, h);
     expected.font = rig.canvas.font;
     expected.brushColor = rig.Colour(ColorBlack);
@@ -197,12 +197,12 @@ void TestControls::comparisonOnTheFinishedPicture()
     // In black and white it stays apart too: white where the outlines turn black.
     Canvas mono(rig.canvas.width(), rig.canvas.height(), true);
     mono.font = rig.canvas.font;
-    rig.K.DrawCanvas = &mono;
+    rig.K.AttachSurface(&mono);
     s.RedrawShownFrame();
     QVERIFY(CountColour(mono.image(), QRect(at - QPoint(4, 4), QSize(9, 9)), Pack(255, 255, 255)) > 0);
     const QPoint onOutline(rig.K.WorldToScreenX(own.Position.X), rig.K.WorldToScreenY(own.Position.Z));
     QCOMPARE(mono.pixel(onOutline.x(), onOutline.y()), Pack(0, 0, 0));
-    rig.K.DrawCanvas = &rig.canvas;
+    rig.K.AttachSurface(&rig.canvas);
     s.RedrawShownFrame();
 
     // Only the finished picture shows it; off again, the picture is as before.
@@ -222,12 +222,12 @@ void TestControls::fittedView()
     rig.Start(Ending(true, 1));
     s.GoToLastFrame();
     const QImage standard = rig.canvas.image().copy();
-    QVERIFY(std::fabs(rig.K.ScaleX / rig.K.ScaleY - 1) > 0.05);
+    QVERIFY(std::fabs(rig.K.World().ScaleX() / rig.K.World().ScaleY() - 1) > 0.05);
     s.SetFitView(true);
     QVERIFY(rig.canvas.image() != standard);
-    QVERIFY(std::fabs(rig.K.ScaleX / rig.K.ScaleY - 1) < 1e-9);
-    QVERIFY(rig.K.WorldXLeft <= WorldLeft && rig.K.WorldXRight >= WorldRight);
-    QVERIFY(rig.K.WorldYBottom <= s.Scene().SceneBottom && rig.K.WorldYTop >= s.Scene().SceneTop);
+    QVERIFY(std::fabs(rig.K.World().ScaleX() / rig.K.World().ScaleY() - 1) < 1e-9);
+    QVERIFY(rig.K.World().WorldXLeft() <= WorldLeft && rig.K.World().WorldXRight() >= WorldRight);
+    QVERIFY(rig.K.World().WorldYBottom() <= s.Scene().SceneBottom && rig.K.World().WorldYTop() >= s.Scene().SceneTop);
 
     // A passing block at 0.9 c: its emission points lie far left of x = -200.
     ParameterSet p = Ending(true, 2);
@@ -256,7 +256,7 @@ void TestControls::fittedView()
     QVERIFY(inside(s.Run().Points()));
     QVERIFY(inside(s.Run().OtherPoints()));
     QVERIFY(s.ShownWindow().Left < s.Run().Points()[2][1].Position.X);
-    QVERIFY(std::fabs(rig.K.ScaleX / rig.K.ScaleY - 1) < 1e-9);
+    QVERIFY(std::fabs(rig.K.World().ScaleX() / rig.K.World().ScaleY() - 1) < 1e-9);
     QVERIFY(rig.canvas.image() != cut);
     const int axisRow = rig.K.WorldToScreenY(0);
     QCOMPARE(rig.Pixel(ViewMargin + 1, axisRow), rig.Colour(ColorDarkGray));

@@ -4,7 +4,11 @@
 #include "simrig.h"
 
 #include "dialogue/answeroptions.h"
+#include "model/parametererror.h"
+#include "model/parameters.h"
+#include "model/preparedrun.h"
 #include "model/problems.h"
+#include "model/questions.h"
 
 #include <QtTest>
 #include <cmath>
@@ -26,14 +30,16 @@ private slots:
     void refusedParameterSets();
     void everyProblemListed_data();
     void everyProblemListed();
+    void startFromAnswers_data();
+    void startFromAnswers();
 };
 
 void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
 {
     Rig rig;
     rig.sim.Dialogue().Answers.ForwardAnswer = QLatin1Char('n');
-    rig.K.Status.SetLeft(QStringLiteral("old"));
-    rig.K.Status.SetRight(QStringLiteral("old"));
+    rig.K.Program().Status.SetLeft(QStringLiteral("old"));
+    rig.K.Program().Status.SetRight(QStringLiteral("old"));
     rig.sim.InputParameters();
     const Simulation& s = rig.sim;
 
@@ -58,9 +64,9 @@ void TestDialogue::initialAnswersGiveASimultaneousForwardRun()
     QCOMPARE(s.PauseMs(), 10);
     QVERIFY(s.AnimationRunning());
     QCOMPARE(s.SimTime(), -231.25);
-    QCOMPARE(rig.K.Status.Caption(), QStringLiteral(" Eingabe der Parameter "));
-    QVERIFY(rig.K.Status.Left().isEmpty());
-    QVERIFY(rig.K.Status.Right().isEmpty());
+    QCOMPARE(rig.K.Program().Status.Caption(), QStringLiteral(" Eingabe der Parameter "));
+    QVERIFY(rig.K.Program().Status.Left().isEmpty());
+    QVERIFY(rig.K.Program().Status.Right().isEmpty());
 }
 
 void TestDialogue::letters_data()
@@ -98,7 +104,7 @@ void TestDialogue::letters()
     QFETCH(bool, relativistic);
     QFETCH(bool, forward);
     Rig rig;
-    rig.K.Language = language;
+    rig.K.SetLanguage(language);
     rig.dialog.answers = typed;
     rig.dialog.answers << "100" << "0.8" << "-15" << "13" << "100" << "0";
     rig.sim.InputParameters();
@@ -192,8 +198,8 @@ void TestDialogue::refusedParameterSets()
     QVERIFY(rig.sim.AnimationRunning());
     const auto runBefore = rig.sim.SharedRun();
     const double timeBefore = rig.sim.SimTime();
-    rig.K.ColorMode = 0;
-    const double scaleY = rig.K.ScaleY;
+    rig.K.SetColorMode(0);
+    const double scaleY = rig.K.World().ScaleY();
 
     rig.dialog.answers = QStringList{"s", "n", flight, "n", "j"} + numbers + QStringList{"0"};
     try {
@@ -203,12 +209,12 @@ void TestDialogue::refusedParameterSets()
         QCOMPARE(OptionName(e.problem.question), names);
         QVERIFY(!e.problem.message.isEmpty());
         // The same check, with the same words, as every other front end uses.
-        const auto problem = CheckParameters(ReadAnswers(rig.sim.Dialogue().Answers), rig.K.Language);
+        const auto problem = CheckParameters(ReadAnswers(rig.sim.Dialogue().Answers), rig.K.Language());
         QVERIFY(problem);
         QCOMPARE(problem->message, e.problem.message);
         QCOMPARE(QString::fromStdString(e.what()), e.problem.message);
         // The list of every problem starts with the same one.
-        const auto all = AnswerProblems(rig.sim.Dialogue().Answers, rig.K.Language);
+        const auto all = AnswerProblems(rig.sim.Dialogue().Answers, rig.K.Language());
         QVERIFY(!all.empty());
         QCOMPARE(OptionName(all.front().question), names);
         QCOMPARE(all.front().message, e.problem.message);
@@ -218,8 +224,8 @@ void TestDialogue::refusedParameterSets()
     // The run stays the one started before: nothing of the refused set was stored.
     QCOMPARE(rig.sim.SharedRun(), runBefore);
     QCOMPARE(rig.sim.SimTime(), timeBefore);
-    QCOMPARE(rig.K.ColorMode, 0);
-    QCOMPARE(rig.K.ScaleY, scaleY);
+    QCOMPARE(rig.K.ColorMode(), 0);
+    QCOMPARE(rig.K.World().ScaleY(), scaleY);
 
     // "Start" again works with corrected answers.
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
@@ -282,6 +288,57 @@ void TestDialogue::everyProblemListed()
         if (first)
             QCOMPARE(problems.front().message, first->message);
     }
+}
+
+void TestDialogue::startFromAnswers_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("German") << Language::German << QStringLiteral("Die Geschwindigkeit darf nicht 0 sein.");
+    QTest::newRow("English") << Language::English << QStringLiteral("The velocity must not be 0.");
+}
+
+void TestDialogue::startFromAnswers()
+{
+    // The one start of a run from answers, which the form and the command
+    // line's start use as "Start" does.
+    QFETCH(Language, language);
+    QFETCH(QString, refusal);
+    Rig rig;
+    rig.K.SetLanguage(language);
+    rig.sim.InputParameters();
+    const auto runBefore = rig.sim.SharedRun();
+
+    DialogueAnswers refused;
+    refused.VelocityAnswer = QStringLiteral("0");
+    try {
+        rig.sim.StartRunFromAnswers(refused);
+        QFAIL("the set was not refused");
+    } catch (const ParameterError& e) {
+        QCOMPARE(e.problem.question, Question::Velocity);
+        QCOMPARE(e.problem.message, refusal);
+    }
+    // The shown run goes on; the answers are the next dialogue's all the same.
+    QCOMPARE(rig.sim.SharedRun(), runBefore);
+    QVERIFY(rig.sim.AnimationRunning());
+    QCOMPARE(rig.sim.Dialogue().Answers, refused);
+    // The command lines refuse the same set for the same reason, naming the option.
+    try {
+        ParametersFromOptions(refused, language);
+        QFAIL("the command line did not refuse the set");
+    } catch (const Error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("--velocity 0: ") + refusal);
+    }
+
+    // In single steps the first picture is drawn at once instead of waiting for a key.
+    rig.sim.SetSingleStep(true);
+    DialogueAnswers block;
+    block.ObjectAnswer = u'q';
+    rig.sim.StartRunFromAnswers(block);
+    QVERIFY(rig.sim.SharedRun() != runBefore);
+    QCOMPARE(rig.sim.RunParameters().RowCount, 2);
+    QCOMPARE(rig.sim.ShownFrame(), 0);
+    QCOMPARE(rig.sim.Dialogue().Answers, block);
 }
 
 QTEST_MAIN(TestDialogue)

@@ -43,7 +43,7 @@ const QStringList DefaultRun{"--simultaneous", "n"};
 bool Inside(const Kernel& k, double x, double z)
 {
     const int sx = k.WorldToScreenX(x), sy = k.WorldToScreenY(z);
-    return sx >= k.ViewLeft && sx <= k.ViewRight && sy >= k.ViewTop && sy <= k.ViewBottom;
+    return sx >= k.World().ViewLeft() && sx <= k.World().ViewRight() && sy >= k.World().ViewTop() && sy <= k.World().ViewBottom();
 }
 
 } // namespace
@@ -96,10 +96,10 @@ void TestFittedView::oneScale()
     run.Draw(last);
     // After a frame the kernel holds the plan view's map, the diagram's split included.
     const Kernel& k = run.K;
-    QVERIFY2(std::fabs(k.ScaleY / k.ScaleX - 1) < 1e-9,
-             qPrintable(QStringLiteral("x %1, z %2 pixels per unit").arg(k.ScaleX).arg(k.ScaleY)));
+    QVERIFY2(std::fabs(k.World().ScaleY() / k.World().ScaleX() - 1) < 1e-9,
+             qPrintable(QStringLiteral("x %1, z %2 pixels per unit").arg(k.World().ScaleX()).arg(k.World().ScaleY())));
     if (spaceTime)
-        QVERIFY(k.ViewBottom < area.height() / 2);
+        QVERIFY(k.World().ViewBottom() < area.height() / 2);
 
     const ParameterSet& p = run.Sim.RunParameters();
     QVERIFY(Inside(k, 0, 0));
@@ -118,8 +118,8 @@ void TestFittedView::oneScale()
     }
     // The axis of the finished picture runs across the whole plan view.
     const int axisRow = k.WorldToScreenY(0);
-    QCOMPARE(run.Surface.pixel(k.ViewLeft + 1, axisRow), k.ColorTable[ColorDarkGray]);
-    QCOMPARE(run.Surface.pixel(k.ViewRight - 2, axisRow), k.ColorTable[ColorDarkGray]);
+    QCOMPARE(run.Surface.pixel(k.World().ViewLeft() + 1, axisRow), k.TableColor(ColorDarkGray));
+    QCOMPARE(run.Surface.pixel(k.World().ViewRight() - 2, axisRow), k.TableColor(ColorDarkGray));
 }
 
 void TestFittedView::roundStep_data()
@@ -141,9 +141,9 @@ void TestFittedView::roundStep()
     const std::int64_t last = *run.FrameCount() - 1;
     run.Draw(last);
     const QImage standard = run.Image().copy();
-    const double standardWidth = run.K.WorldXRight - run.K.WorldXLeft;
+    const double standardWidth = run.K.World().WorldXRight() - run.K.World().WorldXLeft();
     run.Sim.SetFitView(true);
-    const double width = run.K.WorldXRight - run.K.WorldXLeft;
+    const double width = run.K.World().WorldXRight() - run.K.World().WorldXLeft();
     // A run the standard view cuts off: the window had to grow.
     QVERIFY2(width > standardWidth, qPrintable(QString::number(width)));
 
@@ -162,9 +162,9 @@ void TestFittedView::roundStep()
     // dashed rest outline may cross there; a ray may hide a tick).
     const Kernel& k = run.K;
     const int tickRow = k.WorldToScreenY(0) + 3;   // ticks are 5 or 10 pixels long
-    const PackedColor grey = k.ColorTable[ColorDarkGray];
+    const PackedColor grey = k.TableColor(ColorDarkGray);
     int onGrid = 0, between = 0, columns = 0;
-    for (double n = std::ceil(k.WorldXLeft / step) + 1; (n + 1) * step < k.WorldXRight; ++n) {
+    for (double n = std::ceil(k.World().WorldXLeft() / step) + 1; (n + 1) * step < k.World().WorldXRight(); ++n) {
         ++columns;
         onGrid += run.Surface.pixel(k.WorldToScreenX(n * step), tickRow) == grey;
         between += run.Surface.pixel(k.WorldToScreenX((n + 0.5) * step), tickRow) == grey;
@@ -199,7 +199,7 @@ void TestFittedView::squareStaysSquare()
     // axes come with the finished picture).
     run.Draw(0);
     const QImage& image = run.Image();
-    const PackedColor grey = run.K.ColorTable[ColorDarkGray];
+    const PackedColor grey = run.K.TableColor(ColorDarkGray);
     int left = image.width(), right = -1, top = image.height(), bottom = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -214,7 +214,7 @@ void TestFittedView::squareStaysSquare()
              qPrintable(QStringLiteral("%1 x %2 pixels").arg(right - left).arg(bottom - top)));
     // The standard view stretches it, for comparison: the case the fit is for.
     run.Sim.SetFitView(false);
-    QVERIFY(std::fabs(run.K.ScaleX / run.K.ScaleY - 1) > 0.05);
+    QVERIFY(std::fabs(run.K.World().ScaleX() / run.K.World().ScaleY() - 1) > 0.05);
 }
 
 void TestFittedView::oneScaleWindowRule()

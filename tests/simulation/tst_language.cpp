@@ -39,7 +39,7 @@ void TestLanguage::choice()
     QFETCH(QString, file);
     QFETCH(QChar, yes);
     Rig rig;
-    rig.K.Language = Language::Unchosen;
+    rig.K.SetLanguage(Language::Unchosen);
     rig.dialog.answers = typed;
     QStringList shown;
     rig.sim.Dialogue().ShowTextFile = [&](const QString& name, int size) {
@@ -49,8 +49,8 @@ void TestLanguage::choice()
     rig.sim.Dialogue().LanguagePrompt();
     QCOMPARE(rig.dialog.prompts.size(), asks);
     QCOMPARE(rig.dialog.prompts.first(), QStringLiteral("deutsch (1) /  english (2) ?"));
-    QCOMPARE(rig.K.Language, language);
-    QCOMPARE(rig.K.InfoFileName, file);
+    QCOMPARE(rig.K.Language(), language);
+    QCOMPARE(rig.K.Program().InfoFileName, file);
     QCOMPARE(shown, QStringList{file});
     // English switches the two yes/no defaults that show "j" in German; the others stay.
     QCOMPARE(rig.sim.Dialogue().Answers.ForwardAnswer, yes);
@@ -63,7 +63,7 @@ void TestLanguage::choice()
 void TestLanguage::ticksDuringThePromptReturnAtOnce()
 {
     Rig rig;
-    rig.K.Language = Language::Unchosen;
+    rig.K.SetLanguage(Language::Unchosen);
     int shown = 0;
     rig.sim.Dialogue().ShowTextFile = [&](const QString&, int) { ++shown; };
     // Timer ticks call the step while the question is open.
@@ -80,13 +80,13 @@ void TestLanguage::ticksDuringThePromptReturnAtOnce()
     QCOMPARE(ticks, 1);
     QCOMPARE(rig.dialog.prompts.size(), 1);
     QCOMPARE(shown, 1);
-    QCOMPARE(rig.K.Language, Language::English);
+    QCOMPARE(rig.K.Language(), Language::English);
 }
 
 void TestLanguage::askedOnlyOnce()
 {
     Rig rig;
-    rig.K.Language = Language::Unchosen;
+    rig.K.SetLanguage(Language::Unchosen);
     rig.dialog.answers = QStringList{"1"};
     rig.sim.Dialogue().LanguagePrompt();
     QCOMPARE(rig.dialog.prompts.size(), 1);
@@ -100,7 +100,7 @@ void TestLanguage::askedOnlyOnce()
     rig.sim.AnimationStep();
     QCOMPARE(rig.dialog.prompts.size(), 12);
     QVERIFY(!rig.dialog.prompts.mid(1).contains(QStringLiteral("deutsch (1) /  english (2) ?")));
-    QCOMPARE(rig.K.Language, Language::German);
+    QCOMPARE(rig.K.Language(), Language::German);
 }
 
 QTEST_MAIN(TestLanguage)

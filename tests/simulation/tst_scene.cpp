@@ -77,8 +77,8 @@ void TestScene::defaultAnswers()
     QCOMPARE(rig.K.WorldToScreenX(40), 750);
     QCOMPARE(rig.K.WorldToScreenY(60), 50);
     QCOMPARE(rig.K.WorldToScreenY(-110), 550);
-    QCOMPARE(rig.K.BackColor, ColorBlack);
-    QCOMPARE(rig.K.ColorMode, 1);
+    QCOMPARE(rig.K.BackColor(), ColorBlack);
+    QCOMPARE(rig.K.ColorMode(), 1);
 }
 
 void TestScene::defaultAnswersWithoutSimultaneousEmission()
@@ -299,7 +299,7 @@ void TestScene::preparedOnce()
     QCOMPARE(run.Parameters(), good);
     QVERIFY(!CheckParameters(good, language));
     Rig rig;
-    rig.K.Language = language;
+    rig.K.SetLanguage(language);
     rig.sim.StartRun(run);
     for (int r = 1; r <= 2; ++r)
         for (int k = 1; k <= 13; ++k)

@@ -5,7 +5,7 @@
 // With every view off, a frame is the same as without them.
 
 #include "picture/filmstrip.h"
-#include "picture/frame.h"
+#include "picture/header.h"
 #include "picture/legend.h"
 #include "picture/ruler.h"
 #include "picture/measuretable.h"
@@ -28,14 +28,22 @@ Q_DECLARE_METATYPE(lumorra::ParameterSet)
 
 namespace {
 
-// The kernel's map of a WorldMap, to turn world points into pixels exactly as drawn.
+// World points to pixels through a layout's map, exactly as the kernel draws through it.
 struct Mapper {
-    FixedHost host{10, 10};
-    Kernel k{host};
-    explicit Mapper(const WorldMap& m) { m.ApplyTo(k); }
-    int X(double x) const { return k.WorldToScreenX(x); }
-    int Y(double y) const { return k.WorldToScreenY(y); }
+    explicit Mapper(const WorldMap& m) : map(m) {}
+    int X(double x) const { return map.WorldToScreenX(x); }
+    int Y(double y) const { return map.WorldToScreenY(y); }
+    WorldMap map;
 };
+
+// A plan view's map of the viewport [left, right] x [top, bottom].
+WorldMap MapOf(int left, int right, int top, int bottom)
+{
+    WorldMap map;
+    map.SetViewport(left, right, top, bottom);
+    map.SetWorldWindow(-200, 40, -110, 60);
+    return map;
+}
 
 SplitLayout LayoutOf(const Rig& rig)
 {
@@ -73,7 +81,7 @@ QImage Stamp(const Rig& rig, const QString& text, int colour)
     Canvas c(rig.canvas.textWidth(text), rig.canvas.textHeight(text));
     c.font = rig.canvas.font;
     c.font.color = rig.Colour(colour);
-    c.brushColor = rig.Colour(rig.K.BackColor);
+    c.brushColor = rig.Colour(rig.K.BackColor());
     c.textOut(0, 0, text);
     return c.image();
 }
@@ -149,24 +157,24 @@ void TestSpaceTime::layout()
     rig.Start(p);
     const SplitLayout l = LayoutOf(rig);
     // Plan view above, diagram below, each inside the area.
-    QVERIFY(l.plan.viewBottom < l.panel.top());
-    QVERIFY(l.diagram.viewTop > l.panel.top() && l.diagram.viewBottom < area.height());
+    QVERIFY(l.plan.ViewBottom() < l.panel.top());
+    QVERIFY(l.diagram.ViewTop() > l.panel.top() && l.diagram.ViewBottom() < area.height());
     QCOMPARE(l.panel.bottom(), area.height() - 1);
     // One map of x for both: every x falls in the same column.
     const Mapper plan(l.plan), diagram(l.diagram);
-    for (double x = l.plan.left; x <= l.plan.right; x += (l.plan.right - l.plan.left) / 97)
+    for (double x = l.plan.WorldXLeft(); x <= l.plan.WorldXRight(); x += (l.plan.WorldXRight() - l.plan.WorldXLeft()) / 97)
         QCOMPARE(diagram.X(x), plan.X(x));
     // The plan view still shows its whole world window.
-    QVERIFY(l.plan.left <= rig.sim.ShownWindow().Left && l.plan.right >= rig.sim.ShownWindow().Right);
+    QVERIFY(l.plan.WorldXLeft() <= rig.sim.ShownWindow().Left && l.plan.WorldXRight() >= rig.sim.ShownWindow().Right);
     // x and c t on one scale: light at 45 degrees.
     QVERIFY(std::fabs(l.diagram.ScaleY() / l.diagram.ScaleX() - 1) < 1e-12);
     // The whole run, the photograph and every emission are inside the time range.
     const RunTimeline& tl = rig.sim.Timeline();
-    QVERIFY(l.diagram.bottom <= std::min(tl.StartTime(), tl.EndTime()));
-    QVERIFY(l.diagram.top >= std::max({tl.StartTime(), tl.EndTime(), 0.0}));
+    QVERIFY(l.diagram.WorldYBottom() <= std::min(tl.StartTime(), tl.EndTime()));
+    QVERIFY(l.diagram.WorldYTop() >= std::max({tl.StartTime(), tl.EndTime(), 0.0}));
     for (int r = 1; r <= p.RowCount; ++r)
         for (int k = 1; k <= p.RayCount; ++k)
-            QVERIFY(l.diagram.bottom < rig.sim.Scene().PointTable[r][k].EmitTime);
+            QVERIFY(l.diagram.WorldYBottom() < rig.sim.Scene().PointTable[r][k].EmitTime);
 }
 
 void TestSpaceTime::emissionDots_data()
@@ -350,10 +358,10 @@ void TestSpaceTime::lightCone()
     const SplitLayout l = LayoutOf(rig);
     const Mapper m(l.diagram);
     const double beside = rig.sim.Scene().CentreZ;
-    const auto coneRow = [&](int column) { return m.Y(-std::hypot(m.k.ScreenToWorldX(column), beside)); };
+    const auto coneRow = [&](int column) { return m.Y(-std::hypot(m.map.ScreenToWorldX(column), beside)); };
     const PackedColor cone = rig.Colour(DiagramConeColour);
-    const int top = l.diagram.viewTop + 1, bottom = l.diagram.viewBottom - 2;
-    const int left = l.diagram.viewLeft + 2, right = l.diagram.viewRight - 2;
+    const int top = l.diagram.ViewTop() + 1, bottom = l.diagram.ViewBottom() - 2;
+    const int left = l.diagram.ViewLeft() + 2, right = l.diagram.ViewRight() - 2;
     std::vector<QPoint> drawn;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
@@ -418,11 +426,11 @@ void TestSpaceTime::worldlineSpacing()
     const int now = m.Y(rig.sim.Timeline().FrameTime(0));
     const PackedColor object = rig.Colour(DiagramObjectColour);
     int measured = 0;
-    for (int y = l.diagram.viewTop + 2; y < l.diagram.viewBottom - 2; y += 5) {
+    for (int y = l.diagram.ViewTop() + 2; y < l.diagram.ViewBottom() - 2; y += 5) {
         if (std::abs(y - now) < 3)
             continue;
         std::vector<int> lines;
-        for (int x = l.diagram.viewLeft + 2; x < l.diagram.viewRight - 2; ++x)
+        for (int x = l.diagram.ViewLeft() + 2; x < l.diagram.ViewRight() - 2; ++x)
             if (rig.Pixel(x, y) == object)
                 lines.push_back(x);
         // Rows where one of them has left the diagram, or the two meet, say nothing.
@@ -447,7 +455,7 @@ void TestSpaceTime::photographAndTexts()
     QFETCH(bool, german);
     Rig rig;
     rig.Start(Rig::Set({.Simultaneous = false}));
-    rig.K.Language = german ? Language::German : Language::English;
+    rig.K.SetLanguage(german ? Language::German : Language::English);
     rig.sim.SetViews(Diagram());
     // Half way through the run: the photograph's dot stands at its own time, not the frame's.
     rig.sim.ShowFrame(*rig.sim.Timeline().LastFrame() / 2);
@@ -475,9 +483,9 @@ void TestSpaceTime::photographAndTexts()
     QVERIFY(photo->x() > cx && photo->x() < cx + 20);
     QVERIFY(std::abs(photo->y() + rig.canvas.textHeight(own[0]) / 2 - cy) <= 1);
     const auto xTitle = Find(picture, Stamp(rig, own[1], DiagramAxisColour), panel);
-    QVERIFY(xTitle && xTitle->y() > l.diagram.viewBottom);
+    QVERIFY(xTitle && xTitle->y() > l.diagram.ViewBottom());
     const auto tTitle = Find(picture, Stamp(rig, own[2], DiagramAxisColour), panel);
-    QVERIFY(tTitle && tTitle->y() + rig.canvas.textHeight(own[2]) <= l.diagram.viewTop);
+    QVERIFY(tTitle && tTitle->y() + rig.canvas.textHeight(own[2]) <= l.diagram.ViewTop());
     QVERIFY(!Find(picture, Stamp(rig, other[0], DiagramCameraColour), panel));
     QVERIFY(!Find(picture, Stamp(rig, other[1], DiagramAxisColour), panel));
     QVERIFY(!Find(picture, Stamp(rig, other[2], DiagramAxisColour), panel));
@@ -495,7 +503,7 @@ void TestSpaceTime::currentTimeLine()
         const Mapper m(l.diagram);
         const int row = m.Y(rig.sim.Timeline().FrameTime(k));
         // Near the right edge, where no worldline or ray passes.
-        const int column = l.diagram.viewRight - 3;
+        const int column = l.diagram.ViewRight() - 3;
         QVERIFY2(rig.Pixel(column, row) == rig.Colour(DiagramTimeColour), qPrintable(QString::number(k)));
         QVERIFY(rig.Pixel(column, row - 2) != rig.Colour(DiagramTimeColour));
         QVERIFY(rig.Pixel(column, row + 2) != rig.Colour(DiagramTimeColour));
@@ -511,13 +519,13 @@ void TestSpaceTime::planAndDiagramAgreeOnX()
     rig.sim.ShowFrame(10);
     const SplitLayout l = LayoutOf(rig);
     // The kernel keeps the plan view's map after the frame.
-    QCOMPARE(rig.K.ViewBottom, l.plan.viewBottom);
-    QCOMPARE(rig.K.WorldXLeft, l.plan.left);
+    QCOMPARE(rig.K.World().ViewBottom(), l.plan.ViewBottom());
+    QCOMPARE(rig.K.World().WorldXLeft(), l.plan.WorldXLeft());
     // The camera: its box's open side in the plan view, its worldline in the diagram.
     const int camera = rig.K.WorldToScreenX(0);
     QCOMPARE(rig.Pixel(camera, rig.K.WorldToScreenY(0) - 20), rig.Colour(ColorLightGray));
     const Mapper m(l.diagram);
-    const double t = l.diagram.top - (l.diagram.top - l.diagram.bottom) * 0.1;
+    const double t = l.diagram.WorldYTop() - (l.diagram.WorldYTop() - l.diagram.WorldYBottom()) * 0.1;
     QCOMPARE(rig.Pixel(camera, m.Y(t)), rig.Colour(DiagramCameraColour));
     QVERIFY(rig.Pixel(camera - 2, m.Y(t)) != rig.Colour(DiagramCameraColour));
     // The front row's worldline, at x = (t + PhotoTime) v as the plan view moves it.
@@ -588,12 +596,12 @@ void TestSpaceTime::filmPositions()
     QVERIFY(std::fabs(FilmPosition(-10, 10, true) + 0.5) < 1e-15);
     // Behind the camera's side the strip ends.
     QCOMPARE(FilmPosition(10, 1, false), 1.0);
-    const FilmStrip upright = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, false, 0);
+    const FilmStrip upright = FilmStripOf(MapOf(50, 750, 50, 250), false, 0);
     QVERIFY(upright.upright && upright.rect.left() > 750 && upright.rect.right() < 800);
     QCOMPARE(upright.PixelOf(1), 50);
     QCOMPARE(upright.PixelOf(-1), 250);
     QCOMPARE(upright.PixelOf(0), 150);
-    const FilmStrip lying = FilmStripOf({50, 750, 50, 250, -200, 40, -110, 60}, true, 200);
+    const FilmStrip lying = FilmStripOf(MapOf(50, 750, 50, 250), true, 200);
     QVERIFY(!lying.upright && lying.rect.top() > 250);
     QCOMPARE(lying.PixelOf(-1), 50);
     QCOMPARE(lying.PixelOf(1), 750);
@@ -690,16 +698,16 @@ void TestSpaceTime::measurementTable()
     QVERIFY(de.filter(QStringLiteral("Tiefe im Foto")).value(0).contains(QStringLiteral("LE")));
     // In the picture: the table's lines in the chosen language, right-aligned.
     Rig rig;
-    rig.K.Language = Language::English;
+    rig.K.SetLanguage(Language::English);
     rig.Start(p);
     ExtraViews v;
     v.measure = true;
     rig.sim.SetViews(v);
     ShowLast(rig);
-    const int y = 5 * rig.K.CharHeight + rig.K.CharHeight / 2;
+    const int y = 5 * rig.K.CharHeight() + rig.K.CharHeight() / 2;
     int white = 0;
     for (int x = rig.K.ScreenWidth() / 2; x < rig.K.ScreenWidth(); ++x)
-        white += rig.Pixel(x, y + rig.K.CharHeight) == rig.Colour(ColorWhite);
+        white += rig.Pixel(x, y + rig.K.CharHeight()) == rig.Colour(ColorWhite);
     QVERIFY(white > 20);
 }
 
@@ -782,9 +790,9 @@ void TestSpaceTime::legend()
     // Drawn with the diagram, in the picture's colours or ink: each sample at
     // the left of its line, in its colour.
     Rig rig;
-    rig.K.Language = Language::English;
+    rig.K.SetLanguage(Language::English);
     if (blackWhite) {
-        rig.K.ColorMode = 0;
+        rig.K.SetColorMode(0);
         rig.K.InitPrintPalette();
     }
     rig.Start(Rig::Set({.Simultaneous = false, .PassBy = passBy}));
@@ -797,7 +805,7 @@ void TestSpaceTime::legend()
     QCOMPARE(l.shown, int(entries.size()));
     for (int i = 0; i < l.shown; ++i) {
         const LegendEntry& e = entries[size_t(i)];
-        const int x0 = l.box.left() + i / l.rows * l.columnWidth + rig.K.CharWidth / 2, x1 = x0 + 4 * rig.K.CharWidth;
+        const int x0 = l.box.left() + i / l.rows * l.columnWidth + rig.K.CharWidth() / 2, x1 = x0 + 4 * rig.K.CharWidth();
         const int y = l.box.top() + 2 + l.rowHeight / 2 + i % l.rows * l.rowHeight;
         const PackedColor ink = rig.Colour(e.colour);
         const int middle = (x0 + x1) / 2, radius = ScaledPixels(DotRadius, 1);
@@ -876,7 +884,7 @@ void TestSpaceTime::legendInBlackAndWhite()
     // And the diagram draws them so: in ink the camera's worldline is as wide
     // as its sample and the emission events are rings, the paper inside.
     Rig rig;
-    rig.K.ColorMode = 0;
+    rig.K.SetColorMode(0);
     rig.K.InitPrintPalette();
     rig.Start(Rig::Set({.Simultaneous = false}));
     rig.sim.SetViews(Diagram());
@@ -884,7 +892,7 @@ void TestSpaceTime::legendInBlackAndWhite()
     const SplitLayout l = LayoutOf(rig);
     const Mapper m(l.diagram);
     const PackedColor ink = rig.Colour(ColorWhite), paper = rig.Colour(ColorBlack);
-    const int row = (m.Y(0) + l.diagram.viewBottom) / 2;   // long before the photograph: the light is far off
+    const int row = (m.Y(0) + l.diagram.ViewBottom()) / 2;   // long before the photograph: the light is far off
     int wide = 0;
     for (int x = m.X(0) - 4; x <= m.X(0) + 4; ++x)
         wide += rig.Pixel(x, row) == ink;
@@ -916,7 +924,7 @@ void TestSpaceTime::keyAndTableFit()
     QFETCH(bool, passBy);
     QFETCH(bool, everyEntry);
     Rig rig(size.width(), size.height());
-    rig.K.Language = Language::English;
+    rig.K.SetLanguage(Language::English);
     const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = passBy, .Relativistic = true,
                                      .Velocity = 0.9});
     rig.Start(p);
@@ -960,24 +968,24 @@ void TestSpaceTime::planLabelsApartBesideTheDiagram()
     const Kernel& k = rig.K;
     const int camera = k.WorldToScreenX(0);
     // Below the ticks (5 or 10 pixels) and a line: the labels' row.
-    const int from = k.WorldToScreenY(0) + 5 + k.CharHeight, to = from + 5 + k.CharHeight;
+    const int from = k.WorldToScreenY(0) + 5 + k.CharHeight(), to = from + 5 + k.CharHeight();
     const PackedColor label = rig.Colour(ColorDarkGray);
     QList<QPair<int, int>> runs;   // first and last column of each group of label pixels
     // Short of the z labels: right-aligned 10 pixels left of the z axis, at most four characters.
-    for (int x = k.ViewLeft; x < camera - 20 - 4 * k.CharWidth; ++x) {
+    for (int x = k.World().ViewLeft(); x < camera - 20 - 4 * k.CharWidth(); ++x) {
         bool any = false;
         for (int y = from; y < to; ++y)
             any = any || rig.Pixel(x, y) == label;
         if (!any)
             continue;
-        if (!runs.isEmpty() && x - runs.last().second < 2 * k.CharWidth)
+        if (!runs.isEmpty() && x - runs.last().second < 2 * k.CharWidth())
             runs.last().second = x;
         else
             runs.append({x, x});
     }
     QCOMPARE(!runs.isEmpty(), labelled);
     for (const auto& [first, last] : runs)
-        QVERIFY2(last - first < 5 * k.CharWidth, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+        QVERIFY2(last - first < 5 * k.CharWidth(), qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
 }
 
 QTEST_MAIN(TestSpaceTime)

@@ -4,6 +4,7 @@
 
 #include "simrig.h"
 
+#include "model/questions.h"
 #include "model/texts.h"
 
 #include <QtTest>
@@ -12,12 +13,6 @@ using namespace lumorra;
 using namespace lumorra::test;
 
 namespace {
-
-constexpr Question AllQuestions[] = {
-    Question::Object,   Question::Simultaneous, Question::Flight,   Question::Relativistic,
-    Question::Forward,  Question::Length,       Question::Velocity, Question::Position,
-    Question::RayCount, Question::PictureCount, Question::Pause,
-};
 
 // Pixels of rows [top, bottom) and columns [left, a's width) that differ.
 int DifferingPixels(const Canvas& a, const Canvas& b, int left, int top, int bottom)
@@ -57,9 +52,9 @@ void TestTexts::everyEntryInBothLanguages()
         for (const QString& text : {de, en})
             QVERIFY2(!text.contains(QChar::ReplacementCharacter) && !text.contains(QChar(0xC3)), qPrintable(text));
         // The simulation reads the column of the language in force.
-        rig.K.Language = Language::German;
+        rig.K.SetLanguage(Language::German);
         QCOMPARE(rig.sim.Dialogue().Text(k), de);
-        rig.K.Language = Language::English;
+        rig.K.SetLanguage(Language::English);
         QCOMPARE(rig.sim.Dialogue().Text(k), en);
         german << de;
         english << en;
@@ -73,7 +68,7 @@ void TestTexts::everyEntryInBothLanguages()
 
     // Outside the table, and with no language chosen, there is no text.
     QVERIFY(TableText(1, Language::Unchosen).isEmpty());
-    rig.K.Language = Language::German;
+    rig.K.SetLanguage(Language::German);
     for (int entry : {0, TextCount + 1, -1})
         QVERIFY(TableText(entry, Language::German).isEmpty() && rig.sim.Dialogue().Text(entry).isEmpty());
 }
@@ -87,11 +82,11 @@ void TestTexts::fillingTheTableStartsAfresh()
     rig.sim.Dialogue().Answers.LengthAnswer = QStringLiteral("7");
     rig.sim.Dialogue().Answers.ObjectAnswer = QLatin1Char('q');
     rig.sim.Dialogue().LanguageAnswer = QStringLiteral("2");
-    rig.K.Language = Language::English;
+    rig.K.SetLanguage(Language::English);
     rig.sim.InitTexts();
     const Simulation& s = rig.sim;
     // No language yet, so the first tick asks for one; until then every text is empty.
-    QCOMPARE(rig.K.Language, Language::Unchosen);
+    QCOMPARE(rig.K.Language(), Language::Unchosen);
     QVERIFY(rig.sim.Dialogue().LanguagePromptDue());
     for (int k = 1; k <= TextCount; ++k)
         QVERIFY(s.Dialogue().Text(k).isEmpty());
@@ -123,7 +118,7 @@ void TestTexts::runTexts()
     QFETCH(bool, simultaneous);
     QFETCH(QString, word);
     Rig rig;
-    rig.K.Language = language;
+    rig.K.SetLanguage(language);
     rig.Scene({.Simultaneous = simultaneous, .Relativistic = relativistic, .Forward = forward});
 
     // A tick of the running animation: caption and left panel.
@@ -131,26 +126,27 @@ void TestTexts::runTexts()
     const QString caption =
         TableText(forward ? Entry::GenerationCaption : Entry::ReconstructionCaption, language) +
         TableText(relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption, language);
-    QCOMPARE(rig.K.Status.Caption(), caption);
+    QCOMPARE(rig.K.Program().Status.Caption(), caption);
     QVERIFY(caption.contains(word));
-    QCOMPARE(rig.K.Status.Left(), TableText(Entry::ContinuousStatus, language));
+    QCOMPARE(rig.K.Program().Status.Left(), TableText(Entry::ContinuousStatus, language));
     // "e" switches to single steps, and the panel says how to go on.
     rig.K.QueueKey('e');
     rig.sim.AnimationStep();
     QVERIFY(rig.sim.SingleStep());
-    QCOMPARE(rig.K.Status.Left(), TableText(Entry::SingleStepStatus, language));
+    QCOMPARE(rig.K.Program().Status.Left(), TableText(Entry::SingleStepStatus, language));
 
     // A drawn frame keeps the caption, and its header's right column names the
     // calculation and, for light sent at once, the photons: compared with the
     // same lines drawn on a blank surface in the same font.
     rig.sim.ShowFrame(0);
-    QCOMPARE(rig.K.Status.Caption(), caption);
+    QCOMPARE(rig.K.Program().Status.Caption(), caption);
     Rig ref;
-    ref.K.ColorTable = rig.K.ColorTable;
-    ref.K.BackColor = rig.K.BackColor;
+    ref.K.InitPalette();
+    QVERIFY(ref.K.Palette().Entries() == rig.K.Palette().Entries());
+    ref.K.SetBackColor(rig.K.BackColor());
     ref.K.ClearGraphics();
-    const int ch = rig.K.CharHeight, width = rig.K.ScreenWidth();
-    QCOMPARE(ref.K.CharHeight, ch);
+    const int ch = rig.K.CharHeight(), width = rig.K.ScreenWidth();
+    QCOMPARE(ref.K.CharHeight(), ch);
     ref.K.SetTextAlign(AlignH::Right, AlignV::Bottom);
     ref.K.TextAt(width, 3 * ch,
                  TableText(relativistic ? Entry::RelativisticHeader : Entry::ClassicalHeader, language), ColorWhite);
@@ -175,18 +171,18 @@ void TestTexts::questionPrompts()
 {
     QFETCH(Language, language);
     Rig rig;
-    rig.K.Language = language;
+    rig.K.SetLanguage(language);
     // Light not sent at once: every question is asked, the forward one too.
     rig.dialog.answers = QStringList{"s", "n"};
     QStringList captions;
-    rig.dialog.whileOpen = [&] { captions << rig.K.Status.Caption(); };
+    rig.dialog.whileOpen = [&] { captions << rig.K.Program().Status.Caption(); };
     rig.sim.InputParameters();
 
     QStringList expected;
-    for (Question q : AllQuestions)
-        expected << TableText(QuestionEntry(q), language);
+    for (int entry = Entry::AskObject; entry <= Entry::AskPause; ++entry)
+        expected << TableText(entry, language);
     QCOMPARE(rig.dialog.prompts, expected);
-    QCOMPARE(captions, QStringList(std::size(AllQuestions), TableText(Entry::InputCaption, language)));
+    QCOMPARE(captions, QStringList(expected.size(), TableText(Entry::InputCaption, language)));
     QVERIFY(rig.sim.AnimationRunning());
 }
 
@@ -196,7 +192,7 @@ void TestTexts::aboutText()
     const QString german = rig.sim.Dialogue().BuildInfoText();
     // Built before a language is chosen, and the same whatever is chosen later.
     for (Language language : {Language::Unchosen, Language::English}) {
-        rig.K.Language = language;
+        rig.K.SetLanguage(language);
         QCOMPARE(rig.sim.Dialogue().BuildInfoText(), german);
     }
     // Five lines between which stands an "&" with a blank on either side;

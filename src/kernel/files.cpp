@@ -1,6 +1,6 @@
-// The key queue, the millisecond wait and the file probe.
+// The file probe: what the program reads is a plain file, opened without waiting.
 
-#include "kernel/kernel.h"
+#include "kernel/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,51 +10,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace lumorra {
-
-int Kernel::ReadKeyCode()
-{
-    if (KeyBuffer.isEmpty())
-        return 0;
-    const int code = static_cast<unsigned char>(KeyBuffer.at(0));
-    KeyBuffer.remove(0, 1);
-    return code;
-}
-
-bool Kernel::KeyWaiting() const
-{
-    return !KeyBuffer.isEmpty();
-}
-
-bool Kernel::QueueKey(unsigned char code)
-{
-    if (KeyBuffer.size() >= 255)
-        return false;
-    KeyBuffer.append(static_cast<char>(code));
-    return true;
-}
-
-// A wait that handles no events, for callers that really want to wait; the
-// animation's pause does not use it (the run loop must stay responsive).
-void Kernel::WaitMs(int ms)
-{
-    const Clock::TimePoint start = Time->Now();
-    if (ms < 0) {
-        Time->Now();
-        return;
-    }
-    Time->WaitPast(start + std::chrono::milliseconds(ms));
-}
 
 // The type is decided twice. Before the open, by name: opening a device can
 // do things of its own, and a FIFO opened for reading waits for a writer.
 // After it, on the opened file itself: the name may have been given to
 // something else in between. The open does not wait (O_NONBLOCK), and reads
 // wait again once the file is known to be a plain one.
-bool Kernel::OpenRegularFile(QFile& file, const QString& name, QString* reason)
+bool OpenRegularFile(QFile& file, const QString& name, QString* reason)
 {
     const auto fail = [reason](const QString& why) {
         if (reason)
@@ -84,7 +49,7 @@ bool Kernel::OpenRegularFile(QFile& file, const QString& name, QString* reason)
 
 // True for an existing regular file (or a link to one) that can be opened for
 // reading; never creates or changes anything.
-bool Kernel::FileReadable(const QString& name)
+bool FileReadable(const QString& name)
 {
     QFile file;
     return OpenRegularFile(file, name);

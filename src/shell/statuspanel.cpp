@@ -1,15 +1,8 @@
-#include "shell/statusbar.h"
+#include "shell/statuspanel.h"
 
 #include <QMouseEvent>
 
 namespace lumorra {
-
-StatusFrame::StatusFrame(QWidget* parent) : QFrame(parent)
-{
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setLineWidth(1);
-    setAutoFillBackground(true);
-}
 
 StatusPanel::StatusPanel(const QString& text, const QColor& color, QWidget* parent) : QLabel(text, parent)
 {
@@ -25,9 +18,6 @@ StatusPanel::StatusPanel(const QString& text, const QColor& color, QWidget* pare
     setTextFormat(Qt::PlainText);
 }
 
-void StatusFrame::mousePressEvent(QMouseEvent* e) { e->accept(); }
-void StatusFrame::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
-void StatusFrame::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 void StatusPanel::mousePressEvent(QMouseEvent* e) { e->accept(); }
 void StatusPanel::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
 void StatusPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }

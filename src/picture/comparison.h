@@ -1,0 +1,11 @@
+#pragma once
+// The other calculation's outline on the finished picture.
+
+#include "picture/framedrawing.h"
+
+namespace lumorra {
+
+// The other calculation's outline, dashed, and its name below the header.
+void DrawComparison(const FrameDrawing& f);
+
+} // namespace lumorra

@@ -1,0 +1,31 @@
+// The strokes the parts of a frame share.
+
+#include "picture/framedrawing.h"
+
+#include "picture/drawpieces.h"
+
+#include <algorithm>
+
+namespace lumorra {
+
+int FrameDrawing::RayColor(const RayPoint& p) const
+{
+    return (p.Position.X < 0 || P().PassBy) ? ColorYellow : ColorBrown;
+}
+
+void FrameDrawing::Ray(QPoint from, QPoint to, int colour) const
+{
+    const int width = view.projector ? std::max(2, W(2)) : W(1);
+    if (view.blackWhite)
+        K.SetLineStyle(colour == ColorBrown ? LineStyle::Dash : LineStyle::Dot);
+    if (width == 1 || !view.blackWhite) {
+        K.SetLineWidth(width);
+        K.DrawLine(from.x(), from.y(), to.x(), to.y(), colour);
+    } else {
+        DrawWideLine(K, from, to, colour, width);
+    }
+    K.SetLineStyle(LineStyle::Solid);
+    K.SetLineWidth(1);
+}
+
+} // namespace lumorra
