@@ -59,7 +59,12 @@ void DrawComparison(const FrameDrawing& f)
         DrawShiftedOutline(f, offset);
     K.SetLineStyle(LineStyle::Solid);
 
-    // Its name, right-aligned below the header lines, in its own colour.
+    DrawComparisonName(f);
+}
+
+void DrawComparisonName(const FrameDrawing& f)
+{
+    Kernel& K = f.K;
     const QString name = f.P().Relativistic ? Say(f.view.language, " klassisch ", " classical ")
                                             : Say(f.view.language, " relativistisch ", " relativistic ");
     K.SetTextAlign(AlignH::Right, AlignV::Bottom);

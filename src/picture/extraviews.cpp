@@ -1,61 +1,136 @@
 // The views beyond the plan view on a frame: the run as plain data handed to
-// each view that is on.
+// each view that is on, each drawn into its own rectangle.
 
 #include "picture/extraviews.h"
 
+#include "kernel/language.h"
+#include "kernel/stateguard.h"
 #include "model/measurements.h"
+#include "model/scene.h"
 #include "picture/filmstrip.h"
-#include "picture/header.h"
 #include "picture/legend.h"
 #include "picture/look.h"
 #include "picture/measuretable.h"
+#include "picture/spacetimestyle.h"
 
 #include <cmath>
 
 namespace lumorra {
 
-std::optional<SplitLayout> ExtraViewsLayout(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                                            const WorldWindow& shown, double scale)
+namespace {
+
+constexpr int FilmWidth = 10;   // across the strip
+constexpr int FilmRoom = 30;    // the strip with room on either side
+
+QStringList TableLines(const Kernel& k, const PreparedRun& run)
 {
-    if (!views.spaceTime)
-        return std::nullopt;
-    const int margin = ScaledPixels(ViewMargin, scale);
-    return LayOutSplit(QSize(k.ScreenWidth(), k.ScreenHeight()), shown,
-                       SpaceTimeSpan(run.Parameters(), run.Scene(), run.Timeline(), &run.OtherPoints()), margin);
+    return MeasurementLines(MeasureTable(run.Parameters(), run.Scene()), k.Language());
 }
 
-void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                    const std::optional<SplitLayout>& split, const ExtraViewsFrame& f)
+std::vector<LegendEntry> KeyEntries(const Kernel& k, const PreparedRun& run, const ExtraViews& views, bool compare,
+                                    bool projector)
+{
+    return LegendEntries(k.Language(), !run.Parameters().PassBy, compare, views.spaceTime,
+                         PictureLook{k.ColorMode() == 0, projector});
+}
+
+ViewNeeds NeedsOf(const Kernel& k, const PreparedRun& run, const ExtraViews& views, bool compare, double scale)
+{
+    ViewNeeds n;
+    n.charHeight = k.CharHeight();
+    n.spaceTime = views.spaceTime;
+    n.passBy = run.Parameters().PassBy;
+    n.filmRoom = ScaledPixels(FilmRoom, scale);
+    n.gap = k.CharWidth();
+    if (views.measure)
+        n.table = MeasurementTableBox(k, TableLines(k, run), 0, 0).size();
+    if (views.legend) {
+        n.legend = LegendSize(k, KeyEntries(k, run, views, compare, false));
+        n.legendNarrowest = LegendNarrowest(k);
+    }
+    return n;
+}
+
+// The plan view's map in its rectangle less margin on every side, the window
+// at one scale as the area's shape asks.
+WorldMap PlanMapIn(const QRect& rect, const WorldWindow& shown, int margin)
+{
+    WorldMap m;
+    const int left = rect.left() + margin, top = rect.top() + margin;
+    m.SetViewport(left, std::max(left + 1, rect.left() + rect.width() - margin), top,
+                  std::max(top + 1, rect.top() + rect.height() - margin));
+    const WorldWindow w = OneScaleWindow(shown, m.ViewRight() - m.ViewLeft(), m.ViewBottom() - m.ViewTop());
+    m.SetWorldWindow(w.Left, w.Right, w.Bottom, w.Top);
+    return m;
+}
+
+// A short note in its row of what folded away for want of room.
+void DrawFoldNote(Kernel& k, const ViewLayout& l)
+{
+    if (l.note.isEmpty())
+        return;
+    const Language language = k.Language();
+    const QString text = l.tableFolded && l.legendFolded
+                             ? Say(language, " Tabelle und Legende ausgeblendet: zu wenig Platz ",
+                                   " table and key folded away: too little room ")
+                         : l.tableFolded ? Say(language, " Tabelle ausgeblendet: zu wenig Platz ",
+                                               " table folded away: too little room ")
+                                         : Say(language, " Legende ausgeblendet: zu wenig Platz ",
+                                               " key folded away: too little room ");
+    const StateGuard kept(k, StateGuard::Anchoring);
+    k.SetTextAlign(AlignH::Left, AlignV::Top);
+    k.TextAt(l.note.left(), l.note.top(), text, ColorLightGray);
+}
+
+} // namespace
+
+std::optional<ViewsPlacement> PlaceViews(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
+                                         const WorldWindow& shown, bool compare, double scale)
+{
+    if (!views.Any())
+        return std::nullopt;
+    ViewsPlacement placed;
+    placed.rects = LayOutViews(QSize(k.ScreenWidth(), k.ScreenHeight()), NeedsOf(k, run, views, compare, scale));
+    const int margin = ScaledPixels(ViewMargin, scale);
+    if (views.spaceTime) {
+        // Room above the plot for the diagram's title.
+        const int titleRoom = std::max(ScaledPixels(DiagramGap, scale), k.CharHeight() + 4);
+        placed.split = LayOutSplit(placed.rects.plan, placed.rects.diagram, shown,
+                                   SpaceTimeSpan(run.Parameters(), run.Scene(), run.Timeline(), &run.OtherPoints()),
+                                   margin, titleRoom);
+        placed.plan = placed.split->plan;
+    } else {
+        placed.plan = PlanMapIn(placed.rects.plan, shown, margin);
+    }
+    return placed;
+}
+
+void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views, const ViewsPlacement& placed,
+                    const ExtraViewsFrame& f)
 {
     const ParameterSet& p = run.Parameters();
     const SceneGeometry& scene = run.Scene();
-    if (split) {
-        const SplitLayout& layout = *split;
+    const ViewLayout& l = placed.rects;
+    if (placed.split) {
         // The other calculation as the plan view shows it: on the finished picture.
         const bool compare = f.finished && f.compare;
         ParameterSet other = p;
         other.Relativistic = !other.Relativistic;
         const double otherSpacing =
             other.Relativistic ? BlockDepth * std::sqrt(scene.OneMinusVSquared) : BlockDepth;
-        DrawSpaceTime(k, layout,
+        DrawSpaceTime(k, *placed.split,
                       {p, scene, f.simTime, compare ? &run.OtherPoints() : nullptr, otherSpacing, k.Language(),
                        f.projector});
-        DrawFilmStrip(k, FilmStripOf(layout.plan, p.PassBy, HeaderBottom(k)), p, scene, f.simTime);
+        DrawFilmStrip(k, FilmStripIn(l.film, placed.plan, p.PassBy, ScaledPixels(FilmWidth, k.LineScale())), p,
+                      scene, f.simTime);
     }
-    // The table under the header's right column, the key in the plan view's
-    // lower left corner, left of the table: where the flight leaves the most
-    // room. Both keep clear of the film strip in the plan view's margins.
-    QRect table;
-    if (views.measure) {
-        const QStringList lines = MeasurementLines(MeasureTable(p, scene), k.Language());
-        table = MeasurementTableBox(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
-        DrawMeasurementTable(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
+    if (!l.table.isEmpty())
+        DrawMeasurementTable(k, TableLines(k, run), l.table.left() + l.table.width(), l.table.top());
+    if (!l.legend.isEmpty()) {
+        const auto entries = KeyEntries(k, run, views, f.finished && f.compare, f.projector);
+        DrawLegend(k, entries, LayOutLegend(k, entries, l.legend));
     }
-    if (views.legend) {
-        const auto entries = LegendEntries(k.Language(), !p.PassBy, f.finished && f.compare, views.spaceTime,
-                                           PictureLook{k.ColorMode() == 0, f.projector});
-        DrawLegend(k, entries, LayOutLegend(k, entries, LegendRoom(k, table)));
-    }
+    DrawFoldNote(k, l);
 }
 
 } // namespace lumorra

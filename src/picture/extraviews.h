@@ -1,23 +1,34 @@
 #pragma once
 // How the views beyond the plan view share the drawing area with it, and how
-// they are drawn on a frame: while the diagram is on the plan view stands
-// above it, the film strip in the plan view's margin; the table goes under the
-// header's right column, the key left of it. With every view off nothing here
-// draws, so a frame stays as it was.
+// they are drawn on a frame: each in a rectangle of its own (viewlayout.h),
+// the plan view's map inside its own. With every view off nothing here draws,
+// so a frame stays as it was.
 
 #include "kernel/kernel.h"
+#include "kernel/worldmap.h"
 #include "model/preparedrun.h"
 #include "picture/spacetime.h"
+#include "picture/viewlayout.h"
 #include "picture/views.h"
 
 #include <optional>
 
 namespace lumorra {
 
-// The split of the drawing area while the diagram is on (the shown window
-// above, the run's time span below, a margin grown by scale); empty otherwise.
-std::optional<SplitLayout> ExtraViewsLayout(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                                            const WorldWindow& shown, double scale);
+// Where the views of a frame go: their rectangles, the plan view's map in its
+// own, and the diagram's split while the diagram is on.
+struct ViewsPlacement {
+    ViewLayout rects;
+    WorldMap plan;
+    std::optional<SplitLayout> split;
+};
+
+// The placement of the views that are on, in k's area and font as the frame
+// draws them (letters grown for a projector), for the shown window (standard
+// or fitted) and margins grown by scale; compare: the key will name the
+// comparison. Empty with every view off.
+std::optional<ViewsPlacement> PlaceViews(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
+                                         const WorldWindow& shown, bool compare, double scale);
 
 // The frame the views are drawn for.
 struct ExtraViewsFrame {
@@ -27,8 +38,8 @@ struct ExtraViewsFrame {
     bool projector = false;
 };
 
-// Draws the views that are on over the frame drawn in the plan view's map.
-void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                    const std::optional<SplitLayout>& split, const ExtraViewsFrame& frame);
+// Draws the views that are on, each into its rectangle, after the plan view.
+void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views, const ViewsPlacement& placement,
+                    const ExtraViewsFrame& frame);
 
 } // namespace lumorra

@@ -45,6 +45,20 @@ FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom)
     return s;
 }
 
+FilmStrip FilmStripIn(const QRect& room, const WorldMap& plan, bool passBy, int width)
+{
+    FilmStrip s;
+    s.upright = !passBy;
+    if (s.upright) {
+        const int left = room.left() + std::max(0, (room.width() - width) / 2);
+        s.rect = QRect(QPoint(left, plan.ViewTop()), QPoint(left + width - 1, plan.ViewBottom()));
+    } else {
+        const int top = room.top() + std::max(0, (room.height() - width) / 2);
+        s.rect = QRect(QPoint(plan.ViewLeft(), top), QPoint(plan.ViewRight(), top + width - 1));
+    }
+    return s;
+}
+
 bool RayArrived(const RayPoint& ray, double t, bool forward)
 {
     return !forward || t >= ray.EmitTime + ray.Position.Length;

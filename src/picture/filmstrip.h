@@ -34,6 +34,10 @@ struct FilmStrip {
 // plan view's top would run it through.
 FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom);
 
+// In room, the film strip's own part of the area beside the plan view (below
+// it in a pass flight), as long as the plan view's map and width pixels wide.
+FilmStrip FilmStripIn(const QRect& room, const WorldMap& plan, bool passBy, int width);
+
 // Marks of the rays arrived by time t (forward: at their arrival; backward
 // every ray has arrived, the photograph being taken), and of the points at
 // the photograph's moment.

@@ -52,6 +52,20 @@ void DrawMovingObject(const FrameDrawing& f)
     f.K.DrawLine(xLast, bottom, xFront, bottom, ColorWhite);
 }
 
+// Clears all but rect and the header's rows, the plan view's drawing that
+// reached beyond its part of the area.
+void ClearOutside(Kernel& K, const QRect& rect)
+{
+    const int w = K.ScreenWidth(), h = K.ScreenHeight();
+    K.SetLineStyle(LineStyle::Solid);
+    K.SetLineWidth(1);
+    K.SetFill(0, ColorWhite, ColorWhite);
+    K.FillBar(0, 0, w, rect.top());
+    K.FillBar(0, rect.top(), rect.left(), rect.height());
+    K.FillBar(rect.left() + rect.width(), rect.top(), w - rect.left() - rect.width(), rect.height());
+    K.FillBar(0, rect.top() + rect.height(), w, h - rect.top() - rect.height());
+}
+
 } // namespace
 
 void ApplyView(Kernel& K, const PreparedRun& run, bool fitted)
@@ -65,7 +79,11 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
 {
     const FrameDrawing f{K, run, view, simTime, QPoint(K.WorldToScreenX(0), K.WorldToScreenY(0))};
     K.ClearGraphics();
-    DrawHeader(K, run, simTime, view.language);
+    const bool ownPart = !view.planRect.isEmpty();
+    if (!ownPart)
+        DrawHeader(K, run, simTime, view.language);
+    else
+        K.SetTextAlign(AlignH::Right, AlignV::Bottom);   // as the header leaves it
     DrawObjectAtRest(f);
     // Its solid 3-pixel pen draws the moving object too.
     DrawCamera(K, f.camera, run.Parameters().PassBy, view.scale);
@@ -77,6 +95,12 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     drawn.finished = run.Parameters().Forward ? DrawGeneration(f) : DrawReconstruction(f, drawn);
     if (drawn.finished && view.compare)
         DrawComparison(f);
+    if (ownPart) {
+        ClearOutside(K, view.planRect);
+        DrawHeader(K, run, simTime, view.language);
+        if (drawn.finished && view.compare)
+            DrawComparisonName(f);
+    }
     return drawn;
 }
 

@@ -4,6 +4,8 @@
 
 #include "kernel/language.h"
 
+#include <QRect>
+
 #include <array>
 
 namespace lumorra {
@@ -16,6 +18,9 @@ struct FrameView {
     bool blackWhite = false;  // ink on paper: the rays dotted, so that the outline stands apart
     bool projector = false;   // rays at least 2 pixels wide, the axes' labels bright
     double scale = 1.0;       // lines, dots and the camera grow by it (a projector's picture)
+    // With other views on, the plan view's own part of the area: what it would
+    // draw beyond is cleared, and the header written after it. Empty: the whole area.
+    QRect planRect;
 };
 
 struct DrawnFrame {

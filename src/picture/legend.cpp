@@ -142,6 +142,20 @@ QRect LegendRoom(const Kernel& k, const QRect& table)
     return QRect(QPoint(4, HeaderBottom(k) + 1), QPoint(right, bottom - 1));
 }
 
+QSize LegendSize(const Kernel& k, const std::vector<LegendEntry>& entries)
+{
+    int widest = 0;
+    for (const LegendEntry& e : entries)
+        widest = std::max(widest, TextWidth(k, e.name));
+    // As LayOutLegend lays out one column with space between the rows.
+    return QSize(7 * k.CharWidth() + widest, int(entries.size()) * (k.CharHeight() + 2) + 4);
+}
+
+int LegendNarrowest(const Kernel& k)
+{
+    return 7 * k.CharWidth() + TextWidth(k, QStringLiteral("MMMMMMMMMMMM"));
+}
+
 LegendLayout LayOutLegend(const Kernel& k, const std::vector<LegendEntry>& entries, const QRect& room)
 {
     const int n = int(entries.size());

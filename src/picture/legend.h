@@ -7,6 +7,7 @@
 #include "picture/look.h"
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -55,6 +56,11 @@ LegendLayout LayOutLegend(const Kernel& k, const std::vector<LegendEntry>& entri
 // The room the picture gives the key: left of the measurement table (table,
 // when it is shown), below the header, down to LegendBottom.
 QRect LegendRoom(const Kernel& k, const QRect& table);
+
+// The key's size in one column with its names whole, and its narrowest
+// width, where the names keep a dozen letters.
+QSize LegendSize(const Kernel& k, const std::vector<LegendEntry>& entries);
+int LegendNarrowest(const Kernel& k);
 
 // Draws the key as laid out, its lines and dots grown by the kernel's LineScale.
 void DrawLegend(Kernel& k, const std::vector<LegendEntry>& entries, const LegendLayout& layout);

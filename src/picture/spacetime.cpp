@@ -50,14 +50,21 @@ TimeSpan SpaceTimeSpan(const ParameterSet& p, const SceneGeometry& scene, const 
 
 SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span, int margin)
 {
-    const int width = area.width(), height = area.height();
-    const int split = height / 2;
+    const int split = area.height() / 2;
+    return LayOutSplit(QRect(0, 0, area.width(), split - DiagramGap + margin),
+                       QRect(0, split, area.width(), area.height() - split), window, span, margin, DiagramGap);
+}
+
+SplitLayout LayOutSplit(const QRect& plan, const QRect& panel, const WorldWindow& window, TimeSpan span,
+                        int margin, int titleRoom)
+{
     SplitLayout layout;
-    layout.panel = QRect(0, split, width, height - split);
+    layout.panel = panel;
     layout.xStep = window.XStep;
-    const int left = margin, right = std::max(left + 1, width - margin);
-    const int planTop = margin, planBottom = std::max(planTop + 1, split - DiagramGap);
-    const int plotTop = split + DiagramGap, plotBottom = std::max(plotTop + 1, height - margin);
+    const int left = plan.left() + margin, right = std::max(left + 1, plan.left() + plan.width() - margin);
+    const int planTop = plan.top() + margin, planBottom = std::max(planTop + 1, plan.top() + plan.height() - margin);
+    const int plotTop = panel.top() + titleRoom;
+    const int plotBottom = std::max(plotTop + 1, panel.top() + panel.height() - margin);
     const double pixelsX = right - left, pixelsT = plotBottom - plotTop;
 
     // One scale for x and time: the largest at which both fit; x widens about

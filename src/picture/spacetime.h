@@ -45,6 +45,12 @@ struct SplitLayout {
 // margin: pixels kept free on every side, for the labels (wider for a
 // projector's letters).
 SplitLayout LayOutSplit(QSize area, const WorldWindow& window, TimeSpan span, int margin = ViewMargin);
+// The same into two given parts of the area, the plan view's above the
+// diagram's panel, both as wide: the plan view's map keeps margin free on
+// every side of plan, the diagram's margin on its sides and bottom and
+// titleRoom at the panel's top.
+SplitLayout LayOutSplit(const QRect& plan, const QRect& panel, const WorldWindow& window, TimeSpan span,
+                        int margin, int titleRoom);
 
 // What one frame of the diagram shows.
 struct SpaceTimeFrame {

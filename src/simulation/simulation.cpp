@@ -164,13 +164,18 @@ bool Simulation::DrawFrame(double simTime)
     // Clearing empties the caption status; the frame keeps the run's own, or
     // the caption would never say which run is animating.
     const QString caption = K.Program().Status.Caption();
-    FrameView view{compare_, fitView_, K.Language()};
+    FrameView view;
+    view.compare = compare_;
+    view.fitted = fitView_;
+    view.language = K.Language();
     view.blackWhite = K.ColorMode() == 0;
     view.projector = projector_;
     view.scale = FrameScale();
     const StateGuard kept(K, StateGuard::Letters);
     GrowLetters(K, view.scale);
     BeginExtraViews();
+    if (placed_)
+        view.planRect = placed_->rects.plan;
     const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, view);
     DrawExtraViews(drawn.finished);
     K.Program().Status.SetCaption(caption);
@@ -266,26 +271,20 @@ std::optional<RulerReading> Simulation::RulerAt(QPoint from, QPoint to) const
 {
     if (!runShown_)
         return std::nullopt;
-    return ReadRuler(from, to, K.World(), SpaceTimeLayout());
-}
-
-std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
-{
-    if (!run_)
-        return std::nullopt;
-    return ExtraViewsLayout(K, *run_, views_, ShownWindow(), FrameScale());
+    return ReadRuler(from, to, K.World(), placed_ ? placed_->split : std::nullopt);
 }
 
 void Simulation::BeginExtraViews()
 {
-    if (const auto layout = SpaceTimeLayout())
-        K.SetWorldMap(layout->plan);
+    placed_ = run_ ? PlaceViews(K, *run_, views_, ShownWindow(), compare_, FrameScale()) : std::nullopt;
+    if (placed_)
+        K.SetWorldMap(placed_->plan);
 }
 
 void Simulation::DrawExtraViews(bool finished)
 {
-    if (run_)
-        lumorra::DrawExtraViews(K, *run_, views_, SpaceTimeLayout(), {simTime_, finished, compare_, projector_});
+    if (run_ && placed_)
+        lumorra::DrawExtraViews(K, *run_, views_, *placed_, {simTime_, finished, compare_, projector_});
 }
 
 void Simulation::InputParameters()

@@ -15,6 +15,7 @@
 #include "model/preparedrun.h"
 #include "model/scene.h"
 #include "model/timeline.h"
+#include "picture/extraviews.h"
 #include "picture/look.h"
 #include "picture/ruler.h"
 #include "picture/spacetime.h"
@@ -159,11 +160,9 @@ private:
     void GoToFrameIndex(std::int64_t k);
     // The colour table of a run: the built-in palette, or ink and paper in black and white.
     void ApplyPalette();
-    // Before and after a frame's drawing: the map of a split area, and the
-    // extra views that are on (views.cpp).
+    // Before and after a frame's drawing: the views' places and the plan
+    // view's map in its own, and the extra views that are on.
     void BeginExtraViews();
-    // The split of the drawing area while the diagram is on; empty otherwise.
-    std::optional<SplitLayout> SpaceTimeLayout() const;
     void DrawExtraViews(bool finished);
 
     lumorra::Dialogue dialogue_;
@@ -171,6 +170,8 @@ private:
     bool fitView_ = false;
     bool compare_ = false;
     ExtraViews views_;
+    // Where the frame drawn last put the views; empty with every view off.
+    std::optional<ViewsPlacement> placed_;
     bool projector_ = false;
     bool runShown_ = false;
     double simTime_ = 0;
