@@ -73,7 +73,7 @@ void DrawOutline(const FrameDrawing& f)
 
 void DrawOutlineOverLabels(const FrameDrawing& f)
 {
-    if (f.view.blackWhite)
+    if (f.view.blackWhite || f.view.projector)
         DrawOutline(f);
 }
 

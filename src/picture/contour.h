@@ -25,8 +25,8 @@ void DrawBlockJoins(const FrameDrawing& f);
 // The whole outline, every row and a block's joins, OutlineWidth() wide;
 // leaves the pen W(1) wide.
 void DrawOutline(const FrameDrawing& f);
-// On paper the labels' boxes must not cut the outline: it is drawn once
-// more over them, in black and white only.
+// On paper and on a projector's screen the labels' boxes and the rays must
+// not cut the outline: it is drawn once more over them, there only.
 void DrawOutlineOverLabels(const FrameDrawing& f);
 
 } // namespace lumorra

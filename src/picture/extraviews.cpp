@@ -85,16 +85,16 @@ void DrawFoldNote(Kernel& k, const ViewLayout& l)
 } // namespace
 
 std::optional<ViewsPlacement> PlaceViews(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                                         const WorldWindow& shown, bool compare, double scale)
+                                         const WorldWindow& shown, bool compare, double scale, bool projector)
 {
-    if (!views.Any())
+    if (!views.Any() && !projector)
         return std::nullopt;
     ViewsPlacement placed;
     placed.rects = LayOutViews(QSize(k.ScreenWidth(), k.ScreenHeight()), NeedsOf(k, run, views, compare, scale));
     const int margin = ScaledPixels(ViewMargin, scale);
     if (views.spaceTime) {
         // Room above the plot for the diagram's title.
-        const int titleRoom = std::max(ScaledPixels(DiagramGap, scale), k.CharHeight() + 4);
+        const int titleRoom = std::max(ScaledPixels(DiagramGap, scale), k.CharHeight() * 3 / 2 + 4);
         placed.split = LayOutSplit(placed.rects.plan, placed.rects.diagram, shown,
                                    SpaceTimeSpan(run.Parameters(), run.Scene(), run.Timeline(), &run.OtherPoints()),
                                    margin, titleRoom);
@@ -124,9 +124,9 @@ void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views, 
         DrawFilmStrip(k, FilmStripIn(l.film, placed.plan, p.PassBy, ScaledPixels(FilmWidth, k.LineScale())), p,
                       scene, f.simTime);
     }
-    if (!l.table.isEmpty())
+    if (views.measure && !l.table.isEmpty())
         DrawMeasurementTable(k, TableLines(k, run), l.table.left() + l.table.width(), l.table.top());
-    if (!l.legend.isEmpty()) {
+    if (views.legend && !l.legend.isEmpty()) {
         const auto entries = KeyEntries(k, run, views, f.finished && f.compare, f.projector);
         DrawLegend(k, entries, LayOutLegend(k, entries, l.legend));
     }

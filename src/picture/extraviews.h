@@ -26,9 +26,10 @@ struct ViewsPlacement {
 // The placement of the views that are on, in k's area and font as the frame
 // draws them (letters grown for a projector), for the shown window (standard
 // or fitted) and margins grown by scale; compare: the key will name the
-// comparison. Empty with every view off.
+// comparison. For a projector the header and the plan view get parts of
+// their own even with every other view off; otherwise that leaves it empty.
 std::optional<ViewsPlacement> PlaceViews(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                                         const WorldWindow& shown, bool compare, double scale);
+                                         const WorldWindow& shown, bool compare, double scale, bool projector);
 
 // The frame the views are drawn for.
 struct ExtraViewsFrame {

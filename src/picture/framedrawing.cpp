@@ -5,6 +5,9 @@
 #include "picture/drawpieces.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 namespace lumorra {
 
@@ -13,9 +16,22 @@ int FrameDrawing::RayColor(const RayPoint& p) const
     return (p.Position.X < 0 || P().PassBy) ? ColorYellow : ColorBrown;
 }
 
+int FrameDrawing::RayWidth() const
+{
+    if (!view.projector)
+        return W(1);
+    std::int64_t least = std::numeric_limits<int>::max();
+    for (int r = 1; r <= P().RowCount; ++r)
+        for (int k = 1; k < P().RayCount; ++k) {
+            const QPoint d = Screen(Point(r, k + 1)) - Screen(Point(r, k));
+            least = std::min(least, std::max<std::int64_t>(std::abs(std::int64_t(d.x())), std::abs(std::int64_t(d.y()))));
+        }
+    return int(std::max<std::int64_t>(1, std::min<std::int64_t>(std::max(2, W(1)), least / 3)));
+}
+
 void FrameDrawing::Ray(QPoint from, QPoint to, int colour) const
 {
-    const int width = view.projector ? std::max(2, W(2)) : W(1);
+    const int width = RayWidth();
     if (view.blackWhite)
         K.SetLineStyle(colour == ColorBrown ? LineStyle::Dash : LineStyle::Dot);
     if (width == 1 || !view.blackWhite) {

@@ -36,11 +36,16 @@ struct FrameDrawing {
     // pixels grown by the view's scale.
     int W(int pixels) const { return ScaledPixels(pixels, view.scale); }
     // The picture's outline: 3 pixels, and in black and white 5, so that it
-    // stands apart from the moving object's 3 pixels in the same ink.
-    int OutlineWidth() const { return W(view.blackWhite ? 5 : 3); }
+    // stands apart from the moving object's 3 pixels in the same ink; for a
+    // projector 4, well above the rays.
+    int OutlineWidth() const { return W(view.blackWhite ? 5 : view.projector ? 4 : 3); }
+    // A ray's width: 1 pixel grown by the view, and for a projector at least 2,
+    // but no more than a third of the least distance between neighbouring
+    // emission points, so that the rays stay apart where they leave.
+    int RayWidth() const;
     // A light ray in its colour: thin and solid on the screen, dotted (dashed
-    // from beyond the camera plane) in black and white, at least 2 pixels wide
-    // for a projector. Leaves the pen solid and 1 pixel wide.
+    // from beyond the camera plane) in black and white, RayWidth() wide.
+    // Leaves the pen solid and 1 pixel wide.
     void Ray(QPoint from, QPoint to, int colour) const;
 };
 

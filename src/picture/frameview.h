@@ -20,7 +20,7 @@ struct FrameView {
     double scale = 1.0;       // lines, dots and the camera grow by it (a projector's picture)
     // With other views on, the plan view's own part of the area: what it would
     // draw beyond is cleared, and the header written after it. Empty: the whole area.
-    QRect planRect;
+    QRect planRect = {};
 };
 
 struct DrawnFrame {

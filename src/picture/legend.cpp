@@ -21,7 +21,7 @@ std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool comp
     // beyond the camera) and the outline thicker than the object.
     const LineStyle ray = print ? LineStyle::Dot : LineStyle::Solid;
     const LineStyle farRay = print ? LineStyle::Dash : LineStyle::Solid;
-    const int rayWidth = look.projector ? 2 : 1, outline = print ? 5 : 3;
+    const int rayWidth = look.projector ? 2 : 1, outline = print ? 5 : look.projector ? 4 : 3;
     // In black and white the outline beyond the camera is the outline's own
     // ink and width: one entry names both.
     const bool oneOutline = print && headOn;

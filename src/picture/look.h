@@ -14,10 +14,11 @@ struct PictureLook {
     bool operator==(const PictureLook&) const = default;
 };
 
-// What stands at 1080 rows is drawn as on the screen, a taller area grows it
-// in proportion; a smaller one keeps the screen's sizes, since shrinking them
-// would make thin lines vanish.
-constexpr int ProjectorUnitRows = 1080;
+// What stands at 500 rows is drawn as on the screen, a taller area grows it
+// in proportion (the screen's letters, 11 pixels tall, so stay above a 50th
+// of the height); a smaller one keeps the screen's sizes, since shrinking
+// them would make thin lines vanish.
+constexpr int ProjectorUnitRows = 500;
 double ProjectorScale(int areaHeight);
 
 // The scale of a frame's lines, dots and letters: the surface's pixels per

@@ -3,6 +3,8 @@
 // ends in world units; in the space-time diagram it reads the distance along
 // x and the time difference too.
 
+#include "kernel/color.h"
+#include "kernel/kernel.h"
 #include "kernel/language.h"
 #include "kernel/worldmap.h"
 #include "picture/spacetime.h"
@@ -29,5 +31,13 @@ std::optional<RulerReading> ReadRuler(QPoint from, QPoint to, const WorldMap& pl
 
 // The reading as a line of the status bar, in language (German, else English).
 QString RulerText(const RulerReading& reading, Language language);
+
+// The ruler's colour on the picture, which no other line has.
+constexpr int RulerColour = ColorLightMagenta;
+
+// The ruler on the picture: its line from `from` to `to` with a short bar
+// across each end, and text, its reading, beside the end it was dragged to,
+// kept inside the area. The pen and the texts' anchoring are as they were.
+void DrawRuler(Kernel& k, QPoint from, QPoint to, const QString& text);
 
 } // namespace lumorra

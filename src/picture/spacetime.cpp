@@ -284,7 +284,8 @@ void DrawTitles(Kernel& k, const Diagram& d, Language language)
     k.TextAt(m.ViewRight(), m.ViewBottom() + d.tick + 2 + k.CharHeight(),
              QStringLiteral("x / ") + unit + QLatin1Char(' '), d.labels);
     k.SetTextAlign(AlignH::Left, AlignV::Bottom);
-    k.TextAt(std::max(0, m.ViewLeft() - d.tick - 4 * k.CharWidth()), m.ViewTop() - 2,
+    // Clear of the top time label, which stands half a row above the plot.
+    k.TextAt(std::max(0, m.ViewLeft() - d.tick - 4 * k.CharWidth()), m.ViewTop() - k.CharHeight() / 2 - 2,
              QStringLiteral("t / (") + unit + QStringLiteral("/c)  ")
                  + Say(language, "Raum-Zeit-Diagramm", "space-time diagram"),
              d.labels);

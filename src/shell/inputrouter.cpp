@@ -110,6 +110,7 @@ void InputRouter::RulerMoved(QPoint to)
         return;
     if (const auto reading = sim_->RulerAt(*rulerStart_, to)) {
         k_.Program().Status.SetRight(RulerText(*reading, k_.Language()));
+        sim_->SetRuler(*rulerStart_, to);
         loop_.Wake();
     }
 }

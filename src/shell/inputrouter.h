@@ -31,8 +31,8 @@ public:
     InputRouter(Kernel& kernel, RunLoop& loop, RunControls& controls, InformationPages& pages, StatusArea& status,
                 QMainWindow* window);
 
-    // The simulation the ruler reads.
-    void SetSimulation(const Simulation* sim) { sim_ = sim; }
+    // The simulation the ruler reads and draws on.
+    void SetSimulation(Simulation* sim) { sim_ = sim; }
 
     // A key pressed in the window.
     void KeyPressed(const QKeyEvent* e);
@@ -61,7 +61,7 @@ private:
     InformationPages& pages_;
     StatusArea& status_;
     QMainWindow* window_;
-    const Simulation* sim_ = nullptr;
+    Simulation* sim_ = nullptr;
     std::optional<QPoint> rulerStart_;   // where the ruler's drag began
 };
 

@@ -9,6 +9,7 @@
 #include "picture/extraviews.h"
 #include "picture/frame.h"
 #include "picture/look.h"
+#include "picture/projectorletters.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,13 +25,17 @@ namespace {
 // only (a StateGuard puts them back: the window's font is what the rest of the
 // program writes in, and an error in the frame must not leave it grown). The
 // surface of a scaled screen grows its letters itself (its points have more
-// pixels), so they grow here only by what the projector adds.
-void GrowLetters(Kernel& k, double scale)
+// pixels), so they grow here only by what the projector adds; for a projector
+// its capitals are at least a 50th of the area's height.
+void GrowLetters(Kernel& k, double scale, bool projector)
 {
-    if (scale == 1.0)
+    if (scale == 1.0 && !projector)
         return;
-    const int size = k.Surface() ? k.Surface()->font.size : 0;
-    k.SetFontSize(ScaledPixels(size, scale / k.PixelRatio()));
+    if (!k.Surface())
+        return;
+    const CanvasFont& font = k.Surface()->font;
+    k.SetFontSize(projector ? ProjectorLetterSize(font, k.PixelRatio(), scale, k.ScreenHeight())
+                            : ScaledPixels(font.size, scale / k.PixelRatio()));
     k.SetLineScale(scale);
 }
 
@@ -44,6 +49,7 @@ void Simulation::StartRun(const ParameterSet& p)
 void Simulation::StartRun(PreparedRun run)
 {
     run_ = std::make_shared<const PreparedRun>(std::move(run));
+    ruler_.reset();
     pace_.StartRun(run_->Parameters().PauseMs);
     ApplyPalette();
     ApplyView(K, *run_, fitView_);
@@ -172,12 +178,15 @@ bool Simulation::DrawFrame(double simTime)
     view.projector = projector_;
     view.scale = FrameScale();
     const StateGuard kept(K, StateGuard::Letters);
-    GrowLetters(K, view.scale);
+    GrowLetters(K, view.scale, projector_);
     BeginExtraViews();
     if (placed_)
         view.planRect = placed_->rects.plan;
     const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, view);
     DrawExtraViews(drawn.finished);
+    if (ruler_)
+        if (const auto reading = RulerAt(ruler_->first, ruler_->second))
+            DrawRuler(K, ruler_->first, ruler_->second, RulerText(*reading, K.Language()));
     K.Program().Status.SetCaption(caption);
     return drawn.finished;
 }
@@ -274,9 +283,24 @@ std::optional<RulerReading> Simulation::RulerAt(QPoint from, QPoint to) const
     return ReadRuler(from, to, K.World(), placed_ ? placed_->split : std::nullopt);
 }
 
+void Simulation::SetRuler(QPoint from, QPoint to)
+{
+    ruler_ = std::make_pair(from, to);
+    // A running animation shows it with its next frame.
+    if (!animationRunning_ || SingleStep())
+        RedrawShownFrame();
+}
+
+void Simulation::ClearRuler()
+{
+    ruler_.reset();
+    if (!animationRunning_ || SingleStep())
+        RedrawShownFrame();
+}
+
 void Simulation::BeginExtraViews()
 {
-    placed_ = run_ ? PlaceViews(K, *run_, views_, ShownWindow(), compare_, FrameScale()) : std::nullopt;
+    placed_ = run_ ? PlaceViews(K, *run_, views_, ShownWindow(), compare_, FrameScale(), projector_) : std::nullopt;
     if (placed_)
         K.SetWorldMap(placed_->plan);
 }

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace lumorra {
 
@@ -144,9 +145,17 @@ public:
     // The scale a frame grows its lines, dots and letters by on the current surface (PictureScale).
     double FrameScale() const { return PictureScale(projector_, K.ScreenHeight(), K.PixelRatio()); }
     void SetProjector(bool on);
+    // Where the frame drawn last put the views (extraviews.h); empty with every view off.
+    const std::optional<ViewsPlacement>& Placement() const { return placed_; }
     // The ruler's reading of a drag between two pixels of the shown picture;
     // empty without a run or when the ends lie in different views.
     std::optional<RulerReading> RulerAt(QPoint from, QPoint to) const;
+    // The ruler on the picture, from one pixel of it to another: drawn on
+    // every frame with its reading until a new run starts (or ClearRuler); a
+    // frame that stands is drawn again at once.
+    void SetRuler(QPoint from, QPoint to);
+    void ClearRuler();
+    bool RulerShown() const { return ruler_.has_value(); }
     // The scene of the run, as DeriveScene made it.
     const SceneGeometry& Scene() const { return run_->Scene(); }
 
@@ -172,6 +181,7 @@ private:
     ExtraViews views_;
     // Where the frame drawn last put the views; empty with every view off.
     std::optional<ViewsPlacement> placed_;
+    std::optional<std::pair<QPoint, QPoint>> ruler_;
     bool projector_ = false;
     bool runShown_ = false;
     double simTime_ = 0;

@@ -137,9 +137,11 @@ void TestLook::options()
     QCOMPARE(ParseRenderArguments({}).look, PictureLook());
     // Switches take no value.
     QVERIFY_THROWS_EXCEPTION(UsageError, ParseRenderArguments({"--bw=yes"}));
-    QCOMPARE(ProjectorScale(600), 1.0);
-    QCOMPARE(ProjectorScale(1080), 1.0);
-    QCOMPARE(ProjectorScale(2160), 2.0);
+    // The screen's sizes up to 500 rows, in proportion above.
+    QCOMPARE(ProjectorScale(480), 1.0);
+    QCOMPARE(ProjectorScale(500), 1.0);
+    QCOMPARE(ProjectorScale(1000), 2.0);
+    QCOMPARE(ProjectorScale(2160), 4.32);
     QCOMPARE(ScaledPixels(3, 1.0), 3);
     QCOMPARE(ScaledPixels(3, 1.5), 5);
 }
