@@ -45,9 +45,13 @@ WorldMap MapOf(int left, int right, int top, int bottom)
     return map;
 }
 
+// The split the frame drawn last used; before the diagram is on, the split
+// of the whole area.
 SplitLayout LayoutOf(const Rig& rig)
 {
     const Simulation& s = rig.sim;
+    if (s.Placement() && s.Placement()->split)
+        return *s.Placement()->split;
     const TimeSpan span = SpaceTimeSpan(s.RunParameters(), s.Scene(), s.Timeline(), &s.Run().OtherPoints());
     return LayOutSplit(QSize(rig.K.ScreenWidth(), rig.K.ScreenHeight()), s.ShownWindow(), span);
 }
