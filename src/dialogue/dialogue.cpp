@@ -3,7 +3,7 @@
 
 #include "dialogue/dialogue.h"
 
-#include "dialogue/language.h"
+#include "dialogue/languagechoice.h"
 #include "model/questions.h"
 
 #include <cstdint>
@@ -94,8 +94,8 @@ void Dialogue::LanguagePrompt()
     } while (choice != 1 && choice != 2);
 
     ChooseLanguage(choice == 1 ? Language::German : Language::English);
-    if (ShowTextFile)
-        ShowTextFile(K.Program().InfoFileName, 12);
+    if (viewer_)
+        viewer_->ShowTextFile(K.Program().InfoFileName, 12);
 }
 
 void Dialogue::ChooseLanguage(Language language)

@@ -1,7 +1,7 @@
 #include "shell/helpcommands.h"
 
 #include "dialogue/dialogue.h"
-#include "dialogue/language.h"
+#include "dialogue/languagechoice.h"
 #include "kernel/error.h"
 #include "kernel/kernel.h"
 #include "kernel/language.h"

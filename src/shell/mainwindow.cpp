@@ -310,7 +310,7 @@ void MainWindow::UpdateEmptyHint()
 {
     // Before the first run (and after a start that was refused), while
     // nothing else stands on the surface; the questions and the pages come first.
-    const bool shown = sim_ != nullptr && k_.Language() != Language::Unchosen && loop_.StepEnabled && !sim_->RunShown()
+    const bool shown = sim_ != nullptr && k_.Language() != Language::Unchosen && loop_.StepEnabled() && !sim_->RunShown()
                        && !pages_->TextPages().TextPageShown && !pages_->Shown()
                        && emptyHint_->Blank(surface_->ShownImage());
     emptyHint_->Place(shown, QRect(0, 0, clientArea_->width(), std::max(0, clientArea_->height() - StatusBarRows)));

@@ -33,14 +33,14 @@ void RunCommands::SetSimulation(Simulation* sim, const QString& builtInPresets, 
 void RunCommands::StartByQuestions()
 {
     loop_.Wake();
-    loop_.StepEnabled = false;
+    loop_.SetStepEnabled(false);
     pages_.Hide();
     // The questions clear the picture: no run is shown while they are asked.
     controls_.Hide();
     try {
         if (k_.Program().InputProcedure)
             k_.Program().InputProcedure();
-        loop_.StepEnabled = true;
+        loop_.SetStepEnabled(true);
     } catch (const ProgramEnding&) {
         // "Abbruch": the event loop is returning and takes the window with it.
         loop_.Stop();
@@ -100,7 +100,7 @@ void RunCommands::StartFromForm()
         // In single steps the first picture comes at once: the old run's
         // picture and header would stand under the new caption meanwhile.
         sim_->StartRunFromAnswers(sim_->Dialogue().Answers);
-        loop_.StepEnabled = true;
+        loop_.SetStepEnabled(true);
     });
     emit pictureChanged(false);
     emit runChanged();

@@ -129,7 +129,7 @@ void TestExtremes::SaneStartWorks()
     sane.PauseAnswer = QStringLiteral("0");
     QVERIFY(Start(DialogueScript(sane)));
     QVERIFY(s.AnimationRunning());
-    QVERIFY(W()->Loop().StepEnabled);
+    QVERIFY(W()->Loop().StepEnabled());
     QCOMPARE(s.Run().Parameters().RayCount, 13);
     QCOMPARE(s.Timeline().Step(), 2.3125);
     const long drawn = W()->Loop().FramesDrawn();
@@ -187,7 +187,7 @@ void TestExtremes::parameterSets()
     } else {
         QCOMPARE(responder->messages, QStringList());
         QVERIFY(s.AnimationRunning());
-        QVERIFY(W()->Loop().StepEnabled);
+        QVERIFY(W()->Loop().StepEnabled());
         QCOMPARE(s.Timeline().FrameCount(), renderFrames);
         if (renderFrames) {
             // The window draws exactly the renderer's frames, and every one is shown.

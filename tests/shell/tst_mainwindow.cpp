@@ -271,7 +271,7 @@ void TestMainWindow::defaultRunToTheEnd()
     QCOMPARE(responder->prompts[Pause], s.Dialogue().TextTable[13][2]);
     QCOMPARE(responder->defaults[Simultaneous], QStringLiteral("y"));
     QCOMPARE(responder->defaults[Pictures], QStringLiteral("100"));
-    QVERIFY(W()->Loop().StepEnabled);
+    QVERIFY(W()->Loop().StepEnabled());
     QVERIFY(s.AnimationRunning());
 
     // Simultaneous emission: the run reaches the photograph and stays there.
@@ -388,7 +388,7 @@ void TestMainWindow::badParametersThenGoodStart()
     QVERIFY2(responder->messages[0].contains(QStringLiteral("velocity")), qPrintable(responder->messages[0]));
     QCOMPARE(W()->ErrorsShown(), 1);
     QVERIFY(!s.AnimationRunning());
-    QVERIFY(!W()->Loop().StepEnabled);
+    QVERIFY(!W()->Loop().StepEnabled());
     QTest::qWait(100);
     QCOMPARE(responder->messages.size(), 1);
 
@@ -399,7 +399,7 @@ void TestMainWindow::badParametersThenGoodStart()
            QStringLiteral("0.8"), QString(), QString(), QStringLiteral("20"), QStringLiteral("1")});
     QCOMPARE(responder->prompts.size(), 11);
     QCOMPARE(responder->defaults[6], QStringLiteral("0"));
-    QVERIFY(W()->Loop().StepEnabled);
+    QVERIFY(W()->Loop().StepEnabled());
     QVERIFY(s.AnimationRunning());
     QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 30000));
     QCOMPARE(s.SimTime(), 0.0);

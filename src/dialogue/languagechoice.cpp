@@ -1,6 +1,6 @@
 // The information file and the yes letters of a language.
 
-#include "dialogue/language.h"
+#include "dialogue/languagechoice.h"
 
 #include "model/questions.h"
 
