@@ -276,19 +276,21 @@ void TestMainWindow::longTextPageScrolls()
     QVERIFY(page.RowsShown < lines);
     QCOMPARE(bar->maximum(), lines - page.RowsShown);
     QVERIFY(bar->geometry().bottom() < StatusBar(W())->geometry().top());
-    const QImage top = Picture().copy();
+    // The drawing area (beneath the status bar a line cut off may stay).
+    const QRect area(0, 0, k.ScreenWidth(), k.ScreenHeight());
+    const QImage top = Picture().copy(area);
 
     QTest::keyClick(W(), Qt::Key_PageDown);
     QCOMPARE(page.FirstLine, std::min(page.RowsShown, lines - page.RowsShown));
     QCOMPARE(bar->value(), page.FirstLine);
-    QVERIFY(Picture() != top);
+    QVERIFY(Picture().copy(area) != top);
     QWheelEvent down(QPointF(100, 100), Bitmap(W())->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120 * lines),
                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Bitmap(W()), &down);
     QCOMPARE(page.FirstLine, lines - page.RowsShown);
     bar->setValue(0);
     QCOMPARE(page.FirstLine, 0);
-    QVERIFY(Picture() == top);
+    QVERIFY(Picture().copy(area) == top);
 
     // A letter clears it; the bar goes, and the pictures after it have the
     // line spacing of a program started with its language (--lang, off-screen).
