@@ -56,8 +56,13 @@ void DrawMovingObject(const FrameDrawing& f)
 
 void ApplyView(Kernel& K, const PreparedRun& run, bool fitted)
 {
+    ApplyWindow(K, run.View(fitted));
+}
+
+void ApplyWindow(Kernel& K, const WorldWindow& window)
+{
     K.SetViewport(ViewMargin, K.ScreenWidth() - ViewMargin, ViewMargin, K.ScreenHeight() - ViewMargin);
-    const WorldWindow w = OneScaleWindow(run.View(fitted), K.World().ViewRight() - K.World().ViewLeft(), K.World().ViewBottom() - K.World().ViewTop());
+    const WorldWindow w = OneScaleWindow(window, K.World().ViewRight() - K.World().ViewLeft(), K.World().ViewBottom() - K.World().ViewTop());
     K.SetWorldWindow(w.Left, w.Right, w.Bottom, w.Top);
 }
 

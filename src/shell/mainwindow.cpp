@@ -347,6 +347,8 @@ void MainWindow::LayOut()
     // drawn when the window is shown, with the colours in place.
     if (created_ && pages_->Shown())
         ShowInformation();
+    if (created_)
+        pages_->Layout();
     // A shown run keeps its picture: its scene is mapped onto the new area.
     // Once for a burst of resizes, as a window manager sends while dragging.
     if (created_ && sim_ && !mappingPending_) {

@@ -6,6 +6,7 @@
 #include "model/questions.h"
 #include "model/texts.h"
 #include "shell/problemline.h"
+#include "shell/titlewidth.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -68,7 +69,7 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
       userFile_(userPresets)
 {
     setObjectName(QStringLiteral("ParameterForm"));
-    setWindowTitle(Say("Parameter", "Parameters"));
+    SetWholeTitle(*this, Say("Parameter", "Parameters"));
     setModal(true);
 
     const PresetList loaded = LoadPresets(builtInFile_, userFile_, language_);
@@ -285,6 +286,8 @@ QSlider* ParameterForm::MakeVelocitySlider(const QString& name)
     slider->setPageStep(10);
     slider->setAccessibleName(name);
     connect(slider, &QSlider::valueChanged, this, &ParameterForm::SliderMoved);
+    // Let go: the picture fits its view again.
+    connect(slider, &QSlider::sliderReleased, this, [this, slider] { SliderMoved(slider->value()); });
     return slider;
 }
 
@@ -438,7 +441,7 @@ void ParameterForm::SliderMoved(int value)
 {
     const double velocity = value / 100.0;
     numbers_[Question::Velocity]->setText(QString::number(velocity));
-    emit velocityPreview(velocity);
+    emit velocityPreview(velocity, velocitySlider_->isSliderDown());
 }
 
 void ParameterForm::VelocityTyped(const QString& text)

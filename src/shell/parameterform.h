@@ -75,7 +75,8 @@ public:
 signals:
     // The velocity the user moved the slider to (0 to 0.99; 0 cannot run, so
     // the receiver checks before it draws). Not sent for typed velocities.
-    void velocityPreview(double velocity);
+    // held: the slider is still held (the view keeps its scale until it is let go).
+    void velocityPreview(double velocity, bool held);
 
 public slots:
     // Only while the answers can run.

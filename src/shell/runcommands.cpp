@@ -65,8 +65,8 @@ void RunCommands::EditParameters()
     const ParameterSet before = sim_->RunParameters();
     bool previewed = false;
     ParameterForm form(*sim_, sim_->Dialogue().Answers, builtInPresets_, userPresets_, window_);
-    connect(&form, &ParameterForm::velocityPreview, this, [&](double velocity) {
-        if (ended && sim_->PreviewVelocity(velocity)) {
+    connect(&form, &ParameterForm::velocityPreview, this, [&](double velocity, bool held) {
+        if (ended && sim_->PreviewVelocity(velocity, held)) {
             previewed = true;
             emit pictureChanged(true);
             emit runChanged();

@@ -44,6 +44,8 @@ void Simulation::StartRun(const ParameterSet& p)
 void Simulation::StartRun(PreparedRun run)
 {
     run_ = std::make_shared<const PreparedRun>(std::move(run));
+    heldView_.reset();
+    heldSplit_.reset();
     pace_.StartRun(run_->Parameters().PauseMs);
     ApplyPalette();
     ApplyView(K, *run_, fitView_);
@@ -90,6 +92,8 @@ const RunTimeline& Simulation::Timeline() const
 const WorldWindow& Simulation::ShownWindow() const
 {
     static const WorldWindow none;
+    if (heldView_)
+        return *heldView_;
     return run_ ? run_->View(fitView_) : none;
 }
 
@@ -126,11 +130,9 @@ StepReport Simulation::AnimationStep()
     const ParameterSet& p = run_->Parameters();
     K.Program().Status.SetCaption(Text(p.Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption) +
                         Text(p.Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption));
-    if (!pace_.SingleStep())
-        K.Program().Status.SetLeft(Text(Entry::ContinuousStatus));
     const Pace::Verdict verdict = pace_.Tick(K);
-    if (verdict.switchedToSingle)
-        K.Program().Status.SetLeft(Text(Entry::SingleStepStatus));
+    // Also a run started in single steps says how it goes on.
+    K.Program().Status.SetLeft(Text(pace_.SingleStep() ? Entry::SingleStepStatus : Entry::ContinuousStatus));
     if (verdict.frameDue) {
         ShowFrame(frameIndex_);
         report.frameDrawn = true;
@@ -218,7 +220,7 @@ void Simulation::RedrawShownFrame()
         ShowFrame(ShownFrame());
 }
 
-bool Simulation::PreviewVelocity(double velocity)
+bool Simulation::PreviewVelocity(double velocity, bool keepScale)
 {
     if (!runShown_ || animationRunning_ || !Timeline().LastFrame())
         return false;
@@ -231,8 +233,15 @@ bool Simulation::PreviewVelocity(double velocity)
         return false;
     // Not a new start: the palette, the pace and the ended state stay; only
     // the run and its view change, and its finished picture is drawn.
+    if (!keepScale) {
+        heldView_.reset();
+        heldSplit_.reset();
+    } else if (!heldView_) {
+        heldSplit_ = SpaceTimeLayout();
+        heldView_ = ShownWindow();
+    }
     run_ = std::make_shared<const PreparedRun>(std::move(*run));
-    ApplyView(K, *run_, fitView_);
+    MapShownWindow();
     ShowFrame(*Timeline().LastFrame());
     return true;
 }
@@ -243,9 +252,16 @@ void Simulation::SetCompareOutline(bool on)
     RedrawShownFrame();
 }
 
+void Simulation::MapShownWindow()
+{
+    ApplyWindow(K, ShownWindow());
+}
+
 void Simulation::SetFitView(bool on)
 {
     fitView_ = on;
+    heldView_.reset();
+    heldSplit_.reset();
     if (!runShown_)
         return;
     ApplyView(K, *run_, fitView_);
@@ -258,7 +274,7 @@ void Simulation::SetViews(const ExtraViews& views)
     if (!runShown_)
         return;
     // The plan view's own map, in case the diagram no longer splits the area.
-    ApplyView(K, *run_, fitView_);
+    MapShownWindow();
     RedrawShownFrame();
 }
 
@@ -273,6 +289,8 @@ std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
 {
     if (!run_)
         return std::nullopt;
+    if (heldSplit_ && views_.spaceTime)
+        return heldSplit_;
     return ExtraViewsLayout(K, *run_, views_, ShownWindow(), FrameScale());
 }
 

@@ -121,7 +121,9 @@ public:
     // Once the run has ended: the same run at another velocity, drawn at once
     // as its finished picture (the live preview of the parameter form). False,
     // changing nothing, while a run animates or when that set cannot run.
-    bool PreviewVelocity(double velocity);
+    // keepScale: drawn in the world window shown now (while the slider is
+    // held, so that shapes can be compared); otherwise in the run's own view.
+    bool PreviewVelocity(double velocity, bool keepScale = false);
 
     // The finished picture also shows the other calculation's outline, dashed.
     bool CompareOutline() const { return compare_; }
@@ -165,10 +167,16 @@ private:
     // The split of the drawing area while the diagram is on; empty otherwise.
     std::optional<SplitLayout> SpaceTimeLayout() const;
     void DrawExtraViews(bool finished);
+    // Maps the shown window (ShownWindow) onto the drawing area.
+    void MapShownWindow();
 
     lumorra::Dialogue dialogue_;
     std::shared_ptr<const PreparedRun> run_;
     bool fitView_ = false;
+    // The window, and the split with the diagram, kept while the form's
+    // velocity slider is held (PreviewVelocity).
+    std::optional<WorldWindow> heldView_;
+    std::optional<SplitLayout> heldSplit_;
     bool compare_ = false;
     ExtraViews views_;
     bool projector_ = false;

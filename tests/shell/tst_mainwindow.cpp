@@ -3,6 +3,7 @@
 #include "shell/startup.h"
 #include "kernel/format.h"
 #include "shell/savefolders.h"
+#include "simulation/offscreenrun.h"
 #include "modalresponder.h"
 #include "notedexit.h"
 #include "scriptedfiles.h"
@@ -12,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -128,6 +132,7 @@ private slots:
     void cleanup();
 
     void languagePromptAndTextPage();
+    void longTextPageScrolls();
     void defaultRunToTheEnd();
     void singleStepAndPace();
     void badParametersThenGoodStart();
@@ -252,6 +257,52 @@ void TestMainWindow::languagePromptAndTextPage()
     QCOMPARE(k.Keys().Pending(), QByteArray("\x0fq"));
     QCOMPARE(Picture().pixel(5, 5) & 0xFFFFFF, 0u);
     QCOMPARE(dialogExit.calls, 0);
+}
+
+void TestMainWindow::longTextPageScrolls()
+{
+    QVERIFY(Launch({QStringLiteral("2")}));
+    Kernel& k = program->K;
+    QVERIFY(W()->TextPages().TextPageShown);
+    // In a small window the page is longer than the drawing area: a scroll
+    // bar, the page keys and the wheel bring its last line into view.
+    W()->showNormal();
+    W()->resize(640, 480);
+    QTRY_COMPARE(Client(W())->width(), 640);
+    const TextPageState& page = W()->TextPages();
+    auto* bar = Part<QScrollBar>(W(), "textPageScrollBar");
+    QTRY_VERIFY(bar->isVisible());
+    const int lines = int(page.Lines.size());
+    QVERIFY(page.RowsShown < lines);
+    QCOMPARE(bar->maximum(), lines - page.RowsShown);
+    QVERIFY(bar->geometry().bottom() < StatusBar(W())->geometry().top());
+    // The drawing area (beneath the status bar a line cut off may stay).
+    const QRect area(0, 0, k.ScreenWidth(), k.ScreenHeight());
+    const QImage top = Picture().copy(area);
+
+    QTest::keyClick(W(), Qt::Key_PageDown);
+    QCOMPARE(page.FirstLine, std::min(page.RowsShown, lines - page.RowsShown));
+    QCOMPARE(bar->value(), page.FirstLine);
+    QVERIFY(Picture().copy(area) != top);
+    QWheelEvent down(QPointF(100, 100), Bitmap(W())->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120 * lines),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Bitmap(W()), &down);
+    QCOMPARE(page.FirstLine, lines - page.RowsShown);
+    bar->setValue(0);
+    QCOMPARE(page.FirstLine, 0);
+    QVERIFY(Picture().copy(area) == top);
+
+    // A letter clears it; the bar goes, and the pictures after it have the
+    // line spacing of a program started with its language (--lang, off-screen).
+    QTest::keyClick(W(), 'q');
+    QVERIFY(!W()->TextPages().TextPageShown);
+    QVERIFY(bar->isHidden());
+    ParameterSet p;
+    p.VelocityText = QStringLiteral("0.8");
+    p.PositionText = QStringLiteral("-15");
+    OffscreenRun plain(p, Language::English, QSize(640, 480));
+    QCOMPARE(k.CharHeight(), plain.K.CharHeight());
+    QCOMPARE(k.CharWidth(), plain.K.CharWidth());
 }
 
 void TestMainWindow::defaultRunToTheEnd()
@@ -643,6 +694,11 @@ void TestMainWindow::statusBar()
     laidOut();
     if (QTest::currentTestFailed())
         return;
+    // The panels speak in the interface's own font and colours, as the menus do.
+    for (QLabel* panel : {StatusLeft(w), StatusRight(w), Label(w, "statusMessage")}) {
+        QCOMPARE(panel->font(), w->menuBar()->font());
+        QCOMPARE(panel->palette().color(QPalette::WindowText), w->palette().color(QPalette::WindowText));
+    }
 
     w->showNormal();
     w->resize(640, 480);

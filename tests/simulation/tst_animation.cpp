@@ -127,13 +127,13 @@ void TestAnimation::stepModeKeys()
     QVERIFY(rig.canvas.image() != blank);
     QCOMPARE(rig.K.Program().Status.Caption(), s.Dialogue().Text(Entry::GenerationCaption) + s.Dialogue().Text(Entry::ClassicalCaption));
 
-    // "e" again lets its frame through and returns to continuous running;
-    // the next frame (after its pause) shows text 18.
+    // "e" again lets its frame through and returns to continuous running,
+    // which the panel says at once (text 18); the next frame follows its pause.
     rig.K.QueueKey('e');
     s.AnimationStep();
     QVERIFY(!s.SingleStep());
     QCOMPARE(s.ShownFrame(), 1);
-    QCOMPARE(rig.K.Program().Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Program().Status.Left(), s.Dialogue().Text(Entry::ContinuousStatus));
     s.AnimationStep();   // the pause starts here
     rig.clock.AdvanceMs(1);
     s.AnimationStep();
