@@ -43,9 +43,12 @@ std::optional<Refusal> CheckLength(const ParameterSet& p)
 
 std::optional<Refusal> CheckVelocity(const ParameterSet& p)
 {
-    if (!std::isfinite(p.Velocity) || p.Velocity == 0)
-        return Refusal{"Die Geschwindigkeit darf nicht 0 sein.", "The velocity must not be 0."};
-    if (std::fabs(p.Velocity) >= 1)
+    // The scene is laid out for an object flying towards +x: a speed of 0 or
+    // below never brings it to the photograph.
+    if (!std::isfinite(p.Velocity) || p.Velocity <= 0)
+        return Refusal{"Die Geschwindigkeit muss größer als 0 sein (das Objekt fliegt in +x-Richtung).",
+                       "The velocity must be greater than 0 (the object flies towards +x)."};
+    if (p.Velocity >= 1)
         return Refusal{"Die Geschwindigkeit muss kleiner als die Lichtgeschwindigkeit sein (|v| < 1).",
                        "The velocity must be less than the speed of light (|v| < 1)."};
     return std::nullopt;
@@ -69,8 +72,8 @@ std::optional<Refusal> CheckRayCount(const ParameterSet& p)
 
 std::optional<Refusal> CheckPictureCount(const ParameterSet& p)
 {
-    if (p.PictureCount == 0)
-        return Refusal{"Die Anzahl der Bilder darf nicht 0 sein.", "The number of pictures must not be 0."};
+    if (p.PictureCount < 1)
+        return Refusal{"Es muss mindestens 1 Bild sein.", "There must be at least 1 picture."};
     return std::nullopt;
 }
 

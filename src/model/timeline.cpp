@@ -40,9 +40,9 @@ RunTimeline::RunTimeline(bool forward, bool simultaneous, double start, double s
         // frame before.
         count_ = (k == 0 && start_ > 0) ? 2 : k + 1;
     } else {
-        // Backward, it acts on the next frame: the frame that reaches the end
-        // time is the last one only when it lands on it exactly.
-        count_ = Raw(k) == end_ ? k + 1 : k + 2;
+        // Backward, the frame that reaches the end time is drawn at it: the
+        // step is chosen so that frame PictureCount does.
+        count_ = k + 1;
     }
 }
 
@@ -59,7 +59,7 @@ double RunTimeline::FrameTime(std::int64_t k) const
         const double t = Raw(k);
         return t > 0 ? 0.0 : t;
     }
-    if (reach_ && k > *reach_)
+    if (reach_ && k >= *reach_)
         return end_;
     return Raw(k);
 }

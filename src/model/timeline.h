@@ -7,9 +7,9 @@
 // - forward (generation): a time past the photo moment becomes 0; the frame
 //   at 0 is the finished picture, unless the light was sent simultaneously,
 //   in which case the run stays at 0 and never ends by itself;
-// - backward (reconstruction): the frame after the first one that reaches the
-//   end time (the emission of the last row's first point) is drawn exactly at
-//   that end time, and that frame is the finished picture.
+// - backward (reconstruction): the first frame that reaches the end time (the
+//   emission of the last row's first point) is drawn exactly at that end time,
+//   and that frame is the finished picture.
 
 #include <cstdint>
 #include <optional>

@@ -223,15 +223,12 @@ ParameterSet CheckedParameters(const DialogueAnswers& answers, Language language
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
+    // The check above refuses a backward run that never ends; a run of more
+    // than 2^53 frames would not finish either.
     const SceneGeometry scene = DeriveScene(p, language);
-    if (!TimelineOf(p, scene).FrameCount()) {
-        if (scene.TimeStep == 0)
-            Refuse(QStringLiteral("--position %1: the time step is 0 (the front is at x = -200 at the photo), "
-                                  "so a backward run never ends")
-                       .arg(answers.PositionAnswer));
+    if (!TimelineOf(p, scene).FrameCount())
         Refuse(QStringLiteral("the run would take more than 2^53 frames (time step %1): it never ends")
                    .arg(scene.TimeStep));
-    }
     return p;
 }
 
@@ -298,8 +295,8 @@ QString RenderUsage(const QList<Preset>& presets)
                "Frames are written as DIR/frame-0001.png, frame-0002.png, ...; the last one is\n"
                "the finished picture. A run with simultaneous emission stops after the frame\n"
                "at the moment of the photograph.\n"
-               "Every parameter set that the window runs is rendered, except one that never\n"
-               "ends: a backward run whose time step is 0 (position -200).\n"
+               "Every parameter set that the window runs is rendered, and the same sets are\n"
+               "refused (a speed of 0 or below, fewer than 1 picture, ...).\n"
                "Exit status: 0 done, 1 a file could not be written, 2 bad option or parameters,\n"
                "130 interrupted (no partial animation file is left).\n"
                "\n")

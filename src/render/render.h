@@ -60,9 +60,7 @@ QList<Preset> RenderPresets();
 // unknown preset, listing the presets.
 DialogueAnswers RenderAnswers(const RenderOptions& options, const QList<Preset>& presets = {});
 // The parameter set of those answers, read and checked as the window reads
-// and checks it; raises UsageError with one line naming the option. A set that
-// never ends (backward with time step 0) is refused here too: the window runs
-// it for ever, but a renderer would never finish.
+// and checks it; raises UsageError with one line naming the option.
 ParameterSet RenderParameters(const RenderOptions& options, const QList<Preset>& presets = {});
 
 // The whole program: options, rendering, files, progress and summary. Returns

@@ -68,6 +68,9 @@ public:
     // The preset chosen last needs the fitted view; the window switches it on.
     bool PresetFitsView() const { return presetFitsView_; }
     QString PresetError() const { return presetError_; }
+    // The message about broken preset files was shown before in this start of
+    // the program: the form does not show it again.
+    void SkipPresetWarning() { presetErrorShown_ = true; }
 
     // The slider's range: 0 to 0.99 c in steps of 0.01.
     static constexpr int SliderSteps = 99;
@@ -128,6 +131,7 @@ private:
     QSlider* velocitySlider_ = nullptr;
     QMap<Question, ProblemLine*> problemLabels_;
     ProblemLine* generalProblem_;
+    ProblemLine* raysNote_ = nullptr;   // "29 rays are drawn" under the rays' field
     QPushButton* startButton_;
     QPushButton* cancelButton_;
 

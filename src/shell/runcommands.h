@@ -55,6 +55,8 @@ private:
     QWidget* window_;
     Simulation* sim_ = nullptr;
     QString builtInPresets_, userPresets_;
+    // The broken presets' message the form showed last: told once per start.
+    QString presetWarningShown_;
 };
 
 } // namespace lumorra

@@ -315,7 +315,13 @@ void Simulation::InputParameters()
     K.Program().Status.SetCaption(Text(Entry::InputCaption));
     K.Program().Status.SetLeft(QString());
     K.Program().Status.SetRight(QString());
-    StartRunFromAnswers(dialogue_.AskQuestions());
+    try {
+        StartRunFromAnswers(dialogue_.AskQuestions());
+    } catch (const Error&) {
+        // The questions are over: a refused set leaves no "Input" behind.
+        K.Program().Status.SetCaption(QString());
+        throw;
+    }
 }
 
 void Simulation::StartRunFromAnswers(const DialogueAnswers& answers)

@@ -217,8 +217,8 @@ void TestRender::refused_data()
     QTest::newRow("negative length") << QStringList{"--length", "-3"} << "--length -3";
     QTest::newRow("one ray") << QStringList{"--rays", "1"} << "--rays 1";
     QTest::newRow("no pictures") << QStringList{"--pictures", "0"} << "--pictures 0";
-    QTest::newRow("backward with time step 0 never ends")
-        << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-200"} << "--position -200";
+    QTest::newRow("negative velocity") << QStringList{"--velocity", "-0.5"} << "--velocity -0.5";
+    QTest::newRow("negative pictures") << QStringList{"--pictures", "-3"} << "--pictures -3";
     QTest::newRow("pause abc") << QStringList{"--pause", "abc"} << "--pause abc";
     QTest::newRow("size without x") << QStringList{"--size", "640"} << "--size 640";
     QTest::newRow("size too small") << QStringList{"--size", "50x50"} << "--size 50x50";
@@ -272,8 +272,8 @@ void TestRender::help()
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QString("lumorra-render 4.0\n"));
     QVERIFY(version.err.isEmpty());
-    // It names the one set it refuses.
-    QVERIFY(r.out.contains("never\nends: a backward run whose time step is 0"));
+    // It refuses the sets the window refuses.
+    QVERIFY(r.out.contains("refused (a speed of 0 or below, fewer than 1 picture, ...)"));
 }
 
 void TestRender::raysAbove29Noted_data()
@@ -364,7 +364,7 @@ void TestRender::runsThatEnd_data()
     QTest::newRow("backward stick") << QStringList{"--simultaneous", "n", "--forward", "n"};
     QTest::newRow("backward block pass flight") << QStringList{"--simultaneous", "n", "--forward", "n", "--object", "q", "--flight", "v"};
     QTest::newRow("backward, short time step") << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-190"};
-    QTest::newRow("moving away") << QStringList{"--simultaneous", "n", "--velocity", "-0.5"};
+    QTest::newRow("backward from -200") << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-200"};
 }
 
 void TestRender::runsThatEnd()
@@ -388,9 +388,10 @@ void TestRender::runsTheWindowRuns_data()
     QTest::newRow("forward stick, time step 0") << QStringList{"--simultaneous", "n", "--position", "-200"} << 1;
     QTest::newRow("forward block, time step 0")
         << QStringList{"--simultaneous", "n", "--position", "-200", "--object", "q"} << 2;
-    // A negative picture count runs with the step of its size.
-    QTest::newRow("-5 pictures") << QStringList{"--pictures", "-5"} << 6;
     QTest::newRow("5 pictures") << QStringList{"--pictures", "5"} << 6;
+    // Backward, the pictures and the finished one, also from -200.
+    QTest::newRow("backward from -200, 5 pictures")
+        << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-200", "--pictures", "5"} << 6;
 }
 
 void TestRender::runsTheWindowRuns()

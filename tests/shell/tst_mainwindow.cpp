@@ -34,6 +34,7 @@ class Responder : public ModalResponder {
 public:
     QStringList answers;
     QStringList prompts, defaults, captions;
+    QStringList reasons;   // shown in the dialog with each question, empty for none
     QString fileToChoose;
     int unexpected = 0;
     // Something to note at each question (the main window's caption).
@@ -64,6 +65,7 @@ private:
         prompts << d->Label1->text();
         defaults << d->Edit->text();
         captions << d->windowTitle();
+        reasons << (d->Reason->isVisible() ? d->Reason->text() : QString());
         if (observe)
             observed << observe();
         if (cancel) {
@@ -206,6 +208,7 @@ void TestMainWindow::Start(const QStringList& answers)
     responder->answers = answers;
     responder->prompts.clear();
     responder->defaults.clear();
+    responder->reasons.clear();
     responder->observed.clear();
     QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
 }
@@ -434,14 +437,32 @@ void TestMainWindow::badParametersThenGoodStart()
     Simulation& s = program->S;
     QTest::keyClick(W(), 'x');
 
-    Start(Answers({{Velocity, QStringLiteral("0")}}));
+    // A length that is not a number is asked again, with the reason; the
+    // speed of light fails the set as a whole after the last question.
+    QStringList answers = Answers({{Length, QStringLiteral("abc")}, {Velocity, QStringLiteral("1.5")}});
+    answers.insert(Length + 1, QStringLiteral("100"));
+    Start(answers);
+    QCOMPARE(responder->prompts.size(), answers.size());
+    QCOMPARE(responder->prompts[Length + 1], responder->prompts[Length]);
+    QCOMPARE(responder->defaults[Length + 1], QStringLiteral("abc"));
+    QStringList reasons(answers.size());
+    reasons[Length + 1] = QStringLiteral("not a number");
+    QCOMPARE(responder->reasons, reasons);
+    // The box names the problem and the question and answer it comes from.
     QCOMPARE(responder->messages.size(), 1);
-    QVERIFY2(responder->messages[0].contains(QStringLiteral("velocity")), qPrintable(responder->messages[0]));
+    QCOMPARE(responder->messages[0],
+             QStringLiteral("The velocity must be less than the speed of light (|v| < 1).\n\n"
+                            "Velocity of the object as part of the speed of light: 1.5"));
     QCOMPARE(W()->ErrorsShown(), 1);
     QVERIFY(!s.AnimationRunning());
     QVERIFY(!W()->Loop().StepEnabled());
     QTest::qWait(100);
     QCOMPARE(responder->messages.size(), 1);
+    // The questions are over: no "Input" in the caption, and the cleared
+    // picture holds nothing, no mark of the refused answer either.
+    QCOMPARE(W()->windowTitle(), program->Program.ProgramTitle);
+    const QImage cleared = Picture();
+    QCOMPARE(CountColour(cleared, cleared.rect(), cleared.pixel(0, 0)), cleared.width() * cleared.height());
 
     // The next Start offers the refused answer again and runs with a good one;
     // without simultaneous emission the forward question comes too, and the run
@@ -449,7 +470,7 @@ void TestMainWindow::badParametersThenGoodStart()
     Start({QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"), QString(),
            QStringLiteral("0.8"), QString(), QString(), QStringLiteral("20"), QStringLiteral("1")});
     QCOMPARE(responder->prompts.size(), 11);
-    QCOMPARE(responder->defaults[6], QStringLiteral("0"));
+    QCOMPARE(responder->defaults[6], QStringLiteral("1.5"));
     QVERIFY(W()->Loop().StepEnabled());
     QVERIFY(s.AnimationRunning());
     QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 30000));

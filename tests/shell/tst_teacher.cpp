@@ -16,6 +16,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -95,6 +98,7 @@ private slots:
     void languagePromptKeepsThePreset();
     void commandLineErrorsNeedNoDisplay_data();
     void commandLineErrorsNeedNoDisplay();
+    void brokenPresetsToldOncePerStart();
     void raysAbove29Noted_data();
     void raysAbove29Noted();
 
@@ -786,6 +790,44 @@ void TestTeacher::raysAbove29Noted()
     QCOMPARE(err.count(QStringLiteral("rays are drawn")), note.isEmpty() ? 0 : 1);
     QVERIFY2(err.contains(QStringLiteral("display")), qPrintable(err));
     QVERIFY(p.readAllStandardOutput().isEmpty());
+}
+
+void TestTeacher::brokenPresetsToldOncePerStart()
+{
+    // The user's presets file (in this test's own home) does not read.
+    const QString userFile = UserPresetFile();
+    QVERIFY(QDir().mkpath(QFileInfo(userFile).path()));
+    const auto removeFile = qScopeGuard([&] { QFile::remove(userFile); });
+    {
+        QFile file(userFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[mine\nvelocity=\"0.5\n");
+    }
+    QVERIFY(Launch({"--lang", "en"}));
+    int told = 0;
+    // Each opening waits a while for the message (it comes just after the
+    // form is up), then cancels.
+    const auto wait = [&](ParameterForm& f) {
+        static_cast<void>(QTest::qWaitFor([&] { return !responder->messages.isEmpty(); }, 500));
+        told = int(responder->messages.size());
+        QVERIFY(!f.PresetError().isEmpty());
+        f.reject();
+    };
+    responder->form = wait;
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(told, 1);
+    QVERIFY2(responder->messages.first().contains(userFile), qPrintable(responder->messages.first()));
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(told, 1);
+    QCOMPARE(responder->messages.size(), 1);
+
+    // The next start of the program tells it again, once.
+    program.reset();
+    QVERIFY(Launch({"--lang", "en"}));
+    responder->form = wait;
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(told, 1);
 }
 
 QTEST_MAIN(TestTeacher)

@@ -36,7 +36,7 @@ const QStringList FastStick{"--simultaneous", "n", "--flight", "v", "--relativis
                             "--position", "80", "--rays", "21"};
 const QStringList LongBlock{"--object", "q", "--simultaneous", "n", "--length", "400", "--velocity", "0.95"};
 const QStringList FarBackward{"--simultaneous", "n", "--forward", "n", "--position", "-900"};
-const QStringList MovingAway{"--simultaneous", "n", "--velocity", "-0.7", "--position", "300"};
+const QStringList FarAhead{"--simultaneous", "n", "--velocity", "0.7", "--position", "300"};
 const QStringList DefaultRun{"--simultaneous", "n"};
 
 // Whether the world point (x, z) maps inside the kernel's viewport.
@@ -69,7 +69,7 @@ void TestFittedView::oneScale_data()
         const char* name;
         const QStringList& options;
     } runs[] = {{"passing block", PassingBlock}, {"stick at 0.99 c", FastStick}, {"long block", LongBlock},
-                {"backward far away", FarBackward}, {"moving away", MovingAway}, {"default", DefaultRun}};
+                {"backward far away", FarBackward}, {"far ahead", FarAhead}, {"default", DefaultRun}};
     const struct {
         const char* name;
         QSize size;
@@ -130,7 +130,7 @@ void TestFittedView::roundStep_data()
     QTest::newRow("stick at 0.99 c, tall") << FastStick << QSize(480, 800);
     QTest::newRow("long block") << LongBlock << QSize(640, 480);
     QTest::newRow("backward far away") << FarBackward << QSize(640, 480);
-    QTest::newRow("moving away, wide") << MovingAway << QSize(1600, 300);
+    QTest::newRow("far ahead, wide") << FarAhead << QSize(1600, 300);
 }
 
 void TestFittedView::roundStep()

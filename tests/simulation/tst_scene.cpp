@@ -125,7 +125,7 @@ void TestScene::emissionMatchesLightDelay_data()
     QTest::newRow("front beyond the camera") << 0.5 << 30.0 << 100.0 << 12 << 1 << false << false << 0.0;
     QTest::newRow("slow") << 0.1 << -100.0 << 50.0 << 5 << 1 << false << false << 0.0;
     QTest::newRow("nearly light speed") << 0.99 << -50.0 << 100.0 << 29 << 2 << false << true << 0.0;
-    QTest::newRow("moving away") << -0.5 << 20.0 << 40.0 << 3 << 1 << false << false << 0.0;
+    QTest::newRow("short, beyond the camera") << 0.5 << 20.0 << 40.0 << 3 << 1 << false << false << 0.0;
     QTest::newRow("two rays") << 0.3 << -60.0 << 20.0 << 2 << 1 << true << false << 25.0;
 }
 
@@ -241,7 +241,8 @@ void TestScene::startAndStep_data()
     QTest::newRow("forward block") << true << 2 << false << 0.5 << 10.0 << 40;
     QTest::newRow("forward relativistic block") << true << 2 << true << 0.9 << -60.0 << 7;
     QTest::newRow("backward") << false << 2 << false << 0.8 << -15.0 << 100;
-    QTest::newRow("negative picture count") << true << 1 << false << 0.8 << -15.0 << -100;
+    QTest::newRow("backward near the left edge") << false << 1 << false << 0.8 << -199.0 << 100;
+    QTest::newRow("one picture") << true << 1 << false << 0.8 << -15.0 << 1;
     QTest::newRow("photo at the left edge: no step") << true << 1 << false << 0.8 << -200.0 << 100;
 }
 
@@ -267,7 +268,15 @@ void TestScene::startAndStep()
         QCOMPARE(rig.sim.SimTime(), 0.0);
     }
     QVERIFY(s.TimeStep >= 0);
-    QVERIFY(Near(s.TimeStep, std::fabs(frontAtLeftEdge) / std::abs(pictures), 1e-12));
+    if (forward) {
+        QVERIFY(Near(s.TimeStep, std::fabs(frontAtLeftEdge) / pictures, 1e-12));
+    } else {
+        // Backward: from the photograph to the last emission in the pictures
+        // asked for, the last step reaching it.
+        QCOMPARE(s.EndTime, rig.Point(rows, 1).EmitTime);
+        QVERIFY(Near(s.TimeStep, -s.EndTime / pictures, 1e-12));
+        QVERIFY(0 - pictures * s.TimeStep <= s.EndTime);
+    }
 }
 
 void TestScene::vectors()
