@@ -14,10 +14,11 @@
 
 namespace lumorra {
 
-// The split of the drawing area while the diagram is on (the shown window
-// above, the run's time span below, a margin grown by scale); empty otherwise.
+// The split of the drawing area while the diagram is on (the window of the
+// fitted or standard view above, the time span of its run below, a margin
+// grown by scale); empty otherwise.
 std::optional<SplitLayout> ExtraViewsLayout(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                                            const WorldWindow& shown, double scale);
+                                            bool fitted, double scale);
 
 // The frame the views are drawn for.
 struct ExtraViewsFrame {

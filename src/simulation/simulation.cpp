@@ -84,7 +84,7 @@ const ParameterSet& Simulation::RunParameters() const
 const RunTimeline& Simulation::Timeline() const
 {
     static const RunTimeline none;
-    return run_ ? run_->Timeline() : none;
+    return run_ ? run_->Timeline(fitView_) : none;
 }
 
 const WorldWindow& Simulation::ShownWindow() const
@@ -227,7 +227,7 @@ bool Simulation::PreviewVelocity(double velocity)
     p.VelocityText = QString::number(velocity, 'g', 15);
     auto prepared = PrepareRun(p, K.Language());
     PreparedRun* run = std::get_if<PreparedRun>(&prepared);
-    if (run == nullptr || !run->Timeline().LastFrame())
+    if (run == nullptr || !run->Timeline(fitView_).LastFrame())
         return false;
     // Not a new start: the palette, the pace and the ended state stay; only
     // the run and its view change, and its finished picture is drawn.
@@ -245,11 +245,19 @@ void Simulation::SetCompareOutline(bool on)
 
 void Simulation::SetFitView(bool on)
 {
+    const RunTimeline before = Timeline();
     fitView_ = on;
     if (!runShown_)
         return;
     ApplyView(K, *run_, fitView_);
-    RedrawShownFrame();
+    // The other view may run on another timeline: the run goes on from the
+    // time shown, at the first of its frames at or past that time.
+    if (ShownFrame() < 0)
+        simTime_ = Timeline().FrameTime(frameIndex_);
+    else if (Timeline() != before)
+        ShowFrame(Timeline().FrameAt(before.FrameTime(ShownFrame())));
+    else
+        RedrawShownFrame();
 }
 
 void Simulation::SetViews(const ExtraViews& views)
@@ -273,7 +281,7 @@ std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
 {
     if (!run_)
         return std::nullopt;
-    return ExtraViewsLayout(K, *run_, views_, ShownWindow(), FrameScale());
+    return ExtraViewsLayout(K, *run_, views_, fitView_, FrameScale());
 }
 
 void Simulation::BeginExtraViews()
