@@ -8,6 +8,7 @@
 #include "model/parametererror.h"
 #include "model/questions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -114,10 +115,18 @@ RayFault ComputeRays(const RayInput& in, PointTableType& table)
     return RayFault::None;
 }
 
-// A backward run goes from the photograph back to its end time in about
-// pictures steps: the span divided by them, grown by the last bits that
-// rounding may have cut, so that frame pictures reaches the end time and the
-// run has at most pictures + 1 frames.
+// A forward run never starts after its photograph: where the standard start
+// (the rear row entering the world window) would come after the photo moment
+// and after the first light left, the run starts with that light instead.
+void StartNoLaterThanPhoto(const ParameterSet& p, SceneGeometry& s)
+{
+    const double earliest = EarliestEmission(p, s);
+    if (!p.Forward || !(s.StartTime > 0 && s.StartTime > earliest))
+        return;
+    s.StartTime = earliest;
+    s.TimeStep = StepToPhoto(earliest, p.PictureCount);
+}
+
 [[noreturn]] void Refuse(Question question, Language language, const char* german, const char* english)
 {
     throw ParameterError({question, Say(language, german, english)});
@@ -195,7 +204,29 @@ SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointT
     s.EndTime = p.Forward ? 0.0 : s.PointTable[p.RowCount][1].EmitTime;
     if (!p.Forward)
         s.TimeStep = BackwardStep(s.StartTime, s.EndTime, p.PictureCount, language);
+    StartNoLaterThanPhoto(p, s);
     return s;
+}
+
+double EarliestEmission(const ParameterSet& p, const SceneGeometry& scene)
+{
+    double earliest = 0;
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int i = 1; i <= p.RayCount; ++i)
+            earliest = std::min(earliest, scene.PointTable[r][i].EmitTime);
+    return earliest;
+}
+
+double StepToPhoto(double start, int pictures)
+{
+    return std::fabs(start / pictures);
+}
+
+double EntryTime(const ParameterSet& p, const SceneGeometry& scene, const WorldWindow& window)
+{
+    if (p.Velocity > 0)
+        return ((p.RowCount - 1) * scene.RowSpacing + window.Left) / p.Velocity - scene.PhotoTime;
+    return window.Right / p.Velocity - scene.PhotoTime;
 }
 
 RunTimeline TimelineOf(const ParameterSet& p, const SceneGeometry& scene)

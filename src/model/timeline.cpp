@@ -1,5 +1,6 @@
 #include "model/timeline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumorra {
@@ -62,6 +63,23 @@ double RunTimeline::FrameTime(std::int64_t k) const
     if (reach_ && k >= *reach_)
         return end_;
     return Raw(k);
+}
+
+std::int64_t RunTimeline::FrameAt(double t) const
+{
+    const auto past = [&](std::int64_t k) { return forward_ ? FrameTime(k) >= t : FrameTime(k) <= t; };
+    if (!std::isfinite(t) || !(step_ > 0) || past(0))
+        return 0;
+    // An estimate, then corrected against FrameTime itself.
+    const std::optional<std::int64_t> last = LastFrame();
+    std::int64_t k = std::int64_t(std::min(std::ceil(std::fabs(t - start_) / step_), MaxFrames));
+    if (last)
+        k = std::min(k, *last);
+    while (k > 0 && past(k - 1))
+        --k;
+    while (!past(k) && (!last || k < *last))
+        ++k;
+    return k;
 }
 
 std::optional<std::int64_t> RunTimeline::LastFrame() const

@@ -27,6 +27,9 @@ public:
     // simultaneous emission the first frame at the photo moment. Empty when the
     // run never gets there (a zero time step) or would take more than 2^53 frames.
     std::optional<std::int64_t> FrameCount() const { return count_; }
+    // The first frame at or past time t in the run's direction, kept within
+    // the run: where a run shown at t goes on in another timeline.
+    std::int64_t FrameAt(double t) const;
     // Index of the last frame, or empty as FrameCount.
     std::optional<std::int64_t> LastFrame() const;
     // Whether the run's last frame ends it (false with simultaneous emission).
@@ -34,6 +37,8 @@ public:
     double StartTime() const { return start_; }
     double EndTime() const { return end_; }
     double Step() const { return step_; }
+
+    bool operator==(const RunTimeline&) const = default;
 
 private:
     double Raw(std::int64_t k) const;

@@ -15,13 +15,13 @@
 namespace lumorra {
 
 std::optional<SplitLayout> ExtraViewsLayout(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                                            const WorldWindow& shown, double scale)
+                                            const WorldWindow& shown, bool fitted, double scale)
 {
     if (!views.spaceTime)
         return std::nullopt;
     const int margin = ScaledPixels(ViewMargin, scale);
     return LayOutSplit(QSize(k.ScreenWidth(), k.ScreenHeight()), shown,
-                       SpaceTimeSpan(run.Parameters(), run.Scene(), run.Timeline(), &run.OtherPoints()), margin);
+                       SpaceTimeSpan(run.Parameters(), run.Scene(), run.Timeline(fitted), &run.OtherPoints()), margin);
 }
 
 void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views,

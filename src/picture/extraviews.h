@@ -15,9 +15,10 @@
 namespace lumorra {
 
 // The split of the drawing area while the diagram is on (the shown window
-// above, the run's time span below, a margin grown by scale); empty otherwise.
+// above, the time span of the fitted or standard view's run below, a margin
+// grown by scale); empty otherwise.
 std::optional<SplitLayout> ExtraViewsLayout(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                                            const WorldWindow& shown, double scale);
+                                            const WorldWindow& shown, bool fitted, double scale);
 
 // The frame the views are drawn for.
 struct ExtraViewsFrame {

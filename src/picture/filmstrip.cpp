@@ -2,6 +2,9 @@
 
 #include "picture/filmstrip.h"
 
+#include "kernel/language.h"
+#include "kernel/stateguard.h"
+#include "picture/look.h"
 #include "picture/spacetimestyle.h"
 
 #include <algorithm>
@@ -14,6 +17,7 @@ namespace {
 constexpr int StripOffset = 10;   // pixels from the plan view's edge
 constexpr int StripWidth = 10;
 constexpr int HeaderGap = 4;      // pixels below the header's last line
+constexpr int AngleTick = 3;      // a degree mark's length
 } // namespace
 
 double FilmPosition(double x, double z, bool passBy)
@@ -44,6 +48,38 @@ FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom)
                        QPoint(plan.ViewRight(), plan.ViewBottom() + StripOffset + StripWidth - 1));
     return s;
 }
+
+QString FilmStripLabel(Language language)
+{
+    return Say(language, "Winkel", "angle");
+}
+
+namespace {
+
+// The degree marks outside the strip, away from the plan view, and its name:
+// upright under its lower end, lying left of its left end.
+void DrawAngleScale(Kernel& k, const FilmStrip& strip)
+{
+    const QRect& r = strip.rect;
+    const int tick = ScaledPixels(AngleTick, k.LineScale());
+    for (int degrees = -90; degrees <= 90; degrees += 45) {
+        const int at = strip.PixelOf(degrees / 90.0);
+        if (strip.upright)
+            k.DrawLine(r.right() + 1, at, r.right() + 1 + tick, at, DiagramAxisColour);
+        else
+            k.DrawLine(at, r.bottom() + 1, at, r.bottom() + 1 + tick, DiagramAxisColour);
+    }
+    const StateGuard kept(k, StateGuard::Anchoring);
+    if (strip.upright) {
+        k.SetTextAlign(AlignH::Right, AlignV::Top);
+        k.WholeTextAt(r.right() + 1 + tick, r.bottom() + tick, FilmStripLabel(k.Language()), DiagramAxisColour);
+    } else {
+        k.SetTextAlign(AlignH::Right, AlignV::Centre);
+        k.WholeTextAt(r.left() - tick, (r.top() + r.bottom()) / 2, FilmStripLabel(k.Language()), DiagramAxisColour);
+    }
+}
+
+} // namespace
 
 bool RayArrived(const RayPoint& ray, double t, bool forward)
 {
@@ -85,6 +121,7 @@ void DrawFilmStrip(Kernel& k, const FilmStrip& strip, const ParameterSet& p, con
             if (RayArrived(ray, t, p.Forward))
                 mark(FilmPosition(ray.Position.X, ray.Position.Z, p.PassBy), 0, w / 2, OutlineColourOf(ray, p.PassBy));
         }
+    DrawAngleScale(k, strip);
 }
 
 } // namespace lumorra

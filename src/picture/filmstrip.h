@@ -7,16 +7,19 @@
 //
 // Head-on, the camera looks along -x and the strip stands upright at the plan
 // view's right edge (up is +z); in a pass flight it looks along +z and the
-// strip lies along the plan view's lower edge (right is +x). Its ends are 90
-// degrees off the camera's axis.
+// strip lies along the plan view's lower edge (right is +x). It is a scale of
+// the angle seen, not a pinhole camera's film: its ends are 90 degrees off the
+// camera's axis, a mark every 45 degrees, and it is labelled "Winkel"/"angle".
 
 #include "kernel/kernel.h"
+#include "kernel/language.h"
 #include "model/parameters.h"
 #include "model/scene.h"
 #include "kernel/worldmap.h"
 #include "picture/spacetime.h"
 
 #include <QRect>
+#include <QString>
 
 namespace lumorra {
 
@@ -38,6 +41,9 @@ FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom);
 // every ray has arrived, the photograph being taken), and of the points at
 // the photograph's moment.
 void DrawFilmStrip(Kernel& k, const FilmStrip& strip, const ParameterSet& p, const SceneGeometry& scene, double t);
+
+// The strip's name (what it maps) in language.
+QString FilmStripLabel(Language language);
 
 // Whether the camera has recorded the ray at time t.
 bool RayArrived(const RayPoint& ray, double t, bool forward);

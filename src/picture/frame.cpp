@@ -71,6 +71,9 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     const FrameDrawing f{K, run, view, simTime, QPoint(K.WorldToScreenX(0), K.WorldToScreenY(0))};
     K.ClearGraphics();
     DrawHeader(K, run, simTime, view.language);
+    const bool compare = view.compare && f.Finished();
+    if (compare)
+        DrawComparisonOutline(f);
     DrawObjectAtRest(f);
     // Its solid 3-pixel pen draws the moving object too.
     DrawCamera(K, f.camera, run.Parameters().PassBy, view.scale);
@@ -80,8 +83,8 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     K.SetFill(255, ColorYellow, ColorYellow);
     DrawnFrame drawn;
     drawn.finished = run.Parameters().Forward ? DrawGeneration(f) : DrawReconstruction(f, drawn);
-    if (drawn.finished && view.compare)
-        DrawComparison(f);
+    if (compare)
+        DrawComparisonName(f);
     return drawn;
 }
 

@@ -8,6 +8,14 @@
 
 namespace lumorra {
 
+bool FrameDrawing::Finished() const
+{
+    const ParameterSet& p = P();
+    if (p.Forward)
+        return !p.Simultaneous && t == 0;
+    return t == Point(p.RowCount, 1).EmitTime;
+}
+
 int FrameDrawing::RayColor(const RayPoint& p) const
 {
     return (p.Position.X < 0 || P().PassBy) ? ColorYellow : ColorBrown;

@@ -31,6 +31,10 @@ struct FrameDrawing {
     // The screen rows of the object's upper and lower edge.
     int ObjectTop() const { return ScreenY(S().CentreZ + P().ObjectLength / 2); }
     int ObjectBottom() const { return ScreenY(S().CentreZ - P().ObjectLength / 2); }
+    // Whether the frame is the finished picture: forward the photo moment
+    // (never with simultaneous emission), backward the emission of the last
+    // row's first point, exactly.
+    bool Finished() const;
     // Yellow, or brown for light from at or beyond the camera plane in a head-on flight.
     int RayColor(const RayPoint& p) const;
     // pixels grown by the view's scale.

@@ -51,8 +51,7 @@ void DrawRowPhoto(const FrameDrawing& f, int row)
 bool DrawGeneration(const FrameDrawing& f)
 {
     const ParameterSet& p = f.P();
-    // The photo is taken at time 0; a simultaneous run has none.
-    const bool finished = !p.Simultaneous && f.t == 0;
+    const bool finished = f.Finished();
     for (int r = 1; r <= p.RowCount; ++r) {
         DrawLightOnItsWay(f, r);
         if (finished)

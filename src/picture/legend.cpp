@@ -55,7 +55,10 @@ std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool comp
                      EmissionAsRing(print) ? LegendSample::Ring : LegendSample::Dot});
         line(say("Weltlinie der Kamera", "worldline of the camera"), DiagramCameraColour, DiagramLine::Camera);
         line(say("jetzige Zeit", "current time"), DiagramTimeColour, DiagramLine::Time);
-        line(say("Lichtkegel der Kamera", "light cone of the camera"), DiagramConeColour, DiagramLine::Cone);
+        // Beside the flight, the cone is a band over the object's z.
+        line(headOn ? say("Lichtkegel der Kamera", "light cone of the camera")
+                    : say("Lichtkegel der Kamera, nächstes bis fernstes z", "light cone of the camera, nearest to farthest z"),
+             DiagramConeColour, DiagramLine::Cone);
         // The film's marks differ by colour, and in one ink by the half of the strip they stand on.
         e.push_back({say("Film: angekommenes Licht", "film: light arrived"), ColorLightRed, LineStyle::Solid, 1,
                      print ? LegendSample::FilmInner : LegendSample::Line});

@@ -70,8 +70,7 @@ bool DrawReconstruction(const FrameDrawing& f, DrawnFrame& drawn)
         TraceRow(f, r, drawn);
     DrawGrowingOutline(f, drawn);
 
-    // The end: the first point of the last row has been traced back, exactly.
-    const bool finished = f.t == f.Point(p.RowCount, 1).EmitTime;
+    const bool finished = f.Finished();
     if (finished) {
         DrawOutline(f);
         DrawPictureAxes(f);

@@ -86,7 +86,7 @@ const ParameterSet& Simulation::RunParameters() const
 const RunTimeline& Simulation::Timeline() const
 {
     static const RunTimeline none;
-    return run_ ? run_->Timeline() : none;
+    return run_ ? run_->Timeline(fitView_) : none;
 }
 
 const WorldWindow& Simulation::ShownWindow() const
@@ -229,7 +229,7 @@ bool Simulation::PreviewVelocity(double velocity, bool keepScale)
     p.VelocityText = QString::number(velocity, 'g', 15);
     auto prepared = PrepareRun(p, K.Language());
     PreparedRun* run = std::get_if<PreparedRun>(&prepared);
-    if (run == nullptr || !run->Timeline().LastFrame())
+    if (run == nullptr || !run->Timeline(fitView_).LastFrame())
         return false;
     // Not a new start: the palette, the pace and the ended state stay; only
     // the run and its view change, and its finished picture is drawn.
@@ -259,13 +259,21 @@ void Simulation::MapShownWindow()
 
 void Simulation::SetFitView(bool on)
 {
+    const RunTimeline before = Timeline();
     fitView_ = on;
     heldView_.reset();
     heldSplit_.reset();
     if (!runShown_)
         return;
     ApplyView(K, *run_, fitView_);
-    RedrawShownFrame();
+    // The other view may run on another timeline: the run goes on from the
+    // time shown, at the first of its frames at or past that time.
+    if (ShownFrame() < 0)
+        simTime_ = Timeline().FrameTime(frameIndex_);
+    else if (Timeline() != before)
+        ShowFrame(Timeline().FrameAt(before.FrameTime(ShownFrame())));
+    else
+        RedrawShownFrame();
 }
 
 void Simulation::SetViews(const ExtraViews& views)
@@ -291,7 +299,7 @@ std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
         return std::nullopt;
     if (heldSplit_ && views_.spaceTime)
         return heldSplit_;
-    return ExtraViewsLayout(K, *run_, views_, ShownWindow(), FrameScale());
+    return ExtraViewsLayout(K, *run_, views_, ShownWindow(), fitView_, FrameScale());
 }
 
 void Simulation::BeginExtraViews()

@@ -74,7 +74,7 @@ public:
     const PreparedRun& Run() const { return *run_; }
     // The same run, for a reader that may outlive the next start (an export thread).
     std::shared_ptr<const PreparedRun> SharedRun() const { return run_; }
-    // The parameter set and the timeline of the last run started; the
+    // The parameter set and the timeline (of the view shown) of the last run started; the
     // defaults and an empty timeline before any.
     const ParameterSet& RunParameters() const;
     const RunTimeline& Timeline() const;
@@ -129,7 +129,9 @@ public:
     bool CompareOutline() const { return compare_; }
     void SetCompareOutline(bool on);
     // The world window widened to fit the whole run (FittedWindow); off: the
-    // standard window. A shown frame is drawn again in the new window.
+    // standard window. Each has its own timeline (PreparedRun::Timeline): the
+    // shown frame becomes the new timeline's first frame at or past the time
+    // shown, drawn at once in the new window.
     bool FitView() const { return fitView_; }
     void SetFitView(bool on);
     // The run's window of the view shown; a fitted one is widened further to

@@ -384,10 +384,11 @@ void TestRender::runsTheWindowRuns_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("frames");
     // A front at x = -200 at the photo gives time step 0: forward, a stick
-    // starts at the photo and a block one frame before it.
+    // starts at the photo; a block, whose standard start would come after
+    // it, starts at its first light and takes the pictures asked for.
     QTest::newRow("forward stick, time step 0") << QStringList{"--simultaneous", "n", "--position", "-200"} << 1;
-    QTest::newRow("forward block, time step 0")
-        << QStringList{"--simultaneous", "n", "--position", "-200", "--object", "q"} << 2;
+    QTest::newRow("forward block at -200 starts at its first light")
+        << QStringList{"--simultaneous", "n", "--position", "-200", "--object", "q"} << 101;
     QTest::newRow("5 pictures") << QStringList{"--pictures", "5"} << 6;
     // Backward, the pictures and the finished one, also from -200.
     QTest::newRow("backward from -200, 5 pictures")

@@ -329,9 +329,11 @@ void TestTeacher::comparisonAndFittedView()
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
+    // The fitted view has its own timeline: the finished picture is its last frame.
     Action(W(), "fitViewAction")->trigger();
     model->Sim.SetFitView(true);
-    model->Draw(last);
+    QCOMPARE(s.ShownFrame(), *model->Sim.Timeline().LastFrame());
+    model->Draw(*model->Sim.Timeline().LastFrame());
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
     // Off again: the standard picture.

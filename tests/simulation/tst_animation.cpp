@@ -434,8 +434,10 @@ void TestAnimation::zeroTimeStep_data()
     QTest::addColumn<bool>("forward");
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("forward stick starts at the photo") << true << 1 << true;
-    QTest::newRow("forward block starts after it") << true << 2 << true;
+    QTest::addColumn<bool>("zeroStep");
+    QTest::newRow("forward stick starts at the photo") << true << 1 << true << true;
+    // Its standard start would come after the photo: it starts at its first light instead.
+    QTest::newRow("forward block starts at its first light") << true << 2 << true << false;
 }
 
 void TestAnimation::backwardEndsInItsPictures_data()
@@ -486,14 +488,17 @@ void TestAnimation::zeroTimeStep()
     QFETCH(bool, forward);
     QFETCH(int, rows);
     QFETCH(bool, ends);
+    QFETCH(bool, zeroStep);
     Rig rig;
     rig.Scene({.RowCount = rows, .Simultaneous = false, .Forward = forward, .PhotoPosition = -200});
-    QCOMPARE(rig.sim.Timeline().Step(), 0.0);
+    QCOMPARE(rig.sim.Timeline().Step() == 0.0, zeroStep);
     for (int i = 0; i < 5 && rig.sim.AnimationRunning(); ++i) {
         rig.Frame();
         QVERIFY(std::isfinite(rig.sim.SimTime()));
     }
-    QCOMPARE(!rig.sim.AnimationRunning(), ends);
+    // With a step of 0 it has ended by now, or never ends.
+    if (zeroStep)
+        QCOMPARE(!rig.sim.AnimationRunning(), ends);
     QCOMPARE(rig.sim.Timeline().FrameCount().has_value(), ends);
     // Every tick returns, and "Start" still begins a new run.
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};
