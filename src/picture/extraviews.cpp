@@ -53,7 +53,7 @@ void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views,
     }
     if (views.legend) {
         const auto entries = LegendEntries(k.Language(), !p.PassBy, f.finished && f.compare, views.spaceTime,
-                                           PictureLook{k.ColorMode() == 0, f.projector});
+                                           PictureLook{k.ColorMode() == 0, f.projector, f.visibility});
         DrawLegend(k, entries, LayOutLegend(k, entries, LegendRoom(k, table)));
     }
 }

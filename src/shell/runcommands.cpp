@@ -87,6 +87,8 @@ void RunCommands::EditParameters()
     sim_->Dialogue().Answers = form.Answers();
     if (form.PresetFitsView())
         emit fitViewWanted();
+    if (form.PresetMarksHidden())
+        emit visibilityWanted();
     StartFromForm();
 }
 

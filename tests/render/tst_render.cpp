@@ -153,7 +153,7 @@ void TestRender::dialogueRules_data()
     QTest::newRow("option after the preset") << QStringList{"--preset", "rotation", "--velocity", "0.5"}
                                              << 2 << false << true << true << true << 21 << 0.5;
     QTest::newRow("options before the preset")
-        << QStringList{"--velocity", "0.5", "--object", "s", "--preset", "Block passing at 0.9 c (apparent rotation)"}
+        << QStringList{"--velocity", "0.5", "--object", "s", "--preset", "Block passing at 0.9 c (shear and apparent rotation)"}
         << 1 << false << true << true << true << 21 << 0.5;
     QTest::newRow("Y is simultaneous, V pass flight") << QStringList{"--simultaneous", "Y", "--flight", "V"}
                                                       << 1 << true << true << false << true << 13 << 0.8;

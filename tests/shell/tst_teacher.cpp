@@ -579,7 +579,7 @@ void TestTeacher::presetWithAnswerOptions_data()
         << QStringList{"--velocity", "0.5", "--lang", "en", "--start", "--preset", "rotation"} << 2 << true << 0.5
         << 21;
     QTest::newRow("options on both sides")
-        << QStringList{"--rays", "5", "--lang", "de", "--preset", "Quader im Vorbeiflug mit 0,9 c (scheinbare Drehung)",
+        << QStringList{"--rays", "5", "--lang", "de", "--preset", "Quader im Vorbeiflug mit 0,9 c (Scherung und scheinbare Drehung)",
                        "--relativistic", "n", "--start"}
         << 2 << false << 0.9 << 5;
     QTest::newRow("options alone") << QStringList{"--lang", "en", "--velocity", "0.5", "--object", "q", "--start"}

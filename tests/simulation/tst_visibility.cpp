@@ -53,6 +53,7 @@ private slots:
     void pathAgainstABox_data();
     void pathAgainstABox();
     void rotationPresetsFlight();
+    void hiddenRaysDrawnDimAndDashed();
 };
 
 void TestVisibility::everyRay_data()
@@ -154,5 +155,67 @@ void TestVisibility::rotationPresetsFlight()
     QCOMPARE(back, 21);
 }
 
-QTEST_GUILESS_MAIN(TestVisibility)
+namespace {
+
+// Along the ray of point q, from where it is 60 units above the flight line
+// to 30 above (clear of the object, the axes and the other rays): on how many
+// screen rows the ray's colour stands on the line (a pixel either side
+// allowed for the rounding), and on how many rows yellow does.
+struct RayPixels {
+    int rows = 0, ink = 0, yellow = 0;
+};
+
+RayPixels PixelsAlong(Rig& rig, const RayPoint& q, int ink)
+{
+    RayPixels r;
+    const int top = rig.K.WorldToScreenY(60), bottom = rig.K.WorldToScreenY(30);
+    for (int y = top; y <= bottom; ++y) {
+        // The map is linear: the row's z between 60 and 30.
+        const double z = 60 - 30.0 * (y - top) / (bottom - top);
+        const double x = q.Position.X * z / q.Position.Z;   // the line to the camera at the origin
+        const int sx = rig.K.WorldToScreenX(x);
+        bool hasInk = false, hasYellow = false;
+        for (int dx = -1; dx <= 1; ++dx) {
+            hasInk |= rig.Pixel(sx + dx, y) == rig.Colour(ink);
+            hasYellow |= rig.Pixel(sx + dx, y) == rig.Colour(ColorYellow);
+        }
+        ++r.rows;
+        r.ink += hasInk;
+        r.yellow += hasYellow;
+    }
+    return r;
+}
+
+int Brightness(PackedColor c) { return int(c & 0xFF) + int((c >> 8) & 0xFF) + int((c >> 16) & 0xFF); }
+
+} // namespace
+
+void TestVisibility::hiddenRaysDrawnDimAndDashed()
+{
+    // A block passing at 0.5 c ahead of the camera: its front face is seen,
+    // its back face hidden behind the block but for the corner with the near
+    // side. Two rays a row, so that no other ray runs close to the hidden one.
+    ParameterSet p = Block(0.5, -15, true, true);
+    p.RayCount = 2;
+    Rig rig;
+    rig.Start(p);
+    rig.sim.SetVisibility(true);
+    rig.sim.ShowFrame(*rig.sim.Timeline().LastFrame());
+    const SceneGeometry& s = rig.sim.Scene();
+    QVERIFY(RaySeen(p, s, 1, 1) && !RaySeen(p, s, 2, 1));
+    const RayPixels seen = PixelsAlong(rig, s.PointTable[1][1], ColorYellow);
+    const RayPixels hidden = PixelsAlong(rig, s.PointTable[2][1], ColorDarkGray);
+    QVERIFY(seen.rows > 25);
+    QVERIFY2(seen.yellow >= seen.rows * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(seen.yellow).arg(seen.rows)));
+    // Dashed: the dark grey ink with gaps between, and nowhere the bright yellow.
+    QVERIFY2(hidden.ink >= hidden.rows / 4 && hidden.ink <= hidden.rows * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2").arg(hidden.ink).arg(hidden.rows)));
+    QVERIFY2(hidden.yellow <= hidden.rows / 10, qPrintable(QStringLiteral("%1 of %2").arg(hidden.yellow).arg(hidden.rows)));
+    QVERIFY(Brightness(rig.Colour(ColorDarkGray)) < Brightness(rig.Colour(ColorYellow)));
+    // Off again: the same ray yellow and whole.
+    rig.sim.SetVisibility(false);
+    QVERIFY(PixelsAlong(rig, s.PointTable[2][1], ColorYellow).yellow >= hidden.rows * 9 / 10);
+}
+
+QTEST_MAIN(TestVisibility)
 #include "tst_visibility.moc"
