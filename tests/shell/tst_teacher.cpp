@@ -84,6 +84,7 @@ private slots:
     void extraViews();
     void blackAndWhiteSurvivesANewRun();
     void projectorToggle();
+    void visibilityFromThePresetAndToggled();
     void projectorAndBlackWhiteFromTheCommandLine();
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
@@ -463,6 +464,27 @@ void TestTeacher::projectorToggle()
     projector->trigger();
     QVERIFY(!s.Projector());
     QCOMPARE(Rgb(Shown()), before);
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
+void TestTeacher::visibilityFromThePresetAndToggled()
+{
+    // The rotation preset brings "Sichtbarkeit" along; toggled off, the
+    // block's hidden front rays are drawn as seen ones, and on again as before.
+    QVERIFY(Launch({"--lang", "en", "--preset", "rotation", "--start"}));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QAction* visibility = Action(W(), "visibilityAction");
+    QVERIFY(visibility->isCheckable() && visibility->isChecked());
+    QCOMPARE(visibility->text(), QStringLiteral("Visibility"));
+    QVERIFY(s.Visibility());
+    const QImage marked = Rgb(Shown());
+    visibility->trigger();
+    QVERIFY(!s.Visibility());
+    QVERIFY(Rgb(Shown()) != marked);
+    visibility->trigger();
+    QVERIFY(s.Visibility());
+    QCOMPARE(Rgb(Shown()), marked);
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
