@@ -23,6 +23,7 @@ namespace {
 const QString NameDeKey = QStringLiteral("name_de");
 const QString NameEnKey = QStringLiteral("name_en");
 const QString FitKey = QStringLiteral("fit");
+const QString VisibilityKey = QStringLiteral("visibility");
 
 // An unquoted comma makes QSettings split a value into a list; a hand-written
 // "velocity=0,5" means the decimal comma, so the pieces are joined again.
@@ -146,6 +147,16 @@ QString JunkReason(const QSettings& settings, const QString& group, const QStrin
     return QString();
 }
 
+// The keys that switch on a view, not answers: true when key is one, read
+// into preset. Raises Error for a value that is no yes or no.
+bool ReadViewKey(const QString& key, const QString& value, Preset& preset)
+{
+    if (key != FitKey && key != VisibilityKey)
+        return false;
+    (key == FitKey ? preset.fitView : preset.visibility) = YesNoOption(key, value);
+    return true;
+}
+
 // One group as a preset; an empty result means it is usable, else why not.
 QString ReadPreset(QSettings& settings, const QString& group, Preset& preset, Language language)
 {
@@ -167,10 +178,8 @@ QString ReadPreset(QSettings& settings, const QString& group, Preset& preset, La
             continue;
         }
         try {
-            if (key == FitKey) {
-                preset.fitView = YesNoOption(key, IniText(settings.value(key), QStringLiteral(",")));
+            if (ReadViewKey(key, IniText(settings.value(key), QStringLiteral(",")), preset))
                 continue;
-            }
             // A misspelt key would silently leave the default in force.
             if (!ApplyAnswerOption(key, IniText(settings.value(key), QStringLiteral(",")), preset.answers))
                 problem = Say(language, "unbekannter Schlüssel %1", "unknown key %1").arg(Quoted(language, key));

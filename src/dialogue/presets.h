@@ -9,6 +9,7 @@
 //   velocity=0.9          ; the answer options' names, values as typed
 //   ...
 //   fit=j                 ; optional: the view fitted to the whole run
+//   visibility=j          ; optional: what the object hides of itself marked
 //
 // A key left out keeps the first dialogue's default. Values are read by the
 // command line's reader (ApplyAnswerOption), so a preset means what the same

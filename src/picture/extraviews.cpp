@@ -47,13 +47,13 @@ void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views,
     // room. Both keep clear of the film strip in the plan view's margins.
     QRect table;
     if (views.measure) {
-        const QStringList lines = MeasurementLines(MeasureTable(p, scene), k.Language());
+        const QStringList lines = MeasurementLines(MeasurePicture(p, scene), k.Language());
         table = MeasurementTableBox(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
         DrawMeasurementTable(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
     }
     if (views.legend) {
         const auto entries = LegendEntries(k.Language(), !p.PassBy, f.finished && f.compare, views.spaceTime,
-                                           PictureLook{k.ColorMode() == 0, f.projector});
+                                           PictureLook{k.ColorMode() == 0, f.projector, f.visibility});
         DrawLegend(k, entries, LayOutLegend(k, entries, LegendRoom(k, table)));
     }
 }

@@ -26,6 +26,7 @@ struct ExtraViewsFrame {
     bool finished = false;   // the finished picture
     bool compare = false;    // the comparison is on (drawn on the finished picture only)
     bool projector = false;
+    bool visibility = false;   // hidden rays and outline marked (the key names them)
 };
 
 // Draws the views that are on over the frame drawn in the plan view's map.

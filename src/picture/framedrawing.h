@@ -45,7 +45,14 @@ struct FrameDrawing {
     // A light ray in its colour: thin and solid on the screen, dotted (dashed
     // from beyond the camera plane) in black and white, at least 2 pixels wide
     // for a projector. Leaves the pen solid and 1 pixel wide.
-    void Ray(QPoint from, QPoint to, int colour) const;
+    // A hidden ray (Hidden) is dark grey and dashed whatever its colour.
+    void Ray(QPoint from, QPoint to, int colour, bool hidden = false) const;
+    // Whether the object itself hides point k of row from the camera, asked
+    // only while the view shows visibility: false otherwise.
+    bool Hidden(int row, int k) const;
+    // A piece of the outline between two hidden points: dark grey, dashed, as
+    // wide as the outline. Leaves the pen solid and OutlineWidth() wide.
+    void HiddenOutline(QPoint from, QPoint to) const;
 };
 
 } // namespace lumorra

@@ -16,6 +16,7 @@ struct FrameView {
     bool blackWhite = false;  // ink on paper: the rays dotted, so that the outline stands apart
     bool projector = false;   // rays at least 2 pixels wide, the axes' labels bright
     double scale = 1.0;       // lines, dots and the camera grow by it (a projector's picture)
+    bool visibility = false;  // the rays and outline the object hides of itself dim and dashed
 };
 
 struct DrawnFrame {

@@ -39,6 +39,11 @@ std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool comp
         if (!oneOutline)
             e.push_back({say("Kontur hinter der Kamera", "outline beyond the camera"), ColorRed, LineStyle::Solid, outline});
     }
+    if (look.visibility) {
+        e.push_back({say("verdeckte Strahlen", "hidden rays"), ColorDarkGray, print ? LineStyle::DashDotDot : LineStyle::Dash,
+                     rayWidth});
+        e.push_back({say("verdeckter Teil der Kontur", "hidden part of the outline"), ColorDarkGray, LineStyle::Dash, outline});
+    }
     if (compare)
         e.push_back({say("Kontur der anderen Rechnung", "outline of the other calculation"), ColorLightCyan, LineStyle::Dash,
                      print ? 3 : 1});

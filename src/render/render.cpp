@@ -83,7 +83,7 @@ QList<CommandOption> SplitRenderCommandLine(const QStringList& args)
             args,
             {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("only-last"), QStringLiteral("compare"),
              QStringLiteral("fit"), QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend"),
-             QStringLiteral("bw"), QStringLiteral("projector")},
+             QStringLiteral("bw"), QStringLiteral("projector"), QStringLiteral("visibility")},
             {QStringLiteral("out"), QStringLiteral("table"), QStringLiteral("lang"), QStringLiteral("size"),
              QStringLiteral("preset"),
              QStringLiteral("format"), QStringLiteral("animation"), QStringLiteral("loop"), QStringLiteral("hold-ms"),
@@ -270,6 +270,8 @@ QString RenderUsage(const QList<Preset>& presets)
                "  --projector            for a projector: lines, dots and letters grow with\n"
                "                         the height (1080 rows as on the screen), rays at\n"
                "                         least 2 pixels wide, light grey axis labels\n"
+               "  --visibility           what the object hides of itself: hidden rays dim\n"
+               "                         and dashed, the outline's hidden part dashed\n"
                "\n"
                "The whole run as one animation (frames are then written only when --out,\n"
                "--format or --only-last ask for them too):\n"
@@ -371,14 +373,16 @@ QStringList Summary(const RenderOptions& o, const ExportTargets& targets, const 
     return summary;
 }
 
-// The parameter set of the options, with the preset's fitted view and the
-// note on the rays.
+// The parameter set of the options, with the preset's fitted view and
+// visibility, and the note on the rays.
 ParameterSet PrepareRender(RenderOptions& o, const QList<Preset>& presets, std::FILE* err)
 {
     const DialogueAnswers answers = RenderAnswers(o, presets);
     // A demonstration that needs the fitted view brings it along.
     if (!o.preset.isEmpty() && PresetOption(presets, o.preset).fitView)
         o.fit = true;
+    if (!o.preset.isEmpty() && PresetOption(presets, o.preset).visibility)
+        o.look.visibility = true;
     const ParameterSet p = CheckedParameters(answers, o.language);
     if (const QString note = RaysNote(answers); !note.isEmpty())
         std::fprintf(err, "lumorra-render: %s\n", note.toLocal8Bit().constData());

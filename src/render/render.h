@@ -33,7 +33,7 @@ struct RenderOptions {
     bool compare = false;             // the other calculation's outline on the finished picture
     bool fit = false;                 // the world window widened to fit the whole run
     ExtraViews views;                 // diagram, measurements, legend
-    PictureLook look;                 // black and white, projector
+    PictureLook look;                 // black and white, projector, visibility
     // The whole run as one animation file (.gif, .mp4, .webm); empty: none.
     QString animation;
     int frameMs = 0;                  // 0: DefaultFrameMs

@@ -20,7 +20,7 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
         SplitCommandLine(args,
                          {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("start"),
                           QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend"),
-                          QStringLiteral("bw"), QStringLiteral("projector")},
+                          QStringLiteral("bw"), QStringLiteral("projector"), QStringLiteral("visibility")},
                          {QStringLiteral("lang"), QStringLiteral("preset")});
     for (const auto& [name, value] : options) {
         if (name == QLatin1String("help"))
@@ -48,6 +48,9 @@ DialogueAnswers LaunchAnswers(LaunchOptions& o, const QList<Preset>& presets)
 {
     // A demonstration that needs the fitted view brings it along.
     o.fitView = !o.preset.isEmpty() && PresetOption(presets, o.preset).fitView;
+    // And one that marks what is hidden, its marks.
+    if (!o.preset.isEmpty() && PresetOption(presets, o.preset).visibility)
+        o.look.visibility = true;
     const DialogueAnswers* preset = o.preset.isEmpty() ? nullptr : &PresetOption(presets, o.preset).answers;
     const DialogueAnswers a = CommandLineAnswers(o.answers, preset, o.language);
     // A set that cannot run is refused here, before any window: also when it
@@ -83,6 +86,8 @@ QString LaunchUsage(const QList<Preset>& presets)
                             "                         printing: black on white, the rays dotted\n"
                             "  --projector            start with \"Projektor\" on: lines and letters grow\n"
                             "                         with the window's height, bright axis labels\n"
+                            "  --visibility           start with \"Sichtbarkeit\" on: what the object\n"
+                            "                         hides of itself dim and dashed\n"
                             "  --help                 show this text\n"
                             "  --version              show the version\n"
                             "\n")

@@ -164,6 +164,7 @@ void MainWindow::ConnectControllers()
     connect(runCommands_, &RunCommands::pictureChanged, this, &MainWindow::ShowPicture);
     connect(runCommands_, &RunCommands::runChanged, this, &MainWindow::UpdateRunControls);
     connect(runCommands_, &RunCommands::fitViewWanted, this, &MainWindow::SwitchOnFittedView);
+    connect(runCommands_, &RunCommands::visibilityWanted, this, &MainWindow::SwitchOnVisibility);
     connect(viewCommands_, &ViewCommands::pictureChanged, this, &MainWindow::ShowPicture);
     connect(input_, &InputRouter::pictureChanged, this, &MainWindow::ShowPicture);
     connect(toolBar_, &RunToolBar::runKey, input_, &InputRouter::RunKey);
@@ -209,6 +210,7 @@ void MainWindow::ConnectPictureMenu()
         connect(actions_->Action(view), &QAction::triggered, this,
                 [this] { viewCommands_->SetViews(actions_->CheckedViews()); });
     connect(actions_->Action(Item::Projector), &QAction::triggered, viewCommands_, &ViewCommands::SetProjector);
+    connect(actions_->Action(Item::Visibility), &QAction::triggered, viewCommands_, &ViewCommands::SetVisibility);
 }
 
 void MainWindow::ConnectHelpMenu()
@@ -432,8 +434,18 @@ void MainWindow::SetLook(const PictureLook& look)
     if (look.blackWhite != (k_.ColorMode() == 0))
         pictureCommands_->ToggleColour();
     actions_->Action(Item::Projector)->setChecked(look.projector);
-    if (sim_)
+    actions_->Action(Item::Visibility)->setChecked(look.visibility);
+    if (sim_) {
         sim_->SetProjector(look.projector);
+        sim_->SetVisibility(look.visibility);
+    }
+}
+
+void MainWindow::SwitchOnVisibility()
+{
+    QAction* visibility = actions_->Action(Item::Visibility);
+    if (!visibility->isChecked())
+        visibility->trigger();
 }
 
 void MainWindow::SwitchOnFittedView()

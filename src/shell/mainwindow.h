@@ -82,11 +82,13 @@ public:
     void HideInformation();
     // The views beyond the plan view, as the command line asks for them.
     void SetViews(const ExtraViews& views);
-    // Black and white (the "farbig" toggle) and the projector, as the command
-    // line asks for them.
+    // Black and white (the "farbig" toggle), the projector and "Sichtbarkeit",
+    // as the command line asks for them.
     void SetLook(const PictureLook& look);
     // "Ansicht anpassen" on, as a demonstration that needs it asks.
     void SwitchOnFittedView();
+    // "Sichtbarkeit" on, as a demonstration that marks what is hidden asks.
+    void SwitchOnVisibility();
     void ShowTextFile(const QString& fileName, int fontSize) override;
     // A run started from outside the menus: the pages give way to it. True
     // when a text page stood over the picture.

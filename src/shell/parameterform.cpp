@@ -395,6 +395,7 @@ void ParameterForm::ChoosePreset(int index)
     if (index >= 0 && index < presets_.size()) {
         SetAnswers(presets_[index].answers);
         presetFitsView_ = presets_[index].fitView;
+        presetMarksHidden_ = presets_[index].visibility;
     }
 }
 

@@ -67,6 +67,8 @@ public:
     const QList<Preset>& Presets() const { return presets_; }
     // The preset chosen last needs the fitted view; the window switches it on.
     bool PresetFitsView() const { return presetFitsView_; }
+    // The preset chosen last marks what the object hides; the window switches "Sichtbarkeit" on.
+    bool PresetMarksHidden() const { return presetMarksHidden_; }
     QString PresetError() const { return presetError_; }
     // The message about broken preset files was shown before in this start of
     // the program: the form does not show it again.
@@ -118,6 +120,7 @@ private:
     QString builtInFile_, userFile_;
     QList<Preset> presets_;
     bool presetFitsView_ = false;
+    bool presetMarksHidden_ = false;
     QString presetError_;
     bool presetErrorShown_ = false;
 

@@ -111,6 +111,8 @@ void RunCommands::EditParameters()
     sim_->Dialogue().Answers = form.Answers();
     if (form.PresetFitsView())
         emit fitViewWanted();
+    if (form.PresetMarksHidden())
+        emit visibilityWanted();
     StartFromForm();
 }
 

@@ -77,6 +77,12 @@ void Simulation::SetProjector(bool on)
     RedrawShownFrame();
 }
 
+void Simulation::SetVisibility(bool on)
+{
+    visibility_ = on;
+    RedrawShownFrame();
+}
+
 const ParameterSet& Simulation::RunParameters() const
 {
     static const ParameterSet none;
@@ -169,6 +175,7 @@ bool Simulation::DrawFrame(double simTime)
     FrameView view{compare_, fitView_, K.Language()};
     view.blackWhite = K.ColorMode() == 0;
     view.projector = projector_;
+    view.visibility = visibility_;
     view.scale = FrameScale();
     const StateGuard kept(K, StateGuard::Letters);
     GrowLetters(K, view.scale);
@@ -311,7 +318,7 @@ void Simulation::BeginExtraViews()
 void Simulation::DrawExtraViews(bool finished)
 {
     if (run_)
-        lumorra::DrawExtraViews(K, *run_, views_, SpaceTimeLayout(), {simTime_, finished, compare_, projector_});
+        lumorra::DrawExtraViews(K, *run_, views_, SpaceTimeLayout(), {simTime_, finished, compare_, projector_, visibility_});
 }
 
 void Simulation::InputParameters()

@@ -147,6 +147,10 @@ public:
     // The scale a frame grows its lines, dots and letters by on the current surface (PictureScale).
     double FrameScale() const { return PictureScale(projector_, K.ScreenHeight(), K.PixelRatio()); }
     void SetProjector(bool on);
+    // What the object hides of itself drawn dim and dashed (look.h); a shown
+    // frame is drawn again.
+    bool Visibility() const { return visibility_; }
+    void SetVisibility(bool on);
     // The ruler's reading of a drag between two pixels of the shown picture;
     // empty without a run or when the ends lie in different views.
     std::optional<RulerReading> RulerAt(QPoint from, QPoint to) const;
@@ -182,6 +186,7 @@ private:
     bool compare_ = false;
     ExtraViews views_;
     bool projector_ = false;
+    bool visibility_ = false;
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;

@@ -153,7 +153,7 @@ void TestRender::dialogueRules_data()
     QTest::newRow("option after the preset") << QStringList{"--preset", "rotation", "--velocity", "0.5"}
                                              << 2 << false << true << true << true << 21 << 0.5;
     QTest::newRow("options before the preset")
-        << QStringList{"--velocity", "0.5", "--object", "s", "--preset", "Block passing at 0.9 c (apparent rotation)"}
+        << QStringList{"--velocity", "0.5", "--object", "s", "--preset", "Block passing at 0.9 c (shear and apparent rotation)"}
         << 1 << false << true << true << true << 21 << 0.5;
     QTest::newRow("Y is simultaneous, V pass flight") << QStringList{"--simultaneous", "Y", "--flight", "V"}
                                                       << 1 << true << true << false << true << 13 << 0.8;
@@ -449,9 +449,11 @@ void TestRender::rayTable()
     // Non-simultaneous: every ray arrives at the photo moment.
     const QList<QStringList> t = read(one);
     QCOMPARE(t.size(), 1 + 2 * 7);
-    QCOMPARE(t[0], QString("row,point,emission_x,emission_z,emission_time,direction_x,direction_z,arrival_time").split(','));
+    QCOMPARE(t[0], QString("row,point,emission_x,emission_z,emission_time,direction_x,direction_z,arrival_time,visible").split(','));
     for (int i = 1; i < t.size(); ++i) {
-        QCOMPARE(t[i].size(), 8);
+        QCOMPARE(t[i].size(), 9);
+        // Head-on and ahead of the camera: the front face is seen, the back hidden behind it.
+        QCOMPARE(t[i][8], i <= 7 ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(t[i][0].toInt(), (i - 1) / 7 + 1);
         QCOMPARE(t[i][1].toInt(), (i - 1) % 7 + 1);
         QVERIFY(std::fabs(t[i][7].toDouble()) < 1e-9);
@@ -558,7 +560,11 @@ void TestRender::measurementsFile()
     // The very values of the run's scene, whatever the language.
     const ParameterSet p = RenderParameters(ParseRenderArguments(args));
     QCOMPARE(written, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, Language::English))));
-    QVERIFY(written.contains(QLatin1String("\nphoto_depth_ratio,4.358898943540")));
+    // Head-on from X = -15 at 0.9 c: the front's middle sent its light at
+    // -15 / (1 - 0.9), only the front face is seen, and 10 digits are written.
+    QVERIFY(written.contains(QLatin1String("\nfront_emission_time,-150\n")));
+    QVERIFY(written.contains(QLatin1String("\nfront_seen,1\nback_seen,0\nside_seen,0\n")));
+    QVERIFY(written.contains(QLatin1String("\ndepth_at_one_time,8.717797887\n")));
     // Nothing but the file itself is left beside it (no temporary file).
     QStringList files = FilesIn(dir.path());
     QVERIFY(files.removeOne("m.csv"));

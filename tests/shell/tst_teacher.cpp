@@ -87,6 +87,7 @@ private slots:
     void extraViews();
     void blackAndWhiteSurvivesANewRun();
     void projectorToggle();
+    void visibilityFromThePresetAndToggled();
     void projectorAndBlackWhiteFromTheCommandLine();
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
@@ -472,6 +473,27 @@ void TestTeacher::projectorToggle()
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
+void TestTeacher::visibilityFromThePresetAndToggled()
+{
+    // The rotation preset brings "Sichtbarkeit" along; toggled off, the
+    // block's hidden front rays are drawn as seen ones, and on again as before.
+    QVERIFY(Launch({"--lang", "en", "--preset", "rotation", "--start"}));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QAction* visibility = Action(W(), "visibilityAction");
+    QVERIFY(visibility->isCheckable() && visibility->isChecked());
+    QCOMPARE(visibility->text(), QStringLiteral("Visibility"));
+    QVERIFY(s.Visibility());
+    const QImage marked = Rgb(Shown());
+    visibility->trigger();
+    QVERIFY(!s.Visibility());
+    QVERIFY(Rgb(Shown()) != marked);
+    visibility->trigger();
+    QVERIFY(s.Visibility());
+    QCOMPARE(Rgb(Shown()), marked);
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
 void TestTeacher::projectorAndBlackWhiteFromTheCommandLine()
 {
     // Both reach the window and its "Animation speichern" from the start.
@@ -585,7 +607,7 @@ void TestTeacher::presetWithAnswerOptions_data()
         << QStringList{"--velocity", "0.5", "--lang", "en", "--start", "--preset", "rotation"} << 2 << true << 0.5
         << 21;
     QTest::newRow("options on both sides")
-        << QStringList{"--rays", "5", "--lang", "de", "--preset", "Quader im Vorbeiflug mit 0,9 c (scheinbare Drehung)",
+        << QStringList{"--rays", "5", "--lang", "de", "--preset", "Quader im Vorbeiflug mit 0,9 c (Scherung und scheinbare Drehung)",
                        "--relativistic", "n", "--start"}
         << 2 << false << 0.9 << 5;
     QTest::newRow("options alone") << QStringList{"--lang", "en", "--velocity", "0.5", "--object", "q", "--start"}

@@ -114,6 +114,8 @@ void TestPresets::shippedPresetsRun()
     // A demonstration whose object stands beyond the standard view at the
     // photograph says so, and brings the fitted view along; no other does.
     QCOMPARE(preset->fitView, p.PhotoPosition > WorldRight || p.PhotoPosition < WorldLeft);
+    // The rotation, where the block hides most of its front, marks what is hidden.
+    QCOMPARE(preset->visibility, id == QLatin1String("rotation"));
     QCOMPARE(p.RowCount, rows);
     QCOMPARE(p.Simultaneous, simultaneous);
     QCOMPARE(p.PassBy, passBy);
@@ -178,6 +180,8 @@ void TestPresets::brokenFiles_data()
         << GoodBuiltIns << "[bad]\nobject=sQ\n[good]\npause=5\n" << false << true << QStringList{"zeta", "alpha", "good"};
     QTest::newRow("fitted view neither yes nor no")
         << GoodBuiltIns << "[bad]\nfit=perhaps\n[good]\nfit=ja\n" << false << true << QStringList{"zeta", "alpha", "good"};
+    QTest::newRow("visibility neither yes nor no")
+        << GoodBuiltIns << "[good]\nvisibility=j\n[bad]\nvisibility=maybe\n" << false << true << QStringList{"zeta", "alpha", "good"};
     QTest::newRow("misspelt key") << GoodBuiltIns << "[bad]\nvelocty=0.5\n" << false << true
                                   << QStringList{"zeta", "alpha"};
     // What broken lines leave: no junk in the list.

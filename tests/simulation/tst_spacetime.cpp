@@ -820,9 +820,10 @@ void TestSpaceTime::measurementTable()
     QCOMPARE(de.size(), int(values.size()) + 1);
     QVERIFY(de[0].contains(QStringLiteral("Messwerte")));
     QVERIFY(en[0].contains(QStringLiteral("Measurements")));
-    // The ratio of the photograph's depth, to two places: the Doppler factor sqrt(19).
-    QVERIFY(en.filter(QStringLiteral("photo / rest")).value(0).contains(QStringLiteral("4.36")));
-    QVERIFY(de.filter(QStringLiteral("Tiefe im Foto")).value(0).contains(QStringLiteral("LE")));
+    // The front's middle on the flight line sent its light at -15 / (1 - 0.9).
+    QVERIFY(en.filter(QStringLiteral("emission of the front face")).value(0).contains(QStringLiteral("-150.00 u/c")));
+    QVERIFY(de.filter(QStringLiteral("Biegung der Vorderseite")).value(0).contains(QStringLiteral("LE")));
+    QVERIFY(de.filter(QStringLiteral("Rückseite sichtbar")).value(0).contains(QStringLiteral("nein")));
     // In the picture: the table's lines in the chosen language, right-aligned.
     Rig rig;
     rig.K.SetLanguage(Language::English);
@@ -844,44 +845,47 @@ void TestSpaceTime::measurementTableLines_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("english") << Language::English << QStringList{
         QStringLiteral(" Measurements of the picture "),
-        QStringLiteral(" rest length                    20.00 u     "),
-        QStringLiteral(" length at one time              8.72 u     "),
-        QStringLiteral(" depth in the photo             87.18 u     "),
-        QStringLiteral(" photo / rest                    4.36       "),
-        QStringLiteral(" length along x, front          54.27 u     "),
-        QStringLiteral(" length along x / rest, front    2.71       "),
-        QStringLiteral(" length along x, back           40.23 u     "),
-        QStringLiteral(" length along x / rest, back     2.01       "),
-        QStringLiteral(" emission, front              -150.00 u/c   "),
-        QStringLiteral(" emission, back               -237.18 u/c   "),
-        QStringLiteral(" bend of the front              54.27 u     "),
-        QStringLiteral(" turn angle                      0.00 °     "),
+        QStringLiteral(" rest depth                         20.00 u     "),
+        QStringLiteral(" depth at one time                   8.72 u     "),
+        QStringLiteral(" photo depth of the side face       11.22 u     "),
+        QStringLiteral(" photo depth / rest depth            0.56       "),
+        QStringLiteral(" motion of the side face      approaching       "),
+        QStringLiteral(" emission of the back face        -157.03 u/c   "),
+        QStringLiteral(" bend of the back face               6.98 u     "),
+        QStringLiteral(" shear of the back outline         -57.04 °     "),
+        QStringLiteral(" front face seen                       no       "),
+        QStringLiteral(" back face seen                       yes       "),
+        QStringLiteral(" side face seen                       yes       "),
+        QStringLiteral(" apparent rotation, front           76.98 °     "),
     };
     QTest::newRow("german") << Language::German << QStringList{
         QStringLiteral(" Messwerte des Bildes "),
-        QStringLiteral(" Ruhelänge                   20.00 LE    "),
-        QStringLiteral(" Länge zu einer Zeit          8.72 LE    "),
-        QStringLiteral(" Tiefe im Foto               87.18 LE    "),
-        QStringLiteral(" Foto / Ruhe                  4.36       "),
-        QStringLiteral(" Länge in x, vorn            54.27 LE    "),
-        QStringLiteral(" Länge in x / Ruhe, vorn      2.71       "),
-        QStringLiteral(" Länge in x, hinten          40.23 LE    "),
-        QStringLiteral(" Länge in x / Ruhe, hinten    2.01       "),
-        QStringLiteral(" Aussendung vorn           -150.00 LE/c  "),
-        QStringLiteral(" Aussendung hinten         -237.18 LE/c  "),
-        QStringLiteral(" Biegung der Front           54.27 LE    "),
-        QStringLiteral(" Drehwinkel                   0.00 °     "),
+        QStringLiteral(" Tiefe in Ruhe                      20.00 LE    "),
+        QStringLiteral(" Tiefe zu einer Zeit                 8.72 LE    "),
+        QStringLiteral(" Fototiefe der Seitenfläche         11.22 LE    "),
+        QStringLiteral(" Fototiefe / Ruhetiefe               0.56       "),
+        QStringLiteral(" Bewegung der Seitenfläche    kommt näher       "),
+        QStringLiteral(" Aussendung der Rückseite         -157.03 LE/c  "),
+        QStringLiteral(" Biegung der Rückseite               6.98 LE    "),
+        QStringLiteral(" Scherung des Umrisses hinten      -57.04 °     "),
+        QStringLiteral(" Vorderseite sichtbar                nein       "),
+        QStringLiteral(" Rückseite sichtbar                    ja       "),
+        QStringLiteral(" Seitenfläche sichtbar                 ja       "),
+        QStringLiteral(" scheinbare Drehung vorn            76.98 °     "),
     };
 }
 
 void TestSpaceTime::measurementTableLines()
 {
-    // The lines the table draws for a block at 0.9 c, its lengths along x
-    // checked apart in tst_measurements.
+    // The lines the table draws for a block passing at 0.9 c, past the
+    // camera as in the rotation preset: its values checked apart in
+    // tst_measurements, here their labels, words, units and columns.
     QFETCH(Language, language);
     QFETCH(QStringList, expected);
-    const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9});
-    QCOMPARE(MeasurementLines(MeasureTable(p, DeriveScene(p, language)), language), expected);
+    const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Relativistic = true,
+                                     .Velocity = 0.9, .PhotoPosition = 55});
+    const QStringList lines = MeasurementLines(MeasurePicture(p, DeriveScene(p, language)), language);
+    QCOMPARE(lines, expected);
 }
 
 void TestSpaceTime::legend_data()
@@ -1060,7 +1064,7 @@ void TestSpaceTime::keyAndTableFit()
     rig.sim.SetViews(all);
     ShowLast(rig);
     const QRect picture(QPoint(0, 0), size);
-    const QRect table = MeasurementTableBox(rig.K, MeasurementLines(MeasureTable(p, rig.sim.Scene()), Language::English),
+    const QRect table = MeasurementTableBox(rig.K, MeasurementLines(MeasurePicture(p, rig.sim.Scene()), Language::English),
                                             MeasurementTableRight(rig.K), MeasurementTableTop(rig.K));
     const auto entries = LegendEntries(Language::English, !passBy, false, true);
     const LegendLayout key = LayOutLegend(rig.K, entries, LegendRoom(rig.K, table));
