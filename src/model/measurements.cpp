@@ -120,6 +120,7 @@ QString MeasurementLabel(const QString& name, Language language)
         {"photo_extent_back_ratio", "Länge in x / Ruhe, hinten", "length along x / rest, back"},
         {"bend", "Biegung der Front", "bend of the front"},
         {"turn_angle_deg", "Drehwinkel", "turn angle"},
+        {"picture_rotation_deg", "Drehung im Kamerabild", "rotation in the camera picture"},
     };
     for (const Row& r : rows)
         if (name == QLatin1String(r.name))
@@ -131,7 +132,7 @@ QString MeasurementUnit(const QString& name, Language language)
 {
     if (name.endsWith(QLatin1String("_ratio")))
         return QString();
-    if (name == QLatin1String("turn_angle_deg"))
+    if (name.endsWith(QLatin1String("_deg")))
         return QStringLiteral("°");
     if (name.endsWith(QLatin1String("emission_time")))
         return Say(language, "LE/c", "u/c");

@@ -216,6 +216,10 @@ void TestRender::refused_data()
     QTest::newRow("length 0") << QStringList{"--length", "0"} << "--length 0";
     QTest::newRow("negative length") << QStringList{"--length", "-3"} << "--length -3";
     QTest::newRow("one ray") << QStringList{"--rays", "1"} << "--rays 1";
+    QTest::newRow("height 0") << QStringList{"--height", "0"} << "--height 0";
+    QTest::newRow("negative height") << QStringList{"--height", "-5"} << "--height -5";
+    QTest::newRow("height beyond the largest") << QStringList{"--height", "2e6"} << "--height 2e6";
+    QTest::newRow("height abc") << QStringList{"--height", "abc"} << "--height abc";
     QTest::newRow("no pictures") << QStringList{"--pictures", "0"} << "--pictures 0";
     QTest::newRow("backward with time step 0 never ends")
         << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-200"} << "--position -200";
