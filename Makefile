@@ -11,7 +11,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
 PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev \
               libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config \
-              qt6-translations-l10n help2man dpkg-dev
+              qt6-translations-l10n help2man dpkg-dev colord-data
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps fuzz-deps build build-program run test test-asan test-fuzz bench soak views-picture install package clean

@@ -38,7 +38,7 @@ const DialogueAnswers& Dialogue::AskQuestions()
     // An answer left unused by the ones before it is not asked: light sent by
     // all points at once is only watched forwards.
     for (const QuestionInfo& q : QuestionTable())
-        if (AnswerUsed(q.question, Answers))
+        if (q.dialogueAsks && AnswerUsed(q.question, Answers))
             Ask(q.question);
     return Answers;
 }

@@ -31,6 +31,7 @@ constexpr Words Labels[] = {
     {"back_seen", "Rückseite sichtbar", "back face seen"},
     {"side_seen", "Seitenfläche sichtbar", "side face seen"},
     {"apparent_rotation_deg", "scheinbare Drehung vorn", "apparent rotation, front"},
+    {"picture_rotation_deg", "Drehung im Kamerabild", "rotation in the camera picture"},
 };
 
 bool IsSeenFlag(const QString& name) { return name.endsWith(QLatin1String("_seen")); }

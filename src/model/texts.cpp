@@ -34,6 +34,7 @@ constexpr TableEntry Texts[TextCount] = {
     {" relativistische Rechnung ", " relativistic calculation "},
     {" klassische Rechnung ", " classical calculation "},
     {" gleichzeitig ausgesendete Photonen ", " simultaneously emitted photons "},
+    {" Höhe des Objektes", " Height of the object"},
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "picture/extraviews.h"
 
 #include "model/measurements.h"
+#include "model/picturerotation.h"
+#include "picture/camerapicture.h"
 #include "picture/filmstrip.h"
 #include "picture/header.h"
 #include "picture/legend.h"
@@ -47,10 +49,17 @@ void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views,
     // room. Both keep clear of the film strip in the plan view's margins.
     QRect table;
     if (views.measure) {
-        const QStringList lines = MeasurementLines(MeasurePicture(p, scene), k.Language());
+        std::vector<Measurement> values = MeasurePicture(p, scene);
+        if (views.camera)
+            if (const std::optional<Measurement> turn = PictureRotation(run))
+                values.push_back(*turn);
+        const QStringList lines = MeasurementLines(values, k.Language());
         table = MeasurementTableBox(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
         DrawMeasurementTable(k, lines, MeasurementTableRight(k), MeasurementTableTop(k));
     }
+    if (views.camera)
+        DrawCameraPictures(k, CameraPictureArea(k.ScreenWidth(), k.ScreenHeight()), run, f.simTime,
+                           {f.compare, views.doppler});
     if (views.legend) {
         const auto entries = LegendEntries(k.Language(), !p.PassBy, f.finished && f.compare, views.spaceTime,
                                            PictureLook{k.ColorMode() == 0, f.projector, f.visibility});

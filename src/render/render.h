@@ -30,6 +30,7 @@ struct RenderOptions {
     bool onlyLast = false;
     QString tableFile;                // empty: no light-ray table
     QString measurementsFile;         // empty: no measurements
+    QString cameraTableFile;          // empty: no table of the corners in the camera picture
     bool compare = false;             // the other calculation's outline on the finished picture
     bool fit = false;                 // the world window widened to fit the whole run
     ExtraViews views;                 // diagram, measurements, legend

@@ -20,7 +20,8 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
         SplitCommandLine(args,
                          {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("start"),
                           QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend"),
-                          QStringLiteral("bw"), QStringLiteral("projector"), QStringLiteral("visibility")},
+                          QStringLiteral("camera"), QStringLiteral("doppler"), QStringLiteral("bw"),
+                          QStringLiteral("projector"), QStringLiteral("visibility")},
                          {QStringLiteral("lang"), QStringLiteral("preset")});
     for (const auto& [name, value] : options) {
         if (name == QLatin1String("help"))
@@ -82,6 +83,10 @@ QString LaunchUsage(const QList<Preset>& presets)
                             "  --spacetime            the space-time diagram below the plan view\n"
                             "  --measure              a table of the picture's measurements\n"
                             "  --legend               a key to the lines of the picture\n"
+                            "  --camera               the camera picture (\"Kamerabild\"): what the camera\n"
+                            "                         photographs, in three dimensions\n"
+                            "  --doppler              the camera picture in Doppler colours\n"
+                            "                         (\"Dopplerfarben\")\n"
                             "  --bw                   start in black and white (\"schwarzweiß\"), for\n"
                             "                         printing: black on white, the rays dotted\n"
                             "  --projector            start with \"Projektor\" on: lines and letters grow\n"

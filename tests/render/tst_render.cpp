@@ -216,6 +216,10 @@ void TestRender::refused_data()
     QTest::newRow("length 0") << QStringList{"--length", "0"} << "--length 0";
     QTest::newRow("negative length") << QStringList{"--length", "-3"} << "--length -3";
     QTest::newRow("one ray") << QStringList{"--rays", "1"} << "--rays 1";
+    QTest::newRow("height 0") << QStringList{"--height", "0"} << "--height 0";
+    QTest::newRow("negative height") << QStringList{"--height", "-5"} << "--height -5";
+    QTest::newRow("height beyond the largest") << QStringList{"--height", "2e6"} << "--height 2e6";
+    QTest::newRow("height abc") << QStringList{"--height", "abc"} << "--height abc";
     QTest::newRow("no pictures") << QStringList{"--pictures", "0"} << "--pictures 0";
     QTest::newRow("negative velocity") << QStringList{"--velocity", "-0.5"} << "--velocity -0.5";
     QTest::newRow("negative pictures") << QStringList{"--pictures", "-3"} << "--pictures -3";

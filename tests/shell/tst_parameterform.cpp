@@ -300,6 +300,8 @@ void TestParameterForm::problemShownAtItsField_data()
     QTest::newRow("velocity 0") << Language::English << "velocity" << "0" << "" << int(Question::Velocity);
     QTest::newRow("length 0") << Language::English << "length" << "0" << "" << int(Question::Length);
     QTest::newRow("one ray") << Language::English << "rays" << "1" << "" << int(Question::RayCount);
+    QTest::newRow("height 0") << Language::English << "height" << "0" << "" << int(Question::Height);
+    QTest::newRow("height beyond the largest") << Language::German << "height" << "1e7" << "" << int(Question::Height);
     QTest::newRow("no pictures") << Language::English << "pictures" << "0" << "" << int(Question::PictureCount);
 }
 
@@ -713,7 +715,7 @@ void TestParameterForm::tabOrderFollowsTheLayout()
             stops << stop;
     }
     QCOMPARE(stops, QStringList({"presets", "saveAs", "object", "simultaneous", "flight", "relativistic", "forward",
-                                 "length", "velocity", "velocitySlider", "position", "rays", "pictures", "pause",
+                                 "length", "velocity", "velocitySlider", "position", "rays", "pictures", "pause", "height",
                                  "start", "cancel"}));
 }
 

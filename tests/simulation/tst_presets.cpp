@@ -284,6 +284,7 @@ void TestPresets::saveThenLoad()
     typed.VelocityAnswer = QStringLiteral("0,5");
     typed.RayCountAnswer = QStringLiteral("35");
     typed.PauseAnswer = QStringLiteral("-1");
+    typed.HeightAnswer = QStringLiteral("7,5");   // travels as height=
     const QString name = QStringLiteral("Größe, schnell / \"neu\"");
     SaveUserPreset(userPath, name, typed);
     SaveUserPreset(userPath, QStringLiteral("Zweite"), DialogueAnswers{});
