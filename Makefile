@@ -11,7 +11,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
 PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev \
               libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config \
-              qt6-translations-l10n help2man dpkg-dev
+              qt6-translations-l10n help2man dpkg-dev colord-data
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps fuzz-deps build build-program run test test-asan test-fuzz bench soak views-picture install package clean
@@ -74,8 +74,9 @@ test-asan: deps
 # with limits on memory and on the time one input may take.
 test-fuzz: fuzz-deps
 	$(call configure,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORRA_FUZZ=ON -DLUMORRA_BENCH=OFF,CC=clang CXX=clang++)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_numbers fuzz_render_args fuzz_load_bmp
-	@set -e; for t in numbers render_args load_bmp; do \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_numbers fuzz_render_args fuzz_load_bmp \
+	    fuzz_answer_options
+	@set -e; for t in numbers render_args load_bmp answer_options; do \
 	    work=$(FUZZ_BUILD)/corpus/$$t; mkdir -p $$work; \
 	    echo "== fuzz_$$t ($(FUZZ_SECONDS) s)"; \
 	    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/fuzz/fuzz_$$t \

@@ -29,7 +29,7 @@ inline QList<ExtremeSet> ExtremeSets()
         {"v=1", fwd + QStringList{"--velocity", "1"}, "--velocity 1"},
         {"v=-1", fwd + QStringList{"--velocity", "-1"}, "--velocity -1"},
         {"v=1.5", fwd + QStringList{"--velocity", "1.5"}, "--velocity 1.5"},
-        {"v=-0.5", fwd + QStringList{"--velocity", "-0.5"}, ""},
+        {"v=-0.5", fwd + QStringList{"--velocity", "-0.5"}, "--velocity -0.5"},
         {"v=1e-300", fwd + QStringList{"--velocity", "1e-300"}, ""},
         {"v=1e-320", fwd + QStringList{"--velocity", "1e-320"}, "--velocity 1e-320"},
         {"v=0.999999999", fwd + QStringList{"--velocity", "0.999999999"}, ""},
@@ -44,7 +44,8 @@ inline QList<ExtremeSet> ExtremeSets()
         {"rays=29", fwd + QStringList{"--rays", "29"}, ""},
         {"rays=1e9", fwd + QStringList{"--rays", "1000000000"}, ""},
         {"pictures=0", fwd + QStringList{"--pictures", "0"}, "--pictures 0"},
-        {"pictures=-5", fwd + QStringList{"--pictures", "-5"}, ""},
+        {"pictures=-5", fwd + QStringList{"--pictures", "-5"}, "--pictures -5"},
+        {"pictures=1", fwd + QStringList{"--pictures", "1"}, ""},
         {"pictures=1e9", fwd + QStringList{"--pictures", "1000000000"}, ""},
         {"x=-200", fwd + QStringList{"--position", "-200"}, ""},
         {"block x=-200", fwd + QStringList{"--position", "-200", "--object", "q"}, ""},
@@ -53,18 +54,21 @@ inline QList<ExtremeSet> ExtremeSets()
         {"x=-1e300", fwd + QStringList{"--position", "-1e300"}, "--position -1e300"},
         {"pause=-1", fwd + QStringList{"--pause", "-1"}, ""},
 
-        {"back v=-0.5", back + QStringList{"--velocity", "-0.5"}, ""},
+        {"back v=-0.5", back + QStringList{"--velocity", "-0.5"}, "--velocity -0.5"},
+        {"back pictures=-3", back + QStringList{"--pictures", "-3"}, "--pictures -3"},
+        {"back pictures=1", back + QStringList{"--pictures", "1"}, ""},
         {"back v=1e-300", back + QStringList{"--velocity", "1e-300"}, ""},
         {"back v=0.999999999", back + QStringList{"--velocity", "0.999999999"}, ""},
         {"back L=1e12", back + QStringList{"--length", "1e12"}, ""},
         {"back rays=2", back + QStringList{"--rays", "2"}, ""},
         {"back pictures=1e9", back + QStringList{"--pictures", "1000000000"}, ""},
-        {"back block pass rel v=-0.999999999",
-         back + QStringList{"--object", "q", "--flight", "v", "--relativistic", "y", "--velocity", "-0.999999999"}, ""},
+        {"back block pass rel v=0.999999999",
+         back + QStringList{"--object", "q", "--flight", "v", "--relativistic", "y", "--velocity", "0.999999999"}, ""},
         {"back x=-190", back + QStringList{"--position", "-190"}, ""},
-        // Time step 0 backward: the window draws the same frame for ever, the
-        // renderer refuses it (it would never finish).
+        // Backward near and at -200 ends in the pictures asked for, like any other.
         {"back x=-200", back + QStringList{"--position", "-200"}, ""},
+        {"back x=-199", back + QStringList{"--position", "-199"}, ""},
+        {"back block x=-200", back + QStringList{"--position", "-200", "--object", "q"}, ""},
         {"back x=1e300", back + QStringList{"--position", "1e300"}, "--position 1e300"},
 
         {"sim v=1e-300", sim + QStringList{"--velocity", "1e-300"}, ""},
@@ -74,6 +78,8 @@ inline QList<ExtremeSet> ExtremeSets()
         {"sim pictures=1e9", sim + QStringList{"--pictures", "1000000000"}, ""},
         {"sim x=-1e300", sim + QStringList{"--position", "-1e300"}, "--position -1e300"},
         {"sim v=0", sim + QStringList{"--velocity", "0"}, "--velocity 0"},
+        {"sim v=-0.5", sim + QStringList{"--velocity", "-0.5"}, "--velocity -0.5"},
+        {"sim pictures=0", sim + QStringList{"--pictures", "0"}, "--pictures 0"},
     };
 }
 

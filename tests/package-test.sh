@@ -21,6 +21,7 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/Lumorra usr/bin/lumorra-render \
          usr/share/lumorra/Lumorra.txt usr/share/lumorra/eLumorra.txt usr/share/lumorra/presets.ini \
+         usr/share/lumorra/LumorraHilfe.txt usr/share/lumorra/eLumorraHelp.txt \
          usr/share/applications/lumorra.desktop usr/share/icons/hicolor/scalable/apps/lumorra.svg \
          usr/share/metainfo/org.lumorra.Lumorra.metainfo.xml \
          usr/share/man/man1/Lumorra.1 usr/share/man/man1/lumorra-render.1; do

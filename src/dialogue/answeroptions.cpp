@@ -3,7 +3,7 @@
 
 #include "dialogue/answeroptions.h"
 
-#include "dialogue/language.h"
+#include "dialogue/languagechoice.h"
 #include "kernel/error.h"
 #include "model/answererror.h"
 #include "model/parametererror.h"

@@ -3,7 +3,7 @@
 
 #include "dialogue/dialogue.h"
 
-#include "dialogue/language.h"
+#include "dialogue/languagechoice.h"
 #include "model/questions.h"
 
 #include <cstdint>
@@ -38,7 +38,7 @@ const DialogueAnswers& Dialogue::AskQuestions()
     // An answer left unused by the ones before it is not asked: light sent by
     // all points at once is only watched forwards.
     for (const QuestionInfo& q : QuestionTable())
-        if (AnswerUsed(q.question, Answers))
+        if (q.dialogueAsks && AnswerUsed(q.question, Answers))
             Ask(q.question);
     return Answers;
 }
@@ -94,8 +94,8 @@ void Dialogue::LanguagePrompt()
     } while (choice != 1 && choice != 2);
 
     ChooseLanguage(choice == 1 ? Language::German : Language::English);
-    if (ShowTextFile)
-        ShowTextFile(K.Program().InfoFileName, 12);
+    if (viewer_)
+        viewer_->ShowTextFile(K.Program().InfoFileName, 12);
 }
 
 void Dialogue::ChooseLanguage(Language language)

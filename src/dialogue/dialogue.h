@@ -4,6 +4,7 @@
 // language at the first tick. It asks through the kernel's question dialog
 // and knows nothing of the run: the simulation starts what the answers say.
 
+#include "dialogue/textfileviewer.h"
 #include "kernel/kernel.h"
 #include "kernel/language.h"
 #include "model/dialogueanswers.h"
@@ -12,7 +13,6 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 
 namespace lumorra {
 
@@ -50,14 +50,15 @@ public:
     // an answer no stays no). The prompt, the command line and the off-screen
     // runs all choose through it.
     void ChooseLanguage(Language language);
-    // Shows a text file as a page over the surface; the window shell provides it.
-    std::function<void(const QString& fileName, int fontSize)> ShowTextFile;
+    // Where the prompt shows the information file; the window gives itself.
+    void SetTextFileViewer(TextFileViewer* viewer) { viewer_ = viewer; }
 
 private:
     // Asks one question, offering its answer so far; a number until it reads.
     void Ask(Question question);
 
     Kernel& K;
+    TextFileViewer* viewer_ = nullptr;
 };
 
 } // namespace lumorra

@@ -16,6 +16,8 @@ struct Preset {
     // The demonstration needs the view fitted to the whole run ("fit=j" in its
     // file): what it shows lies partly outside the standard view.
     bool fitView = false;
+    // The demonstration marks what the object hides of itself ("visibility=j").
+    bool visibility = false;
 
     // The name in language (German, else English).
     QString Name(Language language) const;

@@ -6,12 +6,15 @@
 #include "model/parameters.h"
 #include "model/questions.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace lumorra {
 
@@ -20,6 +23,7 @@ namespace {
 const QString NameDeKey = QStringLiteral("name_de");
 const QString NameEnKey = QStringLiteral("name_en");
 const QString FitKey = QStringLiteral("fit");
+const QString VisibilityKey = QStringLiteral("visibility");
 
 // An unquoted comma makes QSettings split a value into a list; a hand-written
 // "velocity=0,5" means the decimal comma, so the pieces are joined again.
@@ -122,13 +126,48 @@ QString UnreadableReason(const QString& path, QSettings::Status status, bool mus
     return QString();
 }
 
+// Why a group is no preset at all, or nothing: a group without entries, or
+// one whose name or a name value holds what no section line or value line
+// holds (brackets, "=", quotes, line breaks): what a broken line or an
+// unclosed quote leaves behind.
+QString JunkReason(const QSettings& settings, const QString& group, const QStringList& keys, Language language)
+{
+    const auto odd = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() < 0x20 || c == u'[' || c == u']' || c == u'=' || c == u'"';
+        });
+    };
+    if (keys.isEmpty())
+        return Say(language, "keine Einträge", "no entries");
+    if (odd(group))
+        return Say(language, "kein Name einer Vorführung", "not the name of a preset");
+    for (const QString& key : {NameDeKey, NameEnKey})
+        if (IniText(settings.value(key), QStringLiteral(", ")).contains(u'\n'))
+            return Say(language, "%1 ist keine gültige Antwort", "%1 is not a valid answer").arg(key);
+    return QString();
+}
+
+// The keys that switch on a view, not answers: true when key is one, read
+// into preset. Raises Error for a value that is no yes or no.
+bool ReadViewKey(const QString& key, const QString& value, Preset& preset)
+{
+    if (key != FitKey && key != VisibilityKey)
+        return false;
+    (key == FitKey ? preset.fitView : preset.visibility) = YesNoOption(key, value);
+    return true;
+}
+
 // One group as a preset; an empty result means it is usable, else why not.
 QString ReadPreset(QSettings& settings, const QString& group, Preset& preset, Language language)
 {
     preset.id = group;
     settings.beginGroup(group);
     const QStringList keys = settings.childKeys();
-    QString problem;
+    QString problem = JunkReason(settings, group, keys, language);
+    if (!problem.isEmpty()) {
+        settings.endGroup();
+        return problem;
+    }
     for (const QString& key : keys) {
         if (key == NameDeKey) {
             preset.nameDe = IniText(settings.value(key), QStringLiteral(", "));
@@ -139,10 +178,8 @@ QString ReadPreset(QSettings& settings, const QString& group, Preset& preset, La
             continue;
         }
         try {
-            if (key == FitKey) {
-                preset.fitView = YesNoOption(key, IniText(settings.value(key), QStringLiteral(",")));
+            if (ReadViewKey(key, IniText(settings.value(key), QStringLiteral(",")), preset))
                 continue;
-            }
             // A misspelt key would silently leave the default in force.
             if (!ApplyAnswerOption(key, IniText(settings.value(key), QStringLiteral(",")), preset.answers))
                 problem = Say(language, "unbekannter Schlüssel %1", "unknown key %1").arg(Quoted(language, key));
@@ -228,6 +265,54 @@ QString GroupIdFor(const QString& name, const QStringList& taken)
     return id;
 }
 
+// One preset's group: its names, every answer, and the fitted view when it asks for it.
+void WriteGroup(QSettings& settings, const QString& group, const Preset& preset)
+{
+    settings.remove(group);
+    settings.beginGroup(group);
+    settings.setValue(NameDeKey, preset.nameDe);
+    settings.setValue(NameEnKey, preset.nameEn);
+    for (const QuestionInfo& q : QuestionTable())
+        settings.setValue(QLatin1String(q.option), AnswerText(preset.answers, q.question));
+    if (preset.fitView)
+        settings.setValue(FitKey, QStringLiteral("j"));
+    settings.endGroup();
+}
+
+// Writes the preset name into file, replacing the one of that name (either
+// language, any case); a new file starts with before. Returns why it could
+// not, or nothing.
+QString WritePresets(const QString& file, const QString& name, const DialogueAnswers& answers,
+                     const QList<Preset>& before, Language language)
+{
+    QSettings settings(file, QSettings::IniFormat);
+    // Writing would rewrite a file it only half understood and lose the rest.
+    if (settings.status() != QSettings::NoError)
+        return Say(language, "die Datei ist nicht lesbar und bleibt, wie sie ist",
+                   "the file does not read and is left as it is");
+    for (const Preset& p : before)
+        WriteGroup(settings, p.id, p);
+
+    const QStringList groups = settings.childGroups();
+    QString group;
+    for (const QString& g : groups) {
+        // By name only: ids are made from names, but an id is no name the user chose.
+        if (SameName(IniText(settings.value(g + u'/' + NameDeKey), QStringLiteral(", ")), name)
+            || SameName(IniText(settings.value(g + u'/' + NameEnKey), QStringLiteral(", ")), name)) {
+            group = g;
+            break;
+        }
+    }
+    Preset preset;
+    preset.nameDe = preset.nameEn = name;
+    preset.answers = answers;
+    WriteGroup(settings, group.isEmpty() ? GroupIdFor(name, groups) : group, preset);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return Say(language, "die Datei kann nicht geschrieben werden", "the file cannot be written");
+    return QString();
+}
+
 } // namespace
 
 PresetList LoadPresets(const QString& builtInFile, const QString& userFile, Language language)
@@ -250,7 +335,16 @@ QString UserPresetFile()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/presets.ini");
 }
 
-void SaveUserPreset(const QString& userFile, const QString& name, const DialogueAnswers& answers, Language language)
+QString UnreadableCopyName(const QString& file, const QDateTime& when)
+{
+    const QString base = file + QStringLiteral(".unreadable-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = QStringLiteral("%1-%2").arg(base).arg(n);
+    return name;
+}
+
+QString SaveUserPreset(const QString& userFile, const QString& name, const DialogueAnswers& answers, Language language)
 {
     const auto fail = [&](const QString& why) {
         throw Error(Say(language, "Die Vorführung kann nicht in %1 gespeichert werden: %2.",
@@ -270,35 +364,21 @@ void SaveUserPreset(const QString& userFile, const QString& name, const Dialogue
     if (QFileInfo(userFile).isDir())
         fail(Say(language, "das ist ein Ordner", "it is a folder"));
 
-    QSettings settings(userFile, QSettings::IniFormat);
-    // Writing would rewrite a file it only half understood and lose the rest.
-    if (settings.status() != QSettings::NoError)
-        fail(Say(language, "die Datei ist nicht lesbar und bleibt, wie sie ist",
-                 "the file does not read and is left as it is"));
-
-    const QStringList groups = settings.childGroups();
-    QString group;
-    for (const QString& g : groups) {
-        // By name only: ids are made from names, but an id is no name the user chose.
-        if (SameName(IniText(settings.value(g + u'/' + NameDeKey), QStringLiteral(", ")), trimmed)
-            || SameName(IniText(settings.value(g + u'/' + NameEnKey), QStringLiteral(", ")), trimmed)) {
-            group = g;
-            break;
-        }
+    // A file that does not read whole is never written over: it goes aside
+    // as it is, and a new one starts with the presets that did read.
+    QList<Preset> salvaged;
+    QString kept;
+    if (QFileInfo::exists(userFile) && !LoadFile(userFile, false, language, salvaged).isEmpty()) {
+        kept = UnreadableCopyName(userFile, QDateTime::currentDateTime());
+        if (!QFile::rename(userFile, kept))
+            fail(Say(language, "die Datei ist nicht lesbar und kann nicht beiseitegelegt werden",
+                     "the file does not read and cannot be kept aside"));
     }
-    if (group.isEmpty())
-        group = GroupIdFor(trimmed, groups);
-
-    settings.remove(group);
-    settings.beginGroup(group);
-    settings.setValue(NameDeKey, trimmed);
-    settings.setValue(NameEnKey, trimmed);
-    for (const QuestionInfo& q : QuestionTable())
-        settings.setValue(QLatin1String(q.option), AnswerText(answers, q.question));
-    settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        fail(Say(language, "die Datei kann nicht geschrieben werden", "the file cannot be written"));
+    if (const QString why = WritePresets(userFile, trimmed, answers, kept.isEmpty() ? QList<Preset>() : salvaged,
+                                         language);
+        !why.isEmpty())
+        fail(why);
+    return kept;
 }
 
 const Preset* FindPreset(const QList<Preset>& presets, const QString& name)

@@ -9,6 +9,7 @@
 //   velocity=0.9          ; the answer options' names, values as typed
 //   ...
 //   fit=j                 ; optional: the view fitted to the whole run
+//   visibility=j          ; optional: what the object hides of itself marked
 //
 // A key left out keeps the first dialogue's default. Values are read by the
 // command line's reader (ApplyAnswerOption), so a preset means what the same
@@ -18,6 +19,7 @@
 #include "kernel/language.h"
 #include "model/dialogueanswers.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -42,11 +44,18 @@ QString UserPresetFile();
 
 // Stores answers as the user preset name (trimmed; the same for both
 // languages), replacing the user preset of that name (either language,
-// any case) or adding one. Raises Error naming the file when it cannot be
-// written, when it exists but does not read (it is not overwritten then),
-// when name is empty, or when the answers do not read.
-void SaveUserPreset(const QString& userFile, const QString& name, const DialogueAnswers& answers,
-                    Language language = Language::Unchosen);
+// any case) or adding one. A file that does not read whole (LoadPresets
+// names it) is never written over: it is renamed to UnreadableCopyName, and
+// a new file holds the presets that did read and the new one. Returns where
+// such a file was kept, or nothing. Raises Error naming the file when it
+// cannot be written or kept aside, when name is empty, or when the answers
+// do not read.
+QString SaveUserPreset(const QString& userFile, const QString& name, const DialogueAnswers& answers,
+                       Language language = Language::Unchosen);
+// Where a user file that does not read is kept: beside it, named for when
+// ("presets.ini.unreadable-20261218-143005"), with "-2", "-3", ... added
+// rather than replace an earlier one.
+QString UnreadableCopyName(const QString& file, const QDateTime& when);
 
 // The first preset whose id or German or English name is name (trimmed, any
 // case); null when there is none. Built-ins come first in a loaded list, so

@@ -8,7 +8,8 @@
 namespace lumorra {
 
 // The light-ray table of the prepared scene as CSV: a header, then one line
-// per point of every row.
+// per point of every row; its last column, visible, is 1 when the object
+// does not stand in the way of the point's light (RaySeen), else 0.
 QString RayTableCsv(const PreparedRun& run);
 
 } // namespace lumorra

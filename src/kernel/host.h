@@ -52,6 +52,9 @@ public:
     virtual ~QuestionDialog() = default;
     virtual void Ask(const QString& prompt, QString& answer, Language language) = 0;
     virtual bool IsVisible() const = 0;
+    // Why the answer just given was refused ("not a number"), shown with the
+    // next question only; a dialog without room for it leaves it out.
+    virtual void ShowReason(const QString& /*reason*/) {}
 };
 
 } // namespace lumorra

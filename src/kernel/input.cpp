@@ -1,19 +1,15 @@
 // Typed answers through the question dialog.
 
+#include "kernel/host.h"
 #include "kernel/kernel.h"
+#include "kernel/language.h"
+#include "kernel/programcontext.h"
 #include "kernel/parse.h"
 
 #include <cstdint>
 #include <string>
 
 namespace lumorra {
-
-namespace {
-
-// The mark written for an answer that is not a number (the bell character).
-const QString RefusalMark = QString(QChar(7));
-
-} // namespace
 
 void Kernel::AskString(const QString& prompt, QString& answer)
 {
@@ -39,7 +35,9 @@ void Kernel::AskInteger(const QString& prompt, QString& answer, std::int32_t& va
         // Without a dialog the same text would come back for ever.
         if (!program_.Dialog)
             throw Error("\"" + answer.toStdString() + "\" is not a whole number and there is no dialog to ask again");
-        WriteText(RefusalMark);
+        // Said in the dialog, not drawn on the surface: a mark there would
+        // stand on the picture after the questions.
+        program_.Dialog->ShowReason(Say(language_, "keine ganze Zahl", "not a whole number"));
     }
 }
 
@@ -51,7 +49,7 @@ void Kernel::AskReal(const QString& prompt, QString& answer, double& value)
             return;
         if (!program_.Dialog)
             throw Error("\"" + answer.toStdString() + "\" is not a number and there is no dialog to ask again");
-        WriteText(RefusalMark);
+        program_.Dialog->ShowReason(Say(language_, "keine Zahl", "not a number"));
     }
 }
 

@@ -120,6 +120,10 @@ public:
     // ---- Text ----------------------------------------------------------------
     void SetTextAlign(AlignH h, AlignV v);
     void TextAt(int x, int y, const QString& text, int colour);
+    // As TextAt, but a text that would reach past the surface's left or right
+    // edge is moved in just enough to be whole (one wider than the surface
+    // starts at its left edge): an axis label never loses its sign or digits.
+    void WholeTextAt(int x, int y, const QString& text, int colour);
     void TextRotatedAt(int x, int y, int angle, const QString& text, int colour);
     void TextUpAt(int x, int y, const QString& text, int colour);
     void WriteText(const QString& text);
@@ -183,6 +187,8 @@ private:
     WorldMap world_;
 
     int TickLength() const;
+    // TextAt, moved in to be whole where whole is set.
+    void AlignedText(int x, int y, const QString& text, int colour, bool whole);
     void MeasureCharCell();  // CharWidth, CharHeight := size of "T" in the surface's font
 };
 

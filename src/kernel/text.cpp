@@ -1,4 +1,6 @@
 #include "kernel/kernel.h"
+
+#include "kernel/canvas.h"
 #include "kernel/numeric.h"
 
 #include <algorithm>
@@ -18,6 +20,24 @@ std::int64_t Nearest(double v)
     return std::int64_t(std::nearbyint(std::clamp(v, -4e18, 4e18)));
 }
 
+// How far a text drawn from left to its width must move to show all of its
+// ink (what lies between its leading and trailing blanks, which a field's
+// padding adds) between 0 and screenWidth; its start first where it is too wide.
+std::int64_t WholeShift(const Canvas& surface, const QString& text, std::int64_t left, int screenWidth)
+{
+    qsizetype first = 0, end = text.size();
+    while (first < end && text[first] == QLatin1Char(' '))
+        ++first;
+    while (end > first && text[end - 1] == QLatin1Char(' '))
+        --end;
+    const std::int64_t inkLeft = left + surface.textWidth(text.left(first));
+    const std::int64_t inkRight = inkLeft + surface.textWidth(text.mid(first, end - first));
+    std::int64_t shift = std::min<std::int64_t>(0, std::int64_t(screenWidth) - inkRight);
+    if (inkLeft + shift < 0)
+        shift = -inkLeft;
+    return shift;
+}
+
 // Rotated texts are cut to this many characters.
 constexpr int MaxRotatedText = 250;
 
@@ -30,6 +50,16 @@ void Kernel::SetTextAlign(AlignH h, AlignV v)
 
 void Kernel::TextAt(int x, int y, const QString& text, int colour)
 {
+    AlignedText(x, y, text, colour, false);
+}
+
+void Kernel::WholeTextAt(int x, int y, const QString& text, int colour)
+{
+    AlignedText(x, y, text, colour, true);
+}
+
+void Kernel::AlignedText(int x, int y, const QString& text, int colour, bool whole)
+{
     if (!surface_)
         return;
     const PackedColor brush = surface_->brushColor;
@@ -41,6 +71,8 @@ void Kernel::TextAt(int x, int y, const QString& text, int colour)
         X -= w / 2;
     else if (textState_.HorizontalAlign() == AlignH::Right)
         X -= w;
+    if (whole)
+        X += WholeShift(*surface_, text, X, ScreenWidth());
     if (textState_.VerticalAlign() == AlignV::Bottom)
         Y -= h;
     else if (textState_.VerticalAlign() == AlignV::Centre)

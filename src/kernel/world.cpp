@@ -114,7 +114,7 @@ void Kernel::DrawXAxis(const QString& title, int axisColour, int textColour, dou
         const int x = WorldToScreenX(t);
         DrawLine(x, axisRow, x, ty, axisColour);
         if (labels && n % 2 == 0 && n != 0)
-            TextAt(x, SaturatedInt(std::int64_t(ty) + charHeight_), FormatReal(t, *labels), textColour);
+            WholeTextAt(x, SaturatedInt(std::int64_t(ty) + charHeight_), FormatReal(t, *labels), textColour);
         t = Advance("DrawXAxis", t, d * step);
         ++n;
     }
@@ -149,7 +149,7 @@ void Kernel::DrawYAxis(const QString& title, int axisColour, int textColour, dou
         const int y = WorldToScreenY(t);
         DrawLine(tx, y, axisColumn, y, axisColour);
         if (labels && n % 2 == 0 && n != 0)
-            TextAt(SaturatedInt(std::int64_t(tx) - tick), y, FormatReal(t, *labels), textColour);
+            WholeTextAt(SaturatedInt(std::int64_t(tx) - tick), y, FormatReal(t, *labels), textColour);
         t = Advance("DrawYAxis", t, d * step);
         ++n;
     }

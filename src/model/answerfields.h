@@ -20,6 +20,7 @@ struct AnswerFields {
     QString RayCountAnswer;
     QString PictureCountAnswer;
     QString PauseAnswer;
+    QString HeightAnswer;
 
     bool operator==(const AnswerFields&) const = default;
 };

@@ -1,141 +1,109 @@
-// The numbers of a finished picture, read off its light-ray table.
+// The numbers of a finished picture, from the emission curve in closed form.
 
 #include "model/measurements.h"
 
-#include "kernel/language.h"
+#include "kernel/error.h"
+#include "model/emission.h"
+#include "model/visibility.h"
 
-#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace lumorra {
 
 namespace {
 
-// The middle point of a row: its emission x and time, the mean of the two
-// middle points when the row has an even number of them.
-struct MiddleRay {
-    double x = 0, time = 0;
-};
+using Values = std::vector<Measurement>;
 
-MiddleRay Middle(const SceneGeometry& s, int row, int rays)
+void Add(Values& out, const char* name, double value)
 {
-    const int lower = (rays + 1) / 2, upper = rays / 2 + 1;
-    const RayPoint& a = s.PointTable[row][lower];
-    const RayPoint& b = s.PointTable[row][upper];
-    return {(a.Position.X + b.Position.X) / 2, (a.EmitTime + b.EmitTime) / 2};
+    out.push_back({QLatin1String(name), value});
+}
+
+// The object's extent as it is, at rest and at one camera time.
+void AddSizes(Values& out, const ParameterSet& p, const SceneGeometry& s)
+{
+    if (p.RowCount == 2) {
+        Add(out, "rest_depth", BlockDepth);
+        Add(out, "depth_at_one_time", s.RowSpacing);
+    } else {
+        // A stick lies across the flight and keeps its length.
+        Add(out, "rest_length", p.ObjectLength);
+        Add(out, "length_at_one_time", p.ObjectLength);
+    }
+}
+
+// A face across the flight, its row at X at the photograph: when its middle
+// sent its light, and its outline from the first point's end to the last's.
+void AddFace(Values& out, const ParameterSet& p, const SceneGeometry& s, double X, bool front)
+{
+    const double upper = s.CentreZ + p.ObjectLength / 2, lower = s.CentreZ - p.ObjectLength / 2;
+    const FaceOutline outline = FaceOutlineOf(X, upper, lower, p.Velocity);
+    Add(out, front ? "front_emission_time" : "back_emission_time", EmissionOf(X, s.CentreZ, p.Velocity).time);
+    Add(out, front ? "bend" : "bend_back", outline.bend);
+    Add(out, front ? "shear_deg" : "shear_back_deg", outline.shearDeg);
+}
+
+// The side face nearer the camera's z (0): its depth in the photograph
+// between the corners it shares with the front and the back face.
+void AddSideDepth(Values& out, double zSide, double X, double d, double beta)
+{
+    const double front = EmissionOf(X, zSide, beta).x, back = EmissionOf(X - d, zSide, beta).x;
+    Add(out, "photo_depth", front - back);
+    Add(out, "photo_depth_ratio", (front - back) / BlockDepth);
+    // Approaching while both corners' light left them on the camera's side
+    // ahead of them (beta x < 0), receding once both have passed it.
+    const double f = beta * front, b = beta * back;
+    Add(out, "photo_depth_motion", f < 0 && b < 0 ? -1.0 : f > 0 && b > 0 ? 1.0 : 0.0);
+}
+
+void AddBlock(Values& out, const ParameterSet& p, const SceneGeometry& s)
+{
+    const double X = s.PhotoPosition, half = p.ObjectLength / 2;
+    const double zSide = std::fabs(s.CentreZ - half) <= std::fabs(s.CentreZ + half) ? s.CentreZ - half : s.CentreZ + half;
+    // What the camera sees of each face: the light from the face's middle.
+    const bool front = PointSeen(p, s, {0, 0, s.CentreZ}, 0);
+    const bool back = PointSeen(p, s, {-BlockDepth, 0, s.CentreZ}, 0);
+    const bool side = PointSeen(p, s, {-BlockDepth / 2, 0, zSide}, 0);
+    if (side)
+        AddSideDepth(out, zSide, X, s.RowSpacing, p.Velocity);
+    if (front)
+        AddFace(out, p, s, X, true);
+    if (back)
+        AddFace(out, p, s, X - s.RowSpacing, false);
+    Add(out, "front_seen", front);
+    Add(out, "back_seen", back);
+    Add(out, "side_seen", side);
 }
 
 } // namespace
 
 std::vector<Measurement> MeasurePicture(const ParameterSet& p, const SceneGeometry& s)
 {
-    const bool block = p.RowCount == 2;
-    std::vector<Measurement> out;
-    // A stick lies across the flight and keeps its length; a block's depth
-    // lies along it and is the contracted RowSpacing in a relativistic run.
-    const double rest = block ? BlockDepth : p.ObjectLength;
-    out.push_back({QStringLiteral("rest_length"), rest});
-    out.push_back({QStringLiteral("length_at_one_time"), block ? s.RowSpacing : p.ObjectLength});
-
-    const MiddleRay front = Middle(s, 1, p.RayCount);
-    if (block) {
-        const MiddleRay back = Middle(s, 2, p.RayCount);
-        const double depth = front.x - back.x;
-        out.push_back({QStringLiteral("photo_depth"), depth});
-        out.push_back({QStringLiteral("photo_depth_ratio"), depth / rest});
-        out.push_back({QStringLiteral("front_emission_time"), front.time});
-        out.push_back({QStringLiteral("back_emission_time"), back.time});
-    } else {
-        out.push_back({QStringLiteral("front_emission_time"), front.time});
+    Values out;
+    AddSizes(out, p, s);
+    if (p.Simultaneous) {
+        // No photograph: every point sent its light at the table's common time.
+        Add(out, "emission_time", s.PointTable[1][1].EmitTime);
+        return out;
     }
-
-    // The front row's chord from its first to its last emission point.
-    const Vector& first = s.PointTable[1][1].Position;
-    const Vector& last = s.PointTable[1][p.RayCount].Position;
-    const double dx = last.X - first.X, dz = last.Z - first.Z;
-    double bend = 0;
-    for (int k = 2; k < p.RayCount; ++k) {
-        const Vector& q = s.PointTable[1][k].Position;
-        // Along the flight: the chord's x at the point's own z.
-        const double chordX = first.X + (q.Z - first.Z) / dz * dx;
-        bend = std::max(bend, std::fabs(q.X - chordX));
+    if (p.RowCount == 2)
+        AddBlock(out, p, s);
+    else
+        AddFace(out, p, s, s.PhotoPosition, true);
+    try {
+        Add(out, "apparent_rotation_deg", ApparentRotationDeg(s.PhotoPosition, s.CentreZ, p.Velocity, p.Relativistic));
+    } catch (const Error&) {
+        // The front's middle on the camera: its light has no direction.
     }
-    out.push_back({QStringLiteral("bend"), bend});
-    out.push_back({QStringLiteral("turn_angle_deg"), std::atan2(std::fabs(dx), std::fabs(dz)) * 180 / std::numbers::pi});
     return out;
-}
-
-std::vector<Measurement> MeasureTable(const ParameterSet& p, const SceneGeometry& s)
-{
-    std::vector<Measurement> values = MeasurePicture(p, s);
-    const bool block = p.RowCount == 2;
-    const double rest = values.front().value;
-    std::vector<Measurement> extents;
-    for (int row = 1; row <= p.RowCount; ++row) {
-        double lo = s.PointTable[row][1].Position.X, hi = lo;
-        for (int k = 2; k <= p.RayCount; ++k) {
-            lo = std::min(lo, s.PointTable[row][k].Position.X);
-            hi = std::max(hi, s.PointTable[row][k].Position.X);
-        }
-        const QString name = !block ? QStringLiteral("photo_extent")
-                             : row == 1 ? QStringLiteral("photo_extent_front")
-                                        : QStringLiteral("photo_extent_back");
-        extents.push_back({name, hi - lo});
-        extents.push_back({name + QStringLiteral("_ratio"), (hi - lo) / rest});
-    }
-    const QString after = block ? QStringLiteral("photo_depth_ratio") : QStringLiteral("length_at_one_time");
-    const auto at = std::find_if(values.begin(), values.end(), [&](const Measurement& m) { return m.name == after; });
-    values.insert(at + 1, extents.begin(), extents.end());
-    return values;
 }
 
 QString MeasurementsCsv(const std::vector<Measurement>& values)
 {
     QString csv = QStringLiteral("name,value\n");
     for (const Measurement& m : values)
-        csv += m.name + QLatin1Char(',') + QString::number(m.value, 'g', 17) + QLatin1Char('\n');
+        csv += m.name + QLatin1Char(',') + QString::number(m.value, 'g', 10) + QLatin1Char('\n');
     return csv;
-}
-
-QString MeasurementLabel(const QString& name, Language language)
-{
-    struct Row {
-        const char* name;
-        const char* german;
-        const char* english;
-    };
-    static const Row rows[] = {
-        {"rest_length", "Ruhelänge", "rest length"},
-        {"length_at_one_time", "Länge zu einer Zeit", "length at one time"},
-        {"photo_depth", "Tiefe im Foto", "depth in the photo"},
-        {"photo_depth_ratio", "Foto / Ruhe", "photo / rest"},
-        {"front_emission_time", "Aussendung vorn", "emission, front"},
-        {"back_emission_time", "Aussendung hinten", "emission, back"},
-        {"photo_extent", "Länge in x im Foto", "length along x in the photo"},
-        {"photo_extent_ratio", "Länge in x / Ruhe", "length along x / rest"},
-        {"photo_extent_front", "Länge in x, vorn", "length along x, front"},
-        {"photo_extent_front_ratio", "Länge in x / Ruhe, vorn", "length along x / rest, front"},
-        {"photo_extent_back", "Länge in x, hinten", "length along x, back"},
-        {"photo_extent_back_ratio", "Länge in x / Ruhe, hinten", "length along x / rest, back"},
-        {"bend", "Biegung der Front", "bend of the front"},
-        {"turn_angle_deg", "Drehwinkel", "turn angle"},
-    };
-    for (const Row& r : rows)
-        if (name == QLatin1String(r.name))
-            return Say(language, r.german, r.english);
-    return name;
-}
-
-QString MeasurementUnit(const QString& name, Language language)
-{
-    if (name.endsWith(QLatin1String("_ratio")))
-        return QString();
-    if (name == QLatin1String("turn_angle_deg"))
-        return QStringLiteral("°");
-    if (name.endsWith(QLatin1String("emission_time")))
-        return Say(language, "LE/c", "u/c");
-    return Say(language, "LE", "u");
 }
 
 } // namespace lumorra

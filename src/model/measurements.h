@@ -1,8 +1,11 @@
 #pragma once
-// The numbers of a finished picture, computed from its scene: how long the
-// object is at rest and at one camera time, how deep the photograph shows it,
-// when its front and back sent their light, and how bent and turned its front
-// appears. The renderer writes them as CSV, the picture shows them as a table.
+// The numbers of a finished picture, computed from its parameter set and
+// scene in closed form (never from the drawn points, so none changes with the
+// number of rays): how long or deep the object is at rest and at one camera
+// time, and of each face the camera sees when it sent its light, how bent and
+// sheared its outline appears, and how turned the object appears. The
+// renderer writes them as CSV, the picture shows them as a table, both every
+// row in the same order.
 //
 // Units are the program's: lengths in world units, times in world units / c,
 // angles in degrees.
@@ -20,25 +23,20 @@ struct Measurement {
     double value = 0;
 };
 
-// The values that apply to the object of p, in a fixed order:
-// rest_length, length_at_one_time, photo_depth, photo_depth_ratio (block),
-// front_emission_time, back_emission_time (block), bend, turn_angle_deg.
+// The values that apply to the object of p, in this order:
+// with simultaneous emission (no photograph): rest_length, length_at_one_time
+// (a stick) or rest_depth, depth_at_one_time (a block), then emission_time;
+// a stick: rest_length, length_at_one_time, front_emission_time, bend,
+// shear_deg, apparent_rotation_deg;
+// a block: rest_depth, depth_at_one_time; photo_depth, photo_depth_ratio,
+// photo_depth_motion when a side face is seen; front_emission_time, bend,
+// shear_deg when the front face is seen; back_emission_time, bend_back,
+// shear_back_deg when the back face is seen; front_seen, back_seen,
+// side_seen; apparent_rotation_deg (left out only when the front's middle is
+// on the camera, where light has no direction).
 std::vector<Measurement> MeasurePicture(const ParameterSet& p, const SceneGeometry& scene);
 
-// What the picture's table shows: MeasurePicture's values with, after the
-// depth (a block) or the length at one time (a stick), each row's extent along
-// the flight in the photograph, max x - min x of its emission points, and its
-// ratio to the rest length: photo_extent_front, photo_extent_front_ratio,
-// photo_extent_back, photo_extent_back_ratio for a block, photo_extent and
-// photo_extent_ratio for a stick. Not in the CSV, whose names are fixed.
-std::vector<Measurement> MeasureTable(const ParameterSet& p, const SceneGeometry& scene);
-
-// "name,value" and one line per measurement, numbers exact to the last bit.
+// "name,value" and one line per measurement, each number to 10 significant digits.
 QString MeasurementsCsv(const std::vector<Measurement>& values);
-
-// The label of a measurement in language (German, else English), and its
-// unit ("" for a pure number).
-QString MeasurementLabel(const QString& name, Language language);
-QString MeasurementUnit(const QString& name, Language language);
 
 } // namespace lumorra

@@ -27,6 +27,7 @@ ParameterSet ReadAnswers(const DialogueAnswers& a)
     p.RayCount = RaysDrawn(static_cast<std::int32_t>(RequireNumber(a, Question::RayCount)));
     p.PictureCount = static_cast<int>(RequireNumber(a, Question::PictureCount));
     p.PauseMs = static_cast<int>(RequireNumber(a, Question::Pause));
+    p.Height = RequireNumber(a, Question::Height);
     p.VelocityText = a.VelocityAnswer;
     p.PositionText = a.PositionAnswer;
     return p;

@@ -7,6 +7,8 @@ namespace lumorra {
 
 // The point table holds this many points per row.
 constexpr int MaxRays = 29;
+// The largest height an object may have, world units.
+constexpr double MaxHeight = 1e6;
 
 struct ParameterSet {
     int RowCount = 1;              // 1 stick, 2 block
@@ -20,6 +22,7 @@ struct ParameterSet {
     int RayCount = 13;             // points per row, at most MaxRays
     int PictureCount = 100;
     int PauseMs = 10;              // between two pictures; negative: none
+    double Height = 20;            // world units, across the plan (the camera picture's third dimension)
     // The header shows these two as they were typed.
     QString VelocityText = QStringLiteral("0.8");
     QString PositionText = QStringLiteral("-15");

@@ -2,9 +2,28 @@
 
 #include "model/parameters.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lumorra {
+
+namespace {
+
+// The fitted view's forward run: from the object's entry into the window made
+// for the standard run (which holds every later place of the object), or from
+// the earliest emission where that comes first; only then the window grows to
+// the object at that start.
+void FitForwardRun(const ParameterSet& p, const SceneGeometry& scene, const PointTableType& other,
+                   WorldWindow& window, RunTimeline& timeline)
+{
+    const double entry = EntryTime(p, scene, window);
+    const double start = std::min(entry, EarliestEmission(p, scene));
+    if (start < entry)
+        window = FittedWindow(p, scene, start, 0.0, other);
+    timeline = RunTimeline(true, p.Simultaneous, start, StepToPhoto(start, p.PictureCount), 0.0);
+}
+
+} // namespace
 
 std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, Language language)
 {
@@ -29,6 +48,9 @@ std::variant<PreparedRun, ParameterProblem> PrepareRun(const ParameterSet& p, La
     run.standard_ = StandardWindow(run.scene_);
     run.fitted_ = FittedWindow(p, run.scene_, run.scene_.StartTime,
                                run.timeline_.FrameTime(run.timeline_.LastFrame().value_or(0)), run.other_);
+    run.fittedTimeline_ = run.timeline_;
+    if (p.Forward)
+        FitForwardRun(p, run.scene_, run.other_, run.fitted_, run.fittedTimeline_);
     return run;
 }
 

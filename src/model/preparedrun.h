@@ -1,9 +1,10 @@
 #pragma once
 // A run, prepared once from its parameter set: the set, the whole scene with
 // its light rays, the other calculation's emission points (for the comparison
-// outline), the timeline and both world windows. Everything that draws a
+// outline), the timelines and world windows of both views. Everything that draws a
 // frame, steps a run or writes its table reads it; nothing changes it once
 // made, so several views, the export thread and the window may share one.
+// Each view has its own world window and timeline.
 
 #include "kernel/language.h"
 #include "model/dialogueanswers.h"
@@ -27,7 +28,11 @@ public:
     // The same points by the other calculation (relativistic for a classical
     // run and the other way round).
     const PointTableType& OtherPoints() const { return other_; }
-    const RunTimeline& Timeline() const { return timeline_; }
+    // The timeline of the run in the fitted or the standard view. Forward, the
+    // fitted view's run starts when the whole object has come into that view
+    // (EntryTime), or earlier where light leaves before then, so that every
+    // emission is seen; backward both are the same.
+    const RunTimeline& Timeline(bool fitted) const { return fitted ? fittedTimeline_ : timeline_; }
     const WorldWindow& StandardView() const { return standard_; }
     const WorldWindow& FittedView() const { return fitted_; }
     const WorldWindow& View(bool fitted) const { return fitted ? fitted_ : standard_; }
@@ -39,7 +44,7 @@ private:
     ParameterSet parameters_;
     SceneGeometry scene_;
     PointTableType other_{};
-    RunTimeline timeline_;
+    RunTimeline timeline_, fittedTimeline_;
     WorldWindow standard_, fitted_;
 };
 

@@ -16,7 +16,9 @@ enum class Question {
     Position,
     RayCount,
     PictureCount,
-    Pause,   // the last: the table has an entry for each one up to here
+    Pause,
+    // Asked by the form and the command lines only, not by the dialogue.
+    Height,   // the last: the table has an entry for each one up to here
 };
 
 } // namespace lumorra

@@ -41,11 +41,23 @@ std::optional<Refusal> CheckLength(const ParameterSet& p)
     return std::nullopt;
 }
 
+std::optional<Refusal> CheckHeight(const ParameterSet& p)
+{
+    if (!std::isfinite(p.Height) || p.Height <= 0)
+        return Refusal{"Die Höhe des Objektes muss größer als 0 sein.", "The height of the object must be greater than 0."};
+    if (p.Height > MaxHeight)
+        return Refusal{"Die Höhe des Objektes darf höchstens 1000000 sein.", "The height of the object must be at most 1000000."};
+    return std::nullopt;
+}
+
 std::optional<Refusal> CheckVelocity(const ParameterSet& p)
 {
-    if (!std::isfinite(p.Velocity) || p.Velocity == 0)
-        return Refusal{"Die Geschwindigkeit darf nicht 0 sein.", "The velocity must not be 0."};
-    if (std::fabs(p.Velocity) >= 1)
+    // The scene is laid out for an object flying towards +x: a speed of 0 or
+    // below never brings it to the photograph.
+    if (!std::isfinite(p.Velocity) || p.Velocity <= 0)
+        return Refusal{"Die Geschwindigkeit muss größer als 0 sein (das Objekt fliegt in +x-Richtung).",
+                       "The velocity must be greater than 0 (the object flies towards +x)."};
+    if (p.Velocity >= 1)
         return Refusal{"Die Geschwindigkeit muss kleiner als die Lichtgeschwindigkeit sein (|v| < 1).",
                        "The velocity must be less than the speed of light (|v| < 1)."};
     return std::nullopt;
@@ -69,8 +81,8 @@ std::optional<Refusal> CheckRayCount(const ParameterSet& p)
 
 std::optional<Refusal> CheckPictureCount(const ParameterSet& p)
 {
-    if (p.PictureCount == 0)
-        return Refusal{"Die Anzahl der Bilder darf nicht 0 sein.", "The number of pictures must not be 0."};
+    if (p.PictureCount < 1)
+        return Refusal{"Es muss mindestens 1 Bild sein.", "There must be at least 1 picture."};
     return std::nullopt;
 }
 
@@ -78,31 +90,33 @@ using K = AnswerKind;
 using A = AnswerFields;
 constexpr std::optional<Question> Always = std::nullopt;
 
-constexpr std::array<QuestionInfo, static_cast<std::size_t>(Question::Pause) + 1> Table{{
+constexpr std::array<QuestionInfo, static_cast<std::size_t>(Question::Height) + 1> Table{{
     {Question::Object, K::Choice, "object", Entry::AskObject, &A::ObjectAnswer, nullptr, "s", &ObjectLetters,
-     CheckObject, Always, "s|q", "stick or block (also stick, block)", nullptr},
+     CheckObject, Always, "s|q", "stick or block (also stick, block)", nullptr, true},
     {Question::Simultaneous, K::YesNo, "simultaneous", Entry::AskSimultaneous, &A::SimultaneousAnswer, nullptr, "j",
-     nullptr, nullptr, Always, "Y|N", "simultaneous emission", nullptr},
+     nullptr, nullptr, Always, "Y|N", "simultaneous emission", nullptr, true},
     {Question::Flight, K::Choice, "flight", Entry::AskFlight, &A::FlightAnswer, nullptr, "f", &FlightLetters, nullptr,
-     Always, "f|v", "front flight or pass flight (also front,\npass)", nullptr},
+     Always, "f|v", "front flight or pass flight (also front,\npass)", nullptr, true},
     {Question::Relativistic, K::YesNo, "relativistic", Entry::AskRelativistic, &A::RelativisticAnswer, nullptr, "n",
-     nullptr, nullptr, Always, "Y|N", "relativistic calculation", nullptr},
+     nullptr, nullptr, Always, "Y|N", "relativistic calculation", nullptr, true},
     // Light sent by all points at once is only watched forwards.
     {Question::Forward, K::YesNo, "forward", Entry::AskForward, &A::ForwardAnswer, nullptr, "j", nullptr, nullptr,
      Question::Simultaneous, "Y|N", "forward calculation; not used with\nsimultaneous emission",
-     "(Y: y, yes, j, ja, true or 1; N: n, no, nein,\nfalse or 0; in any case)"},
+     "(Y: y, yes, j, ja, true or 1; N: n, no, nein,\nfalse or 0; in any case)", true},
     {Question::Length, K::Real, "length", Entry::AskLength, nullptr, &A::LengthAnswer, "100", nullptr, CheckLength,
-     Always, "X", "length of the object", nullptr},
+     Always, "X", "length of the object", nullptr, true},
     {Question::Velocity, K::Real, "velocity", Entry::AskVelocity, nullptr, &A::VelocityAnswer, "0.8", nullptr,
-     CheckVelocity, Always, "X", "speed as a fraction of the speed of light", nullptr},
+     CheckVelocity, Always, "X", "speed as a fraction of the speed of light", nullptr, true},
     {Question::Position, K::Real, "position", Entry::AskPosition, nullptr, &A::PositionAnswer, "-15", nullptr,
-     CheckPosition, Always, "X", "position of the front at the photo", "(a comma may stand for the decimal point)"},
+     CheckPosition, Always, "X", "position of the front at the photo", "(a comma may stand for the decimal point)", true},
     {Question::RayCount, K::Whole, "rays", Entry::AskRayCount, nullptr, &A::RayCountAnswer, "13", nullptr,
-     CheckRayCount, Always, "N", "light rays per row (29 at most are drawn)", nullptr},
+     CheckRayCount, Always, "N", "light rays per row (29 at most are drawn)", nullptr, true},
     {Question::PictureCount, K::Whole, "pictures", Entry::AskPictureCount, nullptr, &A::PictureCountAnswer, "100",
-     nullptr, CheckPictureCount, Always, "N", "number of calculated pictures", nullptr},
+     nullptr, CheckPictureCount, Always, "N", "number of calculated pictures", nullptr, true},
     {Question::Pause, K::Whole, "pause", Entry::AskPause, nullptr, &A::PauseAnswer, "10", nullptr, nullptr, Always,
-     "MS", "pause between two pictures in ms", nullptr},
+     "MS", "pause between two pictures in ms", nullptr, true},
+    {Question::Height, K::Real, "height", Entry::AskHeight, nullptr, &A::HeightAnswer, "20", nullptr, CheckHeight,
+     Always, "X", "height of the object (camera picture)", nullptr, false},
 }};
 
 // Letters compare in upper case, for the 26 ASCII letters only.

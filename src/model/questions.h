@@ -68,6 +68,7 @@ struct QuestionInfo {
     const char* helpValue;
     const char* help;
     const char* helpNote;          // null: none
+    bool dialogueAsks;             // false: only the form and the command lines give it
 };
 
 // Every question, in question order.

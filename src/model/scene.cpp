@@ -8,7 +8,9 @@
 #include "model/parametererror.h"
 #include "model/questions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace lumorra {
@@ -113,9 +115,36 @@ RayFault ComputeRays(const RayInput& in, PointTableType& table)
     return RayFault::None;
 }
 
+// A forward run never starts after its photograph: where the standard start
+// (the rear row entering the world window) would come after the photo moment
+// and after the first light left, the run starts with that light instead.
+void StartNoLaterThanPhoto(const ParameterSet& p, SceneGeometry& s)
+{
+    const double earliest = EarliestEmission(p, s);
+    if (!p.Forward || !(s.StartTime > 0 && s.StartTime > earliest))
+        return;
+    s.StartTime = earliest;
+    s.TimeStep = StepToPhoto(earliest, p.PictureCount);
+}
+
 [[noreturn]] void Refuse(Question question, Language language, const char* german, const char* english)
 {
     throw ParameterError({question, Say(language, german, english)});
+}
+
+// A backward run goes from the photograph back to its end time in about
+// pictures steps: the span divided by them, grown by the last bits that
+// rounding may have cut, so that frame pictures reaches the end time and the
+// run has at most pictures + 1 frames. A step of 0 would never end.
+double BackwardStep(double start, double end, int pictures, Language language)
+{
+    double step = (start - end) / pictures;
+    for (int i = 0; i < 4 && start - double(pictures) * step > end; ++i)
+        step = std::nextafter(step, std::numeric_limits<double>::infinity());
+    if (!(step > 0) || !std::isfinite(step))
+        Refuse(Question::Position, language, "Die Rückwärtsrechnung hat den Zeitschritt 0 und endet nie.",
+               "The backward run has a time step of 0 and never ends.");
+    return step;
 }
 
 } // namespace
@@ -146,7 +175,8 @@ SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointT
     s.SceneBottom = p.PassBy ? s.SceneTop - 2.2 * p.ObjectLength : s.SceneTop - 1.7 * p.ObjectLength;
     // Forward: the rear row enters at the left edge of the world window.
     s.StartTime = p.Forward ? ((p.RowCount - 1) * s.RowSpacing + WorldLeft) / p.Velocity - s.PhotoTime : 0.0;
-    // From the front row's passage of the left edge to the photo, in PictureCount steps.
+    // Forward: from the front row's passage of the left edge to the photo, in
+    // PictureCount steps; a backward run's step follows from its end time below.
     s.TimeStep = std::fabs((WorldLeft / p.Velocity - s.PhotoTime) / p.PictureCount);
 
     const Question larger =
@@ -172,7 +202,31 @@ SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointT
     }
     s.PhotoTimeText = FormatReal(s.PhotoTime, {2, 1});
     s.EndTime = p.Forward ? 0.0 : s.PointTable[p.RowCount][1].EmitTime;
+    if (!p.Forward)
+        s.TimeStep = BackwardStep(s.StartTime, s.EndTime, p.PictureCount, language);
+    StartNoLaterThanPhoto(p, s);
     return s;
+}
+
+double EarliestEmission(const ParameterSet& p, const SceneGeometry& scene)
+{
+    double earliest = 0;
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int i = 1; i <= p.RayCount; ++i)
+            earliest = std::min(earliest, scene.PointTable[r][i].EmitTime);
+    return earliest;
+}
+
+double StepToPhoto(double start, int pictures)
+{
+    return std::fabs(start / pictures);
+}
+
+double EntryTime(const ParameterSet& p, const SceneGeometry& scene, const WorldWindow& window)
+{
+    if (p.Velocity > 0)
+        return ((p.RowCount - 1) * scene.RowSpacing + window.Left) / p.Velocity - scene.PhotoTime;
+    return window.Right / p.Velocity - scene.PhotoTime;
 }
 
 RunTimeline TimelineOf(const ParameterSet& p, const SceneGeometry& scene)

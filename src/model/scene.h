@@ -54,7 +54,9 @@ struct SceneGeometry {
     double RowSpacing = BlockDepth;
     double CentreZ = 0;
     double SceneTop = 0, SceneBottom = 0;
-    double StartTime = 0;      // SimTime of the first frame
+    // SimTime of the first frame. Forward: the rear row enters the standard
+    // window, but never after the photo moment (then the earliest emission).
+    double StartTime = 0;
     double TimeStep = 0;       // always >= 0
     PointTableType PointTable{};
     QString PhotoTimeText;
@@ -103,6 +105,14 @@ WorldWindow FittedWindow(const ParameterSet& p, const SceneGeometry& scene, doub
 // answers together. Rows 1..RowCount and points 1..RayCount of the
 // point table are filled; the rest stay as in table.
 SceneGeometry DeriveScene(const ParameterSet& p, Language language, const PointTableType& table = {});
+
+// The time the first light of scene leaves (its earliest emission), always < 0.
+double EarliestEmission(const ParameterSet& p, const SceneGeometry& scene);
+// A forward run's time step from start to the photo moment in about pictures frames.
+double StepToPhoto(double start, int pictures);
+// When the whole object has come into window: the rear row at its left edge,
+// or, moving towards -x, the front row at its right edge.
+double EntryTime(const ParameterSet& p, const SceneGeometry& scene, const WorldWindow& window);
 
 // The timeline of the run of p, whose scene is scene.
 RunTimeline TimelineOf(const ParameterSet& p, const SceneGeometry& scene);

@@ -30,10 +30,11 @@ constexpr TableEntry Texts[TextCount] = {
     {" (relativistische Rechnung) ", " (relativistic calculation) "},
     {" (klassische Rechnung) ", " (classical calculation) "},
     {" \"e\": Einzelschritt, \"+\": schneller, \"-\": langsamer ! ", " \"e\": step by step, \"+\": faster, \"-\": slower ! "},
-    {" Taste drücken (\"e\": kontinuierlich) ! ", " Press key (\"e\": continuous) ! "},
+    {" Einzelschritt: Taste für das nächste Bild, \"e\": weiter ", " single steps: any key for the next picture, \"e\": run on "},
     {" relativistische Rechnung ", " relativistic calculation "},
     {" klassische Rechnung ", " classical calculation "},
     {" gleichzeitig ausgesendete Photonen ", " simultaneously emitted photons "},
+    {" Höhe des Objektes", " Height of the object"},
 };
 
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace lumorra {
 
-constexpr int TextCount = 22;
+constexpr int TextCount = 23;
 
 // Entries of the text table.
 namespace Entry {
@@ -30,10 +30,11 @@ constexpr int ReconstructionCaption = 15;
 constexpr int RelativisticCaption = 16;  // appended to the caption
 constexpr int ClassicalCaption = 17;
 constexpr int ContinuousStatus = 18;     // left status panel while running continuously
-constexpr int SingleStepStatus = 19;
+constexpr int SingleStepStatus = 19;      // in single steps: the key that goes on
 constexpr int RelativisticHeader = 20;   // header line of the picture
 constexpr int ClassicalHeader = 21;
 constexpr int SimultaneousHeader = 22;
+constexpr int AskHeight = 23;           // the form's and the command lines' only
 } // namespace Entry
 
 // Entry 1..TextCount in German or English; empty for anything else (no

@@ -1,5 +1,6 @@
 #include "model/timeline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumorra {
@@ -40,9 +41,9 @@ RunTimeline::RunTimeline(bool forward, bool simultaneous, double start, double s
         // frame before.
         count_ = (k == 0 && start_ > 0) ? 2 : k + 1;
     } else {
-        // Backward, it acts on the next frame: the frame that reaches the end
-        // time is the last one only when it lands on it exactly.
-        count_ = Raw(k) == end_ ? k + 1 : k + 2;
+        // Backward, the frame that reaches the end time is drawn at it: the
+        // step is chosen so that frame PictureCount does.
+        count_ = k + 1;
     }
 }
 
@@ -59,9 +60,26 @@ double RunTimeline::FrameTime(std::int64_t k) const
         const double t = Raw(k);
         return t > 0 ? 0.0 : t;
     }
-    if (reach_ && k > *reach_)
+    if (reach_ && k >= *reach_)
         return end_;
     return Raw(k);
+}
+
+std::int64_t RunTimeline::FrameAt(double t) const
+{
+    const auto past = [&](std::int64_t k) { return forward_ ? FrameTime(k) >= t : FrameTime(k) <= t; };
+    if (!std::isfinite(t) || !(step_ > 0) || past(0))
+        return 0;
+    // An estimate, then corrected against FrameTime itself.
+    const std::optional<std::int64_t> last = LastFrame();
+    std::int64_t k = std::int64_t(std::min(std::ceil(std::fabs(t - start_) / step_), MaxFrames));
+    if (last)
+        k = std::min(k, *last);
+    while (k > 0 && past(k - 1))
+        --k;
+    while (!past(k) && (!last || k < *last))
+        ++k;
+    return k;
 }
 
 std::optional<std::int64_t> RunTimeline::LastFrame() const

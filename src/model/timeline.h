@@ -7,9 +7,9 @@
 // - forward (generation): a time past the photo moment becomes 0; the frame
 //   at 0 is the finished picture, unless the light was sent simultaneously,
 //   in which case the run stays at 0 and never ends by itself;
-// - backward (reconstruction): the frame after the first one that reaches the
-//   end time (the emission of the last row's first point) is drawn exactly at
-//   that end time, and that frame is the finished picture.
+// - backward (reconstruction): the first frame that reaches the end time (the
+//   emission of the last row's first point) is drawn exactly at that end time,
+//   and that frame is the finished picture.
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +27,9 @@ public:
     // simultaneous emission the first frame at the photo moment. Empty when the
     // run never gets there (a zero time step) or would take more than 2^53 frames.
     std::optional<std::int64_t> FrameCount() const { return count_; }
+    // The first frame at or past time t in the run's direction, kept within
+    // the run: where a run shown at t goes on in another timeline.
+    std::int64_t FrameAt(double t) const;
     // Index of the last frame, or empty as FrameCount.
     std::optional<std::int64_t> LastFrame() const;
     // Whether the run's last frame ends it (false with simultaneous emission).
@@ -34,6 +37,8 @@ public:
     double StartTime() const { return start_; }
     double EndTime() const { return end_; }
     double Step() const { return step_; }
+
+    bool operator==(const RunTimeline&) const = default;
 
 private:
     double Raw(std::int64_t k) const;

@@ -48,7 +48,7 @@ void DrawShiftedOutline(const FrameDrawing& f, QPoint offset)
 
 } // namespace
 
-void DrawComparison(const FrameDrawing& f)
+void DrawComparisonOutline(const FrameDrawing& f)
 {
     Kernel& K = f.K;
     // Thin dashed lines side by side, three pixels thick like the outline
@@ -58,13 +58,12 @@ void DrawComparison(const FrameDrawing& f)
     for (const QPoint offset : PenOffsets(f.W(3) / 2))
         DrawShiftedOutline(f, offset);
     K.SetLineStyle(LineStyle::Solid);
-
-    DrawComparisonName(f);
 }
 
 void DrawComparisonName(const FrameDrawing& f)
 {
     Kernel& K = f.K;
+    // Right-aligned below the header lines, in its own colour.
     const QString name = f.P().Relativistic ? Say(f.view.language, " klassisch ", " classical ")
                                             : Say(f.view.language, " relativistisch ", " relativistic ");
     K.SetTextAlign(AlignH::Right, AlignV::Bottom);

@@ -5,9 +5,10 @@
 
 namespace lumorra {
 
-// The other calculation's outline, dashed, and its name below the header.
-void DrawComparison(const FrameDrawing& f);
-// Its name alone, right-aligned below the header's lines.
+// The other calculation's outline, dashed: drawn first, beneath everything
+// of the run's own, which shows where the two cross.
+void DrawComparisonOutline(const FrameDrawing& f);
+// Its name, below the header.
 void DrawComparisonName(const FrameDrawing& f);
 
 } // namespace lumorra

@@ -51,14 +51,25 @@ QPoint DrawContourSegment(const FrameDrawing& f, QPoint from, QPoint to, int col
 void DrawRowContour(const FrameDrawing& f, int row)
 {
     QPoint start = f.Screen(f.Point(row, 1));
-    for (int k = 2; k <= f.P().RayCount; ++k)
-        start = DrawContourSegment(f, start, f.Screen(f.Point(row, k)), ColorLightRed);
+    for (int k = 2; k <= f.P().RayCount; ++k) {
+        const QPoint end = f.Screen(f.Point(row, k));
+        if (f.Hidden(row, k - 1) && f.Hidden(row, k))
+            f.HiddenOutline(start, end);
+        else
+            DrawContourSegment(f, start, end, ColorLightRed);
+        start = end;
+    }
 }
 
 void DrawBlockJoins(const FrameDrawing& f)
 {
-    for (int k : {1, f.P().RayCount})
-        DrawContourSegment(f, f.Screen(f.Point(1, k)), f.Screen(f.Point(2, k)), ColorLightRed);
+    for (int k : {1, f.P().RayCount}) {
+        const QPoint front = f.Screen(f.Point(1, k)), back = f.Screen(f.Point(2, k));
+        if (f.Hidden(1, k) && f.Hidden(2, k))
+            f.HiddenOutline(front, back);
+        else
+            DrawContourSegment(f, front, back, ColorLightRed);
+    }
 }
 
 void DrawOutline(const FrameDrawing& f)

@@ -18,9 +18,10 @@ QPoint DrawContourSegment(Kernel& K, QPoint from, QPoint to, int colour, bool pa
 // The same in the frame f, split at its camera.
 QPoint DrawContourSegment(const FrameDrawing& f, QPoint from, QPoint to, int colour);
 
-// The outline through the emission points 1..RayCount of one row.
+// The outline through the emission points 1..RayCount of one row; a piece
+// between two points the object hides (FrameDrawing::Hidden) is marked as hidden.
 void DrawRowContour(const FrameDrawing& f, int row);
-// The two edges between the rows of a block's picture.
+// The two edges between the rows of a block's picture, marked the same way.
 void DrawBlockJoins(const FrameDrawing& f);
 // The whole outline, every row and a block's joins, OutlineWidth() wide;
 // leaves the pen W(1) wide.

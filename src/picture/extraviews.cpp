@@ -6,7 +6,9 @@
 #include "kernel/language.h"
 #include "kernel/stateguard.h"
 #include "model/measurements.h"
+#include "model/picturerotation.h"
 #include "model/scene.h"
+#include "picture/camerapicture.h"
 #include "picture/filmstrip.h"
 #include "picture/legend.h"
 #include "picture/look.h"
@@ -21,31 +23,41 @@ namespace {
 
 constexpr int FilmWidth = 10;   // across the strip
 constexpr int FilmRoom = 30;    // the strip with room on either side
+constexpr int CameraLeastRows = 12;   // the camera picture's least height, in rows of text
 
-QStringList TableLines(const Kernel& k, const PreparedRun& run)
+QStringList TableLines(const Kernel& k, const PreparedRun& run, const ExtraViews& views)
 {
-    return MeasurementLines(MeasureTable(run.Parameters(), run.Scene()), k.Language());
+    std::vector<Measurement> values = MeasurePicture(run.Parameters(), run.Scene());
+    if (views.camera)
+        if (const std::optional<Measurement> turn = PictureRotation(run))
+            values.push_back(*turn);
+    return MeasurementLines(values, k.Language());
 }
 
 std::vector<LegendEntry> KeyEntries(const Kernel& k, const PreparedRun& run, const ExtraViews& views, bool compare,
-                                    bool projector)
+                                    bool projector, bool visibility)
 {
     return LegendEntries(k.Language(), !run.Parameters().PassBy, compare, views.spaceTime,
-                         PictureLook{k.ColorMode() == 0, projector});
+                         PictureLook{k.ColorMode() == 0, projector, visibility});
 }
 
-ViewNeeds NeedsOf(const Kernel& k, const PreparedRun& run, const ExtraViews& views, bool compare, double scale)
+ViewNeeds NeedsOf(const Kernel& k, const PreparedRun& run, const ExtraViews& views, const PlacementOptions& o)
 {
     ViewNeeds n;
     n.charHeight = k.CharHeight();
     n.spaceTime = views.spaceTime;
     n.passBy = run.Parameters().PassBy;
-    n.filmRoom = ScaledPixels(FilmRoom, scale);
+    // An upright strip has its name below it, as wide as the name.
+    n.filmRoom = ScaledPixels(FilmRoom, o.scale);
+    if (!n.passBy)
+        n.filmRoom = std::max(n.filmRoom, FilmStripLabelSize(k).width() + 2 * k.CharWidth());
     n.gap = k.CharWidth();
+    n.cameraPicture = views.camera;
+    n.cameraLeast = CameraLeastRows * k.CharHeight();
     if (views.measure)
-        n.table = MeasurementTableBox(k, TableLines(k, run), 0, 0).size();
+        n.table = MeasurementTableBox(k, TableLines(k, run, views), 0, 0).size();
     if (views.legend) {
-        n.legend = LegendSize(k, KeyEntries(k, run, views, compare, false));
+        n.legend = LegendSize(k, KeyEntries(k, run, views, o.compare, false, o.visibility));
         n.legendNarrowest = LegendNarrowest(k);
     }
     return n;
@@ -85,18 +97,18 @@ void DrawFoldNote(Kernel& k, const ViewLayout& l)
 } // namespace
 
 std::optional<ViewsPlacement> PlaceViews(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                                         const WorldWindow& shown, bool compare, double scale, bool projector)
+                                         const WorldWindow& shown, const PlacementOptions& o)
 {
-    if (!views.Any() && !projector)
+    if (!views.Any() && !o.projector)
         return std::nullopt;
     ViewsPlacement placed;
-    placed.rects = LayOutViews(QSize(k.ScreenWidth(), k.ScreenHeight()), NeedsOf(k, run, views, compare, scale));
-    const int margin = ScaledPixels(ViewMargin, scale);
+    placed.rects = LayOutViews(QSize(k.ScreenWidth(), k.ScreenHeight()), NeedsOf(k, run, views, o));
+    const int margin = ScaledPixels(ViewMargin, o.scale);
     if (views.spaceTime) {
         // Room above the plot for the diagram's title.
-        const int titleRoom = std::max(ScaledPixels(DiagramGap, scale), k.CharHeight() * 3 / 2 + 4);
+        const int titleRoom = std::max(ScaledPixels(DiagramGap, o.scale), k.CharHeight() * 3 / 2 + 4);
         placed.split = LayOutSplit(placed.rects.plan, placed.rects.diagram, shown,
-                                   SpaceTimeSpan(run.Parameters(), run.Scene(), run.Timeline(), &run.OtherPoints()),
+                                   SpaceTimeSpan(run.Parameters(), run.Scene(), run.Timeline(o.fitted), &run.OtherPoints()),
                                    margin, titleRoom);
         placed.plan = placed.split->plan;
     } else {
@@ -121,13 +133,15 @@ void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views, 
         DrawSpaceTime(k, *placed.split,
                       {p, scene, f.simTime, compare ? &run.OtherPoints() : nullptr, otherSpacing, k.Language(),
                        f.projector});
-        DrawFilmStrip(k, FilmStripIn(l.film, placed.plan, p.PassBy, ScaledPixels(FilmWidth, k.LineScale())), p,
+        DrawFilmStrip(k, FilmStripIn(k, l.film, placed.plan, p.PassBy, ScaledPixels(FilmWidth, k.LineScale())), p,
                       scene, f.simTime);
     }
     if (views.measure && !l.table.isEmpty())
-        DrawMeasurementTable(k, TableLines(k, run), l.table.left() + l.table.width(), l.table.top());
+        DrawMeasurementTable(k, TableLines(k, run, views), l.table.left() + l.table.width(), l.table.top());
+    if (views.camera && !l.camera.isEmpty())
+        DrawCameraPictures(k, l.camera, run, f.simTime, {f.compare, views.doppler});
     if (views.legend && !l.legend.isEmpty()) {
-        const auto entries = KeyEntries(k, run, views, f.finished && f.compare, f.projector);
+        const auto entries = KeyEntries(k, run, views, f.finished && f.compare, f.projector, f.visibility);
         DrawLegend(k, entries, LayOutLegend(k, entries, l.legend));
     }
     DrawFoldNote(k, l);

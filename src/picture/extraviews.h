@@ -23,13 +23,21 @@ struct ViewsPlacement {
     std::optional<SplitLayout> split;
 };
 
+// How the frame is drawn, as far as the placement depends on it.
+struct PlacementOptions {
+    bool fitted = false;       // the fitted view: the diagram spans its own timeline
+    bool compare = false;      // the key names the comparison
+    double scale = 1.0;        // margins and the film strip grow by it
+    bool projector = false;
+    bool visibility = false;   // the key names the hidden rays
+};
+
 // The placement of the views that are on, in k's area and font as the frame
 // draws them (letters grown for a projector), for the shown window (standard
-// or fitted) and margins grown by scale; compare: the key will name the
-// comparison. For a projector the header and the plan view get parts of
+// or fitted). For a projector the header and the plan view get parts of
 // their own even with every other view off; otherwise that leaves it empty.
 std::optional<ViewsPlacement> PlaceViews(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
-                                         const WorldWindow& shown, bool compare, double scale, bool projector);
+                                         const WorldWindow& shown, const PlacementOptions& options);
 
 // The frame the views are drawn for.
 struct ExtraViewsFrame {
@@ -37,6 +45,7 @@ struct ExtraViewsFrame {
     bool finished = false;   // the finished picture
     bool compare = false;    // the comparison is on (drawn on the finished picture only)
     bool projector = false;
+    bool visibility = false;   // hidden rays and outline marked (the key names them)
 };
 
 // Draws the views that are on, each into its rectangle, after the plan view.

@@ -2,6 +2,9 @@
 
 #include "picture/filmstrip.h"
 
+#include "kernel/language.h"
+#include "kernel/stateguard.h"
+#include "picture/look.h"
 #include "picture/spacetimestyle.h"
 
 #include <algorithm>
@@ -14,6 +17,7 @@ namespace {
 constexpr int StripOffset = 10;   // pixels from the plan view's edge
 constexpr int StripWidth = 10;
 constexpr int HeaderGap = 4;      // pixels below the header's last line
+constexpr int AngleTick = 3;      // a degree mark's length
 } // namespace
 
 double FilmPosition(double x, double z, bool passBy)
@@ -45,19 +49,63 @@ FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom)
     return s;
 }
 
-FilmStrip FilmStripIn(const QRect& room, const WorldMap& plan, bool passBy, int width)
+QSize FilmStripLabelSize(const Kernel& k)
 {
+    const int width = k.Surface() ? k.Surface()->textWidth(FilmStripLabel(k.Language())) : 6 * k.CharWidth();
+    return QSize(width, k.CharHeight());
+}
+
+FilmStrip FilmStripIn(const Kernel& k, const QRect& room, const WorldMap& plan, bool passBy, int width)
+{
+    // The strip with its degree marks and its name kept inside room.
+    const int tick = ScaledPixels(AngleTick, k.LineScale());
+    const QSize label = FilmStripLabelSize(k);
     FilmStrip s;
     s.upright = !passBy;
     if (s.upright) {
-        const int left = room.left() + std::max(0, (room.width() - width) / 2);
-        s.rect = QRect(QPoint(left, plan.ViewTop()), QPoint(left + width - 1, plan.ViewBottom()));
+        const int group = std::max(width + 1 + tick, label.width());
+        const int right = room.left() + std::max(0, (room.width() - group) / 2) + group - 2 - tick;
+        const int bottom = std::min(plan.ViewBottom(), room.bottom() - tick - label.height());
+        s.rect = QRect(QPoint(right - width + 1, std::max(room.top(), plan.ViewTop())), QPoint(right, bottom));
     } else {
-        const int top = room.top() + std::max(0, (room.height() - width) / 2);
-        s.rect = QRect(QPoint(plan.ViewLeft(), top), QPoint(plan.ViewRight(), top + width - 1));
+        const int top = room.top() + std::max(0, (room.height() - width - 1 - tick) / 2);
+        const int left = std::max(plan.ViewLeft(), room.left() + label.width() + tick + 1);
+        s.rect = QRect(QPoint(left, top), QPoint(std::min(plan.ViewRight(), room.right()), top + width - 1));
     }
     return s;
 }
+
+QString FilmStripLabel(Language language)
+{
+    return Say(language, "Winkel", "angle");
+}
+
+namespace {
+
+// The degree marks outside the strip, away from the plan view, and its name:
+// upright under its lower end, lying left of its left end.
+void DrawAngleScale(Kernel& k, const FilmStrip& strip)
+{
+    const QRect& r = strip.rect;
+    const int tick = ScaledPixels(AngleTick, k.LineScale());
+    for (int degrees = -90; degrees <= 90; degrees += 45) {
+        const int at = strip.PixelOf(degrees / 90.0);
+        if (strip.upright)
+            k.DrawLine(r.right() + 1, at, r.right() + 1 + tick, at, DiagramAxisColour);
+        else
+            k.DrawLine(at, r.bottom() + 1, at, r.bottom() + 1 + tick, DiagramAxisColour);
+    }
+    const StateGuard kept(k, StateGuard::Anchoring);
+    if (strip.upright) {
+        k.SetTextAlign(AlignH::Right, AlignV::Top);
+        k.WholeTextAt(r.right() + 1 + tick, r.bottom() + tick, FilmStripLabel(k.Language()), DiagramAxisColour);
+    } else {
+        k.SetTextAlign(AlignH::Right, AlignV::Centre);
+        k.WholeTextAt(r.left() - tick, (r.top() + r.bottom()) / 2, FilmStripLabel(k.Language()), DiagramAxisColour);
+    }
+}
+
+} // namespace
 
 bool RayArrived(const RayPoint& ray, double t, bool forward)
 {
@@ -99,6 +147,7 @@ void DrawFilmStrip(Kernel& k, const FilmStrip& strip, const ParameterSet& p, con
             if (RayArrived(ray, t, p.Forward))
                 mark(FilmPosition(ray.Position.X, ray.Position.Z, p.PassBy), 0, w / 2, OutlineColourOf(ray, p.PassBy));
         }
+    DrawAngleScale(k, strip);
 }
 
 } // namespace lumorra

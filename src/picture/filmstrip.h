@@ -7,16 +7,20 @@
 //
 // Head-on, the camera looks along -x and the strip stands upright at the plan
 // view's right edge (up is +z); in a pass flight it looks along +z and the
-// strip lies along the plan view's lower edge (right is +x). Its ends are 90
-// degrees off the camera's axis.
+// strip lies along the plan view's lower edge (right is +x). It is a scale of
+// the angle seen, not a pinhole camera's film: its ends are 90 degrees off the
+// camera's axis, a mark every 45 degrees, and it is labelled "Winkel"/"angle".
 
 #include "kernel/kernel.h"
+#include "kernel/language.h"
 #include "model/parameters.h"
 #include "model/scene.h"
 #include "kernel/worldmap.h"
 #include "picture/spacetime.h"
 
 #include <QRect>
+#include <QSize>
+#include <QString>
 
 namespace lumorra {
 
@@ -36,12 +40,18 @@ FilmStrip FilmStripOf(const WorldMap& plan, bool passBy, int headerBottom);
 
 // In room, the film strip's own part of the area beside the plan view (below
 // it in a pass flight), as long as the plan view's map and width pixels wide.
-FilmStrip FilmStripIn(const QRect& room, const WorldMap& plan, bool passBy, int width);
+// Its degree marks and name stay inside room too.
+FilmStrip FilmStripIn(const Kernel& k, const QRect& room, const WorldMap& plan, bool passBy, int width);
+// The strip's name as k writes it.
+QSize FilmStripLabelSize(const Kernel& k);
 
 // Marks of the rays arrived by time t (forward: at their arrival; backward
 // every ray has arrived, the photograph being taken), and of the points at
 // the photograph's moment.
 void DrawFilmStrip(Kernel& k, const FilmStrip& strip, const ParameterSet& p, const SceneGeometry& scene, double t);
+
+// The strip's name (what it maps) in language.
+QString FilmStripLabel(Language language);
 
 // Whether the camera has recorded the ray at time t.
 bool RayArrived(const RayPoint& ray, double t, bool forward);

@@ -70,8 +70,13 @@ void ClearOutside(Kernel& K, const QRect& rect)
 
 void ApplyView(Kernel& K, const PreparedRun& run, bool fitted)
 {
+    ApplyWindow(K, run.View(fitted));
+}
+
+void ApplyWindow(Kernel& K, const WorldWindow& window)
+{
     K.SetViewport(ViewMargin, K.ScreenWidth() - ViewMargin, ViewMargin, K.ScreenHeight() - ViewMargin);
-    const WorldWindow w = OneScaleWindow(run.View(fitted), K.World().ViewRight() - K.World().ViewLeft(), K.World().ViewBottom() - K.World().ViewTop());
+    const WorldWindow w = OneScaleWindow(window, K.World().ViewRight() - K.World().ViewLeft(), K.World().ViewBottom() - K.World().ViewTop());
     K.SetWorldWindow(w.Left, w.Right, w.Bottom, w.Top);
 }
 
@@ -84,6 +89,9 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
         DrawHeader(K, run, simTime, view.language);
     else
         K.SetTextAlign(AlignH::Right, AlignV::Bottom);   // as the header leaves it
+    const bool compare = view.compare && f.Finished();
+    if (compare)
+        DrawComparisonOutline(f);
     DrawObjectAtRest(f);
     // Its solid 3-pixel pen draws the moving object too.
     DrawCamera(K, f.camera, run.Parameters().PassBy, view.scale);
@@ -93,14 +101,12 @@ DrawnFrame DrawRunFrame(Kernel& K, const PreparedRun& run, double simTime, const
     K.SetFill(255, ColorYellow, ColorYellow);
     DrawnFrame drawn;
     drawn.finished = run.Parameters().Forward ? DrawGeneration(f) : DrawReconstruction(f, drawn);
-    if (drawn.finished && view.compare)
-        DrawComparison(f);
     if (ownPart) {
         ClearOutside(K, view.planRect);
         DrawHeader(K, run, simTime, view.language);
-        if (drawn.finished && view.compare)
-            DrawComparisonName(f);
     }
+    if (compare)
+        DrawComparisonName(f);
     return drawn;
 }
 

@@ -13,6 +13,8 @@ namespace lumorra {
 // the fitted one at one scale for x and z (OneScaleWindow). Raises Error for
 // a window of zero width or height.
 void ApplyView(Kernel& K, const PreparedRun& run, bool fitted);
+// The same for a window given (a view kept from another run).
+void ApplyWindow(Kernel& K, const WorldWindow& window);
 
 // The whole frame at simTime, in the world window K has (ApplyView): header,
 // the object at rest and in motion, the camera, and the mode's rays and

@@ -31,6 +31,10 @@ struct FrameDrawing {
     // The screen rows of the object's upper and lower edge.
     int ObjectTop() const { return ScreenY(S().CentreZ + P().ObjectLength / 2); }
     int ObjectBottom() const { return ScreenY(S().CentreZ - P().ObjectLength / 2); }
+    // Whether the frame is the finished picture: forward the photo moment
+    // (never with simultaneous emission), backward the emission of the last
+    // row's first point, exactly.
+    bool Finished() const;
     // Yellow, or brown for light from at or beyond the camera plane in a head-on flight.
     int RayColor(const RayPoint& p) const;
     // pixels grown by the view's scale.
@@ -46,7 +50,14 @@ struct FrameDrawing {
     // A light ray in its colour: thin and solid on the screen, dotted (dashed
     // from beyond the camera plane) in black and white, RayWidth() wide.
     // Leaves the pen solid and 1 pixel wide.
-    void Ray(QPoint from, QPoint to, int colour) const;
+    // A hidden ray (Hidden) is dark grey and dashed whatever its colour.
+    void Ray(QPoint from, QPoint to, int colour, bool hidden = false) const;
+    // Whether the object itself hides point k of row from the camera, asked
+    // only while the view shows visibility: false otherwise.
+    bool Hidden(int row, int k) const;
+    // A piece of the outline between two hidden points: dark grey, dashed, as
+    // wide as the outline. Leaves the pen solid and OutlineWidth() wide.
+    void HiddenOutline(QPoint from, QPoint to) const;
 };
 
 } // namespace lumorra

@@ -21,6 +21,7 @@ struct FrameView {
     // With other views on, the plan view's own part of the area: what it would
     // draw beyond is cleared, and the header written after it. Empty: the whole area.
     QRect planRect = {};
+    bool visibility = false;  // the rays and outline the object hides of itself dim and dashed
 };
 
 struct DrawnFrame {

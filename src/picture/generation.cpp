@@ -35,7 +35,7 @@ void DrawRowPhoto(const FrameDrawing& f, int row)
     const ParameterSet& p = f.P();
     for (int k = 1; k <= p.RayCount; ++k) {
         const RayPoint& q = f.Point(row, k);
-        f.Ray(f.Screen(q), LightHead(f, q), f.RayColor(q));
+        f.Ray(f.Screen(q), LightHead(f, q), f.RayColor(q), f.Hidden(row, k));
     }
     f.K.SetLineWidth(f.OutlineWidth());
     DrawRowContour(f, row);
@@ -51,8 +51,7 @@ void DrawRowPhoto(const FrameDrawing& f, int row)
 bool DrawGeneration(const FrameDrawing& f)
 {
     const ParameterSet& p = f.P();
-    // The photo is taken at time 0; a simultaneous run has none.
-    const bool finished = !p.Simultaneous && f.t == 0;
+    const bool finished = f.Finished();
     for (int r = 1; r <= p.RowCount; ++r) {
         DrawLightOnItsWay(f, r);
         if (finished)

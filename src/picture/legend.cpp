@@ -39,6 +39,11 @@ std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool comp
         if (!oneOutline)
             e.push_back({say("Kontur hinter der Kamera", "outline beyond the camera"), ColorRed, LineStyle::Solid, outline});
     }
+    if (look.visibility) {
+        e.push_back({say("verdeckte Strahlen", "hidden rays"), ColorDarkGray, print ? LineStyle::DashDotDot : LineStyle::Dash,
+                     rayWidth});
+        e.push_back({say("verdeckter Teil der Kontur", "hidden part of the outline"), ColorDarkGray, LineStyle::Dash, outline});
+    }
     if (compare)
         e.push_back({say("Kontur der anderen Rechnung", "outline of the other calculation"), ColorLightCyan, LineStyle::Dash,
                      print ? 3 : 1});
@@ -55,7 +60,10 @@ std::vector<LegendEntry> LegendEntries(Language language, bool headOn, bool comp
                      EmissionAsRing(print) ? LegendSample::Ring : LegendSample::Dot});
         line(say("Weltlinie der Kamera", "worldline of the camera"), DiagramCameraColour, DiagramLine::Camera);
         line(say("jetzige Zeit", "current time"), DiagramTimeColour, DiagramLine::Time);
-        line(say("Lichtkegel der Kamera", "light cone of the camera"), DiagramConeColour, DiagramLine::Cone);
+        // Beside the flight, the cone is a band over the object's z.
+        line(headOn ? say("Lichtkegel der Kamera", "light cone of the camera")
+                    : say("Lichtkegel der Kamera, nächstes bis fernstes z", "light cone of the camera, nearest to farthest z"),
+             DiagramConeColour, DiagramLine::Cone);
         // The film's marks differ by colour, and in one ink by the half of the strip they stand on.
         e.push_back({say("Film: angekommenes Licht", "film: light arrived"), ColorLightRed, LineStyle::Solid, 1,
                      print ? LegendSample::FilmInner : LegendSample::Line});

@@ -28,6 +28,8 @@ bool ApplyLookOption(const QString& name, PictureLook& look)
         look.blackWhite = true;
     else if (name == QLatin1String("projector"))
         look.projector = true;
+    else if (name == QLatin1String("visibility"))
+        look.visibility = true;
     else
         return false;
     return true;

@@ -10,6 +10,7 @@ namespace lumorra {
 struct PictureLook {
     bool blackWhite = false;  // ink on paper, on a one-bit surface
     bool projector = false;   // grown with the drawing area's height, rays at least 2 pixels, bright labels
+    bool visibility = false;  // what the object hides of itself drawn dim and dashed
 
     bool operator==(const PictureLook&) const = default;
 };
@@ -29,7 +30,7 @@ double PictureScale(bool projector, int areaHeight, double pixelRatio);
 // pixels grown by scale, rounded, never below 1; exactly pixels at scale 1.
 int ScaledPixels(int pixels, double scale);
 
-// A command-line switch of the look ("bw", "projector", without the dashes)
+// A command-line switch of the look ("bw", "projector", "visibility", without the dashes)
 // switched on in look; false for any other name. Both programs read these names.
 bool ApplyLookOption(const QString& name, PictureLook& look);
 

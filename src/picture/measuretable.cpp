@@ -3,6 +3,7 @@
 #include "picture/measuretable.h"
 
 #include "kernel/language.h"
+#include "model/measurementtexts.h"
 #include "kernel/stateguard.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ QStringList MeasurementLines(const std::vector<Measurement>& values, Language la
     QStringList labels, numbers;
     for (const Measurement& m : values) {
         labels << MeasurementLabel(m.name, language);
-        numbers << QString::number(m.value, 'f', 2);
+        numbers << MeasurementValueText(m, language);
         labelWidth = std::max(labelWidth, labels.last().size());
         valueWidth = std::max(valueWidth, numbers.last().size());
     }

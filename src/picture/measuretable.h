@@ -11,7 +11,7 @@
 namespace lumorra {
 
 // The table's lines in language: a title, then one line per value with its
-// label, the value with two decimals and its unit, in columns.
+// label, its value as MeasurementValueText shows it and its unit, in columns.
 QStringList MeasurementLines(const std::vector<Measurement>& values, Language language);
 
 // Where the picture puts the table: right-aligned just right of the plan

@@ -21,19 +21,20 @@ void TraceRow(const FrameDrawing& f, int row, DrawnFrame& drawn)
     for (int k = 1; k <= rays; ++k) {
         const RayPoint& q = f.Point(row, k);
         const int c = f.RayColor(q);
+        const bool hidden = f.Hidden(row, k);
         if (f.t > q.EmitTime) {
             // Light still on its way back: the traced part and a dot at its head.
             const double dt = f.t - q.EmitTime;
             const int qx = f.ScreenX(q.Position.X + dt * q.Direction.X);
             const int qy = f.ScreenY(q.Position.Z + dt * q.Direction.Z);
-            f.Ray(f.camera, QPoint(qx, qy), c);
+            f.Ray(f.camera, QPoint(qx, qy), c, hidden);
             f.K.SetFill(255, c, c);
             f.K.DrawEllipse(qx, qy, f.W(2), f.W(2));
         } else {
             if (firstReached == rays)
                 firstReached = k;
             lastReached = k;
-            f.Ray(f.camera, f.Screen(q), c);
+            f.Ray(f.camera, f.Screen(q), c, hidden);
         }
     }
 }
@@ -51,7 +52,12 @@ void DrawGrowingOutline(const FrameDrawing& f, const DrawnFrame& drawn)
         f.K.MoveTo(f.ScreenX(first.Position.X), f.ScreenY(first.Position.Z));
         for (int j = drawn.firstReached[r] + 1; j <= drawn.lastReached[r]; ++j) {
             const RayPoint& q = f.Point(r, j);
-            f.K.LineTo(f.ScreenX(q.Position.X), f.ScreenY(q.Position.Z), ColorLightRed);
+            if (f.Hidden(r, j - 1) && f.Hidden(r, j)) {
+                f.HiddenOutline(f.Screen(f.Point(r, j - 1)), f.Screen(q));
+                f.K.MoveTo(f.ScreenX(q.Position.X), f.ScreenY(q.Position.Z));
+            } else {
+                f.K.LineTo(f.ScreenX(q.Position.X), f.ScreenY(q.Position.Z), ColorLightRed);
+            }
         }
         if (r == 2 && drawn.firstReached[1] == 1) {
             const int frontX = f.ScreenX(f.Front());
@@ -70,8 +76,7 @@ bool DrawReconstruction(const FrameDrawing& f, DrawnFrame& drawn)
         TraceRow(f, r, drawn);
     DrawGrowingOutline(f, drawn);
 
-    // The end: the first point of the last row has been traced back, exactly.
-    const bool finished = f.t == f.Point(p.RowCount, 1).EmitTime;
+    const bool finished = f.Finished();
     if (finished) {
         DrawOutline(f);
         DrawPictureAxes(f);

@@ -262,7 +262,7 @@ void DrawAxes(Kernel& k, const Diagram& d, double planXStep)
     for (double t = std::ceil(m.WorldYBottom() / tStep) * tStep; t <= m.WorldYTop(); t += tStep) {
         const int y = d.T(t);
         k.DrawLine(axisLeft - d.tick, y, axisLeft, y, DiagramAxisColour);
-        k.TextAt(axisLeft - d.tick - 1, y, FormatReal(t, {1, 0}), d.labels);
+        k.WholeTextAt(axisLeft - d.tick - 1, y, FormatReal(t, {1, 0}), d.labels);
     }
     k.SetTextAlign(AlignH::Centre, AlignV::Top);
     // The plan view's step, or a coarser one when the common scale packs its labels too close.
@@ -271,7 +271,7 @@ void DrawAxes(Kernel& k, const Diagram& d, double planXStep)
         const int sx = d.X(x);
         k.DrawLine(sx, axisBottom, sx, axisBottom + d.tick, DiagramAxisColour);
         if (std::lround(x / xStep) % 2 == 0)
-            k.TextAt(sx, axisBottom + d.tick + 1, FormatReal(x, {1, 0}), d.labels);
+            k.WholeTextAt(sx, axisBottom + d.tick + 1, FormatReal(x, {1, 0}), d.labels);
     }
 }
 
@@ -291,7 +291,10 @@ void DrawTitles(Kernel& k, const Diagram& d, Language language)
              d.labels);
 }
 
-// The camera's past light cone on the flight line: what it sees at the photograph.
+// The camera's past light cone: what it sees at the photograph. Head-on, on
+// the flight line; in a pass flight the object's lines lie from its nearest
+// to its farthest z beside the camera, and the cone's cuts with those two
+// bound the band of events the camera sees.
 void DrawLightCone(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
 {
     const LineLook cone = DiagramLook(DiagramLine::Cone, d.print);
@@ -302,13 +305,13 @@ void DrawLightCone(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
         d.Line(0, 0, -bottom, bottom, DiagramConeColour, cone.width);
     } else {
         // Its lines are as wide as the diagram's thin ones.
-        d.ConeBeside(f.scene.CentreZ, DiagramConeColour);
+        d.ConeBeside(f.scene.CentreZ - f.p.ObjectLength / 2, DiagramConeColour);
+        d.ConeBeside(f.scene.CentreZ + f.p.ObjectLength / 2, DiagramConeColour);
     }
     k.SetLineStyle(LineStyle::Solid);
 }
 
-// The camera's worldline, the object's rows (the other calculation's dashed),
-// and the current time.
+// The camera's worldline, the object's rows, and the current time.
 void DrawWorldlines(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
 {
     const LineLook camera = DiagramLook(DiagramLine::Camera, d.print);
@@ -317,12 +320,6 @@ void DrawWorldlines(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
     k.SetLineStyle(LineStyle::Solid);
     for (int r = 1; r <= f.p.RowCount; ++r)
         d.Worldline(f, (r - 1) * f.scene.RowSpacing, DiagramObjectColour);
-    if (f.other) {
-        k.SetLineStyle(LineStyle::Dash);
-        for (int r = 1; r <= f.p.RowCount; ++r)
-            d.Worldline(f, (r - 1) * f.otherRowSpacing, DiagramCompareColour);
-        k.SetLineStyle(LineStyle::Solid);
-    }
 
     const LineLook now = DiagramLook(DiagramLine::Time, d.print);
     k.SetLineStyle(now.style);
@@ -330,14 +327,17 @@ void DrawWorldlines(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
     k.SetLineStyle(LineStyle::Solid);
 }
 
-// The other calculation's events: rings, under the light and the real
-// events, which often sit on the same spot (head-on the classical front
-// row's events are the relativistic ones).
-void DrawOtherEvents(Kernel& k, const Diagram& d, const SpaceTimeFrame& f)
+// The other calculation's rows, dashed, and its events, rings: first, beneath
+// everything of the run's own (axes, cone, worldlines, light and events),
+// which often lie on the same spot (head-on the classical front row's events
+// are the relativistic ones).
+void DrawOther(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
 {
     if (!f.other)
         return;
     k.SetLineStyle(LineStyle::Dash);
+    for (int r = 1; r <= f.p.RowCount; ++r)
+        d.Worldline(f, (r - 1) * f.otherRowSpacing, DiagramCompareColour);
     k.SetFill(0, ColorBlack, DiagramCompareColour);
     for (int r = 1; r <= f.p.RowCount; ++r)
         for (int i = 1; i <= f.p.RayCount; ++i) {
@@ -392,11 +392,11 @@ void DrawSpaceTime(Kernel& k, const SplitLayout& layout, const SpaceTimeFrame& f
     ClearPanel(k, layout.panel);
     k.SetWorldMap(layout.diagram);
     Diagram d(k, layout, f);
+    DrawOther(k, d, f);
     DrawAxes(k, d, layout.xStep);
     DrawTitles(k, d, f.language);
     DrawLightCone(k, d, f);
     DrawWorldlines(k, d, f);
-    DrawOtherEvents(k, d, f);
     DrawLight(k, d, f);
     DrawPhotograph(k, d, f.language);
 }

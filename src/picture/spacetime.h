@@ -5,7 +5,7 @@
 // camera's worldline and the photograph's moment on it, the worldlines of the
 // object's rows, each ray's emission event and its light path to the camera
 // as far as the light has got, the current time, and the camera's past light
-// cone.
+// cone (in a pass flight the band of it over the object's z).
 //
 // Everything here takes plain data (the parameter set, the scene, the
 // timeline, a time) and draws through a Kernel; nothing reads the simulation.

@@ -16,17 +16,22 @@ struct Column {
 };
 
 // The column with the table and the key as chosen, in a body of height
-// rows from top at right edge areaWidth; empty when it does not fit.
+// rows from top at right edge areaWidth; the camera picture takes the rows
+// they leave, and is as wide as the column may be. Empty when it does not fit.
 std::optional<Column> FitColumn(const ViewNeeds& n, bool table, bool legend, int areaWidth, int top, int height)
 {
     const int widest = int(areaWidth * ColumnShare);
     if ((table && n.table.width() > widest) || (legend && n.legendNarrowest > widest))
         return std::nullopt;
     Column c;
-    const int cameraSide = n.cameraPicture ? std::min(widest, height / 3) : 0;
-    c.width = std::max({table ? n.table.width() : 0, legend ? std::min(n.legend.width(), widest) : 0, cameraSide});
+    c.width = n.cameraPicture ? widest
+                              : std::max(table ? n.table.width() : 0, legend ? std::min(n.legend.width(), widest) : 0);
     if (c.width <= 0)
         return c;
+    const int tableRows = table ? n.table.height() + n.gap : 0, legendRows = legend ? n.legend.height() + n.gap : 0;
+    const int cameraRows = n.cameraPicture ? height - tableRows - legendRows : 0;
+    if (n.cameraPicture ? cameraRows < n.cameraLeast : tableRows + legendRows - n.gap > height)
+        return std::nullopt;
     const int left = areaWidth - c.width;
     int y = top;
     const auto take = [&](int h) {
@@ -35,13 +40,11 @@ std::optional<Column> FitColumn(const ViewNeeds& n, bool table, bool legend, int
         return r;
     };
     if (n.cameraPicture)
-        c.camera = take(std::min(c.width, height / 3));
+        c.camera = take(cameraRows);
     if (table)
         c.table = take(n.table.height());
     if (legend)
         c.legend = take(n.legend.height());
-    if (y - n.gap > top + height)
-        return std::nullopt;
     return c;
 }
 

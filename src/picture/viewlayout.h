@@ -19,7 +19,8 @@ struct ViewNeeds {
     int headerRows = 4;
     bool spaceTime = false;      // the diagram and the film strip
     bool passBy = false;         // the film strip lies below the plan view, else beside it
-    bool cameraPicture = false;
+    bool cameraPicture = false;  // takes the column's rows the table and the key leave
+    int cameraLeast = 180;       // the camera picture's least height, else it folds away too
     QSize table;                 // the table as drawn; empty: off
     QSize legend;                // the key in one column; empty: off
     int legendNarrowest = 0;     // the key's width with its names cut as short as they may be

@@ -12,6 +12,10 @@ bool ApplyViewOption(const QString& name, ExtraViews& views)
         views.measure = true;
     else if (name == QLatin1String("legend"))
         views.legend = true;
+    else if (name == QLatin1String("camera"))
+        views.camera = true;
+    else if (name == QLatin1String("doppler"))
+        views.doppler = true;
     else
         return false;
     return true;

@@ -12,12 +12,15 @@ struct ExtraViews {
     bool spaceTime = false;
     bool measure = false;
     bool legend = false;
+    bool camera = false;    // the camera picture: what the camera photographs, in three dimensions
+    bool doppler = false;   // the camera picture in Doppler colours and brightness
 
-    bool Any() const { return spaceTime || measure || legend; }
+    bool Any() const { return spaceTime || measure || legend || camera; }
     bool operator==(const ExtraViews&) const = default;
 };
 
-// A command-line switch of a view ("spacetime", "measure", "legend", without
+// A command-line switch of a view ("spacetime", "measure", "legend",
+// "camera", "doppler", without
 // the dashes) switched on in views; false for any other name. Both programs
 // read these names.
 bool ApplyViewOption(const QString& name, ExtraViews& views);

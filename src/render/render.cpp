@@ -10,6 +10,9 @@
 #include "kernel/kernel.h"
 #include "kernel/parse.h"
 #include "model/measurements.h"
+#include "model/picturerotation.h"
+#include "model/preparedrun.h"
+#include "render/cameratablefile.h"
 #include "model/scene.h"
 
 #include <QElapsedTimer>
@@ -83,11 +86,13 @@ QList<CommandOption> SplitRenderCommandLine(const QStringList& args)
             args,
             {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("only-last"), QStringLiteral("compare"),
              QStringLiteral("fit"), QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend"),
-             QStringLiteral("bw"), QStringLiteral("projector")},
+             QStringLiteral("camera"), QStringLiteral("doppler"), QStringLiteral("bw"), QStringLiteral("projector"),
+             QStringLiteral("visibility")},
             {QStringLiteral("out"), QStringLiteral("table"), QStringLiteral("lang"), QStringLiteral("size"),
              QStringLiteral("preset"),
              QStringLiteral("format"), QStringLiteral("animation"), QStringLiteral("loop"), QStringLiteral("hold-ms"),
-             QStringLiteral("frame-ms"), QStringLiteral("chroma"), QStringLiteral("measurements")});
+             QStringLiteral("frame-ms"), QStringLiteral("chroma"), QStringLiteral("measurements"),
+             QStringLiteral("camera-table")});
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
@@ -156,7 +161,7 @@ bool ApplyAnimationOption(const QString& name, const QString& value, RenderOptio
 }
 
 // The output options that take a value: --preset, --out, --table,
-// --measurements, --size and --format (the last one SplitCommandLine leaves).
+// --measurements, --camera-table, --size and --format (the last one SplitCommandLine leaves).
 void ApplyOutputOption(const QString& name, const QString& value, RenderOptions& o)
 {
     if (name == QLatin1String("preset")) {
@@ -170,6 +175,8 @@ void ApplyOutputOption(const QString& name, const QString& value, RenderOptions&
         o.tableFile = value;
     } else if (name == QLatin1String("measurements")) {
         o.measurementsFile = value;
+    } else if (name == QLatin1String("camera-table")) {
+        o.cameraTableFile = value;
     } else if (name == QLatin1String("size")) {
         ParseSize(value, o.width, o.height);
     } else {
@@ -223,15 +230,12 @@ ParameterSet CheckedParameters(const DialogueAnswers& answers, Language language
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
+    // The check above refuses a backward run that never ends; a run of more
+    // than 2^53 frames would not finish either.
     const SceneGeometry scene = DeriveScene(p, language);
-    if (!TimelineOf(p, scene).FrameCount()) {
-        if (scene.TimeStep == 0)
-            Refuse(QStringLiteral("--position %1: the time step is 0 (the front is at x = -200 at the photo), "
-                                  "so a backward run never ends")
-                       .arg(answers.PositionAnswer));
+    if (!TimelineOf(p, scene).FrameCount())
         Refuse(QStringLiteral("the run would take more than 2^53 frames (time step %1): it never ends")
                    .arg(scene.TimeStep));
-    }
     return p;
 }
 
@@ -268,11 +272,16 @@ QString RenderUsage(const QList<Preset>& presets)
                "  --spacetime            the space-time diagram below the plan view\n"
                "  --measure              a table of the picture's measurements\n"
                "  --legend               a key to the lines of the picture\n"
+               "  --camera               the camera picture: what the camera photographs, in\n"
+               "                         three dimensions (the right third of the area)\n"
+               "  --doppler              the camera picture in Doppler colours and brightness\n"
                "  --bw                   black and white for printing: black on white, the\n"
                "                         rays dotted, the outline thick and solid\n"
                "  --projector            for a projector: lines, dots and letters grow with\n"
                "                         the height (1080 rows as on the screen), rays at\n"
                "                         least 2 pixels wide, light grey axis labels\n"
+               "  --visibility           what the object hides of itself: hidden rays dim\n"
+               "                         and dashed, the outline's hidden part dashed\n"
                "\n"
                "The whole run as one animation (frames are then written only when --out,\n"
                "--format or --only-last ask for them too):\n"
@@ -288,6 +297,9 @@ QString RenderUsage(const QList<Preset>& presets)
                "                         thin yellow rays; 4:4:4 keeps them exactly   [420]\n"
                "  --table FILE.csv       also write the light-ray table\n"
                "  --measurements FILE.csv  also write the finished picture's measurements\n"
+               "  --camera-table FILE.csv  also write the object's corners at the photograph:\n"
+               "                         emission events, visibility, Doppler factor and,\n"
+               "                         with --camera, each corner's pixel u,v\n"
                "                         (name,value: lengths in world units, times in\n"
                "                         world units / c, angles in degrees)\n"
                "  --preset NAME          start from a preset (its name in either language);\n"
@@ -298,8 +310,8 @@ QString RenderUsage(const QList<Preset>& presets)
                "Frames are written as DIR/frame-0001.png, frame-0002.png, ...; the last one is\n"
                "the finished picture. A run with simultaneous emission stops after the frame\n"
                "at the moment of the photograph.\n"
-               "Every parameter set that the window runs is rendered, except one that never\n"
-               "ends: a backward run whose time step is 0 (position -200).\n"
+               "Every parameter set that the window runs is rendered, and the same sets are\n"
+               "refused (a speed of 0 or below, fewer than 1 picture, ...).\n"
                "Exit status: 0 done, 1 a file could not be written, 2 bad option or parameters,\n"
                "130 interrupted (no partial animation file is left).\n"
                "\n")
@@ -374,18 +386,31 @@ QStringList Summary(const RenderOptions& o, const ExportTargets& targets, const 
     return summary;
 }
 
-// The parameter set of the options, with the preset's fitted view and the
-// note on the rays.
+// The parameter set of the options, with the preset's fitted view and
+// visibility, and the note on the rays.
 ParameterSet PrepareRender(RenderOptions& o, const QList<Preset>& presets, std::FILE* err)
 {
     const DialogueAnswers answers = RenderAnswers(o, presets);
     // A demonstration that needs the fitted view brings it along.
     if (!o.preset.isEmpty() && PresetOption(presets, o.preset).fitView)
         o.fit = true;
+    if (!o.preset.isEmpty() && PresetOption(presets, o.preset).visibility)
+        o.look.visibility = true;
     const ParameterSet p = CheckedParameters(answers, o.language);
     if (const QString note = RaysNote(answers); !note.isEmpty())
         std::fprintf(err, "lumorra-render: %s\n", note.toLocal8Bit().constData());
     return p;
+}
+
+// The finished picture's measurements, with the turn read from the camera
+// picture when it is shown.
+std::vector<Measurement> RenderMeasurements(const ParameterSet& p, const RenderOptions& o)
+{
+    std::vector<Measurement> values = MeasurePicture(p, DeriveScene(p, o.language));
+    if (o.views.camera)
+        if (const std::optional<Measurement> turn = PictureRotation(RequireRun(p, o.language)))
+            values.push_back(*turn);
+    return values;
 }
 
 // Renders the run; false when stopped. progressShown tells whether a
@@ -411,7 +436,9 @@ bool Render(const RenderOptions& o, const ParameterSet& p, std::FILE* out, std::
         return false;
     // The measurements of the finished picture, once the run is through.
     if (!o.measurementsFile.isEmpty())
-        WriteFileAtomically(o.measurementsFile, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, o.language))).toUtf8());
+        WriteFileAtomically(o.measurementsFile, MeasurementsCsv(RenderMeasurements(p, o)).toUtf8());
+    if (!o.cameraTableFile.isEmpty())
+        WriteFileAtomically(o.cameraTableFile, CameraTableText(p, o).toUtf8());
     for (const QString& line : Summary(o, targets, r))
         std::fprintf(out, "%s\n", line.toLocal8Bit().constData());
     std::fflush(out);

@@ -30,10 +30,11 @@ struct RenderOptions {
     bool onlyLast = false;
     QString tableFile;                // empty: no light-ray table
     QString measurementsFile;         // empty: no measurements
+    QString cameraTableFile;          // empty: no table of the corners in the camera picture
     bool compare = false;             // the other calculation's outline on the finished picture
     bool fit = false;                 // the world window widened to fit the whole run
     ExtraViews views;                 // diagram, measurements, legend
-    PictureLook look;                 // black and white, projector
+    PictureLook look;                 // black and white, projector, visibility
     // The whole run as one animation file (.gif, .mp4, .webm); empty: none.
     QString animation;
     int frameMs = 0;                  // 0: DefaultFrameMs
@@ -60,9 +61,7 @@ QList<Preset> RenderPresets();
 // unknown preset, listing the presets.
 DialogueAnswers RenderAnswers(const RenderOptions& options, const QList<Preset>& presets = {});
 // The parameter set of those answers, read and checked as the window reads
-// and checks it; raises UsageError with one line naming the option. A set that
-// never ends (backward with time step 0) is refused here too: the window runs
-// it for ever, but a renderer would never finish.
+// and checks it; raises UsageError with one line naming the option.
 ParameterSet RenderParameters(const RenderOptions& options, const QList<Preset>& presets = {});
 
 // The whole program: options, rendering, files, progress and summary. Returns

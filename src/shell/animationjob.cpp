@@ -1,5 +1,7 @@
 #include "shell/animationjob.h"
 
+#include "shell/titlewidth.h"
+
 #include <QFileInfo>
 #include <QProgressDialog>
 
@@ -10,7 +12,7 @@ AnimationJob::AnimationJob(const ParameterSet& p, Language language, QSize area,
 {
     dialog_ = new QProgressDialog(parent);
     dialog_->setObjectName(QStringLiteral("AnimationProgress"));
-    dialog_->setWindowTitle(Say(language, "Animation speichern", "Save animation"));
+    SetWholeTitle(*dialog_, Say(language, "Animation speichern", "Save animation"));
     dialog_->setLabelText(Say(language, "%1 wird geschrieben ...", "Writing %1 ...").arg(QFileInfo(path).fileName()));
     dialog_->setCancelButtonText(Say(language, "Abbrechen", "Cancel"));
     // Not modal: the run on screen and its window stay in use meanwhile.

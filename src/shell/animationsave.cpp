@@ -5,6 +5,7 @@
 #include "shell/animationjob.h"
 #include "shell/savefolders.h"
 #include "shell/surface.h"
+#include "shell/titlewidth.h"
 #include "simulation/simulation.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@ QString AnimationFileChosen(QWidget* parent, const QString& proposal, Language l
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("AnimationDialog"));
+    SetWholeTitle(dialog, Say(language, "Animation speichern", "Save animation"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters{Say(language, "GIF-Animation (*.gif)", "GIF animation (*.gif)"),
@@ -70,7 +72,7 @@ std::optional<QSize> AnimationSizeChosen(QWidget* parent, QSize area, int& choic
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("AnimationSizeDialog"));
-    dialog.setWindowTitle(Say(language, "Animation speichern", "Save animation"));
+    SetWholeTitle(dialog, Say(language, "Animation speichern", "Save animation"));
     auto* sizes = new QComboBox(&dialog);
     sizes->setObjectName(QStringLiteral("animationSizeCombo"));
     const QList<QSize> offered = OfferedSizes(area);
@@ -181,7 +183,7 @@ void AnimationExport::StartJob(QSize size, const QString& chosen, bool proposalT
     options.compare = sim_->CompareOutline();
     options.fit = sim_->FitView();
     options.views = sim_->Views();
-    options.look = {k_.ColorMode() == 0, sim_->Projector()};
+    options.look = {k_.ColorMode() == 0, sim_->Projector(), sim_->Visibility()};
     job_.reset();
     job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), language, size, chosen, options, window_);
     connect(job_.get(), &AnimationJob::ended, this,

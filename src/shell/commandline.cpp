@@ -20,7 +20,8 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
         SplitCommandLine(args,
                          {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("start"),
                           QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend"),
-                          QStringLiteral("bw"), QStringLiteral("projector")},
+                          QStringLiteral("camera"), QStringLiteral("doppler"), QStringLiteral("bw"),
+                          QStringLiteral("projector"), QStringLiteral("visibility")},
                          {QStringLiteral("lang"), QStringLiteral("preset")});
     for (const auto& [name, value] : options) {
         if (name == QLatin1String("help"))
@@ -48,6 +49,9 @@ DialogueAnswers LaunchAnswers(LaunchOptions& o, const QList<Preset>& presets)
 {
     // A demonstration that needs the fitted view brings it along.
     o.fitView = !o.preset.isEmpty() && PresetOption(presets, o.preset).fitView;
+    // And one that marks what is hidden, its marks.
+    if (!o.preset.isEmpty() && PresetOption(presets, o.preset).visibility)
+        o.look.visibility = true;
     const DialogueAnswers* preset = o.preset.isEmpty() ? nullptr : &PresetOption(presets, o.preset).answers;
     const DialogueAnswers a = CommandLineAnswers(o.answers, preset, o.language);
     // A set that cannot run is refused here, before any window: also when it
@@ -79,10 +83,16 @@ QString LaunchUsage(const QList<Preset>& presets)
                             "  --spacetime            the space-time diagram below the plan view\n"
                             "  --measure              a table of the picture's measurements\n"
                             "  --legend               a key to the lines of the picture\n"
+                            "  --camera               the camera picture (\"Kamerabild\"): what the camera\n"
+                            "                         photographs, in three dimensions\n"
+                            "  --doppler              the camera picture in Doppler colours\n"
+                            "                         (\"Dopplerfarben\")\n"
                             "  --bw                   start in black and white (\"schwarzweiß\"), for\n"
                             "                         printing: black on white, the rays dotted\n"
                             "  --projector            start with \"Projektor\" on: lines and letters grow\n"
                             "                         with the window's height, bright axis labels\n"
+                            "  --visibility           start with \"Sichtbarkeit\" on: what the object\n"
+                            "                         hides of itself dim and dashed\n"
                             "  --help                 show this text\n"
                             "  --version              show the version\n"
                             "\n")

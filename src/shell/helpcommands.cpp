@@ -1,7 +1,7 @@
 #include "shell/helpcommands.h"
 
 #include "dialogue/dialogue.h"
-#include "dialogue/language.h"
+#include "dialogue/languagechoice.h"
 #include "kernel/error.h"
 #include "kernel/kernel.h"
 #include "kernel/language.h"
@@ -26,12 +26,12 @@ HelpCommands::HelpCommands(const Kernel& kernel, RunLoop& loop, CommandGuard& gu
 void HelpCommands::ShowKeyHelp()
 {
     guard_.Run([this] {
-        // The information file of the chosen language, as the language prompt shows it.
+        // The help of the chosen language; the information file stays the start page's.
         const Language language = k_.Language() == Language::English ? Language::English : Language::German;
-        const QString name = InfoFileFor(language);
+        const QString name = HelpFileFor(language);
         const QString path = LocateTextFile(name);
         if (path.isEmpty())
-            throw Error(Say(language, "Die Tastenhilfe %1 ist nicht zu finden.", "The key help %1 cannot be found.")
+            throw Error(Say(language, "Die Hilfe %1 ist nicht zu finden.", "The help %1 cannot be found.")
                             .arg(name)
                             .toStdString());
         const QStringList lines = ReadTextLines(path);

@@ -1,7 +1,6 @@
 #pragma once
-// "Hilfe": the key help (F1), which shows the information text of the chosen
-// language beside the window at any time, also while a run goes on; and the
-// about box.
+// "Hilfe": the help (F1), which shows the help text of the chosen language
+// beside the window at any time, also while a run goes on; and the about box.
 
 #include <QObject>
 

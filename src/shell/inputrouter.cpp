@@ -74,6 +74,8 @@ void InputRouter::KeyDown(int qtKey)
 {
     pages_.Hide();
     status_.HideMessage();
+    // A long text page moves; the key is queued as before.
+    pages_.ScrollKey(qtKey);
     // The time controls: these keys move through the run and are not queued.
     if (controls_.TimeKey(qtKey))
         return;

@@ -1,12 +1,16 @@
 #include "shell/keyhelp.h"
 
 #include "kernel/language.h"
+#include "shell/titlewidth.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lumorra {
 
@@ -29,20 +33,23 @@ KeyHelp::KeyHelp(QWidget* parent) : QDialog(parent)
 
 void KeyHelp::Show(const QStringList& lines, Language language)
 {
-    setWindowTitle(Say(language, "Lumorra: Tastenhilfe", "Lumorra: key help"));
+    SetWholeTitle(*this, Say(language, "Lumorra: Tastenhilfe", "Lumorra: key help"));
     buttons_->button(QDialogButtonBox::Close)->setText(Say(language, "Schließen", "Close"));
     const QString text = lines.join(QLatin1Char('\n'));
     if (text_->toPlainText() != text)
         text_->setPlainText(text);
-    // Wide enough for the longest line, as high as the screen allows.
+    // Wide enough for the longest line, as high as the screen allows; the
+    // text scrolls where the screen is smaller.
     const QFontMetrics metrics(text_->font());
     int widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(line));
     const int width = widest + 2 * metrics.averageCharWidth() + 40;
     const int height = int(lines.size() + 2) * metrics.lineSpacing() + buttons_->sizeHint().height() + 40;
+    const QWidget* over = parentWidget() != nullptr ? parentWidget() : this;
+    const QRect room = over->screen()->availableGeometry();
     if (!isVisible())
-        resize(std::min(width, 1200), std::min(height, 900));
+        resize(std::min({width, 1200, room.width() * 9 / 10}), std::min({height, room.height() * 9 / 10}));
     show();
     raise();
     activateWindow();

@@ -1,7 +1,7 @@
 #pragma once
-// The key help: the information text of the chosen language in a window of
-// its own beside the main window. It stays open while the run goes on and
-// leaves the picture as it is.
+// The help: the help text of the chosen language in a window of its own
+// beside the main window, no larger than the screen (the text scrolls). It
+// stays open while the run goes on and leaves the picture as it is.
 
 #include "kernel/language.h"
 

@@ -164,6 +164,7 @@ void MainWindow::ConnectControllers()
     connect(runCommands_, &RunCommands::pictureChanged, this, &MainWindow::ShowPicture);
     connect(runCommands_, &RunCommands::runChanged, this, &MainWindow::UpdateRunControls);
     connect(runCommands_, &RunCommands::fitViewWanted, this, &MainWindow::SwitchOnFittedView);
+    connect(runCommands_, &RunCommands::visibilityWanted, this, &MainWindow::SwitchOnVisibility);
     connect(viewCommands_, &ViewCommands::pictureChanged, this, &MainWindow::ShowPicture);
     connect(input_, &InputRouter::pictureChanged, this, &MainWindow::ShowPicture);
     connect(toolBar_, &RunToolBar::runKey, input_, &InputRouter::RunKey);
@@ -209,6 +210,7 @@ void MainWindow::ConnectPictureMenu()
         connect(actions_->Action(view), &QAction::triggered, this,
                 [this] { viewCommands_->SetViews(actions_->CheckedViews()); });
     connect(actions_->Action(Item::Projector), &QAction::triggered, viewCommands_, &ViewCommands::SetProjector);
+    connect(actions_->Action(Item::Visibility), &QAction::triggered, viewCommands_, &ViewCommands::SetVisibility);
 }
 
 void MainWindow::ConnectHelpMenu()
@@ -310,7 +312,7 @@ void MainWindow::UpdateEmptyHint()
 {
     // Before the first run (and after a start that was refused), while
     // nothing else stands on the surface; the questions and the pages come first.
-    const bool shown = sim_ != nullptr && k_.Language() != Language::Unchosen && loop_.StepEnabled && !sim_->RunShown()
+    const bool shown = sim_ != nullptr && k_.Language() != Language::Unchosen && loop_.StepEnabled() && !sim_->RunShown()
                        && !pages_->TextPages().TextPageShown && !pages_->Shown()
                        && emptyHint_->Blank(surface_->ShownImage());
     emptyHint_->Place(shown, QRect(0, 0, clientArea_->width(), std::max(0, clientArea_->height() - StatusBarRows)));
@@ -347,6 +349,8 @@ void MainWindow::LayOut()
     // drawn when the window is shown, with the colours in place.
     if (created_ && pages_->Shown())
         ShowInformation();
+    if (created_)
+        pages_->Layout();
     // A shown run keeps its picture: its scene is mapped onto the new area.
     // Once for a burst of resizes, as a window manager sends while dragging.
     if (created_ && sim_ && !mappingPending_) {
@@ -430,8 +434,18 @@ void MainWindow::SetLook(const PictureLook& look)
     if (look.blackWhite != (k_.ColorMode() == 0))
         pictureCommands_->ToggleColour();
     actions_->Action(Item::Projector)->setChecked(look.projector);
-    if (sim_)
+    actions_->Action(Item::Visibility)->setChecked(look.visibility);
+    if (sim_) {
         sim_->SetProjector(look.projector);
+        sim_->SetVisibility(look.visibility);
+    }
+}
+
+void MainWindow::SwitchOnVisibility()
+{
+    QAction* visibility = actions_->Action(Item::Visibility);
+    if (!visibility->isChecked())
+        visibility->trigger();
 }
 
 void MainWindow::SwitchOnFittedView()

@@ -11,6 +11,7 @@
 // Its widgets and actions are its own; tests find them by object name
 // (findChild) and drive the window through events and action triggers.
 
+#include "dialogue/textfileviewer.h"
 #include "kernel/kernel.h"
 #include "shell/commandguard.h"
 #include "shell/loopdisplay.h"
@@ -47,7 +48,7 @@ class ViewCommands;
 class WindowActions;
 class WindowPlacement;
 
-class MainWindow : public QMainWindow, public KernelHost, private SurfaceArea, private LoopDisplay {
+class MainWindow : public QMainWindow, public KernelHost, public TextFileViewer, private SurfaceArea, private LoopDisplay {
     Q_OBJECT
 public:
     // The window's creation: measures the screen, attaches the kernel to the
@@ -81,12 +82,14 @@ public:
     void HideInformation();
     // The views beyond the plan view, as the command line asks for them.
     void SetViews(const ExtraViews& views);
-    // Black and white (the "farbig" toggle) and the projector, as the command
-    // line asks for them.
+    // Black and white (the "farbig" toggle), the projector and "Sichtbarkeit",
+    // as the command line asks for them.
     void SetLook(const PictureLook& look);
     // "Ansicht anpassen" on, as a demonstration that needs it asks.
     void SwitchOnFittedView();
-    void ShowTextFile(const QString& fileName, int fontSize);
+    // "Sichtbarkeit" on, as a demonstration that marks what is hidden asks.
+    void SwitchOnVisibility();
+    void ShowTextFile(const QString& fileName, int fontSize) override;
     // A run started from outside the menus: the pages give way to it. True
     // when a text page stood over the picture.
     bool ClearPagesForRun();

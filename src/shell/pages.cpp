@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 namespace lumorra {
@@ -118,26 +119,52 @@ void ShowTextFile(Kernel& k, TextPageState& state, const QString& fileName, int 
     const QString path = LocateTextFile(fileName);
     if (path.isEmpty() || k.Surface() == nullptr)
         return;
+    const QStringList lines = ReadTextLines(path);
     state.SavedInfoText = k.Program().InfoText;
     k.Program().InfoText.clear();
+    state.Lines = lines;
+    state.FontSize = fontSize;
+    state.Cursor = QPoint(k.Text().CursorX(), k.Text().CursorY());
+    state.FirstLine = 0;
+    DrawTextPage(k, state);
+    state.TextPageShown = true;
+}
 
+void DrawTextPage(Kernel& k, TextPageState& state)
+{
+    if (k.Surface() == nullptr)
+        return;
     const int pointSize = k.Surface()->font.size;
-    const QStringList lines = ReadTextLines(path);
-
+    const QString fontName = k.Surface()->font.name;
     k.SetFill(255, ColorWhite, ColorWhite);
     k.FillBar(0, 0, k.ScreenWidth(), k.ScreenHeight());
-    const QString fontName = k.Surface()->font.name;
     k.Surface()->font.name = QStringLiteral("Courier");
     k.SetTextAlign(AlignH::Left, AlignV::Bottom);
-    k.SetFontSize(fontSize);
+    k.SetFontSize(state.FontSize);
+    // The lines below the empty first one that end on the drawing area.
+    state.RowsShown = std::max(1, (k.ScreenHeight() - state.Cursor.y()) / std::max(1, k.CharHeight()));
+    state.FirstLine = std::clamp(state.FirstLine, 0, std::max(0, int(state.Lines.size()) - state.RowsShown));
+    k.SetTextCursor(state.Cursor.x(), state.Cursor.y());
     k.WriteTextLine(QString());  // the page begins one line below the text cursor
-    for (const QString& line : lines)
-        k.WriteTextLine(line);
+    const int end = std::min(int(state.Lines.size()), state.FirstLine + state.RowsShown + 1);
+    for (int i = state.FirstLine; i < end; ++i)
+        k.WriteTextLine(state.Lines[i]);
 
-    // Straight on the font: CharWidth and CharHeight stay those of the page.
+    // The window's font and its character cell come back, so the pictures
+    // after the page keep the line spacing they are drawn with when no page
+    // was shown (started with a language, or off-screen).
     k.Surface()->font.name = fontName;
-    k.Surface()->font.size = pointSize;
-    state.TextPageShown = true;
+    k.SetFontSize(pointSize);
+}
+
+bool ScrollTextPage(Kernel& k, TextPageState& state, int firstLine)
+{
+    if (!state.TextPageShown)
+        return false;
+    const int before = state.FirstLine;
+    state.FirstLine = firstLine;
+    DrawTextPage(k, state);
+    return state.FirstLine != before;
 }
 
 bool DismissTextPage(Kernel& k, TextPageState& state)
@@ -146,6 +173,7 @@ bool DismissTextPage(Kernel& k, TextPageState& state)
         return false;
     k.ClearGraphics();
     state.TextPageShown = false;
+    state.Lines.clear();
     k.Program().InfoText = state.SavedInfoText;
     return true;
 }

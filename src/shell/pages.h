@@ -40,9 +40,16 @@ QStringList ReadTextLines(const QString& path);
 
 // Writes the file's lines over the whole drawing area (white, black text in
 // Courier of fontSize points), parks InfoText and sets TextPageShown. Does
-// nothing for a file that cannot be found. CharWidth and CharHeight keep the
-// values measured for the page's font.
+// nothing for a file that cannot be found. The surface's font and the
+// character cell (CharWidth, CharHeight) are as before afterwards.
 void ShowTextFile(Kernel& k, TextPageState& state, const QString& fileName, int fontSize);
+
+// Draws the page's lines from FirstLine on (kept where the rest of the page
+// fills the drawing area), as many as fit (RowsShown) and the one cut below.
+void DrawTextPage(Kernel& k, TextPageState& state);
+
+// The shown page drawn again from firstLine; false when nothing moved.
+bool ScrollTextPage(Kernel& k, TextPageState& state, int firstLine);
 
 // Clears a shown text page and brings InfoText back; false when none is shown.
 bool DismissTextPage(Kernel& k, TextPageState& state);

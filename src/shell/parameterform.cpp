@@ -2,10 +2,12 @@
 
 #include "dialogue/presets.h"
 #include "kernel/error.h"
+#include "model/parameterset.h"
 #include "model/problems.h"
 #include "model/questions.h"
 #include "model/texts.h"
 #include "shell/problemline.h"
+#include "shell/titlewidth.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -68,7 +70,7 @@ ParameterForm::ParameterForm(const Simulation& sim, const DialogueAnswers& answe
       userFile_(userPresets)
 {
     setObjectName(QStringLiteral("ParameterForm"));
-    setWindowTitle(Say("Parameter", "Parameters"));
+    SetWholeTitle(*this, Say("Parameter", "Parameters"));
     setModal(true);
 
     const PresetList loaded = LoadPresets(builtInFile_, userFile_, language_);
@@ -272,6 +274,12 @@ QLineEdit* ParameterForm::AddNumberRow(QGridLayout* grid, int row, Question ques
         grid->addWidget(edit, row, 1);
     }
     grid->addWidget(problem, row + 1, 1);
+    if (question == Question::RayCount) {
+        // In the problem's row, which it leaves empty: a note, not in red.
+        raysNote_ = new ProblemLine(this, QStringLiteral("raysNote"));
+        raysNote_->setPalette(palette());
+        grid->addWidget(raysNote_, row + 1, 1);
+    }
     connect(edit, &QLineEdit::textChanged, this, &ParameterForm::Revalidate);
     return edit;
 }
@@ -285,6 +293,8 @@ QSlider* ParameterForm::MakeVelocitySlider(const QString& name)
     slider->setPageStep(10);
     slider->setAccessibleName(name);
     connect(slider, &QSlider::valueChanged, this, &ParameterForm::SliderMoved);
+    // Let go: the picture fits its view again.
+    connect(slider, &QSlider::sliderReleased, this, [this, slider] { SliderMoved(slider->value()); });
     return slider;
 }
 
@@ -340,6 +350,11 @@ void ParameterForm::Revalidate()
     }
     for (auto it = problemLabels_.cbegin(); it != problemLabels_.cend(); ++it)
         it.value()->Show(messages.value(it.key()));
+    // More rays than are drawn is no problem, but worth a word where it is typed.
+    double rays = 0;
+    const bool tooMany = !messages.contains(Question::RayCount)
+                         && ReadNumberAnswer(Question::RayCount, Answers().RayCountAnswer, rays) && rays > MaxRays;
+    raysNote_->Show(tooMany ? Say("Es werden 29 Lichtstrahlen gezeichnet.", "29 rays are drawn.") : QString());
     generalProblem_->Show(general.join(u' '));
     startButton_->setEnabled(problems_.empty());
 }
@@ -380,6 +395,7 @@ void ParameterForm::ChoosePreset(int index)
     if (index >= 0 && index < presets_.size()) {
         SetAnswers(presets_[index].answers);
         presetFitsView_ = presets_[index].fitView;
+        presetMarksHidden_ = presets_[index].visibility;
     }
 }
 
@@ -408,12 +424,19 @@ void ParameterForm::SaveAs()
                         .arg(name.trimmed()));
         return;
     }
+    QString kept;
     try {
-        SaveUserPreset(userFile_, name, Answers(), language_);
+        kept = SaveUserPreset(userFile_, name, Answers(), language_);
     } catch (const Error& e) {
         ShowMessage(QString::fromStdString(e.what()));
         return;
     }
+    if (!kept.isEmpty())
+        ShowMessage(Say("„%1“ war nicht lesbar und ist unverändert als „%2“ aufbewahrt. Die neue Datei enthält "
+                        "die lesbaren Vorführungen und „%3“.",
+                        "\"%1\" did not read and is kept unchanged as \"%2\". The new file holds the presets "
+                        "that did read and \"%3\".")
+                        .arg(userFile_, kept, name.trimmed()));
     // A broken file was reported when the form opened; it is not reported again.
     presets_ = LoadPresets(builtInFile_, userFile_, language_).presets;
     FillPresetBox();
@@ -438,7 +461,7 @@ void ParameterForm::SliderMoved(int value)
 {
     const double velocity = value / 100.0;
     numbers_[Question::Velocity]->setText(QString::number(velocity));
-    emit velocityPreview(velocity);
+    emit velocityPreview(velocity, velocitySlider_->isSliderDown());
 }
 
 void ParameterForm::VelocityTyped(const QString& text)

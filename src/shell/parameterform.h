@@ -67,7 +67,12 @@ public:
     const QList<Preset>& Presets() const { return presets_; }
     // The preset chosen last needs the fitted view; the window switches it on.
     bool PresetFitsView() const { return presetFitsView_; }
+    // The preset chosen last marks what the object hides; the window switches "Sichtbarkeit" on.
+    bool PresetMarksHidden() const { return presetMarksHidden_; }
     QString PresetError() const { return presetError_; }
+    // The message about broken preset files was shown before in this start of
+    // the program: the form does not show it again.
+    void SkipPresetWarning() { presetErrorShown_ = true; }
 
     // The slider's range: 0 to 0.99 c in steps of 0.01.
     static constexpr int SliderSteps = 99;
@@ -75,7 +80,8 @@ public:
 signals:
     // The velocity the user moved the slider to (0 to 0.99; 0 cannot run, so
     // the receiver checks before it draws). Not sent for typed velocities.
-    void velocityPreview(double velocity);
+    // held: the slider is still held (the view keeps its scale until it is let go).
+    void velocityPreview(double velocity, bool held);
 
 public slots:
     // Only while the answers can run.
@@ -114,6 +120,7 @@ private:
     QString builtInFile_, userFile_;
     QList<Preset> presets_;
     bool presetFitsView_ = false;
+    bool presetMarksHidden_ = false;
     QString presetError_;
     bool presetErrorShown_ = false;
 
@@ -127,6 +134,7 @@ private:
     QSlider* velocitySlider_ = nullptr;
     QMap<Question, ProblemLine*> problemLabels_;
     ProblemLine* generalProblem_;
+    ProblemLine* raysNote_ = nullptr;   // "29 rays are drawn" under the rays' field
     QPushButton* startButton_;
     QPushButton* cancelButton_;
 

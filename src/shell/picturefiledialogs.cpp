@@ -2,6 +2,7 @@
 
 #include "kernel/kernel.h"
 #include "kernel/language.h"
+#include "shell/titlewidth.h"
 
 #include <QFileDialog>
 
@@ -26,8 +27,10 @@ QString PictureFileDialogs::Chosen(const QString& proposal, bool save) const
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    SetWholeTitle(dialog, save ? Say(language, "Grafik speichern", "Save picture")
+                               : Say(language, "Grafik laden", "Load picture"));
     dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    const QString bitmaps = QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)");
+    const QString bitmaps = Say(language, "Bitmap-Dateien (*.BMP *.bmp)", "Bitmap files (*.BMP *.bmp)");
     if (save) {
         // A lossless PNG with a colour table beside the BMP, which stays the first choice.
         const QString pngs = Say(language, "PNG-Bilder (*.png *.PNG)", "PNG pictures (*.png *.PNG)");

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -55,6 +56,14 @@ TEingabeDialog::TEingabeDialog(QWidget* clientArea)
     Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setGeometry(108, 65, 121, 21);
+
+    Reason = new QLabel(this);
+    Reason->setObjectName(QStringLiteral("Reason"));
+    Reason->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette red = Reason->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Reason->setPalette(red);
+    Reason->hide();
 
     OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -109,13 +118,25 @@ void TEingabeDialog::Ask(const QString& prompt, QString& answer, Language langua
 
     setWindowTitle(Say(language, "Eingabe", "Input"));
 
+    // In the free row between the edit box and the buttons, across the dialog.
+    Reason->setGeometry(0, Edit->y() + Edit->height() + 1, width(), OKBtn->y() - Edit->y() - Edit->height() - 2);
+    Reason->setVisible(!Reason->text().isEmpty());
+
     // Also done on activation; doing it here keeps the selection even where the
     // window system does not activate the dialog.
     Naechster();
     exec();
     answer = Edit->text();
+    // A reason belongs to the one question after the refused answer.
+    Reason->clear();
+    Reason->hide();
     if (ending_)
         throw ProgramEnding{0};
+}
+
+void TEingabeDialog::ShowReason(const QString& reason)
+{
+    Reason->setText(reason);
 }
 
 void TEingabeDialog::Naechster()

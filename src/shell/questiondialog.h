@@ -25,6 +25,8 @@ public:
 
     void Ask(const QString& prompt, QString& answer, Language language) override;
     bool IsVisible() const override { return isVisible(); }
+    // Shown in red between the edit box and the buttons for the next question.
+    void ShowReason(const QString& reason) override;
 
     // What "Abbruch", Esc and the close box end: by default the application,
     // with exit code 0 through its event loop; the dialog closes, Ask raises
@@ -34,6 +36,8 @@ public:
 
     QLabel* Label1;
     QLineEdit* Edit;
+    // Why the last answer was refused; hidden while there is none.
+    QLabel* Reason;
     QPushButton* OKBtn;
     QPushButton* EscBtn;
 

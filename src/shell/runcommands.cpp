@@ -2,7 +2,9 @@
 
 #include "kernel/host.h"
 #include "kernel/kernel.h"
+#include "model/parametererror.h"
 #include "model/parameters.h"
+#include "model/questions.h"
 #include "shell/commandguard.h"
 #include "shell/informationpages.h"
 #include "shell/parameterform.h"
@@ -15,6 +17,19 @@
 #include <exception>
 
 namespace lumorra {
+
+namespace {
+
+// A refused set's box names the problem and, as the form shows it beside its
+// field, the question and the answer it comes from.
+QString RefusalText(const Simulation& sim, const ParameterProblem& problem)
+{
+    const QString prompt = sim.Dialogue().Text(QuestionOf(problem.question).prompt).trimmed();
+    return QStringLiteral("%1\n\n%2: %3")
+        .arg(problem.message, prompt, AnswerText(sim.Dialogue().Answers, problem.question));
+}
+
+} // namespace
 
 RunCommands::RunCommands(Kernel& kernel, RunLoop& loop, InformationPages& pages, RunControls& controls,
                          CommandGuard& guard, QWidget* window)
@@ -33,20 +48,25 @@ void RunCommands::SetSimulation(Simulation* sim, const QString& builtInPresets, 
 void RunCommands::StartByQuestions()
 {
     loop_.Wake();
-    loop_.StepEnabled = false;
+    loop_.SetStepEnabled(false);
     pages_.Hide();
     // The questions clear the picture: no run is shown while they are asked.
     controls_.Hide();
     try {
         if (k_.Program().InputProcedure)
             k_.Program().InputProcedure();
-        loop_.StepEnabled = true;
+        loop_.SetStepEnabled(true);
     } catch (const ProgramEnding&) {
         // "Abbruch": the event loop is returning and takes the window with it.
         loop_.Stop();
         return;
+    } catch (const ParameterError& e) {
+        // The step stays off until a Start completes; the caption loses "Input".
+        loop_.Wake();
+        emit pictureChanged(false);
+        guard_.Report(sim_ ? RefusalText(*sim_, e.problem) : QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        // The step stays off until a Start completes.
+        loop_.Wake();
         emit pictureChanged(false);
         guard_.Report(QString::fromUtf8(e.what()));
     }
@@ -65,8 +85,12 @@ void RunCommands::EditParameters()
     const ParameterSet before = sim_->RunParameters();
     bool previewed = false;
     ParameterForm form(*sim_, sim_->Dialogue().Answers, builtInPresets_, userPresets_, window_);
-    connect(&form, &ParameterForm::velocityPreview, this, [&](double velocity) {
-        if (ended && sim_->PreviewVelocity(velocity)) {
+    // Once per start of the program: the same broken file is not told again.
+    if (!form.PresetError().isEmpty() && form.PresetError() == presetWarningShown_)
+        form.SkipPresetWarning();
+    presetWarningShown_ = form.PresetError();
+    connect(&form, &ParameterForm::velocityPreview, this, [&](double velocity, bool held) {
+        if (ended && sim_->PreviewVelocity(velocity, held)) {
             previewed = true;
             emit pictureChanged(true);
             emit runChanged();
@@ -87,6 +111,8 @@ void RunCommands::EditParameters()
     sim_->Dialogue().Answers = form.Answers();
     if (form.PresetFitsView())
         emit fitViewWanted();
+    if (form.PresetMarksHidden())
+        emit visibilityWanted();
     StartFromForm();
 }
 
@@ -100,7 +126,7 @@ void RunCommands::StartFromForm()
         // In single steps the first picture comes at once: the old run's
         // picture and header would stand under the new caption meanwhile.
         sim_->StartRunFromAnswers(sim_->Dialogue().Answers);
-        loop_.StepEnabled = true;
+        loop_.SetStepEnabled(true);
     });
     emit pictureChanged(false);
     emit runChanged();

@@ -42,6 +42,8 @@ signals:
     void runChanged();
     // The form's preset asks for the fitted view.
     void fitViewWanted();
+    // The form's preset marks what the object hides.
+    void visibilityWanted();
 
 private:
     // The form's answers as a new run, begun at its first frame as "Start" leaves it.
@@ -55,6 +57,8 @@ private:
     QWidget* window_;
     Simulation* sim_ = nullptr;
     QString builtInPresets_, userPresets_;
+    // The broken presets' message the form showed last: told once per start.
+    QString presetWarningShown_;
 };
 
 } // namespace lumorra

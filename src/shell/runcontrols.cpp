@@ -6,6 +6,7 @@
 #include "shell/statusframe.h"
 #include "simulation/simulation.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSlider>
 
@@ -49,12 +50,11 @@ void RunControls::Layout()
         statusRight_->setGeometry(left, PanelInset, rest, inner);
         return;
     }
-    // The right panel keeps a third of the right half; the time, its slider
-    // and the pause take the rest, the pause at most a third of what is left.
-    const int panel = rest / 3;
-    const int label = std::min(rest - panel, timeLabel_->fontMetrics().horizontalAdvance(QStringLiteral(" t = -9999.9 ")));
-    const int pause = std::min((rest - panel - label) / 3,
-                               pauseLabel_->fontMetrics().horizontalAdvance(QStringLiteral(" Pause: 99999999 ms ")));
+    // The time and the pause are shown whole; the right panel keeps up to a
+    // third of the right half, and the slider takes what is left.
+    const int label = std::min(rest, timeLabel_->fontMetrics().horizontalAdvance(QStringLiteral(" t = -9999.9 ")));
+    const int pause = std::min(rest - label, PauseWidth());
+    const int panel = std::min(rest / 3, (rest - label - pause) / 2);
     statusRight_->setGeometry(left, PanelInset, panel, inner);
     timeLabel_->setGeometry(left + panel, PanelInset, label, inner);
     slider_->setGeometry(left + panel + label, PanelInset, std::max(0, rest - panel - label - pause - 4), inner);
@@ -94,8 +94,19 @@ void RunControls::Update()
     if (timeLabel_->text() != time)
         timeLabel_->setText(time);
     const QString pause = Say(language_, "Pause: %1 ms", "Pause: %1 ms").arg(sim_->PauseMs());
-    if (pauseLabel_->text() != pause)
+    if (pauseLabel_->text() != pause) {
         pauseLabel_->setText(pause);
+        if (pauseLabel_->width() < PauseWidth())
+            Layout();
+    }
+}
+
+int RunControls::PauseWidth() const
+{
+    // The text shown, or one of 5 digits, and a blank on either side.
+    const QFontMetrics metrics = pauseLabel_->fontMetrics();
+    return std::max(metrics.horizontalAdvance(QStringLiteral(" Pause: 99999 ms ")),
+                    metrics.horizontalAdvance(QLatin1Char(' ') + pauseLabel_->text() + QLatin1Char(' ')));
 }
 
 void RunControls::SliderMoved(int frame)

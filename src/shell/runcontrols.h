@@ -43,6 +43,8 @@ signals:
 
 private:
     void SliderMoved(int frame);
+    // What the pause field needs to be shown whole.
+    int PauseWidth() const;
 
     Simulation* sim_ = nullptr;
     QWidget* statusBar_;

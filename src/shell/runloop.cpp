@@ -40,7 +40,7 @@ void RunLoop::Tick()
         refreshDue_ = false;
         active = display_ ? display_->RefreshStatus() : false;
     }
-    if (StepEnabled && k_.Program().StepProcedure) {
+    if (stepEnabled_ && k_.Program().StepProcedure) {
         StepReport report;
         Guarded([&] { report = k_.Program().StepProcedure(); });
         if (report.frameDrawn) {

@@ -42,8 +42,9 @@ public:
     // a resting loop waits its full interval.
     void SetProgram(LoopProgram* program) { program_ = program; }
 
-    // Called while set; cleared while "Start" runs its dialogue.
-    bool StepEnabled = true;
+    // The step is called while enabled; "Start" disables it while its dialogue runs.
+    bool StepEnabled() const { return stepEnabled_; }
+    void SetStepEnabled(bool on) { stepEnabled_ = on; }
 
     // One tick: caption and panels when due, then the step while StepEnabled.
     // An error of the step is reported once, not again on the ticks that
@@ -81,6 +82,7 @@ private:
     QTimer timer_;
     std::optional<Clock::TimePoint> idleSince_;
     QString lastTickError_;
+    bool stepEnabled_ = true;
     bool refreshDue_ = true;
     bool promptQueued_ = false;
     long framesDrawn_ = 0, framesShown_ = 0;

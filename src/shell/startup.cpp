@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "dialogue/datafolder.h"
-#include "dialogue/language.h"
+#include "dialogue/languagechoice.h"
 #include "shell/pages.h"
 #include "dialogue/presets.h"
 #include <cstdio>
@@ -64,9 +64,7 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
         return report;
     };
     Window->Loop().SetProgram(this);
-    S.Dialogue().ShowTextFile = [this](const QString& fileName, int fontSize) {
-        Window->ShowTextFile(fileName, fontSize);
-    };
+    S.Dialogue().SetTextFileViewer(Window.get());
     S.Dialogue().Answers = answers;
     if (launch.language != Language::Unchosen) {
         // As the prompt would have chosen, without the prompt and without the

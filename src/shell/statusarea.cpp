@@ -24,11 +24,11 @@ StatusArea::StatusArea(const Kernel& kernel, QWidget* window, QWidget* clientAre
     setObjectName(QStringLiteral("statusArea"));
     bar_ = new StatusFrame(clientArea);
     bar_->setObjectName(QStringLiteral("statusBar"));
-    left_ = new StatusPanel(QString(), Qt::red, bar_);
+    left_ = new StatusPanel(QString(), bar_);
     left_->setObjectName(QStringLiteral("statusLeft"));
-    right_ = new StatusPanel(QStringLiteral(" "), QColor(0, 128, 0), bar_);
+    right_ = new StatusPanel(QStringLiteral(" "), bar_);
     right_->setObjectName(QStringLiteral("statusRight"));
-    message_ = new StatusPanel(QString(), Qt::black, bar_);
+    message_ = new StatusPanel(QString(), bar_);
     message_->setObjectName(QStringLiteral("statusMessage"));
     message_->setAutoFillBackground(true);   // the left panel's text stays hidden beneath
     message_->hide();

@@ -4,14 +4,9 @@
 
 namespace lumorra {
 
-StatusPanel::StatusPanel(const QString& text, const QColor& color, QWidget* parent) : QLabel(text, parent)
+StatusPanel::StatusPanel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(16);
-    setFont(font);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, color);
-    setPalette(pal);
+    // The interface's own font and text colour, as the rest of the window.
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -44,4 +44,12 @@ void ViewCommands::SetProjector(bool on)
     emit pictureChanged(false);
 }
 
+void ViewCommands::SetVisibility(bool on)
+{
+    loop_.Wake();
+    if (sim_)
+        guard_.Run([&] { sim_->SetVisibility(on); });
+    emit pictureChanged(false);
+}
+
 } // namespace lumorra

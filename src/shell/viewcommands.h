@@ -1,7 +1,8 @@
 #pragma once
 // The toggles of how the shown run is drawn: the comparison outline, the view
 // fitted to the whole run, the views beyond the plan view (space-time
-// diagram, measurements, legend) and the projector's look. Each sets the
+// diagram, measurements, legend), the projector's look and the marks of what
+// the object hides. Each sets the
 // window's simulation as its item says; the window shows the picture.
 
 #include "picture/views.h"
@@ -25,6 +26,7 @@ public:
     void SetFitView(bool on);
     void SetViews(const ExtraViews& views);
     void SetProjector(bool on);
+    void SetVisibility(bool on);
 
 signals:
     // The picture changed; now: to be painted at once.

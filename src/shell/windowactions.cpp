@@ -72,6 +72,7 @@ void WindowActions::CreatePictureMenu(QAction* saveAnimation)
     toggle(Item::Measurements, "measurementsAction", QStringLiteral("Messwerte"), QKeySequence(Qt::CTRL | Qt::Key_M));
     toggle(Item::Legend, "legendAction", QStringLiteral("Legende"), QKeySequence(Qt::CTRL | Qt::Key_G));
     toggle(Item::Projector, "projectorAction", QStringLiteral("Projektor"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    toggle(Item::Visibility, "visibilityAction", QStringLiteral("Sichtbarkeit"), QKeySequence());
     pictureMenu_->insertAction(load, saveAnimation);
 }
 
@@ -180,6 +181,10 @@ void WindowActions::ApplyViewLanguage(Language language)
     projector->setText(Say(language, "Projektor", "Projector"));
     projector->setStatusTip(Say(language, "Dickere Linien, größere Schrift und helle Achsen für den Beamer",
                                 "Thicker lines, larger letters and bright axes for a projector"));
+    QAction* visibility = Action(Item::Visibility);
+    visibility->setText(Say(language, "Sichtbarkeit", "Visibility"));
+    visibility->setStatusTip(Say(language, "Was das Objekt von sich selbst verdeckt: blass und gestrichelt",
+                                 "What the object hides of itself: dim and dashed"));
 }
 
 } // namespace lumorra

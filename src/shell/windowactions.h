@@ -28,7 +28,7 @@ public:
     enum class Item {
         Start, Parameters, Information, Quit,
         Colour, Clear, Bitmap, ToClipboard, FromClipboard, SavePicture, LoadPicture,
-        Compare, FitView, SpaceTime, Measurements, Legend, Projector,
+        Compare, FitView, SpaceTime, Measurements, Legend, Projector, Visibility,
         KeyHelp, About, MenuBar,
         Count
     };

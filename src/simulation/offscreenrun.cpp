@@ -18,6 +18,7 @@ OffscreenRun::OffscreenRun(PreparedRun run, Language language, QSize area, const
     if (look.blackWhite)
         K.SetColorMode(0);
     Sim.SetProjector(look.projector);
+    Sim.SetVisibility(look.visibility);
     // What the window's creation leaves: screen size, font and character
     // cell, colours, text cursor.
     K.AttachSurface(&Surface);

@@ -50,6 +50,8 @@ void Simulation::StartRun(PreparedRun run)
 {
     run_ = std::make_shared<const PreparedRun>(std::move(run));
     ruler_.reset();
+    heldView_.reset();
+    heldSplit_.reset();
     pace_.StartRun(run_->Parameters().PauseMs);
     ApplyPalette();
     ApplyView(K, *run_, fitView_);
@@ -81,6 +83,12 @@ void Simulation::SetProjector(bool on)
     RedrawShownFrame();
 }
 
+void Simulation::SetVisibility(bool on)
+{
+    visibility_ = on;
+    RedrawShownFrame();
+}
+
 const ParameterSet& Simulation::RunParameters() const
 {
     static const ParameterSet none;
@@ -90,12 +98,14 @@ const ParameterSet& Simulation::RunParameters() const
 const RunTimeline& Simulation::Timeline() const
 {
     static const RunTimeline none;
-    return run_ ? run_->Timeline() : none;
+    return run_ ? run_->Timeline(fitView_) : none;
 }
 
 const WorldWindow& Simulation::ShownWindow() const
 {
     static const WorldWindow none;
+    if (heldView_)
+        return *heldView_;
     return run_ ? run_->View(fitView_) : none;
 }
 
@@ -132,11 +142,9 @@ StepReport Simulation::AnimationStep()
     const ParameterSet& p = run_->Parameters();
     K.Program().Status.SetCaption(Text(p.Forward ? Entry::GenerationCaption : Entry::ReconstructionCaption) +
                         Text(p.Relativistic ? Entry::RelativisticCaption : Entry::ClassicalCaption));
-    if (!pace_.SingleStep())
-        K.Program().Status.SetLeft(Text(Entry::ContinuousStatus));
     const Pace::Verdict verdict = pace_.Tick(K);
-    if (verdict.switchedToSingle)
-        K.Program().Status.SetLeft(Text(Entry::SingleStepStatus));
+    // Also a run started in single steps says how it goes on.
+    K.Program().Status.SetLeft(Text(pace_.SingleStep() ? Entry::SingleStepStatus : Entry::ContinuousStatus));
     if (verdict.frameDue) {
         ShowFrame(frameIndex_);
         report.frameDrawn = true;
@@ -176,6 +184,7 @@ bool Simulation::DrawFrame(double simTime)
     view.language = K.Language();
     view.blackWhite = K.ColorMode() == 0;
     view.projector = projector_;
+    view.visibility = visibility_;
     view.scale = FrameScale();
     const StateGuard kept(K, StateGuard::Letters);
     GrowLetters(K, view.scale, projector_);
@@ -232,7 +241,7 @@ void Simulation::RedrawShownFrame()
         ShowFrame(ShownFrame());
 }
 
-bool Simulation::PreviewVelocity(double velocity)
+bool Simulation::PreviewVelocity(double velocity, bool keepScale)
 {
     if (!runShown_ || animationRunning_ || !Timeline().LastFrame())
         return false;
@@ -241,12 +250,19 @@ bool Simulation::PreviewVelocity(double velocity)
     p.VelocityText = QString::number(velocity, 'g', 15);
     auto prepared = PrepareRun(p, K.Language());
     PreparedRun* run = std::get_if<PreparedRun>(&prepared);
-    if (run == nullptr || !run->Timeline().LastFrame())
+    if (run == nullptr || !run->Timeline(fitView_).LastFrame())
         return false;
     // Not a new start: the palette, the pace and the ended state stay; only
     // the run and its view change, and its finished picture is drawn.
+    if (!keepScale) {
+        heldView_.reset();
+        heldSplit_.reset();
+    } else if (!heldView_) {
+        heldSplit_ = placed_ ? placed_->split : std::nullopt;
+        heldView_ = ShownWindow();
+    }
     run_ = std::make_shared<const PreparedRun>(std::move(*run));
-    ApplyView(K, *run_, fitView_);
+    MapShownWindow();
     ShowFrame(*Timeline().LastFrame());
     return true;
 }
@@ -257,13 +273,28 @@ void Simulation::SetCompareOutline(bool on)
     RedrawShownFrame();
 }
 
+void Simulation::MapShownWindow()
+{
+    ApplyWindow(K, ShownWindow());
+}
+
 void Simulation::SetFitView(bool on)
 {
+    const RunTimeline before = Timeline();
     fitView_ = on;
+    heldView_.reset();
+    heldSplit_.reset();
     if (!runShown_)
         return;
     ApplyView(K, *run_, fitView_);
-    RedrawShownFrame();
+    // The other view may run on another timeline: the run goes on from the
+    // time shown, at the first of its frames at or past that time.
+    if (ShownFrame() < 0)
+        simTime_ = Timeline().FrameTime(frameIndex_);
+    else if (Timeline() != before)
+        ShowFrame(Timeline().FrameAt(before.FrameTime(ShownFrame())));
+    else
+        RedrawShownFrame();
 }
 
 void Simulation::SetViews(const ExtraViews& views)
@@ -272,7 +303,7 @@ void Simulation::SetViews(const ExtraViews& views)
     if (!runShown_)
         return;
     // The plan view's own map, in case the diagram no longer splits the area.
-    ApplyView(K, *run_, fitView_);
+    MapShownWindow();
     RedrawShownFrame();
 }
 
@@ -300,7 +331,14 @@ void Simulation::ClearRuler()
 
 void Simulation::BeginExtraViews()
 {
-    placed_ = run_ ? PlaceViews(K, *run_, views_, ShownWindow(), compare_, FrameScale(), projector_) : std::nullopt;
+    placed_.reset();
+    if (run_)
+        placed_ = PlaceViews(K, *run_, views_, ShownWindow(), {fitView_, compare_, FrameScale(), projector_, visibility_});
+    // While the velocity slider is held the diagram keeps its scales too.
+    if (placed_ && placed_->split && heldSplit_) {
+        placed_->split = heldSplit_;
+        placed_->plan = heldSplit_->plan;
+    }
     if (placed_)
         K.SetWorldMap(placed_->plan);
 }
@@ -308,7 +346,7 @@ void Simulation::BeginExtraViews()
 void Simulation::DrawExtraViews(bool finished)
 {
     if (run_ && placed_)
-        lumorra::DrawExtraViews(K, *run_, views_, *placed_, {simTime_, finished, compare_, projector_});
+        lumorra::DrawExtraViews(K, *run_, views_, *placed_, {simTime_, finished, compare_, projector_, visibility_});
 }
 
 void Simulation::InputParameters()
@@ -320,7 +358,13 @@ void Simulation::InputParameters()
     K.Program().Status.SetCaption(Text(Entry::InputCaption));
     K.Program().Status.SetLeft(QString());
     K.Program().Status.SetRight(QString());
-    StartRunFromAnswers(dialogue_.AskQuestions());
+    try {
+        StartRunFromAnswers(dialogue_.AskQuestions());
+    } catch (const Error&) {
+        // The questions are over: a refused set leaves no "Input" behind.
+        K.Program().Status.SetCaption(QString());
+        throw;
+    }
 }
 
 void Simulation::StartRunFromAnswers(const DialogueAnswers& answers)

@@ -76,7 +76,7 @@ public:
     const PreparedRun& Run() const { return *run_; }
     // The same run, for a reader that may outlive the next start (an export thread).
     std::shared_ptr<const PreparedRun> SharedRun() const { return run_; }
-    // The parameter set and the timeline of the last run started; the
+    // The parameter set and the timeline (of the view shown) of the last run started; the
     // defaults and an empty timeline before any.
     const ParameterSet& RunParameters() const;
     const RunTimeline& Timeline() const;
@@ -123,13 +123,17 @@ public:
     // Once the run has ended: the same run at another velocity, drawn at once
     // as its finished picture (the live preview of the parameter form). False,
     // changing nothing, while a run animates or when that set cannot run.
-    bool PreviewVelocity(double velocity);
+    // keepScale: drawn in the world window shown now (while the slider is
+    // held, so that shapes can be compared); otherwise in the run's own view.
+    bool PreviewVelocity(double velocity, bool keepScale = false);
 
     // The finished picture also shows the other calculation's outline, dashed.
     bool CompareOutline() const { return compare_; }
     void SetCompareOutline(bool on);
     // The world window widened to fit the whole run (FittedWindow); off: the
-    // standard window. A shown frame is drawn again in the new window.
+    // standard window. Each has its own timeline (PreparedRun::Timeline): the
+    // shown frame becomes the new timeline's first frame at or past the time
+    // shown, drawn at once in the new window.
     bool FitView() const { return fitView_; }
     void SetFitView(bool on);
     // The run's window of the view shown; a fitted one is widened further to
@@ -147,6 +151,10 @@ public:
     void SetProjector(bool on);
     // Where the frame drawn last put the views (extraviews.h); empty with every view off.
     const std::optional<ViewsPlacement>& Placement() const { return placed_; }
+    // What the object hides of itself drawn dim and dashed (look.h); a shown
+    // frame is drawn again.
+    bool Visibility() const { return visibility_; }
+    void SetVisibility(bool on);
     // The ruler's reading of a drag between two pixels of the shown picture;
     // empty without a run or when the ends lie in different views.
     std::optional<RulerReading> RulerAt(QPoint from, QPoint to) const;
@@ -173,16 +181,23 @@ private:
     // view's map in its own, and the extra views that are on.
     void BeginExtraViews();
     void DrawExtraViews(bool finished);
+    // Maps the shown window (ShownWindow) onto the drawing area.
+    void MapShownWindow();
 
     lumorra::Dialogue dialogue_;
     std::shared_ptr<const PreparedRun> run_;
     bool fitView_ = false;
+    // The window, and the split with the diagram, kept while the form's
+    // velocity slider is held (PreviewVelocity).
+    std::optional<WorldWindow> heldView_;
+    std::optional<SplitLayout> heldSplit_;
     bool compare_ = false;
     ExtraViews views_;
     // Where the frame drawn last put the views; empty with every view off.
     std::optional<ViewsPlacement> placed_;
     std::optional<std::pair<QPoint, QPoint>> ruler_;
     bool projector_ = false;
+    bool visibility_ = false;
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;

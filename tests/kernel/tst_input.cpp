@@ -22,6 +22,7 @@ public:
         QString offered;
         Language language;
         int cursorX;
+        QString reason;   // shown with this question
     };
 
     explicit ScriptedDialog(const Kernel& kernel) : kernel_(kernel) {}
@@ -30,7 +31,8 @@ public:
 
     void Ask(const QString& prompt, QString& answer, Language language) override
     {
-        calls.append({prompt, answer, language, kernel_.Text().CursorX()});
+        calls.append({prompt, answer, language, kernel_.Text().CursorX(), reason_});
+        reason_.clear();
         if (script.isEmpty())
             throw std::runtime_error("the dialog was asked more often than scripted");
         const QString next = script.takeFirst();
@@ -38,9 +40,11 @@ public:
             answer = next;
     }
     bool IsVisible() const override { return false; }
+    void ShowReason(const QString& reason) override { reason_ = reason; }
 
 private:
     const Kernel& kernel_;
+    QString reason_;
 };
 
 } // namespace
@@ -55,6 +59,7 @@ private slots:
     void askStringWithoutDialog();
     void askChar_data();
     void askChar();
+    void askIntegerAsksAgainAfterRefusal_data();
     void askIntegerAsksAgainAfterRefusal();
     void askIntegerEnterKeepsDefault();
     void askRealKeepsComma();
@@ -68,8 +73,6 @@ private slots:
 
 
 private:
-    int markWidth() const { return canvas->textWidth(QString(QChar(7))); }
-
     std::unique_ptr<FixedHost> host;
     ProgramContext context;
     std::unique_ptr<Canvas> canvas;
@@ -142,10 +145,21 @@ void TestInput::askChar()
     QCOMPARE(dialog->calls[0].offered, QStringLiteral("a"));
 }
 
+void TestInput::askIntegerAsksAgainAfterRefusal_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("German") << Language::German << "keine ganze Zahl";
+    QTest::newRow("English") << Language::English << "not a whole number";
+}
+
 void TestInput::askIntegerAsksAgainAfterRefusal()
 {
+    QFETCH(Language, language);
+    QFETCH(QString, reason);
+    kernel->SetLanguage(language);
     const int startX = kernel->Text().CursorX();
-    QVERIFY(markWidth() > 0);
+    const QImage before = canvas->image();
     dialog->script = {QStringLiteral("12a"), QStringLiteral(""), QStringLiteral("12")};
     QString answer = QStringLiteral("5");
     std::int32_t value = -1;
@@ -154,17 +168,19 @@ void TestInput::askIntegerAsksAgainAfterRefusal()
     QCOMPARE(value, 12);
     QCOMPARE(answer, QStringLiteral("12"));
     QCOMPARE(dialog->calls.size(), 3);
-    // Each question after a refusal offers the refused text, with the same prompt.
+    // Each question after a refusal offers the refused text, with the same
+    // prompt, and says why it was refused; the first says nothing.
     QCOMPARE(dialog->calls[0].offered, QStringLiteral("5"));
     QCOMPARE(dialog->calls[1].offered, QStringLiteral("12a"));
     QCOMPARE(dialog->calls[2].offered, QStringLiteral(""));
     for (const auto& call : dialog->calls)
         QCOMPARE(call.prompt, QStringLiteral("Anzahl ?"));
-    // The bell mark is written through WriteText before each new question:
-    // the text cursor moves on by its width once per refusal.
-    QCOMPARE(dialog->calls[1].cursorX, startX + markWidth());
-    QCOMPARE(dialog->calls[2].cursorX, startX + 2 * markWidth());
-    QCOMPARE(kernel->Text().CursorX(), startX + 2 * markWidth());
+    QCOMPARE(dialog->calls[0].reason, QString());
+    QCOMPARE(dialog->calls[1].reason, reason);
+    QCOMPARE(dialog->calls[2].reason, reason);
+    // Nothing is written on the surface: no mark stands there afterwards.
+    QCOMPARE(kernel->Text().CursorX(), startX);
+    QCOMPARE(canvas->image(), before);
 }
 
 void TestInput::askIntegerEnterKeepsDefault()
@@ -195,7 +211,8 @@ void TestInput::askRealKeepsComma()
 
 void TestInput::askRealRefusesOverflow()
 {
-    const int startX = kernel->Text().CursorX();
+    kernel->SetLanguage(Language::German);
+    const QImage before = canvas->image();
     dialog->script = {QStringLiteral("1e400"), QStringLiteral("0.5 "), QStringLiteral("-2,5e1")};
     QString answer = QStringLiteral("1");
     double value = 0;
@@ -205,7 +222,9 @@ void TestInput::askRealRefusesOverflow()
     QCOMPARE(dialog->calls.size(), 3);
     QCOMPARE(dialog->calls[1].offered, QStringLiteral("1e400"));
     QCOMPARE(dialog->calls[2].offered, QStringLiteral("0.5 "));
-    QCOMPARE(kernel->Text().CursorX(), startX + 2 * markWidth());
+    QCOMPARE(dialog->calls[1].reason, QStringLiteral("keine Zahl"));
+    QCOMPARE(dialog->calls[2].reason, QStringLiteral("keine Zahl"));
+    QCOMPARE(canvas->image(), before);
 }
 
 void TestInput::askNumberWithoutDialog()

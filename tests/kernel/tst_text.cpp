@@ -124,6 +124,43 @@ private slots:
         QCOMPARE(f.canvas.pixel(x, y), Back);  // opaque box in BackColor
     }
 
+    // An axis label at the surface's edge is moved in to be whole: where the
+    // measured font says it would begin left of 0 it begins at 0 (its minus
+    // sign kept), past the right edge it ends there; one that fits, or whose
+    // only overhang is a field's blank padding, stands as TextAt puts it.
+    void wholeTextAt_data()
+    {
+        QTest::addColumn<AlignH>("h");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("long label left of the axis") << AlignH::Right << 20 << "-200000" << "left edge";
+        QTest::newRow("short label left of the axis") << AlignH::Right << 200 << "-25" << "as TextAt";
+        QTest::newRow("centred at the left edge") << AlignH::Centre << 3 << "-1250000" << "left edge";
+        QTest::newRow("centred at the right edge") << AlignH::Centre << 398 << "1000000" << "right edge";
+        QTest::newRow("wider than the surface") << AlignH::Right << 399 << QString(80, QLatin1Char('8')) << "left edge";
+        QTest::newRow("blank padding off the surface") << AlignH::Right << 30 << "        -5" << "as TextAt";
+    }
+    void wholeTextAt()
+    {
+        QFETCH(AlignH, h);
+        QFETCH(int, x);
+        QFETCH(QString, text);
+        QFETCH(QString, place);
+        Fixture whole, expected;
+        whole.k.SetTextAlign(h, AlignV::Top);
+        whole.k.WholeTextAt(x, 100, text, ColorRed);
+        const int w = whole.canvas.textWidth(text);
+        if (place == "as TextAt") {
+            expected.k.SetTextAlign(h, AlignV::Top);
+            expected.k.TextAt(x, 100, text, ColorRed);
+        } else {
+            expected.k.SetTextAlign(AlignH::Left, AlignV::Top);
+            expected.k.TextAt(place == "left edge" ? 0 : 400 - w, 100, text, ColorRed);
+        }
+        QCOMPARE(whole.canvas.image(), expected.canvas.image());
+    }
+
     void textAtLeavesFontColourAndRestoresBrush()
     {
         Fixture f;

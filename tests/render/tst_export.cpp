@@ -132,6 +132,8 @@ private slots:
     void whichFiles();
     void refused_data();
     void refused();
+    void failedLastFrameLeavesNoAnimation_data();
+    void failedLastFrameLeavesNoAnimation();
     void interrupted_data();
     void interrupted();
     void frameFilesOnTwoThreads_data();
@@ -429,6 +431,41 @@ void TestExport::refused()
     QCOMPARE(EntriesIn(dir.path()), before);
     QVERIFY(EntriesIn(dir.filePath("sub.mp4")).isEmpty());
     QCOMPARE(QDir("/dev").entryList({"full?*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
+void TestExport::failedLastFrameLeavesNoAnimation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("gif") << "run.gif";
+    QTest::newRow("mp4") << "run.mp4";
+}
+
+void TestExport::failedLastFrameLeavesNoAnimation()
+{
+    // The last frame file cannot be written (a folder stands in its place);
+    // its failure comes when the frames finish, after the animation has every
+    // frame. Exit 1 must leave no animation, whichever output finishes first.
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList options = SmallRun + QStringList{"--out", dir.filePath("frames"), "--animation", dir.filePath(name)};
+    const std::int64_t frames = FrameCount(SmallRun);
+    QVERIFY(frames > 1);
+    const QString last = FrameNames(frames, frames, QStringLiteral("png")).first();
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("frames/") + last));
+
+    const RenderResult r = RunProgram(options, 300000, dir.path());
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.startsWith("lumorra-render: ") && r.err.contains(last), qPrintable(r.err));
+    QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+    // No animation and no temporary file beside it; the frames before the
+    // last one are written, complete.
+    QCOMPARE(EntriesIn(dir.path()), QStringList{"frames"});
+    QStringList written = FrameNames(1, frames - 1, QStringLiteral("png"));
+    written << last;
+    std::sort(written.begin(), written.end());
+    QCOMPARE(EntriesIn(dir.filePath("frames")), written);
 }
 
 void TestExport::interrupted_data()

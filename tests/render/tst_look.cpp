@@ -5,6 +5,8 @@
 #include "export/usageerror.h"
 #include "kernel/kernel.h"
 #include "model/scene.h"
+#include "picture/legend.h"
+#include "picture/look.h"
 #include "render/render.h"
 #include "simulation/offscreenrun.h"
 #include "runrender.h"
@@ -115,6 +117,40 @@ QImage LastFrame(const QString& folder)
     return QImage(QDir(folder).filePath(files.first())).convertToFormat(QImage::Format_RGB32);
 }
 
+// The ink along the line from a to b, stepped along its major axis (a pixel
+// beside the line counts, as a thin line steps sideways): the longest run of
+// ink and the number of gaps between runs.
+struct Stroke {
+    int longest = 0, gaps = 0;
+};
+
+Stroke StrokeAlong(const QImage& i, QPoint a, QPoint b)
+{
+    const QPoint d = b - a;
+    const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+    const bool xMajor = std::abs(d.x()) >= std::abs(d.y());
+    Stroke s;
+    int run = 0;
+    bool before = false;
+    for (int n = 0; n <= steps; ++n) {
+        const QPoint p(a.x() + int(std::lround(double(d.x()) * n / std::max(steps, 1))),
+                       a.y() + int(std::lround(double(d.y()) * n / std::max(steps, 1))));
+        const QPoint side = xMajor ? QPoint(0, 1) : QPoint(1, 0);
+        const bool ink = Black(i, p) || Black(i, p + side) || Black(i, p - side);
+        run = ink ? run + 1 : 0;
+        s.longest = std::max(s.longest, run);
+        s.gaps += before && !ink;
+        before = ink;
+    }
+    return s;
+}
+
+// Dotted (3 on, 3 off) and dashed (18 on, 6 off) told apart.
+bool Dotted(Stroke s) { return s.gaps >= 3 && s.longest <= 6; }
+bool Dashed(Stroke s) { return s.gaps >= 1 && s.longest >= 12; }
+
+QString Describe(Stroke s) { return QStringLiteral("longest %1, gaps %2").arg(s.longest).arg(s.gaps); }
+
 } // namespace
 
 class TestLook : public QObject {
@@ -123,7 +159,10 @@ private slots:
     void options();
     void blackWhiteReadsOnPaper();
     void blackWhiteFromTheCommandLine();
+    void blackWhiteRaysAsTheLegendSays();
     void projectorGrowsWithTheHeight();
+    void projectorBetweenTheTestedSizes_data();
+    void projectorBetweenTheTestedSizes();
     void projectorFromTheCommandLine();
 };
 
@@ -219,6 +258,49 @@ void TestLook::blackWhiteFromTheCommandLine()
     QVERIFY(!colour.run->Surface.isMonochrome());
 }
 
+void TestLook::blackWhiteRaysAsTheLegendSays()
+{
+    // The front at +30 at the photograph: the upper end emits before the
+    // camera plane, points near the middle from beyond it.
+    const RenderOptions o = ParseRenderArguments(HeadOn + QStringList{"--position", "30"});
+    OffscreenRun run(RenderParameters(o), o.language, QSize(1280, 960), {true, false});
+    run.Draw(*run.Sim.Timeline().LastFrame());
+    const QImage frame = run.Image().convertToFormat(QImage::Format_RGB32);
+    const Kernel& k = run.K;
+    const RayPoint& nearPoint = run.Sim.Scene().PointTable[1][1];
+    const RayPoint& farPoint = run.Sim.Scene().PointTable[1][6];
+    QVERIFY(nearPoint.Position.X < 0 && farPoint.Position.X > 0 && farPoint.Position.Z > 0);
+    // The middle of each ray, away from the outline and the camera.
+    const auto middle = [&](const RayPoint& q) {
+        const QPoint a = Screen(k, q.Position.X, q.Position.Z), b = Screen(k, 0, 0);
+        return StrokeAlong(frame, a + (b - a) / 5, a + (b - a) * 3 / 5);
+    };
+    const Stroke nearRay = middle(nearPoint), farRay = middle(farPoint);
+    QVERIFY2(Dotted(nearRay), qPrintable(Describe(nearRay)));
+    QVERIFY2(Dashed(farRay), qPrintable(Describe(farRay)));
+
+    // The legend's samples, drawn on cleared paper in the same look.
+    OffscreenRun paper(RenderParameters(o), o.language, QSize(640, 480), {true, false});
+    Kernel& key = paper.K;
+    key.ClearGraphics();
+    const std::vector<LegendEntry> entries = LegendEntries(Language::English, true, false, false, {true, false});
+    const LegendLayout layout = LayOutLegend(key, entries, QRect(4, 4, 600, 400));
+    DrawLegend(key, entries, layout);
+    const QImage legend = paper.Image().convertToFormat(QImage::Format_RGB32);
+    const auto sample = [&](const QString& name) {
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](const LegendEntry& e) { return e.name == name; });
+        const int i = int(it - entries.begin());
+        const int x0 = layout.box.left() + key.CharWidth() / 2;
+        const int y = layout.box.top() + 2 + layout.rowHeight / 2 + i * layout.rowHeight;
+        return it == entries.end() ? Stroke{} : StrokeAlong(legend, QPoint(x0, y), QPoint(x0 + 4 * key.CharWidth() - 1, y));
+    };
+    QCOMPARE(layout.shown, int(entries.size()));
+    const Stroke nearSample = sample(QStringLiteral("light rays"));
+    const Stroke farSample = sample(QStringLiteral("rays from beyond the camera"));
+    QVERIFY2(Dotted(nearSample), qPrintable(Describe(nearSample)));
+    QVERIFY2(Dashed(farSample), qPrintable(Describe(farSample)));
+}
+
 void TestLook::projectorGrowsWithTheHeight()
 {
     const Finished screen = FinishedPicture(QSize(1920, 1080), {});
@@ -241,6 +323,35 @@ void TestLook::projectorGrowsWithTheHeight()
 
     // The window's font is back after the frame.
     QCOMPARE(uhd.run->Surface.font.size, 10);
+}
+
+void TestLook::projectorBetweenTheTestedSizes_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("1200 rows") << 1200;
+    QTest::newRow("1440 rows") << 1440;
+    QTest::newRow("1600 rows") << 1600;
+}
+
+void TestLook::projectorBetweenTheTestedSizes()
+{
+    // Lines and letters grow with every row, not in whole steps of 1080.
+    QFETCH(int, rows);
+    const double scale = rows / 1080.0;
+    QCOMPARE(ProjectorScale(rows), scale);
+    const QSize size(rows * 16 / 9, rows);
+    const Finished hd = FinishedPicture(QSize(1920, 1080), {false, true});
+    const Finished grown = FinishedPicture(size, {false, true});
+
+    // A ray 2 pixels wide at 1080 rows: 2 * scale, to the whole pixel (so
+    // at 1200 rows it is still 2 wide).
+    const double rays = MeasureRay(grown).mean / MeasureRay(hd).mean;
+    QVERIFY2(std::fabs(rays - std::lround(2 * scale) / 2.0) < 0.15,
+             qPrintable(QStringLiteral("%1 at %2 rows").arg(rays).arg(rows)));
+    // The axis labels' letters: their ink grows with the square of the scale.
+    const double letters = double(BrightLabelPixels(grown, 192)) / BrightLabelPixels(hd, 192);
+    QVERIFY2(letters > 1 + (scale * scale - 1) / 2 && letters < 1.3 * scale * scale,
+             qPrintable(QStringLiteral("%1 at %2 rows").arg(letters).arg(rows)));
 }
 
 void TestLook::projectorFromTheCommandLine()

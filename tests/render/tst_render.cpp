@@ -153,7 +153,7 @@ void TestRender::dialogueRules_data()
     QTest::newRow("option after the preset") << QStringList{"--preset", "rotation", "--velocity", "0.5"}
                                              << 2 << false << true << true << true << 21 << 0.5;
     QTest::newRow("options before the preset")
-        << QStringList{"--velocity", "0.5", "--object", "s", "--preset", "Block passing at 0.9 c (apparent rotation)"}
+        << QStringList{"--velocity", "0.5", "--object", "s", "--preset", "Block passing at 0.9 c (shear and apparent rotation)"}
         << 1 << false << true << true << true << 21 << 0.5;
     QTest::newRow("Y is simultaneous, V pass flight") << QStringList{"--simultaneous", "Y", "--flight", "V"}
                                                       << 1 << true << true << false << true << 13 << 0.8;
@@ -216,9 +216,13 @@ void TestRender::refused_data()
     QTest::newRow("length 0") << QStringList{"--length", "0"} << "--length 0";
     QTest::newRow("negative length") << QStringList{"--length", "-3"} << "--length -3";
     QTest::newRow("one ray") << QStringList{"--rays", "1"} << "--rays 1";
+    QTest::newRow("height 0") << QStringList{"--height", "0"} << "--height 0";
+    QTest::newRow("negative height") << QStringList{"--height", "-5"} << "--height -5";
+    QTest::newRow("height beyond the largest") << QStringList{"--height", "2e6"} << "--height 2e6";
+    QTest::newRow("height abc") << QStringList{"--height", "abc"} << "--height abc";
     QTest::newRow("no pictures") << QStringList{"--pictures", "0"} << "--pictures 0";
-    QTest::newRow("backward with time step 0 never ends")
-        << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-200"} << "--position -200";
+    QTest::newRow("negative velocity") << QStringList{"--velocity", "-0.5"} << "--velocity -0.5";
+    QTest::newRow("negative pictures") << QStringList{"--pictures", "-3"} << "--pictures -3";
     QTest::newRow("pause abc") << QStringList{"--pause", "abc"} << "--pause abc";
     QTest::newRow("size without x") << QStringList{"--size", "640"} << "--size 640";
     QTest::newRow("size too small") << QStringList{"--size", "50x50"} << "--size 50x50";
@@ -272,8 +276,8 @@ void TestRender::help()
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QString("lumorra-render 4.0\n"));
     QVERIFY(version.err.isEmpty());
-    // It names the one set it refuses.
-    QVERIFY(r.out.contains("never\nends: a backward run whose time step is 0"));
+    // It refuses the sets the window refuses.
+    QVERIFY(r.out.contains("refused (a speed of 0 or below, fewer than 1 picture, ...)"));
 }
 
 void TestRender::raysAbove29Noted_data()
@@ -364,7 +368,7 @@ void TestRender::runsThatEnd_data()
     QTest::newRow("backward stick") << QStringList{"--simultaneous", "n", "--forward", "n"};
     QTest::newRow("backward block pass flight") << QStringList{"--simultaneous", "n", "--forward", "n", "--object", "q", "--flight", "v"};
     QTest::newRow("backward, short time step") << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-190"};
-    QTest::newRow("moving away") << QStringList{"--simultaneous", "n", "--velocity", "-0.5"};
+    QTest::newRow("backward from -200") << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-200"};
 }
 
 void TestRender::runsThatEnd()
@@ -384,13 +388,15 @@ void TestRender::runsTheWindowRuns_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("frames");
     // A front at x = -200 at the photo gives time step 0: forward, a stick
-    // starts at the photo and a block one frame before it.
+    // starts at the photo; a block, whose standard start would come after
+    // it, starts at its first light and takes the pictures asked for.
     QTest::newRow("forward stick, time step 0") << QStringList{"--simultaneous", "n", "--position", "-200"} << 1;
-    QTest::newRow("forward block, time step 0")
-        << QStringList{"--simultaneous", "n", "--position", "-200", "--object", "q"} << 2;
-    // A negative picture count runs with the step of its size.
-    QTest::newRow("-5 pictures") << QStringList{"--pictures", "-5"} << 6;
+    QTest::newRow("forward block at -200 starts at its first light")
+        << QStringList{"--simultaneous", "n", "--position", "-200", "--object", "q"} << 101;
     QTest::newRow("5 pictures") << QStringList{"--pictures", "5"} << 6;
+    // Backward, the pictures and the finished one, also from -200.
+    QTest::newRow("backward from -200, 5 pictures")
+        << QStringList{"--simultaneous", "n", "--forward", "n", "--position", "-200", "--pictures", "5"} << 6;
 }
 
 void TestRender::runsTheWindowRuns()
@@ -447,9 +453,11 @@ void TestRender::rayTable()
     // Non-simultaneous: every ray arrives at the photo moment.
     const QList<QStringList> t = read(one);
     QCOMPARE(t.size(), 1 + 2 * 7);
-    QCOMPARE(t[0], QString("row,point,emission_x,emission_z,emission_time,direction_x,direction_z,arrival_time").split(','));
+    QCOMPARE(t[0], QString("row,point,emission_x,emission_z,emission_time,direction_x,direction_z,arrival_time,visible").split(','));
     for (int i = 1; i < t.size(); ++i) {
-        QCOMPARE(t[i].size(), 8);
+        QCOMPARE(t[i].size(), 9);
+        // Head-on and ahead of the camera: the front face is seen, the back hidden behind it.
+        QCOMPARE(t[i][8], i <= 7 ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(t[i][0].toInt(), (i - 1) / 7 + 1);
         QCOMPARE(t[i][1].toInt(), (i - 1) % 7 + 1);
         QVERIFY(std::fabs(t[i][7].toDouble()) < 1e-9);
@@ -556,7 +564,11 @@ void TestRender::measurementsFile()
     // The very values of the run's scene, whatever the language.
     const ParameterSet p = RenderParameters(ParseRenderArguments(args));
     QCOMPARE(written, MeasurementsCsv(MeasurePicture(p, DeriveScene(p, Language::English))));
-    QVERIFY(written.contains(QLatin1String("\nphoto_depth_ratio,4.358898943540")));
+    // Head-on from X = -15 at 0.9 c: the front's middle sent its light at
+    // -15 / (1 - 0.9), only the front face is seen, and 10 digits are written.
+    QVERIFY(written.contains(QLatin1String("\nfront_emission_time,-150\n")));
+    QVERIFY(written.contains(QLatin1String("\nfront_seen,1\nback_seen,0\nside_seen,0\n")));
+    QVERIFY(written.contains(QLatin1String("\ndepth_at_one_time,8.717797887\n")));
     // Nothing but the file itself is left beside it (no temporary file).
     QStringList files = FilesIn(dir.path());
     QVERIFY(files.removeOne("m.csv"));

@@ -6,6 +6,7 @@
 #include "shell/animationjob.h"
 #include "shell/savefolders.h"
 #include "shell/startup.h"
+#include "shell/titlewidth.h"
 #include "modalresponder.h"
 #include "notedexit.h"
 #include "../export/animationprobe.h"
@@ -48,6 +49,7 @@ public:
     bool cancelSize = false;
     QStringList sizes;
     QString sizeTitle;
+    bool sizeTitleWhole = false;   // the dialog is wide enough for its title and the title bar's buttons
     QList<int> sizeOffered;
     QList<bool> sizeFocused;
 
@@ -55,6 +57,8 @@ protected:
     void Size(QDialog& dialog) override
     {
         sizeTitle = dialog.windowTitle();
+        sizeTitleWhole = dialog.width() >= lumorra::TitleWidth(dialog, sizeTitle)
+                         && dialog.width() > QFontMetrics(dialog.font()).horizontalAdvance(sizeTitle) * 3 / 2;
         auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("animationSizeCombo"));
         if (!combo) {
             dialog.reject();
@@ -416,6 +420,7 @@ void TestAnimationSave::sizeChosen()
     QVERIFY(responder->proposals.isEmpty());
     QVERIFY(!Animation(W())->Job());
     QCOMPARE(responder->sizeTitle, title);
+    QVERIFY(responder->sizeTitleWhole);
     const QString areaText = QStringLiteral("%1 x %2").arg(area.width()).arg(area.height());
     QCOMPARE(responder->sizes, QStringList({(language == "de" ? "Zeichenfläche (" : "Drawing area (") + areaText + ")",
                                             "1920 x 1080 (Full HD)", "1280 x 720 (HD)"}));

@@ -129,7 +129,7 @@ void TestExtremes::SaneStartWorks()
     sane.PauseAnswer = QStringLiteral("0");
     QVERIFY(Start(DialogueScript(sane)));
     QVERIFY(s.AnimationRunning());
-    QVERIFY(W()->Loop().StepEnabled);
+    QVERIFY(W()->Loop().StepEnabled());
     QCOMPARE(s.Run().Parameters().RayCount, 13);
     QCOMPARE(s.Timeline().Step(), 2.3125);
     const long drawn = W()->Loop().FramesDrawn();
@@ -141,8 +141,8 @@ void TestExtremes::parameterSets_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("refusal");
-    // A refused set, runs that end after 6, 1 and 2 frames, and a backward
-    // run with time step 0 that the window draws for ever.
+    // Refused sets (a speed of 0, fewer than 1 picture), runs that end after
+    // 6, 1 and 2 frames, and a backward run from -200 that ends in its pictures.
     for (const ExtremeSet& set : ExtremeSets()) {
         const QString name = QString::fromLatin1(set.name);
         if (name == QLatin1String("v=0") || name == QLatin1String("pictures=-5") || name == QLatin1String("x=-200")
@@ -173,10 +173,14 @@ void TestExtremes::parameterSets()
     QVERIFY2(Start(DialogueScript(answers)), qPrintable(responder->prompts.join(QLatin1Char('|'))));
 
     if (!refusal.isEmpty()) {
-        // One box, in the words the renderer prints after the option.
+        // One box, in the words the renderer prints after the option, then
+        // the question and the answer it names.
         QCOMPARE(responder->messages.size(), 1);
         QVERIFY2(renderRefusal.startsWith(refusal + QLatin1String(": ")), qPrintable(renderRefusal));
-        QCOMPARE(responder->messages[0], renderRefusal.mid(refusal.size() + 2));
+        const QStringList box = responder->messages[0].split(QStringLiteral("\n\n"));
+        QCOMPARE(box.size(), 2);
+        QCOMPARE(box[0], renderRefusal.mid(refusal.size() + 2));
+        QVERIFY2(box[1].endsWith(QStringLiteral(": ") + refusal.section(QLatin1Char(' '), 1)), qPrintable(box[1]));
         QCOMPARE(W()->ErrorsShown(), errors + 1);
         QVERIFY(!s.AnimationRunning());
         // Nothing more comes of it: no second box, no frame.
@@ -187,19 +191,13 @@ void TestExtremes::parameterSets()
     } else {
         QCOMPARE(responder->messages, QStringList());
         QVERIFY(s.AnimationRunning());
-        QVERIFY(W()->Loop().StepEnabled);
+        QVERIFY(W()->Loop().StepEnabled());
         QCOMPARE(s.Timeline().FrameCount(), renderFrames);
-        if (renderFrames) {
-            // The window draws exactly the renderer's frames, and every one is shown.
-            QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 60000));
-            QCOMPARE(W()->Loop().FramesDrawn() - drawn, long(*renderFrames));
-            QCOMPARE(s.SimTime(), s.Timeline().EndTime());
-        } else {
-            // The one set the renderer refuses: it would never finish.
-            QVERIFY(renderRefusal.isEmpty());
-            QVERIFY(QTest::qWaitFor([&] { return W()->Loop().FramesDrawn() >= drawn + 20; }, 20000));
-            QVERIFY(s.AnimationRunning());
-        }
+        QVERIFY(renderFrames);
+        // The window draws exactly the renderer's frames, and every one is shown.
+        QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 60000));
+        QCOMPARE(W()->Loop().FramesDrawn() - drawn, long(*renderFrames));
+        QCOMPARE(s.SimTime(), s.Timeline().EndTime());
         QCOMPARE(W()->ErrorsShown(), errors);
         QCOMPARE(W()->Loop().FramesShown(), W()->Loop().FramesDrawn());
     }

@@ -3,6 +3,7 @@
 #include "shell/startup.h"
 #include "kernel/format.h"
 #include "shell/savefolders.h"
+#include "simulation/offscreenrun.h"
 #include "modalresponder.h"
 #include "notedexit.h"
 #include "scriptedfiles.h"
@@ -12,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +34,7 @@ class Responder : public ModalResponder {
 public:
     QStringList answers;
     QStringList prompts, defaults, captions;
+    QStringList reasons;   // shown in the dialog with each question, empty for none
     QString fileToChoose;
     int unexpected = 0;
     // Something to note at each question (the main window's caption).
@@ -60,6 +65,7 @@ private:
         prompts << d->Label1->text();
         defaults << d->Edit->text();
         captions << d->windowTitle();
+        reasons << (d->Reason->isVisible() ? d->Reason->text() : QString());
         if (observe)
             observed << observe();
         if (cancel) {
@@ -128,6 +134,7 @@ private slots:
     void cleanup();
 
     void languagePromptAndTextPage();
+    void longTextPageScrolls();
     void defaultRunToTheEnd();
     void singleStepAndPace();
     void badParametersThenGoodStart();
@@ -201,6 +208,7 @@ void TestMainWindow::Start(const QStringList& answers)
     responder->answers = answers;
     responder->prompts.clear();
     responder->defaults.clear();
+    responder->reasons.clear();
     responder->observed.clear();
     QTest::keyClick(W(), Qt::Key_R, Qt::ControlModifier);
 }
@@ -254,6 +262,52 @@ void TestMainWindow::languagePromptAndTextPage()
     QCOMPARE(dialogExit.calls, 0);
 }
 
+void TestMainWindow::longTextPageScrolls()
+{
+    QVERIFY(Launch({QStringLiteral("2")}));
+    Kernel& k = program->K;
+    QVERIFY(W()->TextPages().TextPageShown);
+    // In a small window the page is longer than the drawing area: a scroll
+    // bar, the page keys and the wheel bring its last line into view.
+    W()->showNormal();
+    W()->resize(640, 480);
+    QTRY_COMPARE(Client(W())->width(), 640);
+    const TextPageState& page = W()->TextPages();
+    auto* bar = Part<QScrollBar>(W(), "textPageScrollBar");
+    QTRY_VERIFY(bar->isVisible());
+    const int lines = int(page.Lines.size());
+    QVERIFY(page.RowsShown < lines);
+    QCOMPARE(bar->maximum(), lines - page.RowsShown);
+    QVERIFY(bar->geometry().bottom() < StatusBar(W())->geometry().top());
+    // The drawing area (beneath the status bar a line cut off may stay).
+    const QRect area(0, 0, k.ScreenWidth(), k.ScreenHeight());
+    const QImage top = Picture().copy(area);
+
+    QTest::keyClick(W(), Qt::Key_PageDown);
+    QCOMPARE(page.FirstLine, std::min(page.RowsShown, lines - page.RowsShown));
+    QCOMPARE(bar->value(), page.FirstLine);
+    QVERIFY(Picture().copy(area) != top);
+    QWheelEvent down(QPointF(100, 100), Bitmap(W())->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120 * lines),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Bitmap(W()), &down);
+    QCOMPARE(page.FirstLine, lines - page.RowsShown);
+    bar->setValue(0);
+    QCOMPARE(page.FirstLine, 0);
+    QVERIFY(Picture().copy(area) == top);
+
+    // A letter clears it; the bar goes, and the pictures after it have the
+    // line spacing of a program started with its language (--lang, off-screen).
+    QTest::keyClick(W(), 'q');
+    QVERIFY(!W()->TextPages().TextPageShown);
+    QVERIFY(bar->isHidden());
+    ParameterSet p;
+    p.VelocityText = QStringLiteral("0.8");
+    p.PositionText = QStringLiteral("-15");
+    OffscreenRun plain(p, Language::English, QSize(640, 480));
+    QCOMPARE(k.CharHeight(), plain.K.CharHeight());
+    QCOMPARE(k.CharWidth(), plain.K.CharWidth());
+}
+
 void TestMainWindow::defaultRunToTheEnd()
 {
     QVERIFY(Launch({QStringLiteral("2")}));
@@ -271,7 +325,7 @@ void TestMainWindow::defaultRunToTheEnd()
     QCOMPARE(responder->prompts[Pause], s.Dialogue().TextTable[13][2]);
     QCOMPARE(responder->defaults[Simultaneous], QStringLiteral("y"));
     QCOMPARE(responder->defaults[Pictures], QStringLiteral("100"));
-    QVERIFY(W()->Loop().StepEnabled);
+    QVERIFY(W()->Loop().StepEnabled());
     QVERIFY(s.AnimationRunning());
 
     // Simultaneous emission: the run reaches the photograph and stays there.
@@ -383,14 +437,32 @@ void TestMainWindow::badParametersThenGoodStart()
     Simulation& s = program->S;
     QTest::keyClick(W(), 'x');
 
-    Start(Answers({{Velocity, QStringLiteral("0")}}));
+    // A length that is not a number is asked again, with the reason; the
+    // speed of light fails the set as a whole after the last question.
+    QStringList answers = Answers({{Length, QStringLiteral("abc")}, {Velocity, QStringLiteral("1.5")}});
+    answers.insert(Length + 1, QStringLiteral("100"));
+    Start(answers);
+    QCOMPARE(responder->prompts.size(), answers.size());
+    QCOMPARE(responder->prompts[Length + 1], responder->prompts[Length]);
+    QCOMPARE(responder->defaults[Length + 1], QStringLiteral("abc"));
+    QStringList reasons(answers.size());
+    reasons[Length + 1] = QStringLiteral("not a number");
+    QCOMPARE(responder->reasons, reasons);
+    // The box names the problem and the question and answer it comes from.
     QCOMPARE(responder->messages.size(), 1);
-    QVERIFY2(responder->messages[0].contains(QStringLiteral("velocity")), qPrintable(responder->messages[0]));
+    QCOMPARE(responder->messages[0],
+             QStringLiteral("The velocity must be less than the speed of light (|v| < 1).\n\n"
+                            "Velocity of the object as part of the speed of light: 1.5"));
     QCOMPARE(W()->ErrorsShown(), 1);
     QVERIFY(!s.AnimationRunning());
-    QVERIFY(!W()->Loop().StepEnabled);
+    QVERIFY(!W()->Loop().StepEnabled());
     QTest::qWait(100);
     QCOMPARE(responder->messages.size(), 1);
+    // The questions are over: no "Input" in the caption, and the cleared
+    // picture holds nothing, no mark of the refused answer either.
+    QCOMPARE(W()->windowTitle(), program->Program.ProgramTitle);
+    const QImage cleared = Picture();
+    QCOMPARE(CountColour(cleared, cleared.rect(), cleared.pixel(0, 0)), cleared.width() * cleared.height());
 
     // The next Start offers the refused answer again and runs with a good one;
     // without simultaneous emission the forward question comes too, and the run
@@ -398,8 +470,8 @@ void TestMainWindow::badParametersThenGoodStart()
     Start({QString(), QStringLiteral("n"), QString(), QString(), QStringLiteral("y"), QString(),
            QStringLiteral("0.8"), QString(), QString(), QStringLiteral("20"), QStringLiteral("1")});
     QCOMPARE(responder->prompts.size(), 11);
-    QCOMPARE(responder->defaults[6], QStringLiteral("0"));
-    QVERIFY(W()->Loop().StepEnabled);
+    QCOMPARE(responder->defaults[6], QStringLiteral("1.5"));
+    QVERIFY(W()->Loop().StepEnabled());
     QVERIFY(s.AnimationRunning());
     QVERIFY(QTest::qWaitFor([&] { return !s.AnimationRunning(); }, 30000));
     QCOMPARE(s.SimTime(), 0.0);
@@ -643,6 +715,11 @@ void TestMainWindow::statusBar()
     laidOut();
     if (QTest::currentTestFailed())
         return;
+    // The panels speak in the interface's own font and colours, as the menus do.
+    for (QLabel* panel : {StatusLeft(w), StatusRight(w), Label(w, "statusMessage")}) {
+        QCOMPARE(panel->font(), w->menuBar()->font());
+        QCOMPARE(panel->palette().color(QPalette::WindowText), w->palette().color(QPalette::WindowText));
+    }
 
     w->showNormal();
     w->resize(640, 480);

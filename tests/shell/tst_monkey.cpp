@@ -327,7 +327,7 @@ void TestMonkey::StillAnswers()
     QVERIFY(responder->script.isEmpty());
     QCOMPARE(w->ErrorsShown(), errors);
     QVERIFY(s.AnimationRunning());
-    QVERIFY(w->Loop().StepEnabled);
+    QVERIFY(w->Loop().StepEnabled());
     QCOMPARE(s.Timeline().Step(), 2.3125);
     if (s.SingleStep())
         QTest::keyClick(w, 'e');

@@ -78,6 +78,7 @@ private slots:
     void titleAndInfoFileFromProgramPath();
     void installedAnywhere();
     void showTextFile();
+    void longPageScrolls();
     void showTextFileMissing();
     void shippedTextsFitThePage_data();
     void shippedTextsFitThePage();
@@ -376,7 +377,8 @@ void TestPages::installedAnywhere()
     QVERIFY(QFileInfo(program).isExecutable());
     const QString folder = DataFolderOf(program);
     QCOMPARE(folder, QDir::cleanPath(prefix.filePath(QStringLiteral("share/lumorra"))));
-    for (const QString& name : {QStringLiteral("Lumorra.txt"), QStringLiteral("eLumorra.txt")}) {
+    for (const QString& name : {QStringLiteral("Lumorra.txt"), QStringLiteral("eLumorra.txt"),
+                                QStringLiteral("LumorraHilfe.txt"), QStringLiteral("eLumorraHelp.txt")}) {
         QCOMPARE(LocateTextFile(name, folder), QDir(folder).filePath(name));
         QCOMPARE(ReadTextLines(QDir(folder).filePath(name)),
                  ReadTextLines(QStringLiteral(LUMORRA_SOURCE_DIR "/data/") + name));
@@ -400,16 +402,18 @@ void TestPages::showTextFile()
     QVERIFY(state.TextPageShown);
     QCOMPARE(state.SavedInfoText, QStringLiteral("about"));
     QVERIFY(f.k.Program().InfoText.isEmpty());
-    // The font is back; the cell keeps the page font's size.
+    // The font and its cell are back, so the pictures after the page keep
+    // their line spacing; the page's lines went one page cell apart.
     QCOMPARE(f.surface.font.name, QStringLiteral("Courier New"));
     QCOMPARE(f.surface.font.size, 10);
     Canvas pageFont(1, 1);
     pageFont.font.name = QStringLiteral("Courier");
     pageFont.font.size = 12;
-    QCOMPARE(f.k.CharHeight(), pageFont.textHeight(QStringLiteral("T")));
-    QCOMPARE(f.k.CharWidth(), pageFont.textWidth(QStringLiteral("T")));
-    // An empty line first, then the two lines, each one cell lower.
-    QCOMPARE(f.k.Text().CursorY(), cursorY + 3 * f.k.CharHeight());
+    QVERIFY(pageFont.textHeight(QStringLiteral("T")) != f.surface.textHeight(QStringLiteral("T")));
+    QCOMPARE(f.k.CharHeight(), f.surface.textHeight(QStringLiteral("T")));
+    QCOMPARE(f.k.CharWidth(), f.surface.textWidth(QStringLiteral("T")));
+    // An empty line first, then the two lines, each one page cell lower.
+    QCOMPARE(f.k.Text().CursorY(), cursorY + 3 * pageFont.textHeight(QStringLiteral("T")));
 
     // The drawing area (client less status bar) is white; beyond it the surface
     // keeps the window colour; the text is black.
@@ -425,6 +429,53 @@ void TestPages::showTextFile()
     QCOMPARE(f.k.Program().InfoText, QStringLiteral("about"));
     QCOMPARE(f.surface.pixel(10, 10), Pack(0, 0, 0));
     QVERIFY(!DismissTextPage(f.k, state));
+}
+
+void TestPages::longPageScrolls()
+{
+    // 60 lines on a 458-row drawing area: as many lines as end on it are
+    // drawn, and scrolled the page shows the others.
+    QTemporaryDir dir;
+    QByteArray text, tail;
+    Canvas pageFont(1, 1);
+    pageFont.font.name = QStringLiteral("Courier");
+    pageFont.font.size = 12;
+    const int cell = pageFont.textHeight(QStringLiteral("T"));
+    Fixture f;
+    const int rows = (f.k.ScreenHeight() - f.k.Text().CursorY()) / cell;
+    QVERIFY(rows > 5 && rows < 60);
+    for (int i = 1; i <= 60; ++i) {
+        const QByteArray line = "line " + QByteArray::number(i) + "\n";
+        text += line;
+        if (i > 60 - rows)
+            tail += line;
+    }
+    const QString path = WriteFile(dir, QStringLiteral("long.txt"), text);
+    TextPageState state;
+    ShowTextFile(f.k, state, path, 12);
+    QCOMPARE(state.RowsShown, rows);
+    QCOMPARE(state.FirstLine, 0);
+    const QImage first = f.surface.image().copy();
+    QVERIFY(!ScrollTextPage(f.k, state, -4));
+    QVERIFY(f.surface.image() == first);
+
+    // At the end (asked beyond it), the page is the one of its last lines alone.
+    QVERIFY(ScrollTextPage(f.k, state, 1000));
+    QCOMPARE(state.FirstLine, 60 - rows);
+    Fixture lastLines;
+    TextPageState other;
+    ShowTextFile(lastLines.k, other, WriteFile(dir, QStringLiteral("tail.txt"), tail), 12);
+    QCOMPARE(other.RowsShown, rows);
+    // (Below the drawing area, under the status bar, the line cut off before stays.)
+    const QRect area(0, 0, f.k.ScreenWidth(), f.k.ScreenHeight());
+    QVERIFY(f.surface.image().copy(area) == lastLines.surface.image().copy(area));
+    // The window's character cell stays through the drawing.
+    QCOMPARE(f.k.CharHeight(), f.surface.textHeight(QStringLiteral("T")));
+
+    QVERIFY(ScrollTextPage(f.k, state, 0));
+    QVERIFY(f.surface.image() == first);
+    QVERIFY(DismissTextPage(f.k, state));
+    QVERIFY(!ScrollTextPage(f.k, state, 3));
 }
 
 void TestPages::showTextFileMissing()

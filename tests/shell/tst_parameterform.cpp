@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -199,6 +200,9 @@ private slots:
     void saveAsRefused_data();
     void saveAsRefused();
     void brokenPresetFileToldOnce();
+    void brokenPresetFileKeptThroughSaveAs();
+    void raysAbove29NotedUnderTheirField_data();
+    void raysAbove29NotedUnderTheirField();
     void keyboard_data();
     void keyboard();
     void tabOrderFollowsTheLayout();
@@ -296,6 +300,8 @@ void TestParameterForm::problemShownAtItsField_data()
     QTest::newRow("velocity 0") << Language::English << "velocity" << "0" << "" << int(Question::Velocity);
     QTest::newRow("length 0") << Language::English << "length" << "0" << "" << int(Question::Length);
     QTest::newRow("one ray") << Language::English << "rays" << "1" << "" << int(Question::RayCount);
+    QTest::newRow("height 0") << Language::English << "height" << "0" << "" << int(Question::Height);
+    QTest::newRow("height beyond the largest") << Language::German << "height" << "1e7" << "" << int(Question::Height);
     QTest::newRow("no pictures") << Language::English << "pictures" << "0" << "" << int(Question::PictureCount);
 }
 
@@ -378,7 +384,7 @@ void TestParameterForm::sliderWritesTheFieldAndPreviews()
     QVERIFY(!form.Problem());
     QTest::keyClick(slider, Qt::Key_Home);
     QCOMPARE(velocity->text(), QStringLiteral("0"));
-    QCOMPARE(ProblemText(form, "velocity"), QStringLiteral("Die Geschwindigkeit darf nicht 0 sein."));
+    QCOMPARE(ProblemText(form, "velocity"), QStringLiteral("Die Geschwindigkeit muss größer als 0 sein (das Objekt fliegt in +x-Richtung)."));
 
     QCOMPARE(preview.size(), 4);
     QCOMPARE(preview.at(0).at(0).toDouble(), 0.85);
@@ -584,6 +590,71 @@ void TestParameterForm::brokenPresetFileToldOnce()
     QCOMPARE(OpenMessages(form).size(), 0);
 }
 
+void TestParameterForm::brokenPresetFileKeptThroughSaveAs()
+{
+    // A teacher's file with a good preset and a broken line: "Save as..."
+    // keeps it beside the new file and says where.
+    QTemporaryDir dir;
+    const QString userFile = dir.filePath(QStringLiteral("presets.ini"));
+    const QByteArray broken = "[mine]\nname_en=Mine\nvelocity=0.5\n[bad\nvelocity=\"5\n";
+    {
+        QFile file(userFile);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(broken) == broken.size());
+    }
+    Texts t(Language::English);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), userFile);
+    auto* box = Widget<QComboBox>(form, "presets");
+    QVERIFY(!form.PresetError().isEmpty());
+    form.show();
+    QTRY_COMPARE(OpenMessages(form).size(), 1);
+    OpenMessages(form).first()->accept();
+    {
+        NameAnswerer answer(QStringLiteral("New demo"));
+        Widget<QPushButton>(form, "saveAs")->click();
+    }
+    const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("presets.ini.unreadable-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(dir.filePath(kept.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), broken);
+    const QList<QMessageBox*> shown = OpenMessages(form);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first()->text().contains(dir.filePath(kept.first())), qPrintable(shown.first()->text()));
+    shown.first()->accept();
+    // The list shows the good preset kept in the new file and the new one, and no junk.
+    QCOMPARE(box->currentText(), QStringLiteral("New demo"));
+    QCOMPARE(box->count(), LoadPresets(ShippedPresets(), QString()).presets.size() + 2);
+    const PresetList now = LoadPresets(ShippedPresets(), userFile);
+    QCOMPARE(now.error, QString());
+    QVERIFY(FindPreset(now.presets, QStringLiteral("Mine")));
+    QCOMPARE(FindPreset(now.presets, QStringLiteral("Mine"))->answers.VelocityAnswer, QStringLiteral("0.5"));
+}
+
+void TestParameterForm::raysAbove29NotedUnderTheirField_data()
+{
+    QTest::addColumn<QString>("rays");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("1000") << "1000" << "29 rays are drawn." << true;
+    QTest::newRow("30") << "30" << "29 rays are drawn." << true;
+    QTest::newRow("29") << "29" << "" << true;
+    QTest::newRow("1: a problem, no note") << "1" << "" << false;
+    QTest::newRow("not a number") << "x" << "" << false;
+}
+
+void TestParameterForm::raysAbove29NotedUnderTheirField()
+{
+    QFETCH(QString, rays);
+    QFETCH(QString, note);
+    QFETCH(bool, runs);
+    Texts t(Language::English);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    Type(Field(form, "rays"), rays);
+    QCOMPARE(Widget<QLabel>(form, "raysNote")->text(), note);
+    QCOMPARE(Widget<QPushButton>(form, "start")->isEnabled(), runs);
+    QCOMPARE(ProblemText(form, "rays").isEmpty(), runs);
+}
+
 void TestParameterForm::keyboard_data()
 {
     QTest::addColumn<QString>("velocity");
@@ -644,7 +715,7 @@ void TestParameterForm::tabOrderFollowsTheLayout()
             stops << stop;
     }
     QCOMPARE(stops, QStringList({"presets", "saveAs", "object", "simultaneous", "flight", "relativistic", "forward",
-                                 "length", "velocity", "velocitySlider", "position", "rays", "pictures", "pause",
+                                 "length", "velocity", "velocitySlider", "position", "rays", "pictures", "pause", "height",
                                  "start", "cancel"}));
 }
 
@@ -662,8 +733,8 @@ void TestParameterForm::everyProblemBesideItsField_data()
     QTest::newRow("three ranges, German")
         << Language::German << QStringList{"length", "-5", "velocity", "0", "pictures", "0"}
         << QStringList{"length", "Die Länge des Objektes muss größer als 0 sein.", "velocity",
-                       "Die Geschwindigkeit darf nicht 0 sein.", "pictures",
-                       "Die Anzahl der Bilder darf nicht 0 sein."};
+                       "Die Geschwindigkeit muss größer als 0 sein (das Objekt fliegt in +x-Richtung).", "pictures",
+                       "Es muss mindestens 1 Bild sein."};
     // A number that does not read leaves the others checked.
     QTest::newRow("unreadable beside out of range")
         << Language::English << QStringList{"velocity", "fast", "length", "0", "pause", "x", "rays", "30"}

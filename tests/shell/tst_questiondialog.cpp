@@ -24,6 +24,8 @@ struct Seen {
     QRect edit, label, frame;
     int okLeft = 0, escLeft = 0;
     QString caption, editText, selected;
+    QString reason;          // the reason shown, empty while hidden
+    QRect reasonPlace;
 };
 
 // Asks a question and, once the dialog is open, does `action` to it.
@@ -44,6 +46,8 @@ Seen AskWith(TEingabeDialog& d, const QString& prompt, QString& answer, Language
         seen.caption = d.windowTitle();
         seen.editText = d.Edit->text();
         seen.selected = d.Edit->selectedText();
+        seen.reason = d.Reason->isVisible() ? d.Reason->text() : QString();
+        seen.reasonPlace = d.Reason->geometry();
         action(d);
         if (d.isVisible()) {  // never leave a test hanging in the dialog
             seen.closedByAction = false;
@@ -118,6 +122,25 @@ private slots:
         QCOMPARE(seen.edit, QRect(editLeft, 65, editWidth, 21));
         QCOMPARE(seen.okLeft, okLeft);
         QCOMPARE(seen.escLeft, escLeft);
+    }
+
+    void reasonShownWithTheNextQuestionOnly()
+    {
+        NotedExit exit;
+        TEingabeDialog d;
+        d.SetProgramExit(exit);
+        QString answer = QStringLiteral("abc");
+        QCOMPARE(AskWith(d, QStringLiteral("Länge ?"), answer, Language::German, PressEnter).reason, QString());
+        d.ShowReason(QStringLiteral("keine Zahl"));
+        const Seen seen = AskWith(d, QStringLiteral("Länge ?"), answer, Language::German, PressEnter);
+        QCOMPARE(seen.reason, QStringLiteral("keine Zahl"));
+        // In the free row between the edit box and the buttons, across the dialog.
+        QVERIFY(seen.reasonPlace.top() >= seen.edit.bottom());
+        QVERIFY(seen.reasonPlace.bottom() < d.OKBtn->y());
+        QCOMPARE(seen.reasonPlace.width(), seen.clientWidth);
+        QVERIFY(seen.reasonPlace.height() >= QFontMetrics(d.Reason->font()).height() - 2);
+        // The question after it says nothing.
+        QCOMPARE(AskWith(d, QStringLiteral("Länge ?"), answer, Language::German, PressEnter).reason, QString());
     }
 
     void widePromptAndEditWidthCarriedOver()

@@ -206,11 +206,11 @@ void TestRunLoop::stepOffWhileDisabled()
     // While "Start" asks its questions the step is not called, and the loop
     // still comes to rest.
     Rig r;
-    r.loop->StepEnabled = false;
+    r.loop->SetStepEnabled(false);
     r.RestNow();
     QCOMPARE(r.steps, 0);
     QVERIFY(r.loop->Resting());
-    r.loop->StepEnabled = true;
+    r.loop->SetStepEnabled(true);
     r.TickFor(1);
     QCOMPARE(r.steps, 1);
 }

@@ -16,6 +16,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -84,6 +87,7 @@ private slots:
     void extraViews();
     void blackAndWhiteSurvivesANewRun();
     void projectorToggle();
+    void visibilityFromThePresetAndToggled();
     void projectorAndBlackWhiteFromTheCommandLine();
     void parameterForm();
     void liveVelocityWhileTheFormIsOpen();
@@ -95,6 +99,7 @@ private slots:
     void languagePromptKeepsThePreset();
     void commandLineErrorsNeedNoDisplay_data();
     void commandLineErrorsNeedNoDisplay();
+    void brokenPresetsToldOncePerStart();
     void raysAbove29Noted_data();
     void raysAbove29Noted();
 
@@ -325,9 +330,11 @@ void TestTeacher::comparisonAndFittedView()
     model->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
+    // The fitted view has its own timeline: the finished picture is its last frame.
     Action(W(), "fitViewAction")->trigger();
     model->Sim.SetFitView(true);
-    model->Draw(last);
+    QCOMPARE(s.ShownFrame(), *model->Sim.Timeline().LastFrame());
+    model->Draw(*model->Sim.Timeline().LastFrame());
     QCOMPARE(Rgb(Shown()), Rgb(model->Image()));
 
     // Off again: the standard picture.
@@ -466,6 +473,27 @@ void TestTeacher::projectorToggle()
     QCOMPARE(W()->ErrorsShown(), 0);
 }
 
+void TestTeacher::visibilityFromThePresetAndToggled()
+{
+    // The rotation preset brings "Sichtbarkeit" along; toggled off, the
+    // block's hidden front rays are drawn as seen ones, and on again as before.
+    QVERIFY(Launch({"--lang", "en", "--preset", "rotation", "--start"}));
+    Simulation& s = program->S;
+    QVERIFY(QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000));
+    QAction* visibility = Action(W(), "visibilityAction");
+    QVERIFY(visibility->isCheckable() && visibility->isChecked());
+    QCOMPARE(visibility->text(), QStringLiteral("Visibility"));
+    QVERIFY(s.Visibility());
+    const QImage marked = Rgb(Shown());
+    visibility->trigger();
+    QVERIFY(!s.Visibility());
+    QVERIFY(Rgb(Shown()) != marked);
+    visibility->trigger();
+    QVERIFY(s.Visibility());
+    QCOMPARE(Rgb(Shown()), marked);
+    QCOMPARE(W()->ErrorsShown(), 0);
+}
+
 void TestTeacher::projectorAndBlackWhiteFromTheCommandLine()
 {
     // Both reach the window and its "Animation speichern" from the start.
@@ -579,7 +607,7 @@ void TestTeacher::presetWithAnswerOptions_data()
         << QStringList{"--velocity", "0.5", "--lang", "en", "--start", "--preset", "rotation"} << 2 << true << 0.5
         << 21;
     QTest::newRow("options on both sides")
-        << QStringList{"--rays", "5", "--lang", "de", "--preset", "Quader im Vorbeiflug mit 0,9 c (scheinbare Drehung)",
+        << QStringList{"--rays", "5", "--lang", "de", "--preset", "Quader im Vorbeiflug mit 0,9 c (Scherung und scheinbare Drehung)",
                        "--relativistic", "n", "--start"}
         << 2 << false << 0.9 << 5;
     QTest::newRow("options alone") << QStringList{"--lang", "en", "--velocity", "0.5", "--object", "q", "--start"}
@@ -786,6 +814,44 @@ void TestTeacher::raysAbove29Noted()
     QCOMPARE(err.count(QStringLiteral("rays are drawn")), note.isEmpty() ? 0 : 1);
     QVERIFY2(err.contains(QStringLiteral("display")), qPrintable(err));
     QVERIFY(p.readAllStandardOutput().isEmpty());
+}
+
+void TestTeacher::brokenPresetsToldOncePerStart()
+{
+    // The user's presets file (in this test's own home) does not read.
+    const QString userFile = UserPresetFile();
+    QVERIFY(QDir().mkpath(QFileInfo(userFile).path()));
+    const auto removeFile = qScopeGuard([&] { QFile::remove(userFile); });
+    {
+        QFile file(userFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[mine\nvelocity=\"0.5\n");
+    }
+    QVERIFY(Launch({"--lang", "en"}));
+    int told = 0;
+    // Each opening waits a while for the message (it comes just after the
+    // form is up), then cancels.
+    const auto wait = [&](ParameterForm& f) {
+        static_cast<void>(QTest::qWaitFor([&] { return !responder->messages.isEmpty(); }, 500));
+        told = int(responder->messages.size());
+        QVERIFY(!f.PresetError().isEmpty());
+        f.reject();
+    };
+    responder->form = wait;
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(told, 1);
+    QVERIFY2(responder->messages.first().contains(userFile), qPrintable(responder->messages.first()));
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(told, 1);
+    QCOMPARE(responder->messages.size(), 1);
+
+    // The next start of the program tells it again, once.
+    program.reset();
+    QVERIFY(Launch({"--lang", "en"}));
+    responder->form = wait;
+    QTest::keyClick(W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(told, 1);
 }
 
 QTEST_MAIN(TestTeacher)

@@ -236,6 +236,18 @@ void TestToolbar::pauseShownInTheStatusBar()
     QVERIFY(!pause->geometry().intersects(StatusLeft(W())->geometry()));
     QVERIFY(!pause->geometry().intersects(StatusRight(W())->geometry()));
     QVERIFY(!pause->geometry().intersects(TimeSlider(W())->geometry()));
+
+    // In a narrow window the pause and the time are still shown whole.
+    W()->showNormal();
+    W()->resize(420, 400);
+    QTRY_COMPARE(StatusBar(W())->width(), Client(W())->width());
+    QTRY_VERIFY(Client(W())->width() <= 480);
+    Ticks(2);
+    QVERIFY(pause->isVisible());
+    for (const QLabel* label : {pause, TimeLabel(W())})
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+    QVERIFY(pause->geometry().right() <= StatusBar(W())->width());
+    QVERIFY(!pause->geometry().intersects(TimeLabel(W())->geometry()));
 }
 
 void TestToolbar::captionsAndTooltipsFollowTheLanguage_data()
@@ -304,7 +316,7 @@ void TestToolbar::keyHelpDuringARun()
     auto* help = Part<QDialog>(W(), "keyHelp");
     QVERIFY(help->isVisible());
     QVERIFY(!help->isModal());
-    QFile file(QStringLiteral(LUMORRA_SOURCE_DIR "/data/eLumorra.txt"));
+    QFile file(QStringLiteral(LUMORRA_SOURCE_DIR "/data/eLumorraHelp.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QString text = QString::fromUtf8(file.readAll());
     if (text.endsWith(QLatin1Char('\n')))

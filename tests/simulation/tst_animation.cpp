@@ -47,6 +47,8 @@ private slots:
     void runEnds();
     void firstBackwardFrameHasDotsAtTheCamera();
     void pointReachedAtItsEmissionTime();
+    void backwardEndsInItsPictures_data();
+    void backwardEndsInItsPictures();
     void zeroTimeStep_data();
     void zeroTimeStep();
 };
@@ -127,13 +129,13 @@ void TestAnimation::stepModeKeys()
     QVERIFY(rig.canvas.image() != blank);
     QCOMPARE(rig.K.Program().Status.Caption(), s.Dialogue().Text(Entry::GenerationCaption) + s.Dialogue().Text(Entry::ClassicalCaption));
 
-    // "e" again lets its frame through and returns to continuous running;
-    // the next frame (after its pause) shows text 18.
+    // "e" again lets its frame through and returns to continuous running,
+    // which the panel says at once (text 18); the next frame follows its pause.
     rig.K.QueueKey('e');
     s.AnimationStep();
     QVERIFY(!s.SingleStep());
     QCOMPARE(s.ShownFrame(), 1);
-    QCOMPARE(rig.K.Program().Status.Left(), s.Dialogue().Text(Entry::SingleStepStatus));
+    QCOMPARE(rig.K.Program().Status.Left(), s.Dialogue().Text(Entry::ContinuousStatus));
     s.AnimationStep();   // the pause starts here
     rig.clock.AdvanceMs(1);
     s.AnimationStep();
@@ -360,9 +362,8 @@ void TestAnimation::runEnds()
             const double step = s.Timeline().Step();
             const double next = t + (forward ? step : -step);
             QVERIFY(std::fabs(s.SimTime() - next) <= 1e-9 * step || s.SimTime() == end);
-            // A backward step may pass the end by less than a step; the frame
-            // after it lands on the end.
-            QVERIFY(forward ? s.SimTime() <= 0 : s.SimTime() > end - step);
+            // Neither direction passes its end: the frame that reaches it is drawn at it.
+            QVERIFY(forward ? s.SimTime() <= 0 : s.SimTime() >= end);
         }
     }
     // The timeline knew the number of frames beforehand.
@@ -433,9 +434,53 @@ void TestAnimation::zeroTimeStep_data()
     QTest::addColumn<bool>("forward");
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("forward stick starts at the photo") << true << 1 << true;
-    QTest::newRow("forward block starts after it") << true << 2 << true;
-    QTest::newRow("backward: the same frame on every tick") << false << 1 << false;
+    QTest::addColumn<bool>("zeroStep");
+    QTest::newRow("forward stick starts at the photo") << true << 1 << true << true;
+    // Its standard start would come after the photo: it starts at its first light instead.
+    QTest::newRow("forward block starts at its first light") << true << 2 << true << false;
+}
+
+void TestAnimation::backwardEndsInItsPictures_data()
+{
+    QTest::addColumn<double>("position");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("default place") << -15.0 << 1 << 100;
+    QTest::newRow("-180") << -180.0 << 1 << 100;
+    QTest::newRow("-199") << -199.0 << 1 << 100;
+    QTest::newRow("-200") << -200.0 << 1 << 100;
+    QTest::newRow("-200, block") << -200.0 << 2 << 100;
+    QTest::newRow("-200.000001, 7 pictures") << -200.000001 << 1 << 7;
+    QTest::newRow("far left, one picture") << -900.0 << 2 << 1;
+    QTest::newRow("beyond the camera, 3 pictures") << 30.0 << 1 << 3;
+}
+
+void TestAnimation::backwardEndsInItsPictures()
+{
+    // From the photograph back to the last emission in the pictures asked
+    // for, the finished picture added, wherever the object is at the photo.
+    QFETCH(double, position);
+    QFETCH(int, rows);
+    QFETCH(int, pictures);
+    Rig rig;
+    rig.Scene({.RowCount = rows, .Simultaneous = false, .Forward = false, .PhotoPosition = position,
+               .PictureCount = pictures});
+    Simulation& s = rig.sim;
+    QVERIFY(s.Timeline().Step() > 0);
+    QCOMPARE(s.Timeline().FrameCount(), std::optional<std::int64_t>(pictures + 1));
+    const double end = rig.Point(rows, 1).EmitTime;
+    int frames = 0;
+    double previous = 0;
+    while (s.AnimationRunning() && frames < pictures + 5) {
+        // The time of the frame about to be drawn: the photograph's first, then back.
+        const double t = s.SimTime();
+        QVERIFY2(frames == 0 ? t == 0 : t < previous, qPrintable(QStringLiteral("frame %1 at %2").arg(frames).arg(t)));
+        previous = t;
+        rig.Frame();
+        ++frames;
+    }
+    QCOMPARE(frames, pictures + 1);
+    QCOMPARE(previous, end);
 }
 
 void TestAnimation::zeroTimeStep()
@@ -443,14 +488,17 @@ void TestAnimation::zeroTimeStep()
     QFETCH(bool, forward);
     QFETCH(int, rows);
     QFETCH(bool, ends);
+    QFETCH(bool, zeroStep);
     Rig rig;
     rig.Scene({.RowCount = rows, .Simultaneous = false, .Forward = forward, .PhotoPosition = -200});
-    QCOMPARE(rig.sim.Timeline().Step(), 0.0);
+    QCOMPARE(rig.sim.Timeline().Step() == 0.0, zeroStep);
     for (int i = 0; i < 5 && rig.sim.AnimationRunning(); ++i) {
         rig.Frame();
         QVERIFY(std::isfinite(rig.sim.SimTime()));
     }
-    QCOMPARE(!rig.sim.AnimationRunning(), ends);
+    // With a step of 0 it has ended by now, or never ends.
+    if (zeroStep)
+        QCOMPARE(!rig.sim.AnimationRunning(), ends);
     QCOMPARE(rig.sim.Timeline().FrameCount().has_value(), ends);
     // Every tick returns, and "Start" still begins a new run.
     rig.dialog.answers = QStringList{"s", "n", "f", "n", "j", "100", "0.8", "-15", "13", "100", "0"};

@@ -52,6 +52,8 @@ private slots:
     void comparisonOnTheFinishedPicture_data();
     void comparisonOnTheFinishedPicture();
     void fittedView();
+    void previewKeepsTheScaleWhileHeld_data();
+    void previewKeepsTheScaleWhileHeld();
 };
 
 void TestControls::controlsDrawTheRunsOwnFrames_data()
@@ -144,6 +146,19 @@ void TestControls::scrubbing()
     QVERIFY(rig.canvas.image() == frames.last());
     rig.sim.ScrubTo(-3);
     QVERIFY(rig.canvas.image() == frames.first());
+
+    // A new run after stepping stays in single steps, and its first tick says so.
+    rig.Start(Ending(true, 2));
+    QVERIFY(rig.sim.SingleStep());
+    rig.K.Program().Status.SetLeft(QString());
+    rig.sim.AnimationStep();
+    QCOMPARE(rig.K.Program().Status.Left(), rig.sim.Dialogue().Text(Entry::SingleStepStatus));
+    QVERIFY(rig.K.Program().Status.Left().contains(QStringLiteral("\"e\"")));
+    // "e" runs on, and the panel says that instead.
+    rig.K.QueueKey('e');
+    rig.sim.AnimationStep();
+    QVERIFY(!rig.sim.SingleStep());
+    QCOMPARE(rig.K.Program().Status.Left(), rig.sim.Dialogue().Text(Entry::ContinuousStatus));
 }
 
 void TestControls::comparisonOnTheFinishedPicture_data()
@@ -265,6 +280,49 @@ void TestControls::fittedView()
     rig.Start(p);
     QVERIFY(s.FitView());
     QVERIFY(inside(s.Run().Points()));
+}
+
+void TestControls::previewKeepsTheScaleWhileHeld_data()
+{
+    QTest::addColumn<bool>("spaceTime");
+    QTest::newRow("plan view") << false;
+    QTest::newRow("with the diagram") << true;
+}
+
+void TestControls::previewKeepsTheScaleWhileHeld()
+{
+    // The form's velocity slider, held from 0.9 c down to 0.41 c in the
+    // fitted view: the block is drawn at the scale it had, so shapes compare;
+    // let go, the view fits the new run.
+    QFETCH(bool, spaceTime);
+    Rig rig(960, 540);
+    Simulation& s = rig.sim;
+    s.SetViews({.spaceTime = spaceTime});
+    s.SetFitView(true);
+    ParameterSet p = Ending(true, 2);
+    p.Velocity = 0.9;
+    p.Relativistic = true;
+    rig.Start(Rig::Set(p));
+    s.GoToLastFrame();
+    const double scale = rig.K.World().ScaleX();
+    const double left = rig.K.World().WorldXLeft();
+    for (const double v : {0.8, 0.6, 0.41}) {
+        QVERIFY(s.PreviewVelocity(v, true));
+        QCOMPARE(rig.K.World().ScaleX(), scale);
+        QCOMPARE(rig.K.World().WorldXLeft(), left);
+    }
+    QCOMPARE(s.RunParameters().Velocity, 0.41);
+    const QImage held = rig.canvas.image().copy();
+
+    QVERIFY(s.PreviewVelocity(0.41, false));
+    QVERIFY(std::fabs(rig.K.World().ScaleX() / scale - 1) > 0.05);
+    QVERIFY(rig.canvas.image() != held);
+    // The same picture as the run at 0.41 c started afresh in the fitted view.
+    const QImage fitted = rig.canvas.image().copy();
+    p.Velocity = 0.41;
+    rig.Start(Rig::Set(p));
+    s.GoToLastFrame();
+    QVERIFY(rig.canvas.image() == fitted);
 }
 
 QTEST_MAIN(TestControls)

@@ -294,8 +294,8 @@ void TestDialogue::startFromAnswers_data()
 {
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("German") << Language::German << QStringLiteral("Die Geschwindigkeit darf nicht 0 sein.");
-    QTest::newRow("English") << Language::English << QStringLiteral("The velocity must not be 0.");
+    QTest::newRow("German") << Language::German << QStringLiteral("Die Geschwindigkeit muss größer als 0 sein (das Objekt fliegt in +x-Richtung).");
+    QTest::newRow("English") << Language::English << QStringLiteral("The velocity must be greater than 0 (the object flies towards +x).");
 }
 
 void TestDialogue::startFromAnswers()

@@ -36,7 +36,7 @@ const QStringList FastStick{"--simultaneous", "n", "--flight", "v", "--relativis
                             "--position", "80", "--rays", "21"};
 const QStringList LongBlock{"--object", "q", "--simultaneous", "n", "--length", "400", "--velocity", "0.95"};
 const QStringList FarBackward{"--simultaneous", "n", "--forward", "n", "--position", "-900"};
-const QStringList MovingAway{"--simultaneous", "n", "--velocity", "-0.7", "--position", "300"};
+const QStringList FarAhead{"--simultaneous", "n", "--velocity", "0.7", "--position", "300"};
 const QStringList DefaultRun{"--simultaneous", "n"};
 
 // Whether the world point (x, z) maps inside the kernel's viewport.
@@ -58,6 +58,7 @@ private slots:
     void squareStaysSquare_data();
     void squareStaysSquare();
     void oneScaleWindowRule();
+    void switchingGoesOnFromTheTimeShown();
 };
 
 void TestFittedView::oneScale_data()
@@ -69,7 +70,7 @@ void TestFittedView::oneScale_data()
         const char* name;
         const QStringList& options;
     } runs[] = {{"passing block", PassingBlock}, {"stick at 0.99 c", FastStick}, {"long block", LongBlock},
-                {"backward far away", FarBackward}, {"moving away", MovingAway}, {"default", DefaultRun}};
+                {"backward far away", FarBackward}, {"far ahead", FarAhead}, {"default", DefaultRun}};
     const struct {
         const char* name;
         QSize size;
@@ -130,7 +131,7 @@ void TestFittedView::roundStep_data()
     QTest::newRow("stick at 0.99 c, tall") << FastStick << QSize(480, 800);
     QTest::newRow("long block") << LongBlock << QSize(640, 480);
     QTest::newRow("backward far away") << FarBackward << QSize(640, 480);
-    QTest::newRow("moving away, wide") << MovingAway << QSize(1600, 300);
+    QTest::newRow("far ahead, wide") << FarAhead << QSize(1600, 300);
 }
 
 void TestFittedView::roundStep()
@@ -248,4 +249,37 @@ void TestFittedView::oneScaleWindowRule()
 }
 
 QTEST_MAIN(TestFittedView)
+
+void TestFittedView::switchingGoesOnFromTheTimeShown()
+{
+    // At -100 the fitted run starts well before the standard one: the light
+    // leaves before the rear enters the standard window.
+    OffscreenRun run(Parameters({"--simultaneous", "n", "--position", "-100"}), Language::English, QSize(640, 480));
+    Simulation& s = run.Sim;
+    const RunTimeline standard = s.Timeline();
+    // Before any frame is drawn the run stands at the first frame of the view.
+    s.SetFitView(true);
+    const RunTimeline fitted = s.Timeline();
+    QVERIFY(fitted.StartTime() < standard.StartTime());
+    QCOMPARE(s.SimTime(), fitted.StartTime());
+    // A frame shown goes on at the other view's first frame at or past its
+    // time; -1 where the frame shown is another one.
+    const auto switchTo = [&](bool fit, const RunTimeline& from, std::int64_t k) {
+        s.SetFitView(!fit);
+        s.ShowFrame(k);
+        const double shown = from.FrameTime(k);
+        s.SetFitView(fit);
+        const std::int64_t now = s.ShownFrame();
+        const bool atOrPast = s.Timeline().FrameTime(now) >= shown;
+        const bool first = now == 0 || s.Timeline().FrameTime(now - 1) < shown;
+        return atOrPast && first ? now : std::int64_t(-1);
+    };
+    QVERIFY(switchTo(true, standard, 10) > 10);
+    QCOMPARE(switchTo(false, fitted, 2), std::int64_t(0));
+    QVERIFY(switchTo(false, fitted, 90) > 0);
+    // The finished picture stays the finished picture.
+    QCOMPARE(switchTo(true, standard, *standard.LastFrame()), *fitted.LastFrame());
+    QVERIFY(!s.AnimationRunning());
+}
+
 #include "tst_fittedview.moc"

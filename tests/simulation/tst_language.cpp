@@ -1,11 +1,27 @@
 // The language prompt at the first tick.
 
 #include "simrig.h"
+#include "dialogue/textfileviewer.h"
 
 #include <QtTest>
 
 using namespace lumorra;
 using namespace lumorra::test;
+
+namespace {
+
+// Notes which information files the prompt showed, and at what size.
+struct NotedPages : TextFileViewer {
+    QStringList shown;
+    QList<int> sizes;
+    void ShowTextFile(const QString& fileName, int fontSize) override
+    {
+        shown << fileName;
+        sizes << fontSize;
+    }
+};
+
+} // namespace
 
 class TestLanguage : public QObject {
     Q_OBJECT
@@ -41,17 +57,15 @@ void TestLanguage::choice()
     Rig rig;
     rig.K.SetLanguage(Language::Unchosen);
     rig.dialog.answers = typed;
-    QStringList shown;
-    rig.sim.Dialogue().ShowTextFile = [&](const QString& name, int size) {
-        QCOMPARE(size, 12);
-        shown << name;
-    };
+    NotedPages pages;
+    rig.sim.Dialogue().SetTextFileViewer(&pages);
     rig.sim.Dialogue().LanguagePrompt();
     QCOMPARE(rig.dialog.prompts.size(), asks);
     QCOMPARE(rig.dialog.prompts.first(), QStringLiteral("deutsch (1) /  english (2) ?"));
     QCOMPARE(rig.K.Language(), language);
     QCOMPARE(rig.K.Program().InfoFileName, file);
-    QCOMPARE(shown, QStringList{file});
+    QCOMPARE(pages.shown, QStringList{file});
+    QCOMPARE(pages.sizes, QList<int>{12});
     // English switches the two yes/no defaults that show "j" in German; the others stay.
     QCOMPARE(rig.sim.Dialogue().Answers.ForwardAnswer, yes);
     QCOMPARE(rig.sim.Dialogue().Answers.SimultaneousAnswer, yes);
@@ -64,8 +78,8 @@ void TestLanguage::ticksDuringThePromptReturnAtOnce()
 {
     Rig rig;
     rig.K.SetLanguage(Language::Unchosen);
-    int shown = 0;
-    rig.sim.Dialogue().ShowTextFile = [&](const QString&, int) { ++shown; };
+    NotedPages pages;
+    rig.sim.Dialogue().SetTextFileViewer(&pages);
     // Timer ticks call the step while the question is open.
     int ticks = 0;
     rig.dialog.whileOpen = [&] {
@@ -79,7 +93,7 @@ void TestLanguage::ticksDuringThePromptReturnAtOnce()
     rig.sim.Dialogue().LanguagePrompt();
     QCOMPARE(ticks, 1);
     QCOMPARE(rig.dialog.prompts.size(), 1);
-    QCOMPARE(shown, 1);
+    QCOMPARE(pages.shown.size(), 1);
     QCOMPARE(rig.K.Language(), Language::English);
 }
 

@@ -5,11 +5,14 @@
 
 #include "dialogue/presets.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace lumorra;
 using namespace lumorra::test;
@@ -69,6 +72,9 @@ private slots:
     void saveReplacesByName();
     void saveRefused_data();
     void saveRefused();
+    void saveKeepsAFileThatDoesNotRead_data();
+    void saveKeepsAFileThatDoesNotRead();
+    void unreadableCopyNeverReplacesAnEarlierOne();
     void findByName_data();
     void findByName();
 };
@@ -108,6 +114,8 @@ void TestPresets::shippedPresetsRun()
     // A demonstration whose object stands beyond the standard view at the
     // photograph says so, and brings the fitted view along; no other does.
     QCOMPARE(preset->fitView, p.PhotoPosition > WorldRight || p.PhotoPosition < WorldLeft);
+    // The rotation, where the block hides most of its front, marks what is hidden.
+    QCOMPARE(preset->visibility, id == QLatin1String("rotation"));
     QCOMPARE(p.RowCount, rows);
     QCOMPARE(p.Simultaneous, simultaneous);
     QCOMPARE(p.PassBy, passBy);
@@ -172,8 +180,18 @@ void TestPresets::brokenFiles_data()
         << GoodBuiltIns << "[bad]\nobject=sQ\n[good]\npause=5\n" << false << true << QStringList{"zeta", "alpha", "good"};
     QTest::newRow("fitted view neither yes nor no")
         << GoodBuiltIns << "[bad]\nfit=perhaps\n[good]\nfit=ja\n" << false << true << QStringList{"zeta", "alpha", "good"};
+    QTest::newRow("visibility neither yes nor no")
+        << GoodBuiltIns << "[good]\nvisibility=j\n[bad]\nvisibility=maybe\n" << false << true << QStringList{"zeta", "alpha", "good"};
     QTest::newRow("misspelt key") << GoodBuiltIns << "[bad]\nvelocty=0.5\n" << false << true
                                   << QStringList{"zeta", "alpha"};
+    // What broken lines leave: no junk in the list.
+    QTest::newRow("group of subgroups only") << GoodBuiltIns << "[odd]\nsub/velocity=5\n[good]\npause=5\n" << false
+                                             << true << QStringList{"zeta", "alpha", "good"};
+    QTest::newRow("name holding a line break")
+        << GoodBuiltIns << "[good]\npause=5\n[bad]\nname_de=\"a\nvelocity=5\n[next]\nname_en=x\"\n" << false << true
+        << QStringList{"zeta", "alpha", "good"};
+    QTest::newRow("group name with brackets") << GoodBuiltIns << "[a%5Bb%5D]\nname_en=x\n[good]\npause=5\n" << false
+                                              << true << QStringList{"zeta", "alpha", "good"};
     QTest::newRow("built-in file missing") << "@missing" << mine << true << false << QStringList{"mine"};
     QTest::newRow("built-in file not INI") << NotIni << mine << true << false << QStringList{"mine"};
     QTest::newRow("both broken") << "@folder" << "[bad]\npause=x\n" << true << true << QStringList{};
@@ -266,6 +284,7 @@ void TestPresets::saveThenLoad()
     typed.VelocityAnswer = QStringLiteral("0,5");
     typed.RayCountAnswer = QStringLiteral("35");
     typed.PauseAnswer = QStringLiteral("-1");
+    typed.HeightAnswer = QStringLiteral("7,5");   // travels as height=
     const QString name = QStringLiteral("Größe, schnell / \"neu\"");
     SaveUserPreset(userPath, name, typed);
     SaveUserPreset(userPath, QStringLiteral("Zweite"), DialogueAnswers{});
@@ -312,7 +331,6 @@ void TestPresets::saveRefused_data()
     QTest::addColumn<QString>("velocity");
     QTest::newRow("folder is a file") << "file/presets.ini" << "@missing" << "Demo" << "0.5";
     QTest::newRow("target is a folder") << "presets.ini" << "@folder" << "Demo" << "0.5";
-    QTest::newRow("target does not read") << "presets.ini" << NotIni << "Demo" << "0.5";
     QTest::newRow("no name") << "presets.ini" << "[a]\n" << "  " << "0.5";
     QTest::newRow("answer not a number") << "presets.ini" << "[a]\n" << "Demo" << "fast";
 }
@@ -340,6 +358,75 @@ void TestPresets::saveRefused()
     }
     // Whatever was there is left as it was.
     QCOMPARE(ReadAll(path), before);
+}
+
+void TestPresets::saveKeepsAFileThatDoesNotRead_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QStringList>("ids");   // what the new file holds
+    QTest::newRow("not INI") << NotIni << QStringList{"demo"};
+    QTest::newRow("an unclosed section line") << "[meine[a" << QStringList{"demo"};
+    QTest::newRow("a preset that does not read")
+        << "; mine\n[good]\nname_en=Good\nrays=7\n[bad]\nvelocity=fast\n" << QStringList{"good", "demo"};
+    QTest::newRow("a group name with brackets") << "[a%5Bb%5D]\nname_en=x\n[good]\nname_en=Good\nfit=j\n"
+                                                << QStringList{"good", "demo"};
+}
+
+void TestPresets::saveKeepsAFileThatDoesNotRead()
+{
+    QFETCH(QString, existing);
+    QFETCH(QStringList, ids);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("presets.ini"));
+    Make(path, existing);
+    const QByteArray before = ReadAll(path);
+    const PresetList old = LoadPresets(QString(), path, Language::English);
+
+    DialogueAnswers a;
+    a.VelocityAnswer = QStringLiteral("0.6");
+    const QString kept = SaveUserPreset(path, QStringLiteral("Demo"), a, Language::English);
+    // The file as it was, byte for byte, beside the new one under a name that says so.
+    QVERIFY2(kept.startsWith(path + QStringLiteral(".unreadable-")), qPrintable(kept));
+    QCOMPARE(ReadAll(kept), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+
+    // The new file reads whole: the presets that did read, as they were, and the new one.
+    const PresetList now = LoadPresets(ShippedFile(), path, Language::English);
+    QCOMPARE(now.error, QString());
+    QStringList userIds;
+    for (const Preset& p : now.presets)
+        if (!p.builtIn)
+            userIds << p.id;
+    // In the order the settings write them.
+    std::sort(userIds.begin(), userIds.end());
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(userIds, ids);
+    for (const Preset& p : old.presets) {
+        const Preset* again = FindPreset(now.presets, p.id);
+        QVERIFY(again);
+        QCOMPARE(again->answers, p.answers);
+        QCOMPARE(again->fitView, p.fitView);
+        QCOMPARE(again->nameEn, p.nameEn);
+    }
+    QCOMPARE(FindPreset(now.presets, QStringLiteral("demo"))->answers, a);
+
+    // Once it reads, saving writes into it and keeps nothing more.
+    QCOMPARE(SaveUserPreset(path, QStringLiteral("Second"), a, Language::English), QString());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestPresets::unreadableCopyNeverReplacesAnEarlierOne()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("presets.ini"));
+    const QDateTime when(QDate(2026, 12, 18), QTime(14, 30, 5));
+    const QString first = path + QStringLiteral(".unreadable-20261218-143005");
+    QCOMPARE(UnreadableCopyName(path, when), first);
+    Make(first, QStringLiteral("earlier"));
+    QCOMPARE(UnreadableCopyName(path, when), first + QStringLiteral("-2"));
+    Make(first + QStringLiteral("-2"), QStringLiteral("earlier"));
+    QCOMPARE(UnreadableCopyName(path, when), first + QStringLiteral("-3"));
+    QCOMPARE(UnreadableCopyName(path, when.addSecs(1)), path + QStringLiteral(".unreadable-20261218-143006"));
 }
 
 void TestPresets::findByName_data()

@@ -47,7 +47,7 @@ private slots:
 void TestQuestions::tableInQuestionOrder()
 {
     const auto table = QuestionTable();
-    QCOMPARE(table.size(), std::size_t(Question::Pause) + 1);
+    QCOMPARE(table.size(), std::size_t(Question::Height) + 1);
     for (int i = 0; i < int(table.size()); ++i) {
         QCOMPARE(table[i].question, Question(i));
         QCOMPARE(&QuestionOf(Question(i)), &table[i]);
@@ -163,15 +163,18 @@ void TestQuestions::everyFrontEndStartsFromTheDefaults()
     const PresetList loaded = LoadPresets(file, QString());
     QCOMPARE(loaded.presets.size(), 1);
     QCOMPARE(loaded.presets.front().answers, defaults);
-    // The question dialogue offers them, each question in table order.
+    // The question dialogue offers them, each question in table order; the
+    // height only the form and the command lines give.
     Rig rig;
     rig.dialog.answers = QStringList{"s", "n"};   // not simultaneous: every question is asked
     rig.sim.InputParameters();
     QStringList offered;
     for (const QuestionInfo& q : QuestionTable())
-        offered << q.defaultAnswer;
+        if (q.dialogueAsks)
+            offered << q.defaultAnswer;
     QCOMPARE(rig.dialog.defaults, offered);
-    QCOMPARE(rig.dialog.prompts.size(), qsizetype(QuestionTable().size()));
+    QCOMPARE(rig.dialog.prompts.size(), qsizetype(11));
+    QVERIFY(!QuestionOf(Question::Height).dialogueAsks);
     // The help names each option with its default.
     const QString help = AnswerOptionsHelp();
     for (const QuestionInfo& q : QuestionTable()) {

@@ -2,6 +2,7 @@
 // delay: a point at (X, z) at time 0 moving with speed v emits at the t < 0
 // with (X + v t)^2 + z^2 = t^2, found here by bisection.
 
+#include "../independent.h"
 #include "simrig.h"
 
 #include <QtTest>
@@ -49,6 +50,8 @@ private slots:
     void emissionOnTheAxis();
     void startAndStep_data();
     void startAndStep();
+    void forwardStart_data();
+    void forwardStart();
     void vectors();
     void preparedOnce_data();
     void preparedOnce();
@@ -125,7 +128,7 @@ void TestScene::emissionMatchesLightDelay_data()
     QTest::newRow("front beyond the camera") << 0.5 << 30.0 << 100.0 << 12 << 1 << false << false << 0.0;
     QTest::newRow("slow") << 0.1 << -100.0 << 50.0 << 5 << 1 << false << false << 0.0;
     QTest::newRow("nearly light speed") << 0.99 << -50.0 << 100.0 << 29 << 2 << false << true << 0.0;
-    QTest::newRow("moving away") << -0.5 << 20.0 << 40.0 << 3 << 1 << false << false << 0.0;
+    QTest::newRow("short, beyond the camera") << 0.5 << 20.0 << 40.0 << 3 << 1 << false << false << 0.0;
     QTest::newRow("two rays") << 0.3 << -60.0 << 20.0 << 2 << 1 << true << false << 25.0;
 }
 
@@ -241,7 +244,8 @@ void TestScene::startAndStep_data()
     QTest::newRow("forward block") << true << 2 << false << 0.5 << 10.0 << 40;
     QTest::newRow("forward relativistic block") << true << 2 << true << 0.9 << -60.0 << 7;
     QTest::newRow("backward") << false << 2 << false << 0.8 << -15.0 << 100;
-    QTest::newRow("negative picture count") << true << 1 << false << 0.8 << -15.0 << -100;
+    QTest::newRow("backward near the left edge") << false << 1 << false << 0.8 << -199.0 << 100;
+    QTest::newRow("one picture") << true << 1 << false << 0.8 << -15.0 << 1;
     QTest::newRow("photo at the left edge: no step") << true << 1 << false << 0.8 << -200.0 << 100;
 }
 
@@ -267,7 +271,87 @@ void TestScene::startAndStep()
         QCOMPARE(rig.sim.SimTime(), 0.0);
     }
     QVERIFY(s.TimeStep >= 0);
-    QVERIFY(Near(s.TimeStep, std::fabs(frontAtLeftEdge) / std::abs(pictures), 1e-12));
+    if (forward) {
+        QVERIFY(Near(s.TimeStep, std::fabs(frontAtLeftEdge) / pictures, 1e-12));
+    } else {
+        // Backward: from the photograph to the last emission in the pictures
+        // asked for, the last step reaching it.
+        QCOMPARE(s.EndTime, rig.Point(rows, 1).EmitTime);
+        QVERIFY(Near(s.TimeStep, -s.EndTime / pictures, 1e-12));
+        QVERIFY(0 - pictures * s.TimeStep <= s.EndTime);
+    }
+}
+
+void TestScene::forwardStart_data()
+{
+    // How the run must start: kept (the rear row entering the standard window
+    // at x = -200), at the earliest emission (the standard start would come
+    // after the photo), or at the fitted view's edge (the whole object just in).
+    QTest::addColumn<ParameterSet>("p");
+    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("stick at -1000") << Rig::Set({.Simultaneous = false, .PhotoPosition = -1000}) << false << "earliest";
+    QTest::newRow("simultaneous block at -1000")
+        << Rig::Set({.RowCount = 2, .Relativistic = true, .PhotoPosition = -1000, .PictureCount = 37}) << false
+        << "earliest";
+    QTest::newRow("block at the left edge") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PhotoPosition = -200})
+                                            << false << "earliest";
+    QTest::newRow("moving away") << Rig::Set({.Simultaneous = false, .Velocity = -0.7, .PhotoPosition = 300}) << false
+                                 << "earliest";
+    QTest::newRow("before the photo: kept") << Rig::Set({.RowCount = 2, .Simultaneous = false}) << false << "kept";
+    QTest::newRow("fitted stick at -100") << Rig::Set({.Simultaneous = false, .PhotoPosition = -100}) << true
+                                          << "edge";
+    QTest::newRow("fitted stick at -1000, negative pictures")
+        << Rig::Set({.Simultaneous = false, .PhotoPosition = -1000, .PictureCount = -50}) << true << "edge";
+    QTest::newRow("fitted passing block") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true,
+                                                       .Relativistic = true, .Velocity = 0.9, .PhotoPosition = 55,
+                                                       .RayCount = 21})
+                                          << true << "edge";
+    QTest::newRow("fitted moving away") << Rig::Set({.Simultaneous = false, .Velocity = -0.7, .PhotoPosition = 300})
+                                        << true << "edge";
+    QTest::newRow("fitted simultaneous block") << Rig::Set({.RowCount = 2, .PhotoPosition = -400}) << true << "edge";
+}
+
+void TestScene::forwardStart()
+{
+    QFETCH(ParameterSet, p);
+    QFETCH(bool, fitted);
+    QFETCH(QString, start);
+    const PreparedRun run = RequireRun(p, Language::English);
+    const RunTimeline& t = run.Timeline(fitted);
+    const double v = p.Velocity, first = t.FrameTime(0);
+    // Every emission, found by bisection; with simultaneous emission all at
+    // the time of the front row's middle point.
+    const double spacing = p.Relativistic ? 20 * std::sqrt(1 - v * v) : 20;
+    const double centre = p.PassBy ? 1.25 * p.ObjectLength : 0;
+    const auto zOf = [&](int i) { return centre + p.ObjectLength / 2 - (i - 1) * p.ObjectLength / (p.RayCount - 1); };
+    double earliest = 0;
+    for (int r = 1; r <= p.RowCount; ++r)
+        for (int i = 1; i <= p.RayCount; ++i) {
+            const double X = p.PhotoPosition - (r - 1) * spacing;
+            const double te = p.Simultaneous ? independent::EmissionTime(p.PhotoPosition, 0, zOf(p.RayCount / 2), v)
+                                             : independent::EmissionTime(X, 0, zOf(i), v);
+            earliest = std::min(earliest, te);
+            QVERIFY2(te >= first - 1e-9 * std::fabs(te), qPrintable(QStringLiteral("row %1 point %2").arg(r).arg(i)));
+        }
+    if (start == "earliest")
+        QVERIFY2(Near(first, earliest), qPrintable(QStringLiteral("%1, not %2").arg(first).arg(earliest)));
+    else if (start == "kept")
+        QVERIFY(Near(p.PhotoPosition + v * first - (p.RowCount - 1) * spacing, -200));
+    else if (v > 0)
+        QVERIFY(Near(p.PhotoPosition + v * first - (p.RowCount - 1) * spacing, run.FittedView().Left));
+    else
+        QVERIFY(Near(p.PhotoPosition + v * first, run.FittedView().Right));
+    // Never a frame after the photo. A start that moved takes about as many
+    // frames as the pictures asked for; the kept one keeps its step.
+    const std::int64_t last = t.LastFrame().value_or(-1);
+    QCOMPARE(t.FrameTime(last), 0.0);
+    for (std::int64_t k = 0; k < last; ++k)
+        QVERIFY(t.FrameTime(k) < t.FrameTime(k + 1) && t.FrameTime(k + 1) <= 0);
+    if (start != "kept") {
+        QVERIFY2(std::abs(last - std::abs(p.PictureCount)) <= 1, qPrintable(QString::number(last)));
+        QVERIFY(Near(t.Step(), -first / std::abs(p.PictureCount)));
+    }
 }
 
 void TestScene::vectors()

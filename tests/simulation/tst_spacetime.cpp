@@ -4,6 +4,7 @@
 // photograph event, and the current-time line stands at the frame's time.
 // With every view off, a frame is the same as without them.
 
+#include "kernel/format.h"
 #include "picture/filmstrip.h"
 #include "picture/header.h"
 #include "picture/legend.h"
@@ -126,10 +127,15 @@ private slots:
     void currentTimeLine();
     void planAndDiagramAgreeOnX();
     void comparisonOnTheFinishedPicture();
+    void comparisonBeneathTheRunsLines_data();
+    void comparisonBeneathTheRunsLines();
+    void timeLabelsKeepTheirSign();
     void offLeavesFramesAsTheyWere();
     void filmPositions();
     void filmStrip_data();
     void filmStrip();
+    void filmStripSaysWhatItMaps_data();
+    void filmStripSaysWhatItMaps();
     void ruler();
     void measurementTable();
     void measurementTableLines_data();
@@ -349,10 +355,12 @@ void TestSpaceTime::lightCone_data()
 
 void TestSpaceTime::lightCone()
 {
-    // On the flight line, at z beside the camera, the events whose light
-    // reaches the camera at the photograph lie on t = -sqrt(x^2 + z^2): the
-    // cone is dashed along that curve, nowhere else, and passes through the
-    // emission events of the points on the line.
+    // Beside the camera at distance z, the events whose light reaches it at
+    // the photograph lie on t = -sqrt(x^2 + z^2). Head-on that is the flight
+    // line (z = 0: the 45 degree lines); in a pass flight the object spans z
+    // from its near to its far side, and the cone is the band between those
+    // two curves. Each is dashed along its curve, nothing is drawn elsewhere,
+    // and each passes through the emission events of the points on it.
     QFETCH(ParameterSet, p);
     Rig rig;
     rig.Start(p);
@@ -361,8 +369,12 @@ void TestSpaceTime::lightCone()
     rig.sim.ShowFrame(0);
     const SplitLayout l = LayoutOf(rig);
     const Mapper m(l.diagram);
-    const double beside = rig.sim.Scene().CentreZ;
-    const auto coneRow = [&](int column) { return m.Y(-std::hypot(m.map.ScreenToWorldX(column), beside)); };
+    const double centre = p.PassBy ? 1.25 * p.ObjectLength : 0;
+    const std::vector<double> besides = p.PassBy ? std::vector<double>{centre - p.ObjectLength / 2, centre + p.ObjectLength / 2}
+                                                 : std::vector<double>{0.0};
+    const auto coneRow = [&](int column, double beside) {
+        return m.Y(-std::hypot(m.map.ScreenToWorldX(column), beside));
+    };
     const PackedColor cone = rig.Colour(DiagramConeColour);
     const int top = l.diagram.ViewTop() + 1, bottom = l.diagram.ViewBottom() - 2;
     const int left = l.diagram.ViewLeft() + 2, right = l.diagram.ViewRight() - 2;
@@ -370,38 +382,44 @@ void TestSpaceTime::lightCone()
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
             if (rig.Pixel(x, y) == cone) {
-                QVERIFY2(std::abs(y - coneRow(x)) <= 1, qPrintable(QStringLiteral("%1,%2 off the curve").arg(x).arg(y)));
+                bool onACurve = false;
+                for (double beside : besides)
+                    onACurve = onACurve || std::abs(y - coneRow(x, beside)) <= 1;
+                QVERIFY2(onACurve, qPrintable(QStringLiteral("%1,%2 off the curves").arg(x).arg(y)));
                 drawn.push_back({x, y});
             }
-    // Along the curve: mostly drawn, with gaps.
-    int columns = 0, hit = 0;
-    for (int x = left; x <= right; ++x) {
-        const int y = coneRow(x);
-        if (y < top + 1 || y > bottom - 1)
-            continue;
-        ++columns;
-        hit += rig.Pixel(x, y - 1) == cone || rig.Pixel(x, y) == cone || rig.Pixel(x, y + 1) == cone;
+    // Along each curve: mostly drawn, with gaps.
+    for (double beside : besides) {
+        int columns = 0, hit = 0;
+        for (int x = left; x <= right; ++x) {
+            const int y = coneRow(x, beside);
+            if (y < top + 1 || y > bottom - 1)
+                continue;
+            ++columns;
+            hit += rig.Pixel(x, y - 1) == cone || rig.Pixel(x, y) == cone || rig.Pixel(x, y + 1) == cone;
+        }
+        QVERIFY2(columns > 50 && hit > columns / 2 && hit < columns * 9 / 10,
+                 qPrintable(QStringLiteral("z %3: %1 of %2 columns").arg(hit).arg(columns).arg(beside)));
     }
-    QVERIFY2(columns > 50 && hit > columns / 2 && hit < columns * 9 / 10,
-             qPrintable(QStringLiteral("%1 of %2 columns").arg(hit).arg(columns)));
-    // The points on the flight line: their events on the curve, its nearest
+    // The points on those lines: their events on the curve, its nearest
     // drawn pixel at most a gap between dashes (and the worldline crossing
     // there) away.
     int onLine = 0;
     for (int r = 1; r <= p.RowCount; ++r)
-        for (int k = 1; k <= p.RayCount; ++k) {
-            const RayPoint& ray = rig.sim.Scene().PointTable[r][k];
-            if (std::fabs(ray.Position.Z - beside) > 1e-9)
-                continue;
-            ++onLine;
-            const QPoint at(m.X(ray.Position.X), m.Y(ray.EmitTime));
-            int nearest = INT_MAX;
-            for (const QPoint q : drawn)
-                nearest = std::min(nearest, std::max(std::abs(q.x() - at.x()), std::abs(q.y() - at.y())));
-            QVERIFY2(std::abs(at.y() - coneRow(at.x())) <= 1, qPrintable(QStringLiteral("row %1 off the curve").arg(r)));
-            QVERIFY2(nearest <= 8, qPrintable(QStringLiteral("row %1: %2 pixels").arg(r).arg(nearest)));
-        }
-    QCOMPARE(onLine, p.RowCount);
+        for (int k = 1; k <= p.RayCount; ++k)
+            for (double beside : besides) {
+                const RayPoint& ray = rig.sim.Scene().PointTable[r][k];
+                if (std::fabs(ray.Position.Z - beside) > 1e-9)
+                    continue;
+                ++onLine;
+                const QPoint at(m.X(ray.Position.X), m.Y(ray.EmitTime));
+                int nearest = INT_MAX;
+                for (const QPoint q : drawn)
+                    nearest = std::min(nearest, std::max(std::abs(q.x() - at.x()), std::abs(q.y() - at.y())));
+                QVERIFY2(std::abs(at.y() - coneRow(at.x(), beside)) <= 1, qPrintable(QStringLiteral("row %1 off the curve").arg(r)));
+                QVERIFY2(nearest <= 8, qPrintable(QStringLiteral("row %1: %2 pixels").arg(r).arg(nearest)));
+            }
+    QCOMPARE(onLine, p.RowCount * int(besides.size()));
 }
 
 void TestSpaceTime::worldlineSpacing_data()
@@ -569,6 +587,77 @@ void TestSpaceTime::comparisonOnTheFinishedPicture()
     QVERIFY(ring);
 }
 
+void TestSpaceTime::comparisonBeneathTheRunsLines_data()
+{
+    // Head-on the classical front row's points are the relativistic ones:
+    // the comparison lies right on the run's outline and events.
+    QTest::addColumn<ParameterSet>("p");
+    QTest::addColumn<bool>("spaceTime");
+    const ParameterSet headOn = Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9});
+    QTest::newRow("head-on block, plan view") << headOn << false;
+    QTest::newRow("head-on block, diagram") << headOn << true;
+    QTest::newRow("passing block, diagram")
+        << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Velocity = 0.9, .PhotoPosition = 55, .RayCount = 21})
+        << true;
+    QTest::newRow("backward head-on block, diagram")
+        << Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Forward = false, .Velocity = 0.9}) << true;
+}
+
+void TestSpaceTime::comparisonBeneathTheRunsLines()
+{
+    // Every pixel the run draws shows the run's own colour with the
+    // comparison on: the other calculation's dashes only fill what was empty.
+    QFETCH(ParameterSet, p);
+    QFETCH(bool, spaceTime);
+    Rig rig;
+    rig.Start(p);
+    if (spaceTime)
+        rig.sim.SetViews(Diagram());
+    ShowLast(rig);
+    const QImage own = rig.canvas.image().copy();
+    rig.sim.SetCompareOutline(true);
+    const QImage both = rig.canvas.image();
+    const QRgb empty = QColor(rig.Colour(ColorBlack)).rgb() & 0xFFFFFF;
+    int covered = 0, compared = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb o = own.pixel(x, y) & 0xFFFFFF, b = both.pixel(x, y) & 0xFFFFFF;
+            if (o != empty)
+                covered += o != b;
+            compared += o != b;
+        }
+    QCOMPARE(covered, 0);
+    QVERIFY(compared > 50);
+}
+
+void TestSpaceTime::timeLabelsKeepTheirSign()
+{
+    // Far away the times are long numbers: each label left of the t axis is
+    // drawn whole, minus sign and all, in the measured font.
+    Rig rig;
+    rig.Start(Rig::Set({.PhotoPosition = 1e6}));
+    rig.sim.SetFitView(true);
+    rig.sim.SetViews(Diagram());
+    ShowLast(rig);
+    const SplitLayout l = LayoutOf(rig);
+    const Mapper m(l.diagram);
+    const double bottom = l.diagram.WorldYBottom(), top = l.diagram.WorldYTop();
+    const double step = RoundStep((top - bottom) / 6);
+    int labels = 0;
+    for (double t = std::ceil(bottom / step) * step; t <= top; t += step) {
+        if (t > -step / 2)
+            continue;
+        const QString text = FormatReal(t, {1, 0});
+        QVERIFY(text.startsWith(QLatin1Char('-')) && text.size() >= 7);
+        // Wider than the room left of the axis it reaches over it.
+        const int width = std::max(l.diagram.ViewLeft(), rig.canvas.textWidth(text));
+        const QRect area(0, m.Y(t) - rig.K.CharHeight(), width, 2 * rig.K.CharHeight());
+        QVERIFY2(Find(rig.canvas.image(), Stamp(rig, text, DiagramAxisColour), area), qPrintable(text));
+        ++labels;
+    }
+    QVERIFY(labels >= 3);
+}
+
 void TestSpaceTime::offLeavesFramesAsTheyWere()
 {
     Rig rig;
@@ -659,6 +748,44 @@ void TestSpaceTime::filmStrip()
         }
 }
 
+void TestSpaceTime::filmStripSaysWhatItMaps_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<bool>("passBy");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("German, head-on") << Language::German << false << "Winkel";
+    QTest::newRow("German, pass flight") << Language::German << true << "Winkel";
+    QTest::newRow("English, head-on") << Language::English << false << "angle";
+    QTest::newRow("English, pass flight") << Language::English << true << "angle";
+}
+
+void TestSpaceTime::filmStripSaysWhatItMaps()
+{
+    // The strip is a scale of the angle seen, not a film: it is named so
+    // beside its end, with a mark every 45 degrees on its outer side.
+    QFETCH(Language, language);
+    QFETCH(bool, passBy);
+    QFETCH(QString, name);
+    Rig rig;
+    rig.K.SetLanguage(language);
+    rig.Start(Rig::Set({.Simultaneous = false, .PassBy = passBy}));
+    rig.sim.SetViews(Diagram());
+    ShowLast(rig);
+    const FilmStrip strip = FilmStripOf(LayoutOf(rig).plan, passBy, HeaderBottom(rig.K));
+    const QRect near = strip.rect.adjusted(-8 * rig.K.CharWidth(), -2 * rig.K.CharHeight(), 8 * rig.K.CharWidth(), 2 * rig.K.CharHeight())
+                           .intersected(QRect(0, 0, rig.K.ScreenWidth(), rig.K.ScreenHeight()));
+    QVERIFY(Find(rig.canvas.image(), Stamp(rig, name, DiagramAxisColour), near));
+    const PackedColor axis = rig.Colour(DiagramAxisColour);
+    for (double degrees : {-90.0, -45.0, 0.0, 45.0, 90.0}) {
+        const int along = strip.PixelOf(degrees / 90);
+        const PackedColor mark = strip.upright ? rig.Pixel(strip.rect.right() + 2, along)
+                                               : rig.Pixel(along, strip.rect.bottom() + 2);
+        QVERIFY2(mark == axis, qPrintable(QString::number(degrees)));
+    }
+    const int between = strip.PixelOf(22.5 / 90);
+    QVERIFY(axis != (strip.upright ? rig.Pixel(strip.rect.right() + 2, between) : rig.Pixel(between, strip.rect.bottom() + 2)));
+}
+
 void TestSpaceTime::ruler()
 {
     Rig rig;
@@ -697,9 +824,10 @@ void TestSpaceTime::measurementTable()
     QCOMPARE(de.size(), int(values.size()) + 1);
     QVERIFY(de[0].contains(QStringLiteral("Messwerte")));
     QVERIFY(en[0].contains(QStringLiteral("Measurements")));
-    // The ratio of the photograph's depth, to two places: the Doppler factor sqrt(19).
-    QVERIFY(en.filter(QStringLiteral("photo / rest")).value(0).contains(QStringLiteral("4.36")));
-    QVERIFY(de.filter(QStringLiteral("Tiefe im Foto")).value(0).contains(QStringLiteral("LE")));
+    // The front's middle on the flight line sent its light at -15 / (1 - 0.9).
+    QVERIFY(en.filter(QStringLiteral("emission of the front face")).value(0).contains(QStringLiteral("-150.00 u/c")));
+    QVERIFY(de.filter(QStringLiteral("Biegung der Vorderseite")).value(0).contains(QStringLiteral("LE")));
+    QVERIFY(de.filter(QStringLiteral("Rückseite sichtbar")).value(0).contains(QStringLiteral("nein")));
     // In the picture: the table's lines in the chosen language, right-aligned.
     Rig rig;
     rig.K.SetLanguage(Language::English);
@@ -721,44 +849,47 @@ void TestSpaceTime::measurementTableLines_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("english") << Language::English << QStringList{
         QStringLiteral(" Measurements of the picture "),
-        QStringLiteral(" rest length                    20.00 u     "),
-        QStringLiteral(" length at one time              8.72 u     "),
-        QStringLiteral(" depth in the photo             87.18 u     "),
-        QStringLiteral(" photo / rest                    4.36       "),
-        QStringLiteral(" length along x, front          54.27 u     "),
-        QStringLiteral(" length along x / rest, front    2.71       "),
-        QStringLiteral(" length along x, back           40.23 u     "),
-        QStringLiteral(" length along x / rest, back     2.01       "),
-        QStringLiteral(" emission, front              -150.00 u/c   "),
-        QStringLiteral(" emission, back               -237.18 u/c   "),
-        QStringLiteral(" bend of the front              54.27 u     "),
-        QStringLiteral(" turn angle                      0.00 °     "),
+        QStringLiteral(" rest depth                         20.00 u     "),
+        QStringLiteral(" depth at one time                   8.72 u     "),
+        QStringLiteral(" photo depth of the side face       11.22 u     "),
+        QStringLiteral(" photo depth / rest depth            0.56       "),
+        QStringLiteral(" motion of the side face      approaching       "),
+        QStringLiteral(" emission of the back face        -157.03 u/c   "),
+        QStringLiteral(" bend of the back face               6.98 u     "),
+        QStringLiteral(" shear of the back outline         -57.04 °     "),
+        QStringLiteral(" front face seen                       no       "),
+        QStringLiteral(" back face seen                       yes       "),
+        QStringLiteral(" side face seen                       yes       "),
+        QStringLiteral(" apparent rotation, front           76.98 °     "),
     };
     QTest::newRow("german") << Language::German << QStringList{
         QStringLiteral(" Messwerte des Bildes "),
-        QStringLiteral(" Ruhelänge                   20.00 LE    "),
-        QStringLiteral(" Länge zu einer Zeit          8.72 LE    "),
-        QStringLiteral(" Tiefe im Foto               87.18 LE    "),
-        QStringLiteral(" Foto / Ruhe                  4.36       "),
-        QStringLiteral(" Länge in x, vorn            54.27 LE    "),
-        QStringLiteral(" Länge in x / Ruhe, vorn      2.71       "),
-        QStringLiteral(" Länge in x, hinten          40.23 LE    "),
-        QStringLiteral(" Länge in x / Ruhe, hinten    2.01       "),
-        QStringLiteral(" Aussendung vorn           -150.00 LE/c  "),
-        QStringLiteral(" Aussendung hinten         -237.18 LE/c  "),
-        QStringLiteral(" Biegung der Front           54.27 LE    "),
-        QStringLiteral(" Drehwinkel                   0.00 °     "),
+        QStringLiteral(" Tiefe in Ruhe                      20.00 LE    "),
+        QStringLiteral(" Tiefe zu einer Zeit                 8.72 LE    "),
+        QStringLiteral(" Fototiefe der Seitenfläche         11.22 LE    "),
+        QStringLiteral(" Fototiefe / Ruhetiefe               0.56       "),
+        QStringLiteral(" Bewegung der Seitenfläche    kommt näher       "),
+        QStringLiteral(" Aussendung der Rückseite         -157.03 LE/c  "),
+        QStringLiteral(" Biegung der Rückseite               6.98 LE    "),
+        QStringLiteral(" Scherung des Umrisses hinten      -57.04 °     "),
+        QStringLiteral(" Vorderseite sichtbar                nein       "),
+        QStringLiteral(" Rückseite sichtbar                    ja       "),
+        QStringLiteral(" Seitenfläche sichtbar                 ja       "),
+        QStringLiteral(" scheinbare Drehung vorn            76.98 °     "),
     };
 }
 
 void TestSpaceTime::measurementTableLines()
 {
-    // The lines the table draws for a block at 0.9 c, its lengths along x
-    // checked apart in tst_measurements.
+    // The lines the table draws for a block passing at 0.9 c, past the
+    // camera as in the rotation preset: its values checked apart in
+    // tst_measurements, here their labels, words, units and columns.
     QFETCH(Language, language);
     QFETCH(QStringList, expected);
-    const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9});
-    QCOMPARE(MeasurementLines(MeasureTable(p, DeriveScene(p, language)), language), expected);
+    const ParameterSet p = Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true, .Relativistic = true,
+                                     .Velocity = 0.9, .PhotoPosition = 55});
+    const QStringList lines = MeasurementLines(MeasurePicture(p, DeriveScene(p, language)), language);
+    QCOMPARE(lines, expected);
 }
 
 void TestSpaceTime::legend_data()
@@ -937,7 +1068,7 @@ void TestSpaceTime::keyAndTableFit()
     rig.sim.SetViews(all);
     ShowLast(rig);
     const QRect picture(QPoint(0, 0), size);
-    const QRect table = MeasurementTableBox(rig.K, MeasurementLines(MeasureTable(p, rig.sim.Scene()), Language::English),
+    const QRect table = MeasurementTableBox(rig.K, MeasurementLines(MeasurePicture(p, rig.sim.Scene()), Language::English),
                                             MeasurementTableRight(rig.K), MeasurementTableTop(rig.K));
     const auto entries = LegendEntries(Language::English, !passBy, false, true);
     const LegendLayout key = LayOutLegend(rig.K, entries, LegendRoom(rig.K, table));

@@ -1,6 +1,6 @@
-// The information file and the yes letters of a language.
+// The information and help files and the yes letters of a language.
 
-#include "dialogue/language.h"
+#include "dialogue/languagechoice.h"
 
 #include "model/questions.h"
 
@@ -9,6 +9,11 @@ namespace lumorra {
 QString InfoFileFor(Language language)
 {
     return language == Language::English ? QStringLiteral("eLumorra.txt") : QStringLiteral("Lumorra.txt");
+}
+
+QString HelpFileFor(Language language)
+{
+    return language == Language::English ? QStringLiteral("eLumorraHelp.txt") : QStringLiteral("LumorraHilfe.txt");
 }
 
 DialogueAnswers AnswersInLanguage(DialogueAnswers answers, Language language)

@@ -1,0 +1,76 @@
+#pragma once
+// The object as the camera sees it in three dimensions: a box (a block) or a
+// thin plate (a stick) moving along +x, and the light that reaches the
+// camera from it. The object's own frame has its front at x' = 0, its back
+// at x' = -20 (a block; a plate has none), its height from -H/2 to H/2 and
+// its length across from CentreZ - L/2 to CentreZ + L/2, as the plan view's.
+//
+// Light is traced backwards from the camera (the origin) at camera time tc
+// along a unit direction d into the scene: the event (tc - s, s d). In the
+// object's frame (Lorentz, or Galilean with gamma 1) that event is
+// x' = gamma (-v tc - X) + s gamma (d.x + v), y' = s d.y, z' = s d.z, with X
+// the front's x at the photograph: a straight ray against a box at rest, one
+// slab test per direction.
+
+#include "model/parameterset.h"
+#include "model/scene.h"
+#include "model/vec3.h"
+
+#include <utility>
+#include <vector>
+
+namespace lumorra {
+
+enum class CameraFace { None, Front, Back, Near, Far, Top, Bottom };
+
+struct CameraObject {
+    double velocity = 0;   // along +x, fraction of c
+    double gamma = 1;      // 1 classically (and at rest)
+    double front = 0;      // x of the front at the photograph, camera frame
+    double back = -BlockDepth;   // rest x of the back; 0 for a plate
+    double halfHeight = 10;
+    double zLow = 0, zHigh = 0;  // across; zLow is the side nearer a pass flight's camera
+
+    bool Plate() const { return back == 0; }
+};
+
+// The object of p (whose scene is scene) by a calculation, relativistic or
+// classical, or at rest (velocity 0, uncontracted) where it stands at the photograph.
+CameraObject CameraObjectOf(const ParameterSet& p, const SceneGeometry& scene, bool relativistic, bool atRest = false);
+
+struct CameraHit {
+    CameraFace face = CameraFace::None;
+    Vec3 rest;        // the point met, in the object's frame
+    double s = 0;     // light's path from it to the camera: emitted at tc - s, at s d
+};
+
+// The first point of the object that light arriving at the camera at tc
+// from direction d (unit, pointing into the scene) left; face None when the
+// light comes from elsewhere, and when the camera is inside the object.
+CameraHit TraceBack(const CameraObject& o, Vec3 d, double tc);
+// Whether the object itself blocks light that arrives at the camera at tc
+// from direction d after travelling s from a point of the object: the light
+// passes through its inside on the way.
+bool Blocked(const CameraObject& o, Vec3 d, double s, double tc);
+// Whether the camera lies inside the object (a box) at camera time tc.
+bool CameraInside(const CameraObject& o, double tc);
+// Observed over emitted frequency of light arriving from direction d:
+// 1 / (gamma (1 - v cos theta)) with cos theta = -d.x, the light travelling along -d.
+double DopplerOf(const CameraObject& o, Vec3 d);
+
+// Light from a point of the object (rest coordinates) that reaches the camera at tc.
+struct Emission {
+    double time = 0;
+    Vec3 point;       // camera frame
+};
+// Raises Error when the point's light is emitted at the camera itself.
+Emission EmissionOf(const CameraObject& o, Vec3 rest, double tc);
+
+// The corners in rest coordinates: the front's four (x' = 0), then for a
+// box the back's four, each as (low, low), (low, high), (high, low), (high,
+// high) in (y', z').
+std::vector<Vec3> CornersOf(const CameraObject& o);
+// The edges, as pairs of indices into CornersOf.
+std::vector<std::pair<int, int>> EdgesOf(const CameraObject& o);
+
+} // namespace lumorra
