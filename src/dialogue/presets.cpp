@@ -111,6 +111,29 @@ QString Quoted(Language language, const QString& text)
     return Say(language, "„%1“", "\"%1\"").arg(text);
 }
 
+// The first line that is no comment, section or key=value line (counted
+// from 1), or 0. QSettings passes over such a line without a word, so a
+// section whose "]" is lost would vanish, and saving would write over it.
+int FirstBrokenLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    bool continued = false;
+    for (int number = 1; !file.atEnd(); ++number) {
+        QByteArray line = file.readLine().trimmed();
+        if (number == 1 && line.startsWith("\xEF\xBB\xBF"))
+            line = line.mid(3);
+        const bool continuation = continued;
+        continued = line.endsWith('\\');
+        if (continuation || line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
+            return number;
+    }
+    return 0;
+}
+
 // Why a file gives no presets at all; empty when it can be read.
 QString UnreadableReason(const QString& path, QSettings::Status status, bool mustExist, Language language)
 {
@@ -229,6 +252,9 @@ QString LoadFile(const QString& path, bool builtIn, Language language, QList<Pre
         else
             bad << QStringLiteral("%1 (%2)").arg(group, problem);
     }
+    if (const int line = FirstBrokenLine(path))
+        bad << Say(language, "Zeile %1 ist weder Abschnitt noch Eintrag", "line %1 is neither a section nor an entry")
+                   .arg(line);
     if (bad.isEmpty())
         return QString();
     return Say(language, "In %1 sind Vorführungen unbrauchbar und bleiben weg: %2.",

@@ -6,26 +6,27 @@
 #include "picture/camerapicture.h"
 #include "simulation/offscreenrun.h"
 
+#include <QRect>
+
 namespace lumorra {
 
-QString CameraTableText(const ParameterSet& p, const RenderOptions& o)
+QString CameraTableText(const PreparedRun& run, Language language, const CameraTableFrames& f)
 {
-    const PreparedRun run = RequireRun(p, o.language);
-    if (!o.views.camera)
+    if (!f.views.camera)
         return CameraTableCsv(CameraCorners(run));
     // The run's last frame drawn as the frames draw it: the camera picture's
     // rectangle is where that frame's layout put it.
-    OffscreenRun frames(run, o.language, QSize(o.width, o.height), o.look);
-    frames.Sim.SetCompareOutline(o.compare);
-    frames.Sim.SetFitView(o.fit);
-    frames.Sim.SetViews(o.views);
+    OffscreenRun frames(run, language, f.size, f.look);
+    frames.Sim.SetCompareOutline(f.compare);
+    frames.Sim.SetFitView(f.fitted);
+    frames.Sim.SetViews(f.views);
     QRect area;
-    if (const auto last = frames.FrameCount(); last && *last > 0) {
-        frames.Draw(*last - 1);
+    if (const auto count = frames.FrameCount(); count && *count > 0) {
+        frames.Draw(*count - 1);
         if (frames.Sim.Placement())
             area = frames.Sim.Placement()->rects.camera;
     }
-    return CameraTableCsv(CameraTableOf(frames.K, area, run, {o.compare, o.views.doppler}));
+    return CameraTableCsv(CameraTableOf(frames.K, area, run, {f.compare, f.views.doppler}));
 }
 
 } // namespace lumorra

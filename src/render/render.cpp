@@ -413,6 +413,13 @@ std::vector<Measurement> RenderMeasurements(const ParameterSet& p, const RenderO
     return values;
 }
 
+// The corners' table, placed in the camera picture when the frames show it.
+QString RenderCameraTable(const ParameterSet& p, const RenderOptions& o)
+{
+    return CameraTableText(RequireRun(p, o.language), o.language,
+                           {QSize(o.width, o.height), o.look, o.views, o.compare, o.fit});
+}
+
 // Renders the run; false when stopped. progressShown tells whether a
 // progress bar stands on err.
 bool Render(const RenderOptions& o, const ParameterSet& p, std::FILE* out, std::FILE* err, bool showProgress,
@@ -438,7 +445,7 @@ bool Render(const RenderOptions& o, const ParameterSet& p, std::FILE* out, std::
     if (!o.measurementsFile.isEmpty())
         WriteFileAtomically(o.measurementsFile, MeasurementsCsv(RenderMeasurements(p, o)).toUtf8());
     if (!o.cameraTableFile.isEmpty())
-        WriteFileAtomically(o.cameraTableFile, CameraTableText(p, o).toUtf8());
+        WriteFileAtomically(o.cameraTableFile, RenderCameraTable(p, o).toUtf8());
     for (const QString& line : Summary(o, targets, r))
         std::fprintf(out, "%s\n", line.toLocal8Bit().constData());
     std::fflush(out);
