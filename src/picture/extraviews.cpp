@@ -117,6 +117,11 @@ std::optional<ViewsPlacement> PlaceViews(const Kernel& k, const PreparedRun& run
     return placed;
 }
 
+FilmStrip PlacedFilmStrip(const Kernel& k, const ViewsPlacement& placed, bool passBy)
+{
+    return FilmStripIn(k, placed.rects.film, placed.plan, passBy, ScaledPixels(FilmWidth, k.LineScale()));
+}
+
 void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views, const ViewsPlacement& placed,
                     const ExtraViewsFrame& f)
 {
@@ -133,8 +138,7 @@ void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views, 
         DrawSpaceTime(k, *placed.split,
                       {p, scene, f.simTime, compare ? &run.OtherPoints() : nullptr, otherSpacing, k.Language(),
                        f.projector});
-        DrawFilmStrip(k, FilmStripIn(k, l.film, placed.plan, p.PassBy, ScaledPixels(FilmWidth, k.LineScale())), p,
-                      scene, f.simTime);
+        DrawFilmStrip(k, PlacedFilmStrip(k, placed, p.PassBy), p, scene, f.simTime);
     }
     if (views.measure && !l.table.isEmpty())
         DrawMeasurementTable(k, TableLines(k, run, views), l.table.left() + l.table.width(), l.table.top());

@@ -7,6 +7,7 @@
 #include "kernel/kernel.h"
 #include "kernel/worldmap.h"
 #include "model/preparedrun.h"
+#include "picture/filmstrip.h"
 #include "picture/spacetime.h"
 #include "picture/viewlayout.h"
 #include "picture/views.h"
@@ -38,6 +39,9 @@ struct PlacementOptions {
 // their own even with every other view off; otherwise that leaves it empty.
 std::optional<ViewsPlacement> PlaceViews(const Kernel& k, const PreparedRun& run, const ExtraViews& views,
                                          const WorldWindow& shown, const PlacementOptions& options);
+
+// The film strip in its part of the area, as k draws it (its letters and line scale).
+FilmStrip PlacedFilmStrip(const Kernel& k, const ViewsPlacement& placed, bool passBy);
 
 // The frame the views are drawn for.
 struct ExtraViewsFrame {

@@ -380,8 +380,10 @@ void DrawPhotograph(Kernel& k, const Diagram& d, Language language)
 {
     k.SetFill(255, DiagramCameraColour, DiagramCameraColour);
     k.DrawEllipse(d.X(0), d.T(0), d.dot + 1, d.dot + 1);
-    k.SetTextAlign(AlignH::Left, AlignV::Centre);
-    k.TextAt(d.X(0) + d.dot + 4, d.T(0), Say(language, " Foto ", " photo "), DiagramCameraColour);
+    // Above the photograph's row, where no emission and no light lies and
+    // the current-time line of the finished picture runs below it.
+    k.SetTextAlign(AlignH::Left, AlignV::Bottom);
+    k.TextAt(d.X(0) + d.dot + 2, d.T(0) - d.dot - 2, Say(language, " Foto ", " photo "), DiagramCameraColour);
 }
 
 } // namespace

@@ -32,19 +32,19 @@ std::optional<Column> FitColumn(const ViewNeeds& n, bool table, bool legend, int
     const int cameraRows = n.cameraPicture ? height - tableRows - legendRows : 0;
     if (n.cameraPicture ? cameraRows < n.cameraLeast : tableRows + legendRows - n.gap > height)
         return std::nullopt;
-    const int left = areaWidth - c.width;
+    // Each part at the area's right edge, the key no wider than it needs.
     int y = top;
-    const auto take = [&](int h) {
-        const QRect r(left, y, c.width, h);
+    const auto take = [&](int w, int h) {
+        const QRect r(areaWidth - w, y, w, h);
         y += h + n.gap;
         return r;
     };
     if (n.cameraPicture)
-        c.camera = take(cameraRows);
+        c.camera = take(c.width, cameraRows);
     if (table)
-        c.table = take(n.table.height());
+        c.table = take(c.width, n.table.height());
     if (legend)
-        c.legend = take(n.legend.height());
+        c.legend = take(std::min(c.width, n.legend.width()), n.legend.height());
     return c;
 }
 

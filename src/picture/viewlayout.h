@@ -40,7 +40,7 @@ struct ViewLayout {
 
 // The column on the right is at most this share of the area's width, so that
 // the plan view keeps the larger part.
-constexpr double ColumnShare = 0.4;
+constexpr double ColumnShare = 0.45;
 
 ViewLayout LayOutViews(QSize area, const ViewNeeds& needs);
 

@@ -80,6 +80,9 @@ void Simulation::ColourModeChanged()
 void Simulation::SetProjector(bool on)
 {
     projector_ = on;
+    // The plan view's own map, in case it no longer has a part of its own.
+    if (runShown_)
+        MapShownWindow();
     RedrawShownFrame();
 }
 

@@ -7,6 +7,7 @@
 #include "model/scene.h"
 #include "picture/legend.h"
 #include "picture/look.h"
+#include "picture/projectorletters.h"
 #include "render/render.h"
 #include "simulation/offscreenrun.h"
 #include "runrender.h"
@@ -337,20 +338,27 @@ void TestLook::projectorBetweenTheTestedSizes()
 {
     // Lines and letters grow with every row, not in whole steps of 1080.
     QFETCH(int, rows);
-    const double scale = rows / 1080.0;
-    QCOMPARE(ProjectorScale(rows), scale);
+    const double scale = rows / 1080.0;   // against 1080 rows
+    QCOMPARE(ProjectorScale(rows), rows / double(ProjectorUnitRows));
     const QSize size(rows * 16 / 9, rows);
     const Finished hd = FinishedPicture(QSize(1920, 1080), {false, true});
     const Finished grown = FinishedPicture(size, {false, true});
 
-    // A ray 2 pixels wide at 1080 rows: 2 * scale, to the whole pixel (so
-    // at 1200 rows it is still 2 wide).
+    // A ray 1 pixel grown by the projector's scale, to the whole pixel and at
+    // least 2 wide (so at 1080 and 1200 rows 2, at 1440 rows 3): the rays
+    // of this run lie far enough apart to keep that width.
+    const auto width = [](int areaRows) { return std::max(2, ScaledPixels(1, ProjectorScale(areaRows))); };
     const double rays = MeasureRay(grown).mean / MeasureRay(hd).mean;
-    QVERIFY2(std::fabs(rays - std::lround(2 * scale) / 2.0) < 0.15,
+    QVERIFY2(std::fabs(rays - double(width(rows)) / width(1080)) < 0.15,
              qPrintable(QStringLiteral("%1 at %2 rows").arg(rays).arg(rows)));
-    // The axis labels' letters: their ink grows with the square of the scale.
+    // The axis labels' letters grow by whole points with every size, and
+    // their ink with the square of the points.
+    const CanvasFont& font = hd.run->Surface.font;
+    const double points = double(ProjectorLetterSize(font, 1, ProjectorScale(rows), rows))
+                          / ProjectorLetterSize(font, 1, ProjectorScale(1080), 1080);
+    QVERIFY2(points > 1 && points < 1.2 * scale, qPrintable(QStringLiteral("%1 at %2 rows").arg(points).arg(rows)));
     const double letters = double(BrightLabelPixels(grown, 192)) / BrightLabelPixels(hd, 192);
-    QVERIFY2(letters > 1 + (scale * scale - 1) / 2 && letters < 1.3 * scale * scale,
+    QVERIFY2(letters > 0.85 * points * points && letters < 1.2 * points * points,
              qPrintable(QStringLiteral("%1 at %2 rows").arg(letters).arg(rows)));
 }
 

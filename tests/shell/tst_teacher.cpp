@@ -375,6 +375,8 @@ void TestTeacher::extraViews()
     mouse(QEvent::MouseButtonPress, QPoint(100, Area().height() - 100), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, QPoint(100, Area().height() - 160), Qt::NoButton, Qt::LeftButton);
     QVERIFY2(program->K.Program().Status.Right().startsWith(QStringLiteral(" ruler: ")), qPrintable(program->K.Program().Status.Right()));
+    // It stands on the picture from now on, on the model's too.
+    model->Sim.SetRuler(QPoint(100, Area().height() - 100), QPoint(100, Area().height() - 160));
     QVERIFY(program->K.Program().Status.Right().contains(QStringLiteral("u/c")));
     // Moving without the button reads nothing.
     program->K.Program().Status.SetRight(before);
@@ -394,6 +396,7 @@ void TestTeacher::extraViews()
         item->trigger();
     QCOMPARE(s.Views(), ExtraViews());
     const auto plain = Model();
+    plain->Sim.SetRuler(QPoint(100, Area().height() - 100), QPoint(100, Area().height() - 160));
     plain->Draw(last);
     QCOMPARE(Rgb(Shown()), Rgb(plain->Image()));
     QCOMPARE(Action(W(), "spaceTimeAction")->text(), QStringLiteral("Space-time diagram"));

@@ -5,6 +5,7 @@
 // With every view off, a frame is the same as without them.
 
 #include "kernel/format.h"
+#include "picture/extraviews.h"
 #include "picture/filmstrip.h"
 #include "picture/header.h"
 #include "picture/legend.h"
@@ -55,6 +56,12 @@ SplitLayout LayoutOf(const Rig& rig)
         return *s.Placement()->split;
     const TimeSpan span = SpaceTimeSpan(s.RunParameters(), s.Scene(), s.Timeline(), &s.Run().OtherPoints());
     return LayOutSplit(QSize(rig.K.ScreenWidth(), rig.K.ScreenHeight()), s.ShownWindow(), span);
+}
+
+// The film strip as the frame drawn last placed it.
+FilmStrip StripOf(const Rig& rig)
+{
+    return PlacedFilmStrip(rig.K, *rig.sim.Placement(), rig.sim.RunParameters().PassBy);
 }
 
 void ShowLast(Rig& rig)
@@ -203,7 +210,9 @@ void TestSpaceTime::emissionDots()
 {
     QFETCH(ParameterSet, p);
     QFETCH(bool, compare);
-    Rig rig;
+    // Tall enough that the diagram, in its half of the part below the header,
+    // keeps the dots of the object beyond the camera apart.
+    Rig rig(1024, 768);
     rig.Start(p);
     rig.sim.SetCompareOutline(compare);
     rig.sim.SetViews(Diagram());
@@ -236,6 +245,10 @@ void TestSpaceTime::emissionDots()
             // (unless another dot lies over it).
             const double step = 4 / (scale * std::hypot(1.0, ray.Direction.X));
             const QPoint light(m.X(ray.Position.X + step * ray.Direction.X), m.Y(ray.EmitTime + step));
+            // The photograph's disc, drawn last, covers the light that arrives.
+            const QPoint photo(m.X(0), m.Y(0));
+            if (std::max(std::abs(photo.x() - light.x()), std::abs(photo.y() - light.y())) <= 6)
+                continue;
             if (std::any_of(dots.begin(), dots.end(), [&](QPoint d) {
                     return d != QPoint(x, y) && std::max(std::abs(d.x() - light.x()), std::abs(d.y() - light.y())) <= 5;
                 }))
@@ -501,9 +514,11 @@ void TestSpaceTime::photographAndTexts()
     const auto own = texts(german), other = texts(!german);
     const auto photo = Find(picture, Stamp(rig, own[0], DiagramCameraColour), panel);
     QVERIFY(photo);
-    // Beside the dot, centred on the photograph's row.
+    // Beside the dot, just above the photograph's row, clear of the dot and
+    // of everything at earlier times (the emissions, the light).
     QVERIFY(photo->x() > cx && photo->x() < cx + 20);
-    QVERIFY(std::abs(photo->y() + rig.canvas.textHeight(own[0]) / 2 - cy) <= 1);
+    const int photoBottom = photo->y() + rig.canvas.textHeight(own[0]);
+    QVERIFY2(photoBottom <= cy - 3 && photoBottom > cy - 10, qPrintable(QStringLiteral("%1 %2").arg(photoBottom).arg(cy)));
     const auto xTitle = Find(picture, Stamp(rig, own[1], DiagramAxisColour), panel);
     QVERIFY(xTitle && xTitle->y() > l.diagram.ViewBottom());
     const auto tTitle = Find(picture, Stamp(rig, own[2], DiagramAxisColour), panel);
@@ -713,9 +728,14 @@ void TestSpaceTime::filmStrip()
     Rig rig;
     rig.Start(p);
     rig.sim.SetViews(Diagram());
-    const FilmStrip strip = FilmStripOf(LayoutOf(rig).plan, p.PassBy, HeaderBottom(rig.K));
+    rig.sim.ShowFrame(0);
+    const FilmStrip strip = StripOf(rig);
     // Upright at the right edge it would run through the header's comparison label.
     QVERIFY(strip.rect.top() > HeaderBottom(rig.K));
+    // In its own part of the area, the plan view's map clear of it.
+    const ViewLayout& parts = rig.sim.Placement()->rects;
+    QVERIFY(parts.film.contains(strip.rect));
+    QVERIFY(!parts.plan.intersects(parts.film));
     const int inner = strip.upright ? strip.rect.left() + 2 : strip.rect.top() + 2;
     const int outer = strip.upright ? strip.rect.right() - 2 : strip.rect.bottom() - 2;
     const auto at = [&](int across, int along) {
@@ -729,7 +749,6 @@ void TestSpaceTime::filmStrip()
         return n;
     };
     // Before any light has arrived the film holds only where the points are.
-    rig.sim.ShowFrame(0);
     QCOMPARE(lightRed(), 0);
     ShowLast(rig);
     QVERIFY(lightRed() > 0);
@@ -771,9 +790,10 @@ void TestSpaceTime::filmStripSaysWhatItMaps()
     rig.Start(Rig::Set({.Simultaneous = false, .PassBy = passBy}));
     rig.sim.SetViews(Diagram());
     ShowLast(rig);
-    const FilmStrip strip = FilmStripOf(LayoutOf(rig).plan, passBy, HeaderBottom(rig.K));
+    const FilmStrip strip = StripOf(rig);
+    // Its name inside the strip's own part of the area, next to the strip.
     const QRect near = strip.rect.adjusted(-8 * rig.K.CharWidth(), -2 * rig.K.CharHeight(), 8 * rig.K.CharWidth(), 2 * rig.K.CharHeight())
-                           .intersected(QRect(0, 0, rig.K.ScreenWidth(), rig.K.ScreenHeight()));
+                           .intersected(rig.sim.Placement()->rects.film);
     QVERIFY(Find(rig.canvas.image(), Stamp(rig, name, DiagramAxisColour), near));
     const PackedColor axis = rig.Colour(DiagramAxisColour);
     for (double degrees : {-90.0, -45.0, 0.0, 45.0, 90.0}) {
@@ -806,8 +826,10 @@ void TestSpaceTime::ruler()
     const Mapper m(l.diagram);
     const auto diagram = rig.sim.RulerAt(QPoint(m.X(-100), m.Y(-150)), QPoint(m.X(0), m.Y(-50)));
     QVERIFY(diagram && diagram->inDiagram);
-    QVERIFY(std::fabs(diagram->dx - 100) < 1);
-    QVERIFY(std::fabs(diagram->dt - 100) < 1);
+    // Each end rounded to its pixel: together at most one pixel's worth.
+    const double pixel = 1 / l.diagram.ScaleX();
+    QVERIFY2(std::fabs(diagram->dx - 100) <= pixel, qPrintable(QString::number(diagram->dx)));
+    QVERIFY2(std::fabs(diagram->dt - 100) <= pixel, qPrintable(QString::number(diagram->dt)));
     QVERIFY(RulerText(*diagram, Language::English).contains(QStringLiteral("u/c")));
     const auto plan = rig.sim.RulerAt(QPoint(rig.K.WorldToScreenX(-100), 100), QPoint(rig.K.WorldToScreenX(0), 100));
     QVERIFY(plan && !plan->inDiagram);
@@ -836,10 +858,16 @@ void TestSpaceTime::measurementTable()
     v.measure = true;
     rig.sim.SetViews(v);
     ShowLast(rig);
-    const int y = 5 * rig.K.CharHeight() + rig.K.CharHeight() / 2;
+    // In its own part at the area's right edge, below the header.
+    const ViewLayout& parts = rig.sim.Placement()->rects;
+    const QRect table = parts.table;
+    QVERIFY(!table.isEmpty() && !table.intersects(parts.plan) && !table.intersects(parts.header));
+    QCOMPARE(table.right(), rig.K.ScreenWidth() - 1);
+    // Its first value's line in white.
     int white = 0;
-    for (int x = rig.K.ScreenWidth() / 2; x < rig.K.ScreenWidth(); ++x)
-        white += rig.Pixel(x, y + rig.K.CharHeight()) == rig.Colour(ColorWhite);
+    for (int y = table.top() + rig.K.CharHeight(); y < table.top() + 2 * rig.K.CharHeight() + 4; ++y)
+        for (int x = table.left(); x <= table.right(); ++x)
+            white += rig.Pixel(x, y) == rig.Colour(ColorWhite);
     QVERIFY(white > 20);
 }
 
@@ -936,7 +964,7 @@ void TestSpaceTime::legend()
     rig.sim.SetViews(v);
     ShowLast(rig);
     const auto entries = LegendEntries(Language::English, !passBy, false, true, PictureLook{blackWhite, false});
-    const LegendLayout l = LayOutLegend(rig.K, entries, LegendRoom(rig.K, QRect()));
+    const LegendLayout l = LayOutLegend(rig.K, entries, rig.sim.Placement()->rects.legend);
     QCOMPARE(l.shown, int(entries.size()));
     for (int i = 0; i < l.shown; ++i) {
         const LegendEntry& e = entries[size_t(i)];
@@ -1043,20 +1071,24 @@ void TestSpaceTime::keyAndTableFit_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("passBy");
+    QTest::addColumn<bool>("tableShown");   // else folded away, with a note
     QTest::addColumn<bool>("everyEntry");   // the key shows all its entries
-    QTest::newRow("640x480 head-on") << QSize(640, 480) << false << false;
-    QTest::newRow("640x480 passing") << QSize(640, 480) << true << false;
-    QTest::newRow("800x600 head-on") << QSize(800, 600) << false << false;
-    QTest::newRow("1280x720 head-on") << QSize(1280, 720) << false << true;
-    QTest::newRow("1920x1080 passing") << QSize(1920, 1080) << true << true;
+    QTest::newRow("640x480 head-on") << QSize(640, 480) << false << false << true;
+    QTest::newRow("640x480 passing") << QSize(640, 480) << true << false << true;
+    QTest::newRow("800x600 head-on") << QSize(800, 600) << false << true << true;
+    QTest::newRow("1280x720 head-on") << QSize(1280, 720) << false << true << true;
+    QTest::newRow("1920x1080 passing") << QSize(1920, 1080) << true << true << true;
 }
 
 void TestSpaceTime::keyAndTableFit()
 {
-    // Every view on: the key and the table inside the picture, below the
-    // header and apart; the key shows what fits.
+    // Every view on: the key and the table each in its own part of the
+    // picture, below the header and apart from every other part; where the
+    // table does not fit it folds away and a note says so; the key shows
+    // what fits.
     QFETCH(QSize, size);
     QFETCH(bool, passBy);
+    QFETCH(bool, tableShown);
     QFETCH(bool, everyEntry);
     Rig rig(size.width(), size.height());
     rig.K.SetLanguage(Language::English);
@@ -1068,16 +1100,27 @@ void TestSpaceTime::keyAndTableFit()
     rig.sim.SetViews(all);
     ShowLast(rig);
     const QRect picture(QPoint(0, 0), size);
-    const QRect table = MeasurementTableBox(rig.K, MeasurementLines(MeasurePicture(p, rig.sim.Scene()), Language::English),
-                                            MeasurementTableRight(rig.K), MeasurementTableTop(rig.K));
+    const ViewLayout& parts = rig.sim.Placement()->rects;
+    const std::vector<QRect> placed = parts.Parts();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        QVERIFY(picture.contains(placed[i]));
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            QVERIFY(!placed[i].intersects(placed[j]));
+    }
+    QCOMPARE(!parts.table.isEmpty(), tableShown);
+    QCOMPARE(parts.tableFolded, !tableShown);
+    QCOMPARE(!parts.note.isEmpty(), parts.tableFolded || parts.legendFolded);
+    if (tableShown) {
+        const QRect table = MeasurementTableBox(rig.K, MeasurementLines(MeasurePicture(p, rig.sim.Scene()), Language::English),
+                                                parts.table.right() + 1, parts.table.top());
+        QVERIFY(parts.table.contains(table));
+        QVERIFY(table.top() >= HeaderBottom(rig.K));
+    }
     const auto entries = LegendEntries(Language::English, !passBy, false, true);
-    const LegendLayout key = LayOutLegend(rig.K, entries, LegendRoom(rig.K, table));
-    QVERIFY(picture.contains(table));
-    QVERIFY(table.top() > HeaderBottom(rig.K));
+    const LegendLayout key = LayOutLegend(rig.K, entries, parts.legend);
     QVERIFY(key.shown > 0);
-    QVERIFY(picture.contains(key.box));
-    QVERIFY(key.box.top() > HeaderBottom(rig.K));
-    QVERIFY(!key.box.intersects(table));
+    QVERIFY(parts.legend.contains(key.box));
+    QVERIFY(key.box.top() >= HeaderBottom(rig.K));   // the header's rows end above it
     QCOMPARE(key.shown == int(entries.size()), everyEntry);
 }
 
@@ -1086,7 +1129,7 @@ void TestSpaceTime::planLabelsApartBesideTheDiagram_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("labelled");   // room for a label beside the z labels
     QTest::newRow("800x600") << QSize(800, 600) << false;
-    QTest::newRow("1280x720") << QSize(1280, 720) << true;
+    QTest::newRow("1600x900") << QSize(1600, 900) << true;
 }
 
 void TestSpaceTime::planLabelsApartBesideTheDiagram()

@@ -1,6 +1,6 @@
 // The views' layout: every view in a rectangle of its own, none over
 // another, and nothing drawn outside them, at the sizes a class meets; the
-// table folds away first, then the key.
+// table folds away first, then the key; the camera picture takes what they leave.
 
 #include "picture/extraviews.h"
 #include "picture/frame.h"
@@ -33,7 +33,7 @@ ParameterSet HeadOnBlock(bool passBy)
 ExtraViews AllViews()
 {
     ExtraViews v;
-    v.spaceTime = v.measure = v.legend = true;
+    v.spaceTime = v.measure = v.legend = v.camera = true;
     return v;
 }
 
@@ -106,7 +106,7 @@ void TestViewLayout::everyViewInItsOwnPart()
         for (size_t j = i + 1; j < parts.size(); ++j)
             QVERIFY2(!parts[i].intersects(parts[j]), QByteArray::number(int(i)) + " overlaps " + QByteArray::number(int(j)));
     }
-    QVERIFY(!l.plan.isEmpty() && !l.diagram.isEmpty() && !l.film.isEmpty());
+    QVERIFY(!l.plan.isEmpty() && !l.diagram.isEmpty() && !l.film.isEmpty() && !l.camera.isEmpty());
     QVERIFY(l.plan.contains(QRect(QPoint(placed.plan.ViewLeft(), placed.plan.ViewTop()),
                                   QPoint(placed.plan.ViewRight(), placed.plan.ViewBottom()))));
     const QRgb black = qRgb(0, 0, 0);
@@ -129,9 +129,10 @@ void TestViewLayout::everyViewInItsOwnPart()
         ExtraViews views;
         std::vector<QRect> own;
     };
-    ExtraViews diagram, table, key;
-    diagram.spaceTime = table.measure = key.legend = true;
-    for (const One& one : {One{"diagram", diagram, {l.diagram, l.film}}, One{"table", table, {l.table}}, One{"key", key, {l.legend}}}) {
+    ExtraViews diagram, table, key, camera;
+    diagram.spaceTime = table.measure = key.legend = camera.camera = true;
+    for (const One& one : {One{"diagram", diagram, {l.diagram, l.film}}, One{"table", table, {l.table}},
+                           One{"key", key, {l.legend}}, One{"camera", camera, {l.camera}}}) {
         r.K.ClearGraphics();
         ViewsPlacement alone = placed;
         if (!one.views.spaceTime)
@@ -150,15 +151,20 @@ void TestViewLayout::folding_data()
     QTest::addColumn<QSize>("legend");
     QTest::addColumn<bool>("tableFolded");
     QTest::addColumn<bool>("legendFolded");
+    QTest::addColumn<bool>("camera");   // the camera picture is on
     const QSize table(280, 200), legend(380, 280);
-    QTest::newRow("room for all") << QSize(1280, 720) << table << legend << false << false;
+    QTest::newRow("room for all") << QSize(1280, 720) << table << legend << false << false << false;
     // The key may narrow to 200 pixels; the table may not.
-    QTest::newRow("too narrow for the table") << QSize(640, 720) << table << legend << true << false;
-    QTest::newRow("too low for both") << QSize(1280, 500) << table << legend << true << false;
-    QTest::newRow("too low for the key") << QSize(1280, 300) << table << legend << true << true;
-    QTest::newRow("too narrow for the key") << QSize(480, 720) << table << legend << true << true;
-    QTest::newRow("key alone, fits") << QSize(640, 480) << QSize() << legend << false << false;
-    QTest::newRow("table alone, too low") << QSize(1280, 250) << table << QSize() << true << false;
+    QTest::newRow("too narrow for the table") << QSize(600, 720) << table << legend << true << false << false;
+    QTest::newRow("too low for both") << QSize(1280, 500) << table << legend << true << false << false;
+    QTest::newRow("too low for the key") << QSize(1280, 300) << table << legend << true << true << false;
+    QTest::newRow("too narrow for the key") << QSize(440, 720) << table << legend << true << true << false;
+    QTest::newRow("key alone, fits") << QSize(640, 480) << QSize() << legend << false << false << false;
+    QTest::newRow("table alone, too low") << QSize(1280, 250) << table << QSize() << true << false << false;
+    // The camera picture takes the rows the others leave, at least its least.
+    QTest::newRow("camera with all") << QSize(1920, 1080) << table << legend << false << false << true;
+    QTest::newRow("camera takes the table's rows") << QSize(1280, 720) << table << legend << true << false << true;
+    QTest::newRow("camera takes the key's rows") << QSize(1280, 420) << table << legend << true << true << true;
 }
 
 void TestViewLayout::folding()
@@ -168,8 +174,10 @@ void TestViewLayout::folding()
     QFETCH(QSize, legend);
     QFETCH(bool, tableFolded);
     QFETCH(bool, legendFolded);
+    QFETCH(bool, camera);
     ViewNeeds n;
     n.spaceTime = true;
+    n.cameraPicture = camera;
     n.table = table;
     n.legend = legend;
     n.legendNarrowest = 200;
@@ -187,6 +195,14 @@ void TestViewLayout::folding()
         QVERIFY(l.table.height() == table.height() && l.table.width() >= table.width());
     if (!l.legend.isEmpty())
         QVERIFY(l.legend.width() <= legend.width() && l.legend.width() >= n.legendNarrowest);
+    if (camera) {
+        // As wide as the column may be, above the table and the key.
+        QVERIFY(l.camera.height() >= n.cameraLeast);
+        QCOMPARE(l.camera.width(), int(area.width() * ColumnShare));
+        QCOMPARE(l.camera.right(), area.width() - 1);
+        for (const QRect& below : {l.table, l.legend})
+            QVERIFY(below.isEmpty() || below.top() > l.camera.bottom());
+    }
     // The plan view keeps the larger part of the width.
     QVERIFY(l.plan.width() + l.film.width() >= area.width() * (1 - ColumnShare) - n.gap);
 }
