@@ -276,6 +276,22 @@ void DrawAxes(Kernel& k, const Diagram& d, double planXStep)
 }
 
 // The axes' titles: x under the right end, t and the diagram's name above the top.
+QString TitleText(Language language)
+{
+    return QStringLiteral("t / (") + Say(language, "LE", "u") + QStringLiteral("/c)  ")
+           + Say(language, "Raum-Zeit-Diagramm", "space-time diagram");
+}
+
+// Where the time axis's title stands: clear of the top time label, which
+// stands half a row above the plot.
+QRect TitleBox(const Kernel& k, const Diagram& d, Language language)
+{
+    const int width = k.Surface() ? k.Surface()->textWidth(TitleText(language)) : 0;
+    const int bottom = d.map.ViewTop() - k.CharHeight() / 2 - 2;
+    return QRect(std::max(0, d.map.ViewLeft() - d.tick - 4 * k.CharWidth()), bottom - k.CharHeight(), width,
+                 k.CharHeight());
+}
+
 void DrawTitles(Kernel& k, const Diagram& d, Language language)
 {
     const WorldMap& m = d.map;
@@ -284,11 +300,8 @@ void DrawTitles(Kernel& k, const Diagram& d, Language language)
     k.TextAt(m.ViewRight(), m.ViewBottom() + d.tick + 2 + k.CharHeight(),
              QStringLiteral("x / ") + unit + QLatin1Char(' '), d.labels);
     k.SetTextAlign(AlignH::Left, AlignV::Bottom);
-    // Clear of the top time label, which stands half a row above the plot.
-    k.TextAt(std::max(0, m.ViewLeft() - d.tick - 4 * k.CharWidth()), m.ViewTop() - k.CharHeight() / 2 - 2,
-             QStringLiteral("t / (") + unit + QStringLiteral("/c)  ")
-                 + Say(language, "Raum-Zeit-Diagramm", "space-time diagram"),
-             d.labels);
+    const QRect title = TitleBox(k, d, language);
+    k.TextAt(title.left(), title.bottom() + 1, TitleText(language), d.labels);
 }
 
 // The camera's past light cone: what it sees at the photograph. Head-on, on
@@ -380,10 +393,18 @@ void DrawPhotograph(Kernel& k, const Diagram& d, Language language)
 {
     k.SetFill(255, DiagramCameraColour, DiagramCameraColour);
     k.DrawEllipse(d.X(0), d.T(0), d.dot + 1, d.dot + 1);
-    // Above the photograph's row, where no emission and no light lies and
-    // the current-time line of the finished picture runs below it.
-    k.SetTextAlign(AlignH::Left, AlignV::Bottom);
-    k.TextAt(d.X(0) + d.dot + 2, d.T(0) - d.dot - 2, Say(language, " Foto ", " photo "), DiagramCameraColour);
+    // Above the photograph's row, where no emission and no light lies, unless
+    // the title stands there: then beside the dot on its row.
+    const QString name = Say(language, " Foto ", " photo ");
+    const int width = k.Surface() ? k.Surface()->textWidth(name) : 0;
+    const QRect above(d.X(0) + d.dot + 2, d.T(0) - d.dot - 2 - k.CharHeight(), width, k.CharHeight());
+    if (!above.intersects(TitleBox(k, d, language))) {
+        k.SetTextAlign(AlignH::Left, AlignV::Bottom);
+        k.TextAt(d.X(0) + d.dot + 2, d.T(0) - d.dot - 2, name, DiagramCameraColour);
+    } else {
+        k.SetTextAlign(AlignH::Left, AlignV::Centre);
+        k.TextAt(d.X(0) + d.dot + 4, d.T(0), name, DiagramCameraColour);
+    }
 }
 
 } // namespace
