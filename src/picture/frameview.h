@@ -22,6 +22,9 @@ struct FrameView {
     // draw beyond is cleared, and the header written after it. Empty: the whole area.
     QRect planRect = {};
     bool visibility = false;  // the rays and outline the object hides of itself dim and dashed
+    // A forward run's plan view builds up: its axes from the first frame, each
+    // emission point marked as its light leaves (off: as the classic screen).
+    bool buildUp = false;
 };
 
 struct DrawnFrame {

@@ -46,12 +46,34 @@ void DrawRowPhoto(const FrameDrawing& f, int row)
     DrawPictureAxes(f);
 }
 
+// While the run builds up: the axes, and a cross in its ray's colour on each
+// point whose light has left.
+void DrawBuildUp(const FrameDrawing& f)
+{
+    f.K.SetLineWidth(f.W(1));
+    DrawPictureAxes(f);
+    const int arm = f.W(3);
+    for (int r = 1; r <= f.P().RowCount; ++r)
+        for (int k = 1; k <= f.P().RayCount; ++k) {
+            const RayPoint& q = f.Point(r, k);
+            if (f.t < q.EmitTime)
+                continue;
+            const QPoint at = f.Screen(q);
+            const int colour = f.RayColor(q);
+            f.K.DrawLine(at.x() - arm, at.y() - arm, at.x() + arm, at.y() + arm, colour);
+            f.K.DrawLine(at.x() - arm, at.y() + arm, at.x() + arm, at.y() - arm, colour);
+        }
+    f.K.SetLineWidth(1);
+}
+
 } // namespace
 
 bool DrawGeneration(const FrameDrawing& f)
 {
     const ParameterSet& p = f.P();
     const bool finished = f.Finished();
+    if (f.view.buildUp && !finished)
+        DrawBuildUp(f);
     for (int r = 1; r <= p.RowCount; ++r) {
         DrawLightOnItsWay(f, r);
         if (finished)

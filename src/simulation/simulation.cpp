@@ -188,6 +188,7 @@ bool Simulation::DrawFrame(double simTime)
     view.blackWhite = K.ColorMode() == 0;
     view.projector = projector_;
     view.visibility = visibility_;
+    view.buildUp = projector_;   // the classic screen's forward run stays as it was
     view.scale = FrameScale();
     const StateGuard kept(K, StateGuard::Letters);
     GrowLetters(K, view.scale, projector_);

@@ -1,9 +1,13 @@
 // A projector's picture: letters at least a 50th of the height tall at every
-// size, measured on the drawn header; the outline over the rays.
+// size, measured on the drawn header; the outline over the rays; the plan
+// view built up during a forward run.
 
+#include "kernel/color.h"
+#include "picture/look.h"
 #include "simulation/offscreenrun.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using namespace lumorra;
 
@@ -49,6 +53,7 @@ private slots:
     void headerLetters_data();
     void headerLetters();
     void outlineOverTheRays();
+    void planViewBuildsUp();
 };
 
 void TestProjector::headerLetters_data()
@@ -105,6 +110,54 @@ void TestProjector::outlineOverTheRays()
                 covered += (r.Image().pixel((a + (b - a) * s / 10).toPoint()) & 0xffffff) != red;
         }
     QCOMPARE(covered, 0);
+}
+
+void TestProjector::planViewBuildsUp()
+{
+    // A forward run for a projector shows the axes from its first frame, and
+    // marks each point as its light leaves; the screen's run shows neither.
+    OffscreenRun screen(Block(), Language::English, QSize(1920, 1080));
+    OffscreenRun projector(Block(), Language::English, QSize(1920, 1080), PictureLook{false, true});
+    QVERIFY(projector.Sim.RunParameters().Forward);
+    const auto pixel = [](const OffscreenRun& r, int x, int z) {
+        return r.Image().pixel(r.K.WorldToScreenX(x), r.K.WorldToScreenY(z)) & 0xffffff;
+    };
+    screen.Draw(0);
+    projector.Draw(0);
+    const QRgb axis = ToQRgb(projector.K.TableColor(ColorDarkGray)) & 0xffffff;
+    // On the flight line between the object and the camera, and on the z axis.
+    QCOMPARE(pixel(projector, -10, 0), axis);
+    QCOMPARE(pixel(projector, 0, -60), axis);
+    QCOMPARE(pixel(screen, -10, 0), 0u);
+    QCOMPARE(pixel(screen, 0, -60), 0u);
+
+    // Half way through the emissions: a cross on each point that has sent its light, none on the others.
+    const PointTableType& points = projector.Sim.Run().Points();
+    const RunTimeline& timeline = projector.Sim.Timeline();
+    double first = 0, last = -1e300;
+    for (int row = 1; row <= 2; ++row)
+        for (int k = 1; k <= projector.Sim.RunParameters().RayCount; ++k) {
+            first = std::min(first, points[row][k].EmitTime);
+            last = std::max(last, points[row][k].EmitTime);
+        }
+    const std::int64_t middle = timeline.FrameAt((first + last) / 2);
+    projector.Draw(middle);
+    const double t = projector.Sim.SimTime();
+    QVERIFY(t > first && t < last);
+    int sent = 0, waiting = 0;
+    for (int row = 1; row <= 2; ++row)
+        for (int k = 1; k <= projector.Sim.RunParameters().RayCount; ++k) {
+            const RayPoint& q = points[row][k];
+            const int arm = ScaledPixels(3, projector.Sim.FrameScale());
+            const int colour = (q.Position.X < 0) ? ColorYellow : ColorBrown;
+            const QRgb ink = ToQRgb(projector.K.TableColor(colour)) & 0xffffff;
+            const QPoint at(projector.K.WorldToScreenX(q.Position.X), projector.K.WorldToScreenY(q.Position.Z));
+            // Half way along the cross's lower right arm.
+            const bool marked = (projector.Image().pixel(at + QPoint(arm / 2, arm / 2)) & 0xffffff) == ink;
+            QVERIFY2(marked == (t >= q.EmitTime), qPrintable(QStringLiteral("row %1 point %2").arg(row).arg(k)));
+            ++(marked ? sent : waiting);
+        }
+    QVERIFY(sent > 0 && waiting > 0);
 }
 
 QTEST_MAIN(TestProjector)
