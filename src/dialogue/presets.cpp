@@ -111,15 +111,16 @@ QString Quoted(Language language, const QString& text)
     return Say(language, "„%1“", "\"%1\"").arg(text);
 }
 
-// The first line that is no comment, section or key=value line (counted
-// from 1), or 0. QSettings passes over such a line without a word, so a
-// section whose "]" is lost would vanish, and saving would write over it.
+// The first line that is no comment, section or key=value line of a section
+// (counted from 1), or 0. QSettings passes over such a line without a word,
+// so a section whose "]" is lost would vanish, and saving would write over it;
+// an entry before any section (or under "[]") belongs to no preset.
 int FirstBrokenLine(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    bool continued = false;
+    bool continued = false, inSection = false;
     for (int number = 1; !file.atEnd(); ++number) {
         QByteArray line = file.readLine().trimmed();
         if (number == 1 && line.startsWith("\xEF\xBB\xBF"))
@@ -128,8 +129,13 @@ int FirstBrokenLine(const QString& path)
         continued = line.endsWith('\\');
         if (continuation || line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
             continue;
-        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']'))
+                return number;
+            inSection = line.mid(1, line.size() - 2).trimmed().size() > 0;
+        } else if (!line.contains('=') || !inSection) {
             return number;
+        }
     }
     return 0;
 }
@@ -162,7 +168,7 @@ QString JunkReason(const QSettings& settings, const QString& group, const QStrin
     };
     if (keys.isEmpty())
         return Say(language, "keine Einträge", "no entries");
-    if (odd(group))
+    if (group.isEmpty() || odd(group))
         return Say(language, "kein Name einer Vorführung", "not the name of a preset");
     for (const QString& key : {NameDeKey, NameEnKey})
         if (IniText(settings.value(key), QStringLiteral(", ")).contains(u'\n'))

@@ -300,7 +300,7 @@ QString RenderUsage(const QList<Preset>& presets)
                "  --camera-table FILE.csv  also write the object's corners at the photograph:\n"
                "                         emission events, visibility, Doppler factor and,\n"
                "                         with --camera, each corner's pixel u,v\n"
-               "                         (name,value: lengths in world units, times in\n"
+               "                         (lengths in world units, times in\n"
                "                         world units / c, angles in degrees)\n"
                "  --preset NAME          start from a preset (its name in either language);\n"
                "                         the answer options above stand over its answers\n"
