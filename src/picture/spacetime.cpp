@@ -377,7 +377,9 @@ void DrawLight(Kernel& k, Diagram& d, const SpaceTimeFrame& f)
     for (int r = 1; r <= f.p.RowCount; ++r)
         for (int i = 1; i <= f.p.RayCount; ++i) {
             const RayPoint& ray = f.scene.PointTable[r][i];
-            if (!EmissionShown(ray, f.t, forward))
+            // An event beyond the plot's x range would stand where no axis names it.
+            if (!EmissionShown(ray, f.t, forward) || ray.Position.X < d.map.WorldXLeft()
+                || ray.Position.X > d.map.WorldXRight())
                 continue;
             const int c = OutlineColourOf(ray, f.p.PassBy);
             if (EmissionAsRing(d.print))

@@ -123,6 +123,7 @@ private slots:
     void layout();
     void emissionDots_data();
     void emissionDots();
+    void noDotsBeyondThePlot();
     void lightPaths();
     void backwardLightPathsOnScreen();
     void lightCone_data();
@@ -258,6 +259,32 @@ void TestSpaceTime::emissionDots()
                      qPrintable(QStringLiteral("light of row %1 point %2").arg(r).arg(k)));
         }
     QVERIFY(!compare || lightSeen > 0);
+}
+
+void TestSpaceTime::noDotsBeyondThePlot()
+{
+    // A tall area with the camera picture, the table and the key beside keeps the diagram's x
+    // range to the narrow plan view's: the emissions left of it are not drawn
+    // where no axis names them.
+    Rig rig(960, 1040);
+    rig.Start(Rig::Set({.RowCount = 2, .Simultaneous = false, .Relativistic = true, .Velocity = 0.9, .RayCount = 21}));
+    ExtraViews all;
+    all.spaceTime = all.measure = all.legend = all.camera = true;
+    rig.sim.SetViews(all);
+    ShowLast(rig);
+    const SplitLayout l = LayoutOf(rig);
+    const Mapper m(l.diagram);
+    int beyond = 0;
+    for (int r = 1; r <= 2; ++r)
+        for (int k = 1; k <= rig.sim.RunParameters().RayCount; ++k) {
+            const RayPoint& ray = rig.sim.Scene().PointTable[r][k];
+            const int x = m.X(ray.Position.X), y = m.Y(ray.EmitTime);
+            const bool inside = ray.Position.X >= l.diagram.WorldXLeft();
+            beyond += !inside;
+            const int colour = ray.Position.X < 0 ? ColorLightRed : ColorRed;
+            QCOMPARE(rig.Pixel(x, y) == rig.Colour(colour), inside);
+        }
+    QVERIFY(beyond > 0);
 }
 
 void TestSpaceTime::lightPaths()
