@@ -116,4 +116,28 @@ void InputRouter::RulerMoved(QPoint to)
     }
 }
 
+void InputRouter::PointerMoved(QPoint at)
+{
+    if (sim_ == nullptr)
+        return;
+    const QString text = sim_->PointAt(at);
+    if (text.isEmpty() && !pointing_)
+        return;
+    pointing_ = !text.isEmpty();
+    k_.Program().Status.SetRight(text);
+    loop_.Wake();
+    emit pictureChanged(false);
+}
+
+void InputRouter::PointerLeft()
+{
+    if (sim_ == nullptr || !pointing_)
+        return;
+    pointing_ = false;
+    sim_->PointAt(std::nullopt);
+    k_.Program().Status.SetRight(QString());
+    loop_.Wake();
+    emit pictureChanged(false);
+}
+
 } // namespace lumorra

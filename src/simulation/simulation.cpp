@@ -6,6 +6,8 @@
 
 #include "kernel/stateguard.h"
 #include "model/texts.h"
+#include "picture/camerapicture.h"
+#include "picture/camerapointing.h"
 #include "picture/extraviews.h"
 #include "picture/frame.h"
 #include "picture/look.h"
@@ -44,6 +46,7 @@ void Simulation::StartRun(const ParameterSet& p)
 void Simulation::StartRun(PreparedRun run)
 {
     run_ = std::make_shared<const PreparedRun>(std::move(run));
+    pointer_.reset();
     heldView_.reset();
     heldSplit_.reset();
     pace_.StartRun(run_->Parameters().PauseMs);
@@ -182,6 +185,9 @@ bool Simulation::DrawFrame(double simTime)
     BeginExtraViews();
     const DrawnFrame drawn = DrawRunFrame(K, *run_, simTime, view);
     DrawExtraViews(drawn.finished);
+    if (pointer_)
+        if (const std::optional<CameraPointing> pointing = PointingAt(*pointer_, simTime))
+            DrawCameraPointing(K, *pointing, K.World(), SpaceTimeLayout());
     K.Program().Status.SetCaption(caption);
     return drawn.finished;
 }
@@ -307,6 +313,36 @@ std::optional<SplitLayout> Simulation::SpaceTimeLayout() const
     if (heldSplit_ && views_.spaceTime)
         return heldSplit_;
     return ExtraViewsLayout(K, *run_, views_, ShownWindow(), fitView_, FrameScale());
+}
+
+QRect Simulation::CameraArea() const
+{
+    return CameraPictureArea(K.ScreenWidth(), K.ScreenHeight());
+}
+
+std::optional<CameraPointing> Simulation::PointingAt(QPoint at, double t) const
+{
+    if (!runShown_ || !views_.camera)
+        return std::nullopt;
+    const ShownCamera shown{*run_, CameraArea(), {compare_, views_.doppler}, t};
+    if (const std::optional<CameraPointing> seen = PointInCameraPicture(K, shown, at))
+        return seen;
+    // The camera picture stands over whatever lies below it.
+    if (shown.area.contains(at))
+        return std::nullopt;
+    return PointOnOutline(K, shown, K.World(), at);
+}
+
+QString Simulation::PointAt(std::optional<QPoint> at)
+{
+    const double t = ShownFrame() >= 0 ? Timeline().FrameTime(ShownFrame()) : simTime_;
+    const std::optional<CameraPointing> pointing = at ? PointingAt(*at, t) : std::nullopt;
+    // Only a change of marks draws the frame again; a running animation shows them with its next frame.
+    const bool marked = pointer_ && PointingAt(*pointer_, t);
+    pointer_ = pointing ? at : std::nullopt;
+    if ((marked || pointing) && (!animationRunning_ || SingleStep()))
+        RedrawShownFrame();
+    return pointing ? CameraPointText(pointing->point, K.Language()) : QString();
 }
 
 void Simulation::BeginExtraViews()

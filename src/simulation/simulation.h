@@ -15,6 +15,7 @@
 #include "model/preparedrun.h"
 #include "model/scene.h"
 #include "model/timeline.h"
+#include "picture/camerapointing.h"
 #include "picture/look.h"
 #include "picture/ruler.h"
 #include "picture/spacetime.h"
@@ -22,6 +23,7 @@
 #include "simulation/pace.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -154,6 +156,13 @@ public:
     // The ruler's reading of a drag between two pixels of the shown picture;
     // empty without a run or when the ends lie in different views.
     std::optional<RulerReading> RulerAt(QPoint from, QPoint to) const;
+    // The mouse on a pixel of the shown picture while the camera picture is
+    // on (camerapointing.h): a point of the run's own camera picture, or of
+    // the plan view's outline. Its marks are drawn on every frame until the
+    // pointer leaves (at empty) or a new run starts; a frame that stands is
+    // drawn again at once. Returns the status bar's line of the point, empty
+    // where the pixel shows none.
+    QString PointAt(std::optional<QPoint> at);
     // The scene of the run, as DeriveScene made it.
     const SceneGeometry& Scene() const { return run_->Scene(); }
 
@@ -175,6 +184,10 @@ private:
     void DrawExtraViews(bool finished);
     // Maps the shown window (ShownWindow) onto the drawing area.
     void MapShownWindow();
+    // The camera picture's part of the drawing area.
+    QRect CameraArea() const;
+    // What the pixel at points at in the frame of time t; empty with the camera picture off.
+    std::optional<CameraPointing> PointingAt(QPoint at, double t) const;
 
     lumorra::Dialogue dialogue_;
     std::shared_ptr<const PreparedRun> run_;
@@ -187,6 +200,7 @@ private:
     ExtraViews views_;
     bool projector_ = false;
     bool visibility_ = false;
+    std::optional<QPoint> pointer_;   // where the mouse points while the camera picture is on
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;

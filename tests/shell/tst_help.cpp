@@ -3,7 +3,7 @@
 // window shows them in that language (and none as the other language shows
 // it), names the parameter form's parts, and scrolls in a small window.
 #include "shell/startup.h"
-#include "dialogue/language.h"
+#include "dialogue/languagechoice.h"
 #include "shell/pages.h"
 #include "shell/parameterform.h"
 #include "modalresponder.h"
