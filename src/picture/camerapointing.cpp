@@ -169,8 +169,8 @@ std::optional<CameraPointing> PointOnOutline(Kernel& K, const ShownCamera& shown
 QString CameraPointText(const CameraPoint& point, Language language)
 {
     const auto num = [](double v, int digits) { return QString::number(v, 'f', digits); };
-    return Say(language, " Punkt in Ruhe: x' = %1, y' = %2, z' = %3 LE; ausgesandt bei t = %4 LE/c; D = %5; Winkel %6\u00B0 ",
-               " point at rest: x' = %1, y' = %2, z' = %3 u; emitted at t = %4 u/c; D = %5; angle %6\u00B0 ")
+    return Say(language, " in Ruhe x', y', z' = %1, %2, %3; ausgesandt bei t = %4; D = %5; \u03B8 = %6\u00B0 ",
+               " at rest x', y', z' = %1, %2, %3; emitted at t = %4; D = %5; \u03B8 = %6\u00B0 ")
         .arg(num(point.rest.x, 1), num(point.rest.y, 1), num(point.rest.z, 1), num(point.emission.time, 1),
              num(point.doppler, 2), num(point.angle, 1));
 }
@@ -180,7 +180,7 @@ void DrawCameraPointing(Kernel& K, const CameraPointing& pointing, const WorldMa
 {
     const double scale = K.LineScale();
     K.SetLineStyle(LineStyle::Solid);
-    K.SetLineWidth(ScaledPixels(1, scale));
+    K.SetLineWidth(ScaledPixels(2, scale));
     const Emission& e = pointing.point.emission;
     if (pointing.pixel) {
         const QPointF at = QPointF(*pointing.pixel) + QPointF(0.5, 0.5);

@@ -124,7 +124,7 @@ void InputRouter::PointerMoved(QPoint at)
     if (text.isEmpty() && !pointing_)
         return;
     pointing_ = !text.isEmpty();
-    k_.Program().Status.SetRight(text);
+    status_.ShowReading(text);
     loop_.Wake();
     emit pictureChanged(false);
 }
@@ -135,7 +135,7 @@ void InputRouter::PointerLeft()
         return;
     pointing_ = false;
     sim_->PointAt(std::nullopt);
-    k_.Program().Status.SetRight(QString());
+    status_.ShowReading(QString());
     loop_.Wake();
     emit pictureChanged(false);
 }

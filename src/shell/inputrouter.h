@@ -8,7 +8,7 @@
 // a text page away. A left-button drag over the picture is the ruler: it
 // reads distances and times into the right status panel. While the camera
 // picture is on, the mouse on it (or on the plan view's outline) marks the
-// point it shows in every view and reads it into the right status panel.
+// point it shows in every view and reads it into the status bar.
 
 #include <QObject>
 #include <QPoint>
@@ -68,7 +68,7 @@ private:
     QMainWindow* window_;
     Simulation* sim_ = nullptr;
     std::optional<QPoint> rulerStart_;   // where the ruler's drag began
-    bool pointing_ = false;              // the right status panel reads a pointed point
+    bool pointing_ = false;              // the status bar reads a pointed point
 };
 
 } // namespace lumorra

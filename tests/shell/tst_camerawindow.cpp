@@ -67,6 +67,9 @@ QList<double> Numbers(const QString& text)
     return numbers;
 }
 
+// The status bar's reading of the point the mouse is on.
+QLabel* Reading(const QObject* w) { return Label(w, "statusMessage"); }
+
 // A pixel that changed from before to after within radius of at, in colour.
 bool MarkedNear(const QImage& before, const QImage& after, QPoint at, int radius, QRgb colour)
 {
@@ -249,15 +252,14 @@ void TestCameraWindow::pointingReadsThePoint()
 
     const QImage before = Shown().copy();
     QTest::mouseMove(Bitmap(W()), pixel);
-    QTRY_VERIFY(!program->K.Program().Status.Right().isEmpty());
-    const QString text = program->K.Program().Status.Right();
+    QTRY_VERIFY(Reading(W())->isVisible());
+    const QString text = Reading(W())->text();
     const QList<double> shown = Numbers(text);
     QCOMPARE(shown.size(), expected.size());
     const double tolerance[] = {0.051, 0.051, 0.051, 0.051, 0.0051, 0.051};   // as many digits as shown
     for (qsizetype i = 0; i < shown.size(); ++i)
         QVERIFY2(std::fabs(shown[i] - expected[i]) <= tolerance[i],
                  qPrintable(QStringLiteral("%1: number %2, expected %3").arg(text).arg(i + 1).arg(expected[i])));
-    QTRY_COMPARE(StatusRight(W())->text().trimmed(), text.trimmed());
 
     // Marked in every view: the picture, the emission point in the plan view, the event in the diagram.
     const QImage marked = Shown().copy();
@@ -272,7 +274,7 @@ void TestCameraWindow::pointingReadsThePoint()
 
     // Off the picture the marks go and the frame is as it was.
     QTest::mouseMove(Bitmap(W()), QPoint(2, program->K.ScreenHeight() - 2));
-    QTRY_VERIFY2(program->K.Program().Status.Right().isEmpty(), qPrintable(program->K.Program().Status.Right()));
+    QTRY_VERIFY2(!Reading(W())->isVisible(), qPrintable(Reading(W())->text()));
     QCOMPARE(Shown(), before);
     QCOMPARE(W()->ErrorsShown(), 0);
 }
@@ -300,8 +302,8 @@ void TestCameraWindow::pointingAtTheOutlineMarksThePicture()
 
     const QImage before = Shown().copy();
     QTest::mouseMove(Bitmap(W()), onOutline + QPoint(0, 2));
-    QTRY_VERIFY(!program->K.Program().Status.Right().isEmpty());
-    const QList<double> shown = Numbers(program->K.Program().Status.Right());
+    QTRY_VERIFY(Reading(W())->isVisible());
+    const QList<double> shown = Numbers(Reading(W())->text());
     QCOMPARE(shown.size(), 6);
     // The front's point at mid-height, where the plan view's light left it.
     const double beta = p.Velocity, z = ray.Position.Z;
