@@ -110,18 +110,18 @@ std::optional<QLineF> Clipped(const QLineF& line, const QRectF& r)
     return QLineF(line.pointAt(first), line.pointAt(last));
 }
 
-void DrawClipped(Kernel& K, const QLineF& line, const QRectF& r)
+void DrawClipped(Kernel& K, const QLineF& line, const QRectF& r, int colour = MarkColour)
 {
     if (const std::optional<QLineF> inside = Clipped(line, r))
         K.DrawLine(int(std::lround(inside->x1())), int(std::lround(inside->y1())), int(std::lround(inside->x2())),
-                   int(std::lround(inside->y2())), MarkColour);
+                   int(std::lround(inside->y2())), colour);
 }
 
 // Four arms round at, from gap to half pixels away, inside r: the point itself stays to be seen.
-void DrawCross(Kernel& K, QPointF at, double half, double gap, const QRectF& r)
+void DrawCross(Kernel& K, QPointF at, double half, double gap, const QRectF& r, int colour = MarkColour)
 {
     for (const QPointF arm : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
-        DrawClipped(K, QLineF(at + arm * gap, at + arm * half), r);
+        DrawClipped(K, QLineF(at + arm * gap, at + arm * half), r, colour);
 }
 
 QRectF ViewportOf(const WorldMap& m)
@@ -175,20 +175,25 @@ QString CameraPointText(const CameraPoint& point, Language language)
              num(point.doppler, 2), num(point.angle, 1));
 }
 
-void DrawCameraPointing(Kernel& K, const CameraPointing& pointing, const WorldMap& plan,
+void DrawCameraPointing(Kernel& K, const CameraPointing& pointing, const WorldMap& plan, const QRect& planArea,
                         const std::optional<SplitLayout>& split)
 {
     const double scale = K.LineScale();
     K.SetLineStyle(LineStyle::Solid);
-    K.SetLineWidth(ScaledPixels(2, scale));
     const Emission& e = pointing.point.emission;
     if (pointing.pixel) {
+        // Dark round the white: seen on the palest face too.
         const QPointF at = QPointF(*pointing.pixel) + QPointF(0.5, 0.5);
         const double half = 9 * scale;
-        DrawCross(K, at, half, 3 * scale, QRectF(at - QPointF(half, half), at + QPointF(half, half)));
+        const QRectF around(at - QPointF(half + 1, half + 1), at + QPointF(half + 1, half + 1));
+        K.SetLineWidth(ScaledPixels(4, scale));
+        DrawCross(K, at, half, 3 * scale, around, ColorBlack);
+        K.SetLineWidth(ScaledPixels(2, scale));
+        DrawCross(K, at, half, 3 * scale, around);
     }
+    K.SetLineWidth(ScaledPixels(2, scale));
     // The plan view is the cut at mid-height: the light's way seen from above.
-    const QRectF planRect = ViewportOf(plan);
+    const QRectF planRect = ViewportOf(plan).intersected(QRectF(planArea));
     const QPointF emitted = ScreenOf(plan, e.point.x, e.point.z);
     DrawClipped(K, QLineF(emitted, ScreenOf(plan, 0, 0)), planRect);
     DrawCross(K, emitted, 6 * scale, 0, planRect);

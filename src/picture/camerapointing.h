@@ -50,10 +50,10 @@ std::optional<CameraPointing> PointOnOutline(Kernel& K, const ShownCamera& shown
 QString CameraPointText(const CameraPoint& point, Language language);
 
 // Marks the point: a cross in the camera picture (at its pixel), its light's
-// way to the camera in the plan view and its emission event in the diagram
-// (split, while the diagram is on). Each mark stays inside its own view;
-// the pen is left solid and 1 wide.
-void DrawCameraPointing(Kernel& K, const CameraPointing& pointing, const WorldMap& plan,
+// way to the camera in the plan view (within planArea as well as plan's
+// viewport) and its emission event in the diagram (split, while the diagram
+// is on). Each mark stays inside its own view; the pen is left solid and 1 wide.
+void DrawCameraPointing(Kernel& K, const CameraPointing& pointing, const WorldMap& plan, const QRect& planArea,
                         const std::optional<SplitLayout>& split);
 
 } // namespace lumorra

@@ -187,7 +187,7 @@ bool Simulation::DrawFrame(double simTime)
     DrawExtraViews(drawn.finished);
     if (pointer_)
         if (const std::optional<CameraPointing> pointing = PointingAt(*pointer_, simTime))
-            DrawCameraPointing(K, *pointing, K.World(), SpaceTimeLayout());
+            DrawCameraPointing(K, *pointing, K.World(), PlanArea(), SpaceTimeLayout());
     K.Program().Status.SetCaption(caption);
     return drawn.finished;
 }
@@ -320,6 +320,13 @@ QRect Simulation::CameraArea() const
     return CameraPictureArea(K.ScreenWidth(), K.ScreenHeight());
 }
 
+QRect Simulation::PlanArea() const
+{
+    // Left of the camera picture, which stands over the plan view's right part.
+    const QRect camera = CameraArea();
+    return QRect(0, 0, views_.camera ? camera.left() : K.ScreenWidth(), K.ScreenHeight());
+}
+
 std::optional<CameraPointing> Simulation::PointingAt(QPoint at, double t) const
 {
     if (!runShown_ || !views_.camera)
@@ -328,7 +335,7 @@ std::optional<CameraPointing> Simulation::PointingAt(QPoint at, double t) const
     if (const std::optional<CameraPointing> seen = PointInCameraPicture(K, shown, at))
         return seen;
     // The camera picture stands over whatever lies below it.
-    if (shown.area.contains(at))
+    if (!PlanArea().contains(at))
         return std::nullopt;
     return PointOnOutline(K, shown, K.World(), at);
 }

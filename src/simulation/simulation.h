@@ -184,8 +184,9 @@ private:
     void DrawExtraViews(bool finished);
     // Maps the shown window (ShownWindow) onto the drawing area.
     void MapShownWindow();
-    // The camera picture's part of the drawing area.
+    // The camera picture's part of the drawing area, and the plan view's part left of it.
     QRect CameraArea() const;
+    QRect PlanArea() const;
     // What the pixel at points at in the frame of time t; empty with the camera picture off.
     std::optional<CameraPointing> PointingAt(QPoint at, double t) const;
 
