@@ -75,8 +75,8 @@ test-asan: deps
 test-fuzz: fuzz-deps
 	$(call configure,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORRA_FUZZ=ON -DLUMORRA_BENCH=OFF,CC=clang CXX=clang++)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_numbers fuzz_render_args fuzz_load_bmp \
-	    fuzz_answer_options
-	@set -e; for t in numbers render_args load_bmp answer_options; do \
+	    fuzz_answer_options fuzz_presets
+	@set -e; for t in numbers render_args load_bmp answer_options presets; do \
 	    work=$(FUZZ_BUILD)/corpus/$$t; mkdir -p $$work; \
 	    echo "== fuzz_$$t ($(FUZZ_SECONDS) s)"; \
 	    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/fuzz/fuzz_$$t \

@@ -26,11 +26,15 @@ void CheckRun(const lumorra::ParameterSet& p, lumorra::Language language)
 {
     Require(p.Velocity > 0 && p.Velocity < 1 && p.PictureCount >= 1);
     const lumorra::PreparedRun run = lumorra::RequireRun(p, language);
-    const std::optional<std::int64_t> frames = run.Timeline().FrameCount();
-    Require(frames.has_value() && *frames >= 1);
-    if (!p.Forward)
-        Require(*frames <= std::int64_t(p.PictureCount) + 1);
-    Require(std::isfinite(run.Timeline().Step()) && std::isfinite(run.Timeline().EndTime()));
+    // The standard and the fitted view each run a timeline of their own.
+    for (const bool fitted : {false, true}) {
+        const lumorra::RunTimeline& timeline = run.Timeline(fitted);
+        const std::optional<std::int64_t> frames = timeline.FrameCount();
+        Require(frames.has_value() && *frames >= 1);
+        if (!p.Forward)
+            Require(*frames <= std::int64_t(p.PictureCount) + 1);
+        Require(std::isfinite(timeline.Step()) && std::isfinite(timeline.EndTime()));
+    }
 }
 
 } // namespace

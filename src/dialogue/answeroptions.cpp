@@ -203,6 +203,16 @@ QString RaysNote(const DialogueAnswers& answers)
     return QStringLiteral("--rays %1: %2 rays are drawn").arg(answers.RayCountAnswer).arg(MaxRays);
 }
 
+QString RaysStatusNote(const DialogueAnswers& answers, Language language)
+{
+    double rays = 0;
+    if (!ReadNumberAnswer(Question::RayCount, answers.RayCountAnswer, rays) || rays <= MaxRays)
+        return QString();
+    return Say(language, "%1 Lichtstrahlen verlangt, %2 werden gezeichnet.", "%1 rays asked for, %2 are drawn.")
+        .arg(answers.RayCountAnswer.trimmed())
+        .arg(MaxRays);
+}
+
 QString AnswerOptionsHelp()
 {
     // The description starts in this column, the default in the other.

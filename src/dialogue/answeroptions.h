@@ -67,6 +67,8 @@ ParameterSet ParametersFromOptions(const DialogueAnswers& answers, Language lang
 // "--rays 35: 29 rays are drawn" when the answers ask for more rays than
 // are drawn; empty otherwise.
 QString RaysNote(const DialogueAnswers& answers);
+// The same for the window's status bar, in language; empty when all are drawn.
+QString RaysStatusNote(const DialogueAnswers& answers, Language language);
 // The help lines of the answer options, with the defaults of the questions table.
 QString AnswerOptionsHelp();
 

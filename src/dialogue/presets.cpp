@@ -111,6 +111,35 @@ QString Quoted(Language language, const QString& text)
     return Say(language, "„%1“", "\"%1\"").arg(text);
 }
 
+// The first line that is no comment, section or key=value line of a section
+// (counted from 1), or 0. QSettings passes over such a line without a word,
+// so a section whose "]" is lost would vanish, and saving would write over it;
+// an entry before any section (or under "[]") belongs to no preset.
+int FirstBrokenLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    bool continued = false, inSection = false;
+    for (int number = 1; !file.atEnd(); ++number) {
+        QByteArray line = file.readLine().trimmed();
+        if (number == 1 && line.startsWith("\xEF\xBB\xBF"))
+            line = line.mid(3);
+        const bool continuation = continued;
+        continued = line.endsWith('\\');
+        if (continuation || line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']'))
+                return number;
+            inSection = line.mid(1, line.size() - 2).trimmed().size() > 0;
+        } else if (!line.contains('=') || !inSection) {
+            return number;
+        }
+    }
+    return 0;
+}
+
 // Why a file gives no presets at all; empty when it can be read.
 QString UnreadableReason(const QString& path, QSettings::Status status, bool mustExist, Language language)
 {
@@ -139,7 +168,7 @@ QString JunkReason(const QSettings& settings, const QString& group, const QStrin
     };
     if (keys.isEmpty())
         return Say(language, "keine Einträge", "no entries");
-    if (odd(group))
+    if (group.isEmpty() || odd(group))
         return Say(language, "kein Name einer Vorführung", "not the name of a preset");
     for (const QString& key : {NameDeKey, NameEnKey})
         if (IniText(settings.value(key), QStringLiteral(", ")).contains(u'\n'))
@@ -229,6 +258,9 @@ QString LoadFile(const QString& path, bool builtIn, Language language, QList<Pre
         else
             bad << QStringLiteral("%1 (%2)").arg(group, problem);
     }
+    if (const int line = FirstBrokenLine(path))
+        bad << Say(language, "Zeile %1 ist weder Abschnitt noch Eintrag", "line %1 is neither a section nor an entry")
+                   .arg(line);
     if (bad.isEmpty())
         return QString();
     return Say(language, "In %1 sind Vorführungen unbrauchbar und bleiben weg: %2.",

@@ -3,20 +3,19 @@
 #include "render/cameratablefile.h"
 
 #include "model/cameratable.h"
-#include "picture/camerapicture.h"
 #include "simulation/offscreenrun.h"
 
 namespace lumorra {
 
-QString CameraTableText(const ParameterSet& p, const RenderOptions& o)
+QString CameraTableText(const PreparedRun& run, Language language, QSize size, const PictureLook& look,
+                        const std::optional<CameraPictureOptions>& picture)
 {
-    const PreparedRun run = RequireRun(p, o.language);
-    if (!o.views.camera)
+    if (!picture)
         return CameraTableCsv(CameraCorners(run));
     // A kernel set up as the frames' one, for the letters the layout measures.
-    OffscreenRun frames(run, o.language, QSize(o.width, o.height), o.look);
+    OffscreenRun frames(run, language, size, look);
     const QRect area = CameraPictureArea(frames.K.ScreenWidth(), frames.K.ScreenHeight());
-    return CameraTableCsv(CameraTableOf(frames.K, area, run, {o.compare, o.views.doppler}));
+    return CameraTableCsv(CameraTableOf(frames.K, area, run, *picture));
 }
 
 } // namespace lumorra

@@ -300,7 +300,7 @@ QString RenderUsage(const QList<Preset>& presets)
                "  --camera-table FILE.csv  also write the object's corners at the photograph:\n"
                "                         emission events, visibility, Doppler factor and,\n"
                "                         with --camera, each corner's pixel u,v\n"
-               "                         (name,value: lengths in world units, times in\n"
+               "                         (lengths in world units, times in\n"
                "                         world units / c, angles in degrees)\n"
                "  --preset NAME          start from a preset (its name in either language);\n"
                "                         the answer options above stand over its answers\n"
@@ -413,6 +413,15 @@ std::vector<Measurement> RenderMeasurements(const ParameterSet& p, const RenderO
     return values;
 }
 
+// The corners' table, placed in the camera picture when the frames show it.
+QString RenderCameraTable(const ParameterSet& p, const RenderOptions& o)
+{
+    std::optional<CameraPictureOptions> picture;
+    if (o.views.camera)
+        picture = CameraPictureOptions{o.compare, o.views.doppler};
+    return CameraTableText(RequireRun(p, o.language), o.language, QSize(o.width, o.height), o.look, picture);
+}
+
 // Renders the run; false when stopped. progressShown tells whether a
 // progress bar stands on err.
 bool Render(const RenderOptions& o, const ParameterSet& p, std::FILE* out, std::FILE* err, bool showProgress,
@@ -438,7 +447,7 @@ bool Render(const RenderOptions& o, const ParameterSet& p, std::FILE* out, std::
     if (!o.measurementsFile.isEmpty())
         WriteFileAtomically(o.measurementsFile, MeasurementsCsv(RenderMeasurements(p, o)).toUtf8());
     if (!o.cameraTableFile.isEmpty())
-        WriteFileAtomically(o.cameraTableFile, CameraTableText(p, o).toUtf8());
+        WriteFileAtomically(o.cameraTableFile, RenderCameraTable(p, o).toUtf8());
     for (const QString& line : Summary(o, targets, r))
         std::fprintf(out, "%s\n", line.toLocal8Bit().constData());
     std::fflush(out);

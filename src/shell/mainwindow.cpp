@@ -19,6 +19,7 @@
 #include "shell/viewcommands.h"
 #include "shell/windowactions.h"
 #include "shell/windowplacement.h"
+#include "dialogue/answeroptions.h"
 #include "simulation/simulation.h"
 
 #include <QAction>
@@ -166,6 +167,7 @@ void MainWindow::ConnectControllers()
     connect(pages_, &InformationPages::pictureChanged, this, &MainWindow::ShowPicture);
     connect(runCommands_, &RunCommands::pictureChanged, this, &MainWindow::ShowPicture);
     connect(runCommands_, &RunCommands::runChanged, this, &MainWindow::UpdateRunControls);
+    connect(runCommands_, &RunCommands::runStarted, this, &MainWindow::NoteRunStart);
     connect(runCommands_, &RunCommands::fitViewWanted, this, &MainWindow::SwitchOnFittedView);
     connect(runCommands_, &RunCommands::visibilityWanted, this, &MainWindow::SwitchOnVisibility);
     connect(viewCommands_, &ViewCommands::pictureChanged, this, &MainWindow::ShowPicture);
@@ -309,6 +311,14 @@ void MainWindow::UpdateRunControls()
     animationExport_->Update();
     toolBar_->Update();
     UpdateEmptyHint();
+}
+
+void MainWindow::NoteRunStart()
+{
+    if (sim_ == nullptr)
+        return;
+    if (const QString note = RaysStatusNote(sim_->Dialogue().Answers, k_.Language()); !note.isEmpty())
+        status_->ShowMessage(note);
 }
 
 void MainWindow::UpdateEmptyHint()

@@ -95,6 +95,8 @@ public:
     bool ClearPagesForRun();
     // The slider and the commands follow the run: after every tick and control.
     void UpdateRunControls();
+    // What the status bar says of a run just begun: more rays asked for than are drawn.
+    void NoteRunStart();
     // Shown, and its size unchanged for a moment: a scene laid out now fits
     // the window the user sees (a window manager maximizes a new window a
     // little after showing it).

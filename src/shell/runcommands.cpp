@@ -56,6 +56,7 @@ void RunCommands::StartByQuestions()
         if (k_.Program().InputProcedure)
             k_.Program().InputProcedure();
         loop_.SetStepEnabled(true);
+        emit runStarted();
     } catch (const ProgramEnding&) {
         // "Abbruch": the event loop is returning and takes the window with it.
         loop_.Stop();
@@ -127,6 +128,7 @@ void RunCommands::StartFromForm()
         // picture and header would stand under the new caption meanwhile.
         sim_->StartRunFromAnswers(sim_->Dialogue().Answers);
         loop_.SetStepEnabled(true);
+        emit runStarted();
     });
     emit pictureChanged(false);
     emit runChanged();

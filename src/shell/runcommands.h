@@ -44,6 +44,8 @@ signals:
     void fitViewWanted();
     // The form's preset marks what the object hides.
     void visibilityWanted();
+    // A run began from the questions or the form.
+    void runStarted();
 
 private:
     // The form's answers as a new run, begun at its first frame as "Start" leaves it.

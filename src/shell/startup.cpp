@@ -106,6 +106,7 @@ bool LumorraProgram::StartLaunchRun()
     const bool pageDismissed = Window->ClearPagesForRun();
     try {
         S.StartRunFromAnswers(S.Dialogue().Answers);
+        Window->NoteRunStart();
     } catch (const std::exception& e) {
         Window->ReportError(QString::fromUtf8(e.what()));
     }

@@ -615,7 +615,7 @@ void TestRender::presetBringsTheFittedView()
         return QImage(QDir(dir.filePath(name)).filePath("frame-0007.png")).convertToFormat(QImage::Format_RGB32);
     };
     const QImage preset = render("preset", {"--preset", "rotation"});
-    const QImage fitted = render("fitted", answers + QStringList{"--fit"});
+    const QImage fitted = render("fitted", answers + QStringList{"--fit", "--visibility"});
     const QImage plain = render("plain", answers);
     QVERIFY(!preset.isNull() && !fitted.isNull() && !plain.isNull());
     QCOMPARE(preset, fitted);

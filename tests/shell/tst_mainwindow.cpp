@@ -138,6 +138,7 @@ private slots:
     void defaultRunToTheEnd();
     void singleStepAndPace();
     void badParametersThenGoodStart();
+    void raysBeyondTheDrawnNamedInTheStatusBar();
     void informationPage();
     void grafikMenu();
     void saveThroughTheMenuAndEnd();
@@ -490,6 +491,19 @@ void TestMainWindow::badParametersThenGoodStart()
     QCOMPARE(W()->Loop().FramesDrawn(), drawn);
     QCOMPARE(responder->messages.size(), 1);
     QCOMPARE(W()->Loop().FramesShown(), W()->Loop().FramesDrawn());
+}
+
+void TestMainWindow::raysBeyondTheDrawnNamedInTheStatusBar()
+{
+    // The terminal is not where a teacher looks: the status bar says it too.
+    QVERIFY(Launch({QStringLiteral("2")}));
+    QTest::keyClick(W(), 'x');
+    QLabel* message = Label(W(), "statusMessage");
+    Start(Answers({{Rays, QStringLiteral("100")}}));
+    QVERIFY(program->S.AnimationRunning());
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), QStringLiteral("100 rays asked for, 29 are drawn."));
+    QCOMPARE(program->S.RunParameters().RayCount, 29);
 }
 
 void TestMainWindow::informationPage()

@@ -84,7 +84,7 @@ void FlightRows()
     QTest::newRow("stick pass 0.5") << Flight{false, true, true, 0.5};
     QTest::newRow("block head-on 0.8 before the camera") << Flight{true, false, true, 0.8, -40};
     QTest::newRow("block head-on classical passed") << Flight{true, false, false, 0.6, 60};
-    QTest::newRow("block receding") << Flight{true, true, true, -0.7, 30};
+    QTest::newRow("block receding") << Flight{true, true, true, 0.7, 300};
     QTest::newRow("tall block level with the camera") << Flight{true, true, true, 0.95, 10, 300};
     QTest::newRow("cube near the camera's line") << Flight{true, true, true, 0.5, 5, 20, 20};
 }

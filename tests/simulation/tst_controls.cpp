@@ -315,7 +315,10 @@ void TestControls::previewKeepsTheScaleWhileHeld()
     const QImage held = rig.canvas.image().copy();
 
     QVERIFY(s.PreviewVelocity(0.41, false));
-    QVERIFY(std::fabs(rig.K.World().ScaleX() / scale - 1) > 0.05);
+    // The held map is let go (with the diagram the last map drawn is the
+    // diagram's, whose scale barely changes; its left edge does).
+    QVERIFY(std::fabs(rig.K.World().ScaleX() / scale - 1) > 0.05
+            || std::fabs(rig.K.World().WorldXLeft() - left) > 0.05 * std::fabs(left));
     QVERIFY(rig.canvas.image() != held);
     // The same picture as the run at 0.41 c started afresh in the fitted view.
     const QImage fitted = rig.canvas.image().copy();

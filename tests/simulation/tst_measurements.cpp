@@ -136,8 +136,6 @@ void TestMeasurements::apparentRotation_data()
         QTest::newRow("past the camera, relativistic " + b) << beta << true << 300.0 << nan;
         QTest::newRow("past the camera, classical " + b) << beta << false << 300.0 << nan;
     }
-    QTest::newRow("backward flight, relativistic") << -0.6 << true << 40.0 << nan;
-    QTest::newRow("backward flight, classical") << -0.6 << false << 40.0 << nan;
 }
 
 void TestMeasurements::apparentRotation()
@@ -180,7 +178,7 @@ void TestMeasurements::faceFigures_data()
     QTest::newRow("stick head-on, default") << Stick(0.8, -15, false, false);
     QTest::newRow("stick passing 0.9") << Stick(0.9, 55, true, true);
     QTest::newRow("stick past the camera, head-on") << Stick(0.5, 40, true, false);
-    QTest::newRow("stick backward flight") << Stick(-0.7, 30, false, true);
+    QTest::newRow("stick passing classically, past the camera") << Stick(0.7, 30, false, true);
     QTest::newRow("block head-on, front") << Block(0.9, -15, true, false);
     QTest::newRow("block head-on, back") << Block(0.5, 40, false, false);
     QTest::newRow("block passing, front and side") << Block(0.8, -30, true, true);
@@ -225,7 +223,7 @@ void TestMeasurements::notChangedByTheRayCount_data()
         {"stick head-on", Stick(0.8, -15, false, false)},
         {"block head-on", Block(0.5, -40, true, false)},
         {"block passing", Block(0.9, 55, true, true)},
-        {"block receding", Block(-0.9, 30, false, false)},
+        {"block receding", Block(0.5, 400, false, false)},
     };
     for (const auto& [name, p] : flights)
         for (int rays : {2, 3, 4, 13, 29})
@@ -315,7 +313,6 @@ void TestMeasurements::depthMotion_data()
     QTest::newRow("approaching") << 0.5 << -60.0 << -1.0 << "approaching";
     QTest::newRow("past, light still from before") << 0.9 << 55.0 << -1.0 << "approaching";
     QTest::newRow("receding") << 0.5 << 400.0 << 1.0 << "receding";
-    QTest::newRow("flying back, receding") << -0.9 << -300.0 << 1.0 << "receding";
     QTest::newRow("passing the camera") << 0.2 << 20.0 << 0.0 << "passing the camera";
 }
 

@@ -366,6 +366,8 @@ void TestPresets::saveKeepsAFileThatDoesNotRead_data()
     QTest::addColumn<QStringList>("ids");   // what the new file holds
     QTest::newRow("not INI") << NotIni << QStringList{"demo"};
     QTest::newRow("an unclosed section line") << "[meine[a" << QStringList{"demo"};
+    QTest::newRow("entries outside any preset") << "name_de=A\n[]\nvelocity=0.5\n[good]\nname_en=Good\n"
+                                                << QStringList{"good", "demo"};
     QTest::newRow("a preset that does not read")
         << "; mine\n[good]\nname_en=Good\nrays=7\n[bad]\nvelocity=fast\n" << QStringList{"good", "demo"};
     QTest::newRow("a group name with brackets") << "[a%5Bb%5D]\nname_en=x\n[good]\nname_en=Good\nfit=j\n"

@@ -296,19 +296,15 @@ void TestScene::forwardStart_data()
         << "earliest";
     QTest::newRow("block at the left edge") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PhotoPosition = -200})
                                             << false << "earliest";
-    QTest::newRow("moving away") << Rig::Set({.Simultaneous = false, .Velocity = -0.7, .PhotoPosition = 300}) << false
-                                 << "earliest";
     QTest::newRow("before the photo: kept") << Rig::Set({.RowCount = 2, .Simultaneous = false}) << false << "kept";
     QTest::newRow("fitted stick at -100") << Rig::Set({.Simultaneous = false, .PhotoPosition = -100}) << true
                                           << "edge";
-    QTest::newRow("fitted stick at -1000, negative pictures")
-        << Rig::Set({.Simultaneous = false, .PhotoPosition = -1000, .PictureCount = -50}) << true << "edge";
+    QTest::newRow("fitted stick at -1000, 7 pictures")
+        << Rig::Set({.Simultaneous = false, .PhotoPosition = -1000, .PictureCount = 7}) << true << "edge";
     QTest::newRow("fitted passing block") << Rig::Set({.RowCount = 2, .Simultaneous = false, .PassBy = true,
                                                        .Relativistic = true, .Velocity = 0.9, .PhotoPosition = 55,
                                                        .RayCount = 21})
                                           << true << "edge";
-    QTest::newRow("fitted moving away") << Rig::Set({.Simultaneous = false, .Velocity = -0.7, .PhotoPosition = 300})
-                                        << true << "edge";
     QTest::newRow("fitted simultaneous block") << Rig::Set({.RowCount = 2, .PhotoPosition = -400}) << true << "edge";
 }
 

@@ -61,7 +61,7 @@ void TestVisibility::everyRay_data()
     QTest::addColumn<ParameterSet>("p");
     for (bool relativistic : {true, false}) {
         const QByteArray calc = relativistic ? "relativistic" : "classical";
-        for (double v : {0.5, 0.9, -0.6}) {
+        for (double v : {0.5, 0.9, 0.99}) {
             // Ahead of the camera, the front beside it, past it, and far past.
             for (double x : {-60.0, 5.0, 45.0, 400.0}) {
                 for (bool pass : {false, true})
