@@ -118,7 +118,8 @@ void InputRouter::RulerMoved(QPoint to)
 
 void InputRouter::PointerMoved(QPoint at)
 {
-    if (sim_ == nullptr)
+    // A text page over the picture stays as it is.
+    if (sim_ == nullptr || pages_.TextPages().TextPageShown)
         return;
     const QString text = sim_->PointAt(at);
     if (text.isEmpty() && !pointing_)
