@@ -214,8 +214,8 @@ void TestCameraWindow::pointingReadsThePoint_data()
     QTest::addColumn<bool>("relativistic");
     QTest::newRow("block, relativistic") << BlockRun() << true;
     QTest::newRow("block, classical") << (BlockRun() << "--relativistic" << "n") << false;
-    QTest::newRow("stick, relativistic, 0.5 c, height 40")
-        << (BlockRun() << "--object" << "s" << "--velocity" << "0.5" << "--height" << "40") << true;
+    QTest::newRow("stick, relativistic, 0.5 c, height 40, in German")
+        << (BlockRun() << "--object" << "s" << "--velocity" << "0.5" << "--height" << "40" << "--lang" << "de") << true;
 }
 
 void TestCameraWindow::pointingReadsThePoint()
