@@ -100,6 +100,29 @@ bool BmpHeaderSound(const QByteArray& head, qint64 fileSize)
     }
 }
 
+// True when every chunk of the PNG in file (of size bytes, read from its
+// start) fits inside the file: libpng allocates what a chunk's length
+// claims before it reads, so a damaged length could ask for gigabytes.
+bool PngChunksSound(QFile& file, qint64 size)
+{
+    constexpr qint64 Signature = 8, Frame = 12;   // length, type, CRC
+    for (qint64 at = Signature; at < size;) {
+        if (!file.seek(at))
+            return false;
+        const QByteArray head = file.read(8);
+        if (head.size() < 8)
+            return false;
+        const qint64 length = (qint64(quint8(head[0])) << 24) | (quint8(head[1]) << 16) | (quint8(head[2]) << 8)
+                              | quint8(head[3]);
+        if (length > 0x7fffffff || at + Frame + length > size)
+            return false;
+        if (head.mid(4, 4) == "IEND")
+            break;
+        at += Frame + length;
+    }
+    return file.seek(0);
+}
+
 // The picture in the file, BMP or PNG as its content says (whatever its
 // name), or a null image when it is neither or not a sound one.
 QImage ReadPicture(const QString& fileName)
@@ -114,7 +137,7 @@ QImage ReadPicture(const QString& fileName)
     if (format == "bmp") {
         if (!BmpHeaderSound(file.read(54), size) || !file.seek(0))
             return {};
-    } else if (format != "png") {
+    } else if (format != "png" || !PngChunksSound(file, size)) {
         return {};
     }
     QImageReader reader(&file, format);
