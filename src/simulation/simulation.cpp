@@ -342,6 +342,10 @@ std::optional<CameraPointing> Simulation::PointingAt(QPoint at, double t) const
 
 QString Simulation::PointAt(std::optional<QPoint> at)
 {
+    if (!runShown_ || !views_.camera) {
+        pointer_.reset();
+        return QString();
+    }
     const double t = ShownFrame() >= 0 ? Timeline().FrameTime(ShownFrame()) : simTime_;
     const std::optional<CameraPointing> pointing = at ? PointingAt(*at, t) : std::nullopt;
     // Only a change of marks draws the frame again; a running animation shows them with its next frame.
