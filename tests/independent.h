@@ -131,4 +131,30 @@ inline bool Blocked(const MovingBox& b, Vec3 e, double te, double slack = 1e-9)
     return hi > lo + slack;
 }
 
+// The light that reaches the camera at t = 0 from direction d (unit, into
+// the scene) left the event (-s, s d). It left the box at the smallest s > 0
+// at which that event lies in it (closed): each of the box's extents bounds s
+// linearly, the box taken in the camera's frame at the event's time. NaN
+// when the light misses the box.
+inline double FirstHit(const MovingBox& b, Vec3 d)
+{
+    double lo = 0, hi = std::numeric_limits<double>::infinity();
+    // lower <= s k <= upper
+    const auto keep = [&](double k, double lower, double upper) {
+        if (k == 0) {
+            if (!(lower <= 0 && 0 <= upper))
+                hi = -1;
+            return;
+        }
+        const double s1 = lower / k, s2 = upper / k;
+        lo = std::max(lo, std::min(s1, s2));
+        hi = std::min(hi, std::max(s1, s2));
+    };
+    // x: front - beta s - depth <= s d.x <= front - beta s
+    keep(d.x + b.beta, b.front - b.depth, b.front);
+    keep(d.y, b.y0, b.y1);
+    keep(d.z, b.z0, b.z1);
+    return lo <= hi && lo > 0 ? lo : std::numeric_limits<double>::quiet_NaN();
+}
+
 } // namespace independent

@@ -187,13 +187,19 @@ void PlaceCorners(std::vector<CameraCorner>& corners, const CameraLayout& layout
     }
 }
 
+std::optional<CameraLayout> CameraLayoutAsDrawn(Kernel& K, const QRect& area, const PreparedRun& run,
+                                                const CameraPictureOptions& options)
+{
+    const StateGuard kept(K, StateGuard::Letters);
+    K.SetFontSize(CameraFontSize);
+    return LayOutCameraPictures(K, area, run, options);
+}
+
 std::vector<CameraCorner> CameraTableOf(Kernel& K, const QRect& area, const PreparedRun& run,
                                         const CameraPictureOptions& options)
 {
     std::vector<CameraCorner> corners = CameraCorners(run);
-    const StateGuard kept(K, StateGuard::Letters);
-    K.SetFontSize(CameraFontSize);
-    if (const std::optional<CameraLayout> layout = LayOutCameraPictures(K, area, run, options))
+    if (const std::optional<CameraLayout> layout = CameraLayoutAsDrawn(K, area, run, options))
         PlaceCorners(corners, *layout);
     return corners;
 }

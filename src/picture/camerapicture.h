@@ -38,6 +38,10 @@ struct CameraLayout {
 // Empty when the area is too small for a picture.
 std::optional<CameraLayout> LayOutCameraPictures(const Kernel& K, const QRect& area, const PreparedRun& run,
                                                  const CameraPictureOptions& options);
+// The same in the camera picture's own letters, as DrawCameraPictures lays
+// the panels out whatever letters the kernel has now.
+std::optional<CameraLayout> CameraLayoutAsDrawn(Kernel& K, const QRect& area, const PreparedRun& run,
+                                                const CameraPictureOptions& options);
 // The corners' pixels in the run's own picture (panel 0), left empty outside it.
 void PlaceCorners(std::vector<CameraCorner>& corners, const CameraLayout& layout);
 

@@ -117,4 +117,29 @@ void InputRouter::RulerMoved(QPoint to)
     }
 }
 
+void InputRouter::PointerMoved(QPoint at)
+{
+    // A text page over the picture stays as it is.
+    if (sim_ == nullptr || pages_.TextPages().TextPageShown)
+        return;
+    const QString text = sim_->PointAt(at);
+    if (text.isEmpty() && !pointing_)
+        return;
+    pointing_ = !text.isEmpty();
+    status_.ShowReading(text);
+    loop_.Wake();
+    emit pictureChanged(false);
+}
+
+void InputRouter::PointerLeft()
+{
+    if (sim_ == nullptr || !pointing_)
+        return;
+    pointing_ = false;
+    sim_->PointAt(std::nullopt);
+    status_.ShowReading(QString());
+    loop_.Wake();
+    emit pictureChanged(false);
+}
+
 } // namespace lumorra

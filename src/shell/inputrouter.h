@@ -6,7 +6,9 @@
 // the key queue). A menu shortcut queues nothing. A key or a click takes the
 // information page, the window's status message and (a typed key or a click)
 // a text page away. A left-button drag over the picture is the ruler: it
-// reads distances and times into the right status panel.
+// reads distances and times into the right status panel. While the camera
+// picture is on, the mouse on it (or on the plan view's outline) marks the
+// point it shows in every view and reads it into the status bar.
 
 #include <QObject>
 #include <QPoint>
@@ -31,7 +33,7 @@ public:
     InputRouter(Kernel& kernel, RunLoop& loop, RunControls& controls, InformationPages& pages, StatusArea& status,
                 QMainWindow* window);
 
-    // The simulation the ruler reads and draws on.
+    // The simulation the ruler reads and draws on, and the mouse points in.
     void SetSimulation(Simulation* sim) { sim_ = sim; }
 
     // A key pressed in the window.
@@ -45,6 +47,9 @@ public:
     void PicturePressed();
     void RulerStarted(QPoint at);
     void RulerMoved(QPoint to);
+    // The mouse over the picture with no button held, and off it.
+    void PointerMoved(QPoint at);
+    void PointerLeft();
 
 signals:
     // The picture changed; now: to be painted at once.
@@ -63,6 +68,7 @@ private:
     QMainWindow* window_;
     Simulation* sim_ = nullptr;
     std::optional<QPoint> rulerStart_;   // where the ruler's drag began
+    bool pointing_ = false;              // the status bar reads a pointed point
 };
 
 } // namespace lumorra

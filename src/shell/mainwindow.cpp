@@ -120,7 +120,8 @@ void MainWindow::CreateControllers()
     animationExport_ = new AnimationExport(k_, this);
     emptyHint_ = new EmptyHint(clientArea_);
     actions_ = new WindowActions(this, animationExport_->Action());
-    toolBar_ = new RunToolBar(this, actions_->Action(Item::Start), actions_->Action(Item::Parameters));
+    toolBar_ = new RunToolBar(this, actions_->Action(Item::Start), actions_->Action(Item::Parameters),
+                              actions_->Action(Item::Camera));
     runCommands_ = new RunCommands(k_, loop_, *pages_, *runControls_, guard_, this);
     viewCommands_ = new ViewCommands(loop_, guard_, this);
     helpCommands_ = new HelpCommands(k_, loop_, guard_, *pages_, this);
@@ -155,6 +156,8 @@ void MainWindow::ConnectViews()
         connect(view, &PictureView::pressed, input_, &InputRouter::PicturePressed);
         connect(view, &PictureView::dragStarted, input_, &InputRouter::RulerStarted);
         connect(view, &PictureView::draggedTo, input_, &InputRouter::RulerMoved);
+        connect(view, &PictureView::pointedAt, input_, &InputRouter::PointerMoved);
+        connect(view, &PictureView::left, input_, &InputRouter::PointerLeft);
         connect(view, &PictureView::imagePainted, this, [this](const QImage* image) { loop_.ImagePainted(image); });
     }
 }
@@ -208,7 +211,7 @@ void MainWindow::ConnectPictureMenu()
     });
     connect(actions_->Action(Item::Compare), &QAction::triggered, viewCommands_, &ViewCommands::SetCompareOutline);
     connect(actions_->Action(Item::FitView), &QAction::triggered, viewCommands_, &ViewCommands::SetFitView);
-    for (const Item view : {Item::SpaceTime, Item::Measurements, Item::Legend})
+    for (const Item view : {Item::SpaceTime, Item::Measurements, Item::Legend, Item::Camera, Item::Doppler})
         connect(actions_->Action(view), &QAction::triggered, this,
                 [this] { viewCommands_->SetViews(actions_->CheckedViews()); });
     connect(actions_->Action(Item::Projector), &QAction::triggered, viewCommands_, &ViewCommands::SetProjector);

@@ -12,6 +12,8 @@ PictureView::PictureView(std::function<const QImage*()> image, std::function<QCo
 {
     // It paints every pixel itself; its frames then leave what lies below alone.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Where the mouse points counts without a button too (the camera picture's linked views).
+    setMouseTracking(true);
 }
 
 void PictureView::paintEvent(QPaintEvent* e)
@@ -63,6 +65,14 @@ void PictureView::mouseMoveEvent(QMouseEvent* e)
     e->accept();
     if (e->buttons() & Qt::LeftButton)
         emit draggedTo(ImagePoint(e->position()));
+    else if (e->buttons() == Qt::NoButton)
+        emit pointedAt(ImagePoint(e->position()));
+}
+
+void PictureView::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    emit left();
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* e)

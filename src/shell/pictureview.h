@@ -34,6 +34,10 @@ signals:
     // (the ruler reads them), in the image's pixels.
     void dragStarted(QPoint at);
     void draggedTo(QPoint at);
+    // The mouse moved over the picture with no button held, in the image's
+    // pixels; left: it left the picture.
+    void pointedAt(QPoint at);
+    void left();
     void resized();
     // After each paint that showed an image: which one.
     void imagePainted(const QImage* image);
@@ -44,6 +48,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     std::function<const QImage*()> image_;

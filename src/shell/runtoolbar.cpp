@@ -36,10 +36,27 @@ QIcon SignIcon(const QWidget* w, const char* name, bool plus)
     return QIcon(pixmap);
 }
 
+// Qt has no standard camera either: a body with its lens, in the text colour.
+QIcon CameraIcon(const QWidget* w)
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("camera-photo"));
+    if (!themed.isNull())
+        return themed;
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(w->palette().color(QPalette::ButtonText), 2.5));
+    p.drawRoundedRect(QRectF(4, 10, 24, 16), 3, 3);
+    p.drawRect(QRectF(10, 6, 8, 4));
+    p.drawEllipse(QPointF(16, 18), 5, 5);
+    return QIcon(pixmap);
+}
+
 } // namespace
 
-RunToolBar::RunToolBar(QMainWindow* window, QAction* start, QAction* parameters)
-    : QObject(window), window_(window), start_(start), parameters_(parameters)
+RunToolBar::RunToolBar(QMainWindow* window, QAction* start, QAction* parameters, QAction* camera)
+    : QObject(window), window_(window), start_(start), parameters_(parameters), camera_(camera)
 {
     setObjectName(QStringLiteral("runToolBar"));
     toolBar_ = window->addToolBar(QStringLiteral("Lauf"));
@@ -53,6 +70,8 @@ RunToolBar::RunToolBar(QMainWindow* window, QAction* start, QAction* parameters)
     parameters->setIcon(ThemeIcon(window, "document-properties", QStyle::SP_FileDialogDetailedView));
     toolBar_->addAction(start);
     toolBar_->addAction(parameters);
+    camera->setIcon(CameraIcon(window));
+    toolBar_->addAction(camera);
     toolBar_->addSeparator();
     playPause_ = AddButton("playPauseAction", ThemeIcon(window, "media-playback-pause", QStyle::SP_MediaPause), 0, 'e');
     toolBar_->addSeparator();
@@ -118,6 +137,8 @@ void RunToolBar::ApplyLanguage(Language language)
     start_->setToolTip(Say(language, "Neuer Lauf: die Fragen der Reihe nach (Strg+R)",
                            "New run: the questions one by one (Ctrl+R)"));
     parameters_->setToolTip(Say(language, "Alle Parameter in einem Formular (Strg+P)", "All parameters in one form (Ctrl+P)"));
+    camera_->setToolTip(Say(language, "Kamerabild: was die Kamera fotografiert (Strg+Umschalt+K)",
+                            "Camera picture: what the camera photographs (Ctrl+Shift+K)"));
     firstFrame_->setText(Say(language, "Erstes Bild", "First picture"));
     firstFrame_->setToolTip(Say(language, "Zum ersten Bild (Pos1)", "To the first picture (Home)"));
     stepBack_->setText(Say(language, "Zurück", "Back"));

@@ -1,5 +1,6 @@
 #pragma once
-// The toolbar: a new run and the parameter form (the menus' own items), then
+// The toolbar: a new run, the parameter form and the camera picture (the
+// menus' own items), then
 // the keys of a run as buttons: continuous running or single steps ("e"),
 // one picture back and forward, the first and the finished picture (Left,
 // Right, Home, End), and slower and faster ("-", "+": the pause between
@@ -24,7 +25,7 @@ class Simulation;
 class RunToolBar : public QObject {
     Q_OBJECT
 public:
-    RunToolBar(QMainWindow* window, QAction* start, QAction* parameters);
+    RunToolBar(QMainWindow* window, QAction* start, QAction* parameters, QAction* camera);
 
     // The simulation whose run the buttons act on.
     void SetSimulation(const Simulation* sim) { sim_ = sim; }
@@ -46,6 +47,7 @@ private:
     QToolBar* toolBar_;
     QAction* start_;
     QAction* parameters_;
+    QAction* camera_;   // a check item: the button stays down while the picture is on
     QAction* playPause_;
     QAction* firstFrame_;
     QAction* stepBack_;

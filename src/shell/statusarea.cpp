@@ -85,6 +85,16 @@ void StatusArea::ShowMessage(const QString& message)
     messageTimer_->start();
 }
 
+void StatusArea::ShowReading(const QString& reading)
+{
+    if (reading.isEmpty()) {
+        HideMessage();
+        return;
+    }
+    ShowMessage(reading);
+    messageTimer_->stop();
+}
+
 void StatusArea::HideMessage()
 {
     if (message_->isHidden())

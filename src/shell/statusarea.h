@@ -3,7 +3,8 @@
 // its red left and green right panel, as the program's status says; and a
 // message of the window's own (where an export went) over the left panel for
 // a while: until the program writes that panel, a key or a click comes, or
-// ten seconds pass. The panels keep their texts beneath.
+// ten seconds pass (a reading of the point the mouse is on stays while the
+// mouse is there). The panels keep their texts beneath.
 
 #include <QObject>
 #include <QString>
@@ -37,6 +38,9 @@ public:
     bool Refresh();
     void ShowMessage(const QString& message);
     void HideMessage();
+    // A reading of where the mouse points, over the left panel as a message
+    // is, for as long as the mouse points there: empty hides it.
+    void ShowReading(const QString& reading);
     // The bar along the bottom of a client area of that size, the panels in its halves.
     void Layout(int width, int height);
 

@@ -71,6 +71,9 @@ void WindowActions::CreatePictureMenu(QAction* saveAnimation)
     toggle(Item::SpaceTime, "spaceTimeAction", QStringLiteral("Raum-Zeit-Diagramm"), QKeySequence(Qt::CTRL | Qt::Key_D));
     toggle(Item::Measurements, "measurementsAction", QStringLiteral("Messwerte"), QKeySequence(Qt::CTRL | Qt::Key_M));
     toggle(Item::Legend, "legendAction", QStringLiteral("Legende"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    // Ctrl+K is the comparison's and Ctrl+D the diagram's: the camera's two take Shift.
+    toggle(Item::Camera, "cameraAction", QStringLiteral("Kamerabild"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    toggle(Item::Doppler, "dopplerAction", QStringLiteral("Dopplerfarben"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     toggle(Item::Projector, "projectorAction", QStringLiteral("Projektor"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     toggle(Item::Visibility, "visibilityAction", QStringLiteral("Sichtbarkeit"), QKeySequence());
     pictureMenu_->insertAction(load, saveAnimation);
@@ -102,6 +105,8 @@ ExtraViews WindowActions::CheckedViews() const
     views.spaceTime = Action(Item::SpaceTime)->isChecked();
     views.measure = Action(Item::Measurements)->isChecked();
     views.legend = Action(Item::Legend)->isChecked();
+    views.camera = Action(Item::Camera)->isChecked();
+    views.doppler = Action(Item::Doppler)->isChecked();
     return views;
 }
 
@@ -110,6 +115,8 @@ void WindowActions::CheckViews(const ExtraViews& views)
     Action(Item::SpaceTime)->setChecked(views.spaceTime);
     Action(Item::Measurements)->setChecked(views.measure);
     Action(Item::Legend)->setChecked(views.legend);
+    Action(Item::Camera)->setChecked(views.camera);
+    Action(Item::Doppler)->setChecked(views.doppler);
 }
 
 void WindowActions::ShowSurfaceState(const DrawingSurface& surface)
@@ -181,10 +188,23 @@ void WindowActions::ApplyViewLanguage(Language language)
     projector->setText(Say(language, "Projektor", "Projector"));
     projector->setStatusTip(Say(language, "Dickere Linien, größere Schrift und helle Achsen für den Beamer",
                                 "Thicker lines, larger letters and bright axes for a projector"));
+    ApplyCameraLanguage(language);
     QAction* visibility = Action(Item::Visibility);
     visibility->setText(Say(language, "Sichtbarkeit", "Visibility"));
     visibility->setStatusTip(Say(language, "Was das Objekt von sich selbst verdeckt: blass und gestrichelt",
                                  "What the object hides of itself: dim and dashed"));
+}
+
+void WindowActions::ApplyCameraLanguage(Language language)
+{
+    QAction* camera = Action(Item::Camera);
+    QAction* doppler = Action(Item::Doppler);
+    camera->setText(Say(language, "Kamerabild", "Camera picture"));
+    camera->setStatusTip(Say(language, "Was die Kamera fotografiert, in drei Dimensionen, neben dem ruhenden Objekt",
+                             "What the camera photographs, in three dimensions, beside the object at rest"));
+    doppler->setText(Say(language, "Dopplerfarben", "Doppler colours"));
+    doppler->setStatusTip(Say(language, "Das Kamerabild in den Farben und der Helligkeit des Dopplereffekts",
+                              "The camera picture in the colours and brightness of the Doppler effect"));
 }
 
 } // namespace lumorra

@@ -28,7 +28,7 @@ public:
     enum class Item {
         Start, Parameters, Information, Quit,
         Colour, Clear, Bitmap, ToClipboard, FromClipboard, SavePicture, LoadPicture,
-        Compare, FitView, SpaceTime, Measurements, Legend, Projector, Visibility,
+        Compare, FitView, SpaceTime, Measurements, Legend, Camera, Doppler, Projector, Visibility,
         KeyHelp, About, MenuBar,
         Count
     };
@@ -55,6 +55,7 @@ private:
     void CreateHelpMenu();
     void ApplyPictureLanguage(Language language);
     void ApplyViewLanguage(Language language);
+    void ApplyCameraLanguage(Language language);
     QString ColourItemText() const;
 
     QMainWindow* window_;

@@ -6,6 +6,8 @@
 
 #include "kernel/stateguard.h"
 #include "model/texts.h"
+#include "picture/camerapicture.h"
+#include "picture/camerapointing.h"
 #include "picture/extraviews.h"
 #include "picture/frame.h"
 #include "picture/look.h"
@@ -50,6 +52,7 @@ void Simulation::StartRun(PreparedRun run)
 {
     run_ = std::make_shared<const PreparedRun>(std::move(run));
     ruler_.reset();
+    pointer_.reset();
     heldView_.reset();
     heldSplit_.reset();
     pace_.StartRun(run_->Parameters().PauseMs);
@@ -200,6 +203,9 @@ bool Simulation::DrawFrame(double simTime)
     if (ruler_)
         if (const auto reading = RulerAt(ruler_->first, ruler_->second))
             DrawRuler(K, ruler_->first, ruler_->second, RulerText(*reading, K.Language()));
+    if (pointer_)
+        if (const std::optional<CameraPointing> pointing = PointingAt(*pointer_, simTime))
+            DrawCameraPointing(K, *pointing, K.World(), PlanArea(), placed_ ? placed_->split : std::nullopt);
     K.Program().Status.SetCaption(caption);
     return drawn.finished;
 }
@@ -331,6 +337,46 @@ void Simulation::ClearRuler()
     ruler_.reset();
     if (!animationRunning_ || SingleStep())
         RedrawShownFrame();
+}
+
+QRect Simulation::CameraArea() const
+{
+    return placed_ ? placed_->rects.camera : QRect();
+}
+
+QRect Simulation::PlanArea() const
+{
+    // The plan view's own part of the area, where the views share it.
+    return placed_ ? placed_->rects.plan : QRect(0, 0, K.ScreenWidth(), K.ScreenHeight());
+}
+
+std::optional<CameraPointing> Simulation::PointingAt(QPoint at, double t) const
+{
+    if (!runShown_ || !views_.camera)
+        return std::nullopt;
+    const ShownCamera shown{*run_, CameraArea(), {compare_, views_.doppler}, t};
+    if (const std::optional<CameraPointing> seen = PointInCameraPicture(K, shown, at))
+        return seen;
+    // The camera picture stands over whatever lies below it.
+    if (!PlanArea().contains(at))
+        return std::nullopt;
+    return PointOnOutline(K, shown, K.World(), at);
+}
+
+QString Simulation::PointAt(std::optional<QPoint> at)
+{
+    if (!runShown_ || !views_.camera) {
+        pointer_.reset();
+        return QString();
+    }
+    const double t = ShownFrame() >= 0 ? Timeline().FrameTime(ShownFrame()) : simTime_;
+    const std::optional<CameraPointing> pointing = at ? PointingAt(*at, t) : std::nullopt;
+    // Only a change of marks draws the frame again; a running animation shows them with its next frame.
+    const bool marked = pointer_ && PointingAt(*pointer_, t);
+    pointer_ = pointing ? at : std::nullopt;
+    if ((marked || pointing) && (!animationRunning_ || SingleStep()))
+        RedrawShownFrame();
+    return pointing ? CameraPointText(pointing->point, K.Language()) : QString();
 }
 
 void Simulation::BeginExtraViews()

@@ -16,6 +16,7 @@
 #include "model/scene.h"
 #include "model/timeline.h"
 #include "picture/extraviews.h"
+#include "picture/camerapointing.h"
 #include "picture/look.h"
 #include "picture/ruler.h"
 #include "picture/spacetime.h"
@@ -23,6 +24,7 @@
 #include "simulation/pace.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -164,6 +166,13 @@ public:
     void SetRuler(QPoint from, QPoint to);
     void ClearRuler();
     bool RulerShown() const { return ruler_.has_value(); }
+    // The mouse on a pixel of the shown picture while the camera picture is
+    // on (camerapointing.h): a point of the run's own camera picture, or of
+    // the plan view's outline. Its marks are drawn on every frame until the
+    // pointer leaves (at empty) or a new run starts; a frame that stands is
+    // drawn again at once. Returns the status bar's line of the point, empty
+    // where the pixel shows none.
+    QString PointAt(std::optional<QPoint> at);
     // The scene of the run, as DeriveScene made it.
     const SceneGeometry& Scene() const { return run_->Scene(); }
 
@@ -183,6 +192,11 @@ private:
     void DrawExtraViews(bool finished);
     // Maps the shown window (ShownWindow) onto the drawing area.
     void MapShownWindow();
+    // The camera picture's part of the drawing area, and the plan view's, as the frame drawn last laid them out.
+    QRect CameraArea() const;
+    QRect PlanArea() const;
+    // What the pixel at points at in the frame of time t; empty with the camera picture off.
+    std::optional<CameraPointing> PointingAt(QPoint at, double t) const;
 
     lumorra::Dialogue dialogue_;
     std::shared_ptr<const PreparedRun> run_;
@@ -198,6 +212,7 @@ private:
     std::optional<std::pair<QPoint, QPoint>> ruler_;
     bool projector_ = false;
     bool visibility_ = false;
+    std::optional<QPoint> pointer_;   // where the mouse points while the camera picture is on
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;

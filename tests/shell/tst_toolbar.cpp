@@ -375,6 +375,8 @@ void TestToolbar::shortcutsReachTheirItems_data()
     QTest::newRow("Ctrl+M") << "Ctrl+M" << "measurementsAction";
     QTest::newRow("Ctrl+G") << "Ctrl+G" << "legendAction";
     QTest::newRow("Ctrl+Shift+P") << "Ctrl+Shift+P" << "projectorAction";
+    QTest::newRow("Ctrl+Shift+K") << "Ctrl+Shift+K" << "cameraAction";
+    QTest::newRow("Ctrl+Shift+D") << "Ctrl+Shift+D" << "dopplerAction";
     // Not a toggle: it opens the animation's size dialog.
     QTest::newRow("Ctrl+Shift+S") << "Ctrl+Shift+S" << "saveAnimationAction";
 }
@@ -385,7 +387,8 @@ void TestToolbar::shortcutsReachTheirItems()
     QFETCH(QString, action);
     QVERIFY(LaunchRun("de"));
     const QStringList names{"compareAction",   "fitViewAction",    "spaceTimeAction",    "measurementsAction",
-                            "legendAction",    "projectorAction",  "saveAnimationAction"};
+                            "legendAction",    "projectorAction",  "saveAnimationAction", "cameraAction",
+                            "dopplerAction"};
     std::vector<std::unique_ptr<QSignalSpy>> triggered;
     std::vector<bool> checkedBefore;
     for (const QString& name : names) {
