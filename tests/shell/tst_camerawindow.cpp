@@ -267,8 +267,9 @@ void TestCameraWindow::pointingReadsThePoint()
     const double ex = hit * d.x, ez = hit * d.z;
     QVERIFY(MarkedNear(before, marked, pixel, 9, MarkColour()));
     QVERIFY(MarkedNear(before, marked, QPoint(plan.WorldToScreenX(ex), plan.WorldToScreenY(ez)), 6, MarkColour()));
-    const auto split = ExtraViewsLayout(program->K, s.Run(), s.Views(), s.ShownWindow(), s.FitView(), s.FrameScale());
-    QVERIFY(split);
+    // The diagram's map as the frame laid it out.
+    QVERIFY(s.Placement() && s.Placement()->split);
+    const auto& split = s.Placement()->split;
     QVERIFY(MarkedNear(before, marked, QPoint(split->diagram.WorldToScreenX(ex), split->diagram.WorldToScreenY(-hit)),
                        6, MarkColour()));
 
