@@ -30,7 +30,7 @@ constexpr TableEntry Texts[TextCount] = {
     {" (relativistische Rechnung) ", " (relativistic calculation) "},
     {" (klassische Rechnung) ", " (classical calculation) "},
     {" \"e\": Einzelschritt, \"+\": schneller, \"-\": langsamer ! ", " \"e\": step by step, \"+\": faster, \"-\": slower ! "},
-    {" Einzelschritt: Taste für das nächste Bild, \"e\": weiter ", " single steps: any key for the next picture, \"e\": run on "},
+    {" Taste drücken (\"e\": kontinuierlich) ! ", " Press key (\"e\": continuous) ! "},
     {" relativistische Rechnung ", " relativistic calculation "},
     {" klassische Rechnung ", " classical calculation "},
     {" gleichzeitig ausgesendete Photonen ", " simultaneously emitted photons "},
