@@ -1,5 +1,7 @@
 #include "kernel/canvas.h"
 
+#include "kernel/smoothdrawing.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -667,17 +669,31 @@ int Canvas::pixelSizeForCell(const QString& face, bool bold, int cellHeight)
     return best;
 }
 
+QFont Canvas::smoothFont(bool bold, int pixelSize)
+{
+    QFont font(QString::fromLatin1(SmoothFace));
+    font.setPixelSize(std::max(1, pixelSize));
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
 const QFont& Canvas::currentFont() const
 {
+    const bool smoothFont = smoothNow();
     if (!fontCached_ || fontCacheKey_.name != font.name || fontCacheKey_.size != font.size ||
-        fontCacheKey_.bold != font.bold || fontCacheRatio_ != pixelRatio) {
+        fontCacheKey_.bold != font.bold || fontCacheRatio_ != pixelRatio || fontCacheSmooth_ != smoothFont) {
         fontCache_ = qtFont(font, pixelRatio);
+        if (smoothFont)
+            fontCache_ = Canvas::smoothFont(font.bold, fontCache_.pixelSize());
         fontCacheKey_ = font;
         fontCacheRatio_ = pixelRatio;
+        fontCacheSmooth_ = smoothFont;
         fontCached_ = true;
         widths_.clear();
         statics_.clear();
         stamps_.clear();
+        outlines_.clear();
     }
     return fontCache_;
 }
@@ -750,6 +766,10 @@ void Canvas::textOut(int x, int y, const QString& text)
 {
     if (image_.isNull() || FarAway(x, y))
         return;
+    if (smoothNow()) {
+        smoothTextOut(x, y, text);
+        return;
+    }
     const QFont& f = currentFont();
     // Laid out once and kept, as the widths are; it draws the same pixels as
     // drawText at the baseline y + ascent.
@@ -804,17 +824,47 @@ void Canvas::textOut(int x, int y, const QString& text)
     p.drawStaticText(QPointF(x, y), it.value());
 }
 
+void Canvas::smoothTextOut(int x, int y, const QString& text)
+{
+    const QFont& f = currentFont();
+    const QFontMetrics fm(f);
+    const std::int64_t cell = fm.ascent() + fm.descent();
+    touch(std::int64_t(x) - cell, std::int64_t(y) - cell, std::int64_t(x) + advance(text) + cell,
+          std::int64_t(y) + 2 * cell);
+    auto it = outlines_.find(text);
+    if (it == outlines_.end()) {
+        if (outlines_.size() >= 256)
+            outlines_.clear();
+        SmoothGlyphs g;
+        g.glyphs.addText(0, 0, f, text);
+        // A thin halo: a sixth of the letters' height, at least two pixels.
+        g.halo = HaloOf(g.glyphs, std::max(2.0, f.pixelSize() / 6.0));
+        it = outlines_.insert(text, std::move(g));
+    }
+    const SmoothLabel label{QPointF(x, y), QPointF(0, fm.ascent()), 0, &it->glyphs, &it->halo};
+    SmoothText(image_, label, QColor(shown(font.color)), QColor(shown(brushColor)));
+}
+
 void Canvas::textOutRotated(int x, int y, int angleDeg, const QString& text, const QString& face,
                             int cellHeight, bool bold, PackedColor color)
 {
     // An empty text has an empty box: nothing to find a font for.
     if (image_.isNull() || FarAway(x, y) || text.isEmpty())
         return;
-    const QFont f = exactFont(face, bold, pixelSizeForCell(face, bold, cellHeight));
+    const int pixelSize = pixelSizeForCell(face, bold, cellHeight);
+    const QFont f = smoothNow() ? smoothFont(bold, pixelSize) : exactFont(face, bold, pixelSize);
     const QFontMetrics fm(f);
     // Turned about (x, y), the text stays within its length and two cells of it.
     const std::int64_t reach = std::int64_t(fm.horizontalAdvance(text)) + 2 * (fm.ascent() + fm.descent());
     touch(x - reach, y - reach, x + reach + 1, y + reach + 1);
+    if (smoothNow()) {
+        QPainterPath glyphs;
+        glyphs.addText(0, 0, f, text);
+        const QPainterPath halo = HaloOf(glyphs, std::max(2.0, pixelSize / 6.0));
+        const SmoothLabel label{QPointF(x, y), QPointF(0, fm.ascent()), angleDeg, &glyphs, &halo};
+        SmoothText(image_, label, QColor(shown(color)), QColor(shown(brushColor)));
+        return;
+    }
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -831,9 +881,14 @@ void Canvas::polyline(const std::vector<QPoint>& points)
     if (points.size() < 2 || penStyle == PenStyle::Clear || image_.isNull())
         return;
     if (background_) {
-        const std::int64_t pen = std::max(penWidth, 1) + 2;
+        // A smooth line's fringe reaches a pixel further.
+        const std::int64_t pen = std::max(penWidth, 1) + (smoothNow() ? 3 : 2);
         for (std::size_t i = 0; i + 1 < points.size(); ++i)
             touchSegment(points[i].x(), points[i].y(), points[i + 1].x(), points[i + 1].y(), pen);
+    }
+    if (smoothNow()) {
+        smoothPolyline(points);
+        return;
     }
     const PixelWriter out(image_, shown(penColor));
     const bool wide = penWidth > 1;
@@ -857,6 +912,16 @@ void Canvas::polyline(const std::vector<QPoint>& points)
     }
 }
 
+void Canvas::smoothPolyline(const std::vector<QPoint>& points)
+{
+    SmoothPen pen{QColor(shown(penColor)), penWidth, {}};
+    // Wide pens are solid, as the exact ones are.
+    if (penWidth <= 1)
+        for (int run : Pattern(penStyle))
+            pen.dashes << qreal(run);
+    SmoothPolyline(image_, points, pen);
+}
+
 void Canvas::ellipse(int left, int top, int right, int bottom, bool filled)
 {
     if (left > right)
@@ -866,9 +931,20 @@ void Canvas::ellipse(int left, int top, int right, int bottom, bool filled)
     if (left == right || top == bottom || image_.isNull())
         return;
     {
-        // A wide pen's discs reach beyond the box.
-        const std::int64_t pen = std::max(penWidth, 1) + 2;
+        // A wide pen's discs reach beyond the box, a smooth fringe a pixel further.
+        const std::int64_t pen = std::max(penWidth, 1) + (smoothNow() ? 3 : 2);
         touch(std::int64_t(left) - pen, std::int64_t(top) - pen, std::int64_t(right) + pen, std::int64_t(bottom) + pen);
+    }
+    if (smoothNow()) {
+        const std::optional<QColor> inside = filled ? std::optional<QColor>(QColor(shown(brushColor))) : std::nullopt;
+        std::optional<SmoothPen> outline;
+        if (penStyle != PenStyle::Clear)
+            outline = SmoothPen{QColor(shown(penColor)), penWidth, {}};
+        if (outline && penWidth <= 1)
+            for (int run : Pattern(penStyle))
+                outline->dashes << qreal(run);
+        if (SmoothEllipse(image_, QRectF(left, top, double(right) - left, double(bottom) - top), inside, outline))
+            return;
     }
     const EllipsePixels shape(left, top, right, bottom);
 

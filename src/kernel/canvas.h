@@ -1,7 +1,8 @@
 #pragma once
 // The drawing surface the kernel draws on: a QImage with the pen, brush and
 // font state that the kernel's operations rely on, and pixel rules that are
-// exact (no antialiasing) so that drawings can be checked pixel by pixel.
+// exact (no antialiasing) so that drawings can be checked pixel by pixel;
+// in its smooth mode lines, ellipses and texts are antialiased instead.
 // One canvas belongs to one thread at a time; different canvases may be drawn
 // in different threads at once.
 
@@ -9,6 +10,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
 #include <QFont>
@@ -138,6 +140,12 @@ public:
     // set to 200 % shows a surface of twice the window's size, drawn in the
     // screen's own pixels. A font's points count that many times over.
     double pixelRatio = 1.0;
+    // Smooth: lines, ellipses and texts are drawn through QPainter with
+    // antialiasing, texts in SmoothFace with no box but a thin halo in the
+    // brush colour; pixels, fills and copies stay exact. `drawn` grows by a
+    // pixel more, for the soft fringe. A monochrome surface ignores it.
+    bool smooth = false;
+    static constexpr const char* SmoothFace = "DejaVu Sans";
 
     // Single pixels; outside the surface a write does nothing and a read gives black.
     void setPixel(int x, int y, PackedColor color);
@@ -183,8 +191,16 @@ public:
     // The pixel size of face/bold whose cell (ascent + descent) comes nearest
     // to cellHeight.
     static int pixelSizeForCell(const QString& face, bool bold, int cellHeight);
+    // The font of the smooth mode: SmoothFace, antialiased.
+    static QFont smoothFont(bool bold, int pixelSize);
+    // The font texts are drawn and measured in now (the smooth one in the smooth mode).
+    const QFont& drawingFont() const { return currentFont(); }
 
 private:
+    bool smoothNow() const { return smooth && !isMonochrome(); }
+    // textOut and polyline in the smooth mode.
+    void smoothTextOut(int x, int y, const QString& text);
+    void smoothPolyline(const std::vector<QPoint>& points);
     // What a colour becomes on this surface (black or white when monochrome).
     QRgb shown(PackedColor color) const;
     // qtFont(font), kept while font's face, size and boldness stay: a frame
@@ -217,9 +233,14 @@ private:
     mutable CanvasFont fontCacheKey_;
     mutable double fontCacheRatio_ = 1.0;
     mutable bool fontCached_ = false;
+    mutable bool fontCacheSmooth_ = false;
     mutable QHash<QString, int> widths_;
     mutable QHash<QString, QStaticText> statics_;   // the same, laid out for drawing   // in fontCache_; emptied when it changes or grows large
     mutable QHash<QString, TextStamp> stamps_;      // the same, as pixels to write
+    struct SmoothGlyphs {
+        QPainterPath glyphs, halo;
+    };
+    mutable QHash<QString, SmoothGlyphs> outlines_;  // the same, as outlines for the smooth mode
 };
 
 } // namespace lumorra

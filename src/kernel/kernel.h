@@ -76,6 +76,10 @@ public:
     // (the background, the boxes behind texts and in the camera) becomes the
     // white paper, every other colour black ink. Fills all 256 entries.
     void InitPrintPalette();
+    // The colours of today's looks: muted ones that read on the page, which
+    // is entry ColorBlack: a dark slate, or white paper for lightPage. Fills
+    // all 256 entries; ClearGraphics then clears to the page.
+    void InitTodayPalette(bool lightPage);
     // 1 colour, 0 black and white; the palette stays until it is set again.
     int ColorMode() const { return palette_.ColorMode(); }
     void SetColorMode(int mode) { palette_.SetColorMode(mode); }
@@ -102,6 +106,11 @@ public:
     // Fills DisplayWidth x DisplayHeight with the window colour, or white
     // paper in black and white (ColorMode 0); empties the caption's status.
     void ClearGraphics();
+    // The surface's smooth mode (Canvas::smooth): lines, ellipses and texts
+    // antialiased, texts in a sans font with no box; measures the character
+    // cell again in the font that gives.
+    void SetSmooth(bool on);
+    bool Smooth() const { return surface_ && surface_->smooth; }
     void SetLineStyle(LineStyle style);
     void SetLineWidth(int width);
     void DrawLine(int x1, int y1, int x2, int y2, int colour);   // leaves the pen colour set

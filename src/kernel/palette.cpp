@@ -13,6 +13,18 @@ constexpr int BasePalette[16][3] = {
     {63, 10, 10}, {44, 0, 63},  {63, 63, 18}, {63, 63, 63},
 };
 
+// Today's sixteen colours by index, as 0xRRGGBB. Each reads on its page
+// (entry 0) with a contrast ratio of 4 or more; the rays (14) are a muted
+// gold, on paper an ochre, never a yellow that vanishes on white.
+constexpr std::uint32_t DarkPage[16] = {
+    0x1c2129, 0x5b8def, 0x5fae6e, 0x4fa3b8, 0xd0605e, 0xb07cc6, 0xc8925a, 0xc3cad3,
+    0x7d8794, 0x7fb2f0, 0x8fd18f, 0x6fc4dc, 0xf2786d, 0xd39be6, 0xe5c07b, 0xe6e9ee,
+};
+constexpr std::uint32_t LightPage[16] = {
+    0xffffff, 0x2457c5, 0x2f7d3b, 0x1f7a8c, 0xa3262f, 0x7d3c98, 0x8a4f14, 0x4d5560,
+    0x6b7480, 0x3b73d1, 0x2e8540, 0x1b7fa6, 0xd1343f, 0x9b4fb5, 0xa66f00, 0x1f2328,
+};
+
 int TableIndex(int index)
 {
     return ((index % 256) + 256) % 256;
@@ -27,6 +39,7 @@ PackedColor Palette::Color(int index) const
 
 void Palette::Init(Canvas* surface)
 {
+    today_ = false;
     for (int i = 0; i < 256; ++i) {
         const int* rgb = BasePalette[i % 16];
         SetEntry(i, 4, rgb[0], rgb[1], rgb[2], surface);
@@ -77,8 +90,19 @@ void Palette::ResetBasic()
 
 void Palette::InitPrint()
 {
+    today_ = false;
     for (int i = 0; i < 256; ++i)
         table_[std::size_t(i)] = i % 16 == ColorBlack ? Pack(255, 255, 255) : Pack(0, 0, 0);
+}
+
+void Palette::InitToday(bool lightPage)
+{
+    const std::uint32_t* colours = lightPage ? LightPage : DarkPage;
+    for (int i = 0; i < 256; ++i) {
+        const std::uint32_t rgb = colours[i % 16];
+        table_[std::size_t(i)] = Pack(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+    }
+    today_ = true;
 }
 
 } // namespace lumorra

@@ -32,10 +32,16 @@ public:
     // Black and white for printing: what the colour picture draws in black
     // becomes the white paper, every other colour black ink.
     void InitPrint();
+    // Today's colours (Kernel::InitTodayPalette), muted and readable on their
+    // page, entry ColorBlack: dark, or white for lightPage.
+    void InitToday(bool lightPage);
+    // Whether the table holds today's colours (until Init or InitPrint).
+    bool Today() const { return today_; }
 
 private:
     Table table_{};
     int mode_ = 1;
+    bool today_ = false;
 };
 
 } // namespace lumorra

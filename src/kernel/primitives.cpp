@@ -21,6 +21,13 @@ std::int64_t DivideHalfEven(std::int64_t n, std::int64_t d)
     return q;
 }
 
+// base faded into page by level (0: the page, 255: base), each component rounded.
+PackedColor TodayFade(PackedColor base, PackedColor page, std::int64_t level)
+{
+    const auto mix = [level](int b, int p) { return int(DivideHalfEven(p * 255 + (b - p) * level, 255)); };
+    return Pack(mix(RedOf(base), RedOf(page)), mix(GreenOf(base), GreenOf(page)), mix(BlueOf(base), BlueOf(page)));
+}
+
 } // namespace
 
 int Kernel::ScreenWidth() const
@@ -39,8 +46,10 @@ void Kernel::ClearGraphics()
     if (!surface_)
         return;
     const PackedColor brush = surface_->brushColor;
-    // Black and white is printed: its background is the paper.
-    surface_->brushColor = palette_.ColorMode() == 0 ? Pack(255, 255, 255) : host_->WindowColor();
+    // Black and white is printed: its background is the paper; today's looks have a page of their own.
+    surface_->brushColor = palette_.ColorMode() == 0 ? Pack(255, 255, 255)
+                           : palette_.Today()        ? palette_.Color(ColorBlack)
+                                                     : host_->WindowColor();
     surface_->fillRect(0, 0, displayWidth_, displayHeight_);
     surface_->brushColor = brush;
 }
@@ -117,6 +126,9 @@ void Kernel::SetFill(int intensity, int colour, int border)
     };
     if (palette_.ColorMode() == 0)
         fillStyle_.SetColor(level == 0 ? TableColor(ColorBlack) : base);
+    else if (palette_.Today())
+        // Today's looks fade a colour into their page, which need not be black.
+        fillStyle_.SetColor(level >= 255 ? base : TodayFade(base, TableColor(ColorBlack), level));
     else
         fillStyle_.SetColor(Pack(scaled(RedOf(base)), scaled(GreenOf(base)), scaled(BlueOf(base))));
     if (surface_)

@@ -50,6 +50,19 @@ void Kernel::InitPrintPalette()
     palette_.InitPrint();
 }
 
+void Kernel::InitTodayPalette(bool lightPage)
+{
+    palette_.InitToday(lightPage);
+}
+
+void Kernel::SetSmooth(bool on)
+{
+    if (!surface_ || surface_->smooth == on)
+        return;
+    surface_->smooth = on;
+    MeasureCharCell();
+}
+
 void Kernel::SetBackColor(int index)
 {
     backColor_ = index;

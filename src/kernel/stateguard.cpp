@@ -11,6 +11,7 @@ StateGuard::StateGuard(Kernel& kernel, unsigned parts)
       alignH_(kernel.Text().HorizontalAlign()),
       alignV_(kernel.Text().VerticalAlign()),
       fontSize_(kernel.Surface() ? kernel.Surface()->font.size : 0),
+      smooth_(kernel.Smooth()),
       lineScale_(kernel.LineScale())
 {
 }
@@ -22,6 +23,7 @@ StateGuard::~StateGuard()
     if (parts_ & Anchoring)
         kernel_.SetTextAlign(alignH_, alignV_);
     if (parts_ & Letters) {
+        kernel_.SetSmooth(smooth_);
         // Measured again only when the size changed: a cell measured for the
         // font as it stands stays as it is.
         if (kernel_.Surface() && kernel_.Surface()->font.size != fontSize_)

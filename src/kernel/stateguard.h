@@ -17,7 +17,7 @@ public:
     enum Part : unsigned {
         World = 1,       // the world map: pen, viewport, world window and scales
         Anchoring = 2,   // how texts stand against their anchor point
-        Letters = 4,     // the surface's font size (and the character cell) and the line scale
+        Letters = 4,     // the surface's font size and smooth mode (and the character cell) and the line scale
     };
 
     StateGuard(Kernel& kernel, unsigned parts);
@@ -32,6 +32,7 @@ private:
     AlignH alignH_;
     AlignV alignV_;
     int fontSize_;
+    bool smooth_;
     double lineScale_;
 };
 

@@ -1,5 +1,7 @@
 #include "picture/look.h"
 
+#include "kernel/error.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +35,24 @@ bool ApplyLookOption(const QString& name, PictureLook& look)
     else
         return false;
     return true;
+}
+
+PictureStyle StyleOption(const QString& value)
+{
+    for (const PictureStyle style : {PictureStyle::Classic, PictureStyle::Modern, PictureStyle::Light})
+        if (value == StyleName(style))
+            return style;
+    throw Error(QStringLiteral("--style %1: expected classic, modern or light").arg(value).toStdString());
+}
+
+QString StyleName(PictureStyle style)
+{
+    switch (style) {
+    case PictureStyle::Modern: return QStringLiteral("modern");
+    case PictureStyle::Light: return QStringLiteral("light");
+    case PictureStyle::Classic: break;
+    }
+    return QStringLiteral("classic");
 }
 
 } // namespace lumorra

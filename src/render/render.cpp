@@ -9,6 +9,7 @@
 #include "kernel/error.h"
 #include "kernel/kernel.h"
 #include "kernel/parse.h"
+#include "picture/look.h"
 #include "model/measurements.h"
 #include "model/picturerotation.h"
 #include "model/preparedrun.h"
@@ -92,7 +93,7 @@ QList<CommandOption> SplitRenderCommandLine(const QStringList& args)
              QStringLiteral("preset"),
              QStringLiteral("format"), QStringLiteral("animation"), QStringLiteral("loop"), QStringLiteral("hold-ms"),
              QStringLiteral("frame-ms"), QStringLiteral("chroma"), QStringLiteral("measurements"),
-             QStringLiteral("camera-table")});
+             QStringLiteral("camera-table"), QStringLiteral("style")});
     } catch (const Error& e) {
         Refuse(QString::fromStdString(e.what()));
     }
@@ -123,6 +124,10 @@ bool ApplyAnswerOption(const QString& name, const QString& value, RenderOptions&
             return true;
         if (name == QLatin1String("lang")) {
             o.language = LanguageOption(value);
+            return true;
+        }
+        if (name == QLatin1String("style")) {
+            o.look.style = StyleOption(value);
             return true;
         }
     } catch (const Error& e) {
@@ -282,6 +287,10 @@ QString RenderUsage(const QList<Preset>& presets)
                "                         least 2 pixels wide, light grey axis labels\n"
                "  --visibility           what the object hides of itself: hidden rays dim\n"
                "                         and dashed, the outline's hidden part dashed\n"
+               "  --style classic|modern|light\n"
+               "                         classic as ever; modern: smooth lines and sans\n"
+               "                         letters in muted colours on a dark page; light:\n"
+               "                         the same on a white page (--bw stands over it)\n"
                "\n"
                "The whole run as one animation (frames are then written only when --out,\n"
                "--format or --only-last ask for them too):\n"

@@ -183,7 +183,7 @@ void AnimationExport::StartJob(QSize size, const QString& chosen, bool proposalT
     options.compare = sim_->CompareOutline();
     options.fit = sim_->FitView();
     options.views = sim_->Views();
-    options.look = {k_.ColorMode() == 0, sim_->Projector(), sim_->Visibility()};
+    options.look = {k_.ColorMode() == 0, sim_->Projector(), sim_->Visibility(), sim_->Style()};
     job_.reset();
     job_ = std::make_unique<AnimationJob>(sim_->RunParameters(), language, size, chosen, options, window_);
     connect(job_.get(), &AnimationJob::ended, this,

@@ -22,7 +22,7 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
                           QStringLiteral("spacetime"), QStringLiteral("measure"), QStringLiteral("legend"),
                           QStringLiteral("camera"), QStringLiteral("doppler"), QStringLiteral("bw"),
                           QStringLiteral("projector"), QStringLiteral("visibility")},
-                         {QStringLiteral("lang"), QStringLiteral("preset")});
+                         {QStringLiteral("lang"), QStringLiteral("preset"), QStringLiteral("style")});
     for (const auto& [name, value] : options) {
         if (name == QLatin1String("help"))
             o.help = true;
@@ -34,6 +34,10 @@ LaunchOptions ParseLaunchArguments(const QStringList& args)
             continue;
         else if (name == QLatin1String("lang"))
             o.language = LanguageOption(value);
+        else if (name == QLatin1String("style")) {
+            o.look.style = StyleOption(value);
+            o.styleGiven = true;
+        }
         else if (name == QLatin1String("preset")) {
             if (value.trimmed().isEmpty())
                 Refuse(QStringLiteral("--preset: the name must not be empty"));
@@ -93,6 +97,11 @@ QString LaunchUsage(const QList<Preset>& presets)
                             "                         with the window's height, bright axis labels\n"
                             "  --visibility           start with \"Sichtbarkeit\" on: what the object\n"
                             "                         hides of itself dim and dashed\n"
+                            "  --style classic|modern|light\n"
+                            "                         the picture's style (\"Stil\"): classic as ever;\n"
+                            "                         modern smooth lines and sans letters on a dark\n"
+                            "                         page; light the same on a white page. Without it,\n"
+                            "                         the style chosen last in the menu\n"
                             "  --help                 show this text\n"
                             "  --version              show the version\n"
                             "\n")

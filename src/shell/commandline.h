@@ -23,7 +23,8 @@ struct LaunchOptions {
     bool start = false;      // run the answers at once
     QString preset;          // empty: none
     ExtraViews views;        // switched on from the start
-    PictureLook look;        // black and white, projector, from the start
+    PictureLook look;        // black and white, projector, style, from the start
+    bool styleGiven = false; // --style given: it stands over the style remembered
     bool fitView = false;    // the preset asks for the view fitted to the run
     bool help = false;
     bool version = false;

@@ -170,6 +170,10 @@ void MainWindow::ConnectControllers()
     connect(runCommands_, &RunCommands::runStarted, this, &MainWindow::NoteRunStart);
     connect(runCommands_, &RunCommands::fitViewWanted, this, &MainWindow::SwitchOnFittedView);
     connect(runCommands_, &RunCommands::visibilityWanted, this, &MainWindow::SwitchOnVisibility);
+    connect(runCommands_, &RunCommands::styleWanted, this, [this](PictureStyle style) {
+        actions_->CheckStyle(style);
+        viewCommands_->SetStyle(style);
+    });
     connect(viewCommands_, &ViewCommands::pictureChanged, this, &MainWindow::ShowPicture);
     connect(input_, &InputRouter::pictureChanged, this, &MainWindow::ShowPicture);
     connect(toolBar_, &RunToolBar::runKey, input_, &InputRouter::RunKey);
@@ -216,6 +220,9 @@ void MainWindow::ConnectPictureMenu()
                 [this] { viewCommands_->SetViews(actions_->CheckedViews()); });
     connect(actions_->Action(Item::Projector), &QAction::triggered, viewCommands_, &ViewCommands::SetProjector);
     connect(actions_->Action(Item::Visibility), &QAction::triggered, viewCommands_, &ViewCommands::SetVisibility);
+    for (const PictureStyle style : {PictureStyle::Classic, PictureStyle::Modern, PictureStyle::Light})
+        connect(actions_->Action(WindowActions::StyleItem(style)), &QAction::triggered, viewCommands_,
+                [this, style] { viewCommands_->SetStyle(style); });
 }
 
 void MainWindow::ConnectHelpMenu()
@@ -448,9 +455,11 @@ void MainWindow::SetLook(const PictureLook& look)
         pictureCommands_->ToggleColour();
     actions_->Action(Item::Projector)->setChecked(look.projector);
     actions_->Action(Item::Visibility)->setChecked(look.visibility);
+    actions_->CheckStyle(look.style);
     if (sim_) {
         sim_->SetProjector(look.projector);
         sim_->SetVisibility(look.visibility);
+        sim_->SetStyle(look.style);
     }
 }
 

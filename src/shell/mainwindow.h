@@ -82,8 +82,8 @@ public:
     void HideInformation();
     // The views beyond the plan view, as the command line asks for them.
     void SetViews(const ExtraViews& views);
-    // Black and white (the "farbig" toggle), the projector and "Sichtbarkeit",
-    // as the command line asks for them.
+    // Black and white (the "farbig" toggle), the projector, "Sichtbarkeit"
+    // and the style, as the command line (or the style kept) asks for them.
     void SetLook(const PictureLook& look);
     // "Ansicht anpassen" on, as a demonstration that needs it asks.
     void SwitchOnFittedView();

@@ -113,8 +113,29 @@ QGridLayout* ParameterForm::BuildFields()
             break;
         }
     }
+    BuildStyleRow(grid, row);
     ConnectUnusedAnswers();
     return grid;
+}
+
+void ParameterForm::BuildStyleRow(QGridLayout* grid, int row)
+{
+    auto* label = new QLabel(Say("Stil", "Style"), this);
+    label->setObjectName(QStringLiteral("styleLabel"));
+    styleBox_ = new QComboBox(this);
+    styleBox_->setObjectName(QStringLiteral("style"));
+    styleBox_->addItem(Say("klassisch", "classic"), int(PictureStyle::Classic));
+    styleBox_->addItem(Say("modern", "modern"), int(PictureStyle::Modern));
+    styleBox_->addItem(Say("hell", "light"), int(PictureStyle::Light));
+    styleBox_->setCurrentIndex(styleBox_->findData(int(sim_.Style())));
+    label->setBuddy(styleBox_);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(styleBox_, row, 1);
+}
+
+PictureStyle ParameterForm::Style() const
+{
+    return PictureStyle(styleBox_->currentData().toInt());
 }
 
 void ParameterForm::AddChoiceRow(QGridLayout* grid, int row, Question question)

@@ -10,6 +10,7 @@
 #include "model/dialogueanswers.h"
 #include "model/parameterproblem.h"
 #include "model/question.h"
+#include "picture/look.h"
 #include "simulation/simulation.h"
 
 #include <QChar>
@@ -70,6 +71,8 @@ public:
     // The preset chosen last marks what the object hides; the window switches "Sichtbarkeit" on.
     bool PresetMarksHidden() const { return presetMarksHidden_; }
     QString PresetError() const { return presetError_; }
+    // The picture's style chosen in the form (it starts as the simulation's).
+    PictureStyle Style() const;
     // The message about broken preset files was shown before in this start of
     // the program: the form does not show it again.
     void SkipPresetWarning() { presetErrorShown_ = true; }
@@ -100,6 +103,7 @@ private:
     // The rows, one or two for each question of the table, in its order.
     QGridLayout* BuildFields();
     void BuildPresetRow(QGridLayout* grid, int row);
+    void BuildStyleRow(QGridLayout* grid, int row);
     void AddChoiceRow(QGridLayout* grid, int row, Question question);
     void AddYesNoRow(QGridLayout* grid, int row, Question question);
     QLineEdit* AddNumberRow(QGridLayout* grid, int row, Question question);
@@ -125,6 +129,7 @@ private:
     bool presetErrorShown_ = false;
 
     QComboBox* presetBox_;
+    QComboBox* styleBox_ = nullptr;
     QPushButton* saveAsButton_;
     // The fields of the questions, by kind: a choice's two buttons (first
     // and second meaning), a yes/no box, a number's line.

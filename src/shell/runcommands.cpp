@@ -114,6 +114,8 @@ void RunCommands::EditParameters()
         emit fitViewWanted();
     if (form.PresetMarksHidden())
         emit visibilityWanted();
+    if (form.Style() != sim_->Style())
+        emit styleWanted(form.Style());
     StartFromForm();
 }
 

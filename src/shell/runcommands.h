@@ -4,6 +4,8 @@
 // velocity on a finished picture. They start runs of the window's simulation
 // and tell the window when the picture and the run changed.
 
+#include "picture/look.h"
+
 #include <QObject>
 #include <QString>
 
@@ -44,6 +46,8 @@ signals:
     void fitViewWanted();
     // The form's preset marks what the object hides.
     void visibilityWanted();
+    // The form's style differs from the one shown: the window chooses it as its menu would.
+    void styleWanted(PictureStyle style);
     // A run began from the questions or the form.
     void runStarted();
 

@@ -7,6 +7,7 @@
 #include "dialogue/datafolder.h"
 #include "dialogue/languagechoice.h"
 #include "shell/pages.h"
+#include "shell/stylesetting.h"
 #include "dialogue/presets.h"
 #include <cstdio>
 
@@ -50,7 +51,10 @@ void LumorraProgram::StartUp(const LaunchOptions& launch, const DialogueAnswers&
     K.ClearGraphics();
     Window->SetSimulation(&S, LocateTextFile(QStringLiteral("presets.ini")), UserPresetFile());
     Window->SetViews(launch.views);
-    Window->SetLook(launch.look);
+    PictureLook look = launch.look;
+    if (!launch.styleGiven)
+        look.style = RememberedStyle();
+    Window->SetLook(look);
     Program.InputProcedure = [this] { S.InputParameters(); };
     Program.StepProcedure = [this] {
         StepReport report = S.AnimationStep();

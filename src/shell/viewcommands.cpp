@@ -1,5 +1,7 @@
 #include "shell/viewcommands.h"
 
+#include "shell/stylesetting.h"
+
 #include "shell/commandguard.h"
 #include "shell/runloop.h"
 #include "simulation/simulation.h"
@@ -49,6 +51,15 @@ void ViewCommands::SetVisibility(bool on)
     loop_.Wake();
     if (sim_)
         guard_.Run([&] { sim_->SetVisibility(on); });
+    emit pictureChanged(false);
+}
+
+void ViewCommands::SetStyle(PictureStyle style)
+{
+    loop_.Wake();
+    RememberStyle(style);
+    if (sim_)
+        guard_.Run([&] { sim_->SetStyle(style); });
     emit pictureChanged(false);
 }
 

@@ -3,6 +3,7 @@
 #include "shell/surface.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,7 +77,40 @@ void WindowActions::CreatePictureMenu(QAction* saveAnimation)
     toggle(Item::Doppler, "dopplerAction", QStringLiteral("Dopplerfarben"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     toggle(Item::Projector, "projectorAction", QStringLiteral("Projektor"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     toggle(Item::Visibility, "visibilityAction", QStringLiteral("Sichtbarkeit"), QKeySequence());
+    CreateStyleMenu();
     pictureMenu_->insertAction(load, saveAnimation);
+}
+
+void WindowActions::CreateStyleMenu()
+{
+    styleMenu_ = pictureMenu_->addMenu(QStringLiteral("Stil"));
+    styleMenu_->setObjectName(QStringLiteral("styleMenu"));
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    const auto item = [&](Item it, const char* name, const QString& caption, Qt::Key key) {
+        QAction* action = AddItem(styleMenu_, it, name, caption, QKeySequence(Qt::CTRL | key));
+        action->setCheckable(true);
+        group->addAction(action);
+    };
+    item(Item::StyleClassic, "styleClassicAction", QStringLiteral("klassisch"), Qt::Key_1);
+    item(Item::StyleModern, "styleModernAction", QStringLiteral("modern"), Qt::Key_2);
+    item(Item::StyleLight, "styleLightAction", QStringLiteral("hell"), Qt::Key_3);
+    Action(Item::StyleClassic)->setChecked(true);
+}
+
+WindowActions::Item WindowActions::StyleItem(PictureStyle style)
+{
+    switch (style) {
+    case PictureStyle::Modern: return Item::StyleModern;
+    case PictureStyle::Light: return Item::StyleLight;
+    case PictureStyle::Classic: break;
+    }
+    return Item::StyleClassic;
+}
+
+void WindowActions::CheckStyle(PictureStyle style)
+{
+    Action(StyleItem(style))->setChecked(true);
 }
 
 void WindowActions::CreateHelpMenu()
@@ -189,6 +223,7 @@ void WindowActions::ApplyViewLanguage(Language language)
     projector->setStatusTip(Say(language, "Dickere Linien, größere Schrift und helle Achsen für den Beamer",
                                 "Thicker lines, larger letters and bright axes for a projector"));
     ApplyCameraLanguage(language);
+    ApplyStyleLanguage(language);
     QAction* visibility = Action(Item::Visibility);
     visibility->setText(Say(language, "Sichtbarkeit", "Visibility"));
     visibility->setStatusTip(Say(language, "Was das Objekt von sich selbst verdeckt: blass und gestrichelt",
@@ -205,6 +240,23 @@ void WindowActions::ApplyCameraLanguage(Language language)
     doppler->setText(Say(language, "Dopplerfarben", "Doppler colours"));
     doppler->setStatusTip(Say(language, "Das Kamerabild in den Farben und der Helligkeit des Dopplereffekts",
                               "The camera picture in the colours and brightness of the Doppler effect"));
+}
+
+void WindowActions::ApplyStyleLanguage(Language language)
+{
+    styleMenu_->setTitle(Say(language, "Stil", "Style"));
+    QAction* classic = Action(Item::StyleClassic);
+    QAction* modern = Action(Item::StyleModern);
+    QAction* light = Action(Item::StyleLight);
+    classic->setText(Say(language, "klassisch", "classic"));
+    modern->setText(Say(language, "modern", "modern"));
+    light->setText(Say(language, "hell", "light"));
+    classic->setStatusTip(Say(language, "Das Bild wie immer: Pixel genau, Schreibmaschinenschrift, kräftige Farben auf Schwarz",
+                              "The picture as ever: exact pixels, typewriter letters, strong colours on black"));
+    modern->setStatusTip(Say(language, "Glatte Linien und serifenlose Schrift in gedeckten Farben auf dunklem Grund",
+                             "Smooth lines and sans letters in muted colours on a dark page"));
+    light->setStatusTip(Say(language, "Wie modern, auf weißem Grund: für Folien und Papier",
+                            "As modern, on a white page: for slides and paper"));
 }
 
 } // namespace lumorra

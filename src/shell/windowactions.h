@@ -8,6 +8,7 @@
 // item's triggered signal.
 
 #include "kernel/language.h"
+#include "picture/look.h"
 #include "picture/views.h"
 
 #include <QObject>
@@ -29,6 +30,7 @@ public:
         Start, Parameters, Information, Quit,
         Colour, Clear, Bitmap, ToClipboard, FromClipboard, SavePicture, LoadPicture,
         Compare, FitView, SpaceTime, Measurements, Legend, Camera, Doppler, Projector, Visibility,
+        StyleClassic, StyleModern, StyleLight,
         KeyHelp, About, MenuBar,
         Count
     };
@@ -41,6 +43,9 @@ public:
     // The views beyond the plan view, as their items are checked.
     ExtraViews CheckedViews() const;
     void CheckViews(const ExtraViews& views);
+    // The style's item of the three in "Stil", and the style of an item of them.
+    static Item StyleItem(PictureStyle style);
+    void CheckStyle(PictureStyle style);
     // The picture menu as the surface stands: bitmap mode, the clipboard items
     // and the colour item's caption.
     void ShowSurfaceState(const DrawingSurface& surface);
@@ -52,16 +57,19 @@ private:
     QAction* AddItem(QMenu* menu, Item item, const char* name, const QString& caption, const QKeySequence& shortcut);
     void CreateActionMenu();
     void CreatePictureMenu(QAction* saveAnimation);
+    void CreateStyleMenu();
     void CreateHelpMenu();
     void ApplyPictureLanguage(Language language);
     void ApplyViewLanguage(Language language);
     void ApplyCameraLanguage(Language language);
+    void ApplyStyleLanguage(Language language);
     QString ColourItemText() const;
 
     QMainWindow* window_;
     std::array<QAction*, std::size_t(Item::Count)> actions_{};
     QMenu* actionMenu_ = nullptr;    // "Aktion"
     QMenu* pictureMenu_ = nullptr;   // "Grafik"
+    QMenu* styleMenu_ = nullptr;     // "Stil", in "Grafik"
     QMenu* helpMenu_ = nullptr;      // "Hilfe"
     Language language_ = Language::Unchosen;   // none applied yet: German
     QString colourCaption_ = QStringLiteral("farbig");   // the surface's, in German

@@ -19,6 +19,7 @@ OffscreenRun::OffscreenRun(PreparedRun run, Language language, QSize area, const
         K.SetColorMode(0);
     Sim.SetProjector(look.projector);
     Sim.SetVisibility(look.visibility);
+    Sim.SetStyle(look.style);
     // What the window's creation leaves: screen size, font and character
     // cell, colours, text cursor.
     K.AttachSurface(&Surface);

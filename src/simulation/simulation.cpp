@@ -69,6 +69,18 @@ void Simulation::ApplyPalette()
     K.InitPalette();
     if (K.ColorMode() == 0)
         K.InitPrintPalette();
+    else if (style_ != PictureStyle::Classic)
+        K.InitTodayPalette(style_ == PictureStyle::Light);
+}
+
+void Simulation::SetStyle(PictureStyle style)
+{
+    style_ = style;
+    if (!run_)
+        return;
+    ApplyPalette();
+    K.SetBackColor(ColorBlack);
+    RedrawShownFrame();
 }
 
 void Simulation::ColourModeChanged()
@@ -191,9 +203,12 @@ bool Simulation::DrawFrame(double simTime)
     view.blackWhite = K.ColorMode() == 0;
     view.projector = projector_;
     view.visibility = visibility_;
-    view.buildUp = projector_;   // the classic screen's forward run stays as it was
+    // The classic screen's forward run stays as it was.
+    view.buildUp = projector_ || style_ != PictureStyle::Classic;
     view.scale = FrameScale();
     const StateGuard kept(K, StateGuard::Letters);
+    // Black and white is printed exactly, whatever the style.
+    K.SetSmooth(style_ != PictureStyle::Classic && K.ColorMode() != 0);
     GrowLetters(K, view.scale, projector_);
     BeginExtraViews();
     if (placed_)

@@ -151,6 +151,11 @@ public:
     // The scale a frame grows its lines, dots and letters by on the current surface (PictureScale).
     double FrameScale() const { return PictureScale(projector_, K.ScreenHeight(), K.PixelRatio()); }
     void SetProjector(bool on);
+    // The picture's style (look.h): classic, or today's smooth lines and sans
+    // letters in muted colours on a dark page (modern) or on white (light).
+    // Black and white stands over it. A shown frame is drawn again.
+    PictureStyle Style() const { return style_; }
+    void SetStyle(PictureStyle style);
     // Where the frame drawn last put the views (extraviews.h); empty with every view off.
     const std::optional<ViewsPlacement>& Placement() const { return placed_; }
     // What the object hides of itself drawn dim and dashed (look.h); a shown
@@ -212,6 +217,7 @@ private:
     std::optional<std::pair<QPoint, QPoint>> ruler_;
     bool projector_ = false;
     bool visibility_ = false;
+    PictureStyle style_ = PictureStyle::Classic;
     std::optional<QPoint> pointer_;   // where the mouse points while the camera picture is on
     bool runShown_ = false;
     double simTime_ = 0;
