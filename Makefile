@@ -9,12 +9,12 @@ FUZZ_SECONDS ?= 60
 WERROR     ?=
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
-PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev \
+PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 fonts-dejavu-core libbenchmark-dev \
               libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config \
               qt6-translations-l10n help2man dpkg-dev colord-data
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps build build-program run test test-asan test-fuzz bench soak views-picture install package clean
+.PHONY: all deps fuzz-deps build build-program run test test-asan test-fuzz bench soak views-picture style-pictures install package clean
 
 all: build
 
@@ -105,6 +105,17 @@ views-picture: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/lumorra-render \
 	    $$(sed -n 's|^build/lumorra-render ||p' README.md | sed 's|--out [^ ]*||') --out $(BUILD)/views-picture
 	cp $(BUILD)/views-picture/frame-*.png docs/views.png
+
+# The README's pictures of the modern and the light style: a block passing at 0.9 c, relativistic,
+# with the diagram, the table and the key, as the finished picture at 1280x720.
+STYLE_RUN := --object q --flight v --relativistic j --simultaneous n --velocity 0.9 --position 55 --rays 21 \
+             --spacetime --measure --legend --size 1280x720 --only-last
+style-pictures: build
+	@set -e; for style in modern light; do \
+	    rm -rf $(BUILD)/style-pictures/$$style; \
+	    QT_QPA_PLATFORM=offscreen $(BUILD)/lumorra-render $(STYLE_RUN) --style $$style --out $(BUILD)/style-pictures/$$style; \
+	    cp $(BUILD)/style-pictures/$$style/frame-*.png docs/$$style.png; \
+	done
 
 install: build
 	cmake --install $(BUILD)

@@ -43,10 +43,11 @@ std::map<std::string, double> g_ratios;    // case name -> frame/clear
 double g_clearSumNs = 0;                   // the clears of all cases, for the summary
 double g_clears = 0;
 
-// A run at 1920x1080 through the run model, as the renderer makes it.
+// A run at 1920x1080 through the run model, as the renderer makes it, in the look its options give.
 struct FullHd : OffscreenRun {
     explicit FullHd(const QStringList& extra)
-        : OffscreenRun(RenderParameters(ParseRenderArguments(extra)), Language::English, QSize(1920, 1080)) {}
+        : OffscreenRun(RenderParameters(ParseRenderArguments(extra)), Language::English, QSize(1920, 1080),
+                       ParseRenderArguments(extra).look) {}
     // The next frame of the run, starting again after its last one.
     void Next()
     {
@@ -144,6 +145,22 @@ void BM_AllViews(benchmark::State& state, const char* name, bool finished)
 BENCHMARK_CAPTURE(BM_AllViews, frames, "all views frame block_29", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AllViews, finished, "all views finished block_29", true)->Unit(benchmark::kMicrosecond);
 
+// Today's styles: every frame antialiased, texts in the sans face with
+// their halo, over a block's run with every view on and over its finished
+// picture (goal: within 3x).
+void BM_Style(benchmark::State& state, const char* name, const char* style, bool finished)
+{
+    FullHd r({"--simultaneous", "n", "--object", "q", "--relativistic", "j", "--rays", "29", "--style", style});
+    ExtraViews views;
+    views.spaceTime = views.measure = views.legend = true;
+    r.Sim.SetViews(views);
+    AgainstClear(state, r, name, [&] { finished ? r.DrawLast() : r.Next(); });
+}
+BENCHMARK_CAPTURE(BM_Style, modern_frames, "style modern frame block_29", "modern", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Style, modern_finished, "style modern finished block_29", "modern", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Style, light_frames, "style light frame block_29", "light", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Style, light_finished, "style light finished block_29", "light", true)->Unit(benchmark::kMicrosecond);
+
 // One live redraw while the parameter form's velocity slider is dragged: the
 // ended run prepared again at another velocity and its finished picture drawn,
 // without starting the run again (goal: within 1.5x).
@@ -197,10 +214,10 @@ int main(int argc, char** argv)
 
     if (g_clears > 0)
         std::printf("\nclear of 1920x1080 beside the frames: %.1f us on average; goals: a frame within 2x, a live "
-                    "redraw within 1.5x\n",
+                    "redraw within 1.5x, a frame of the modern or light style within 3x\n",
                     g_clearSumNs / g_clears / 1000);
     for (const auto& [name, ratio] : g_ratios) {
-        const double goal = name.rfind("live", 0) == 0 ? 1.5 : 2;
+        const double goal = name.rfind("live", 0) == 0 ? 1.5 : name.rfind("style", 0) == 0 ? 3 : 2;
         std::printf("  %-32s time/clear = %5.2f %s\n", name.c_str(), ratio, ratio <= goal ? "" : "(over the goal)");
     }
     for (const auto& part : lumorra::bench::SummaryParts())

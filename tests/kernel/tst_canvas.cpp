@@ -3,6 +3,7 @@
 #include "pixelset.h"
 #include "kernel/canvas.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QtTest>
 #include <algorithm>
@@ -619,23 +620,27 @@ private slots:
         QCOMPARE(c.font.size, 10);
     }
 
-    // Every drawing operation, in the forms that reach furthest: after it,
-    // every pixel outside what the canvas says it drew is still the
-    // background, and a fill of the whole surface, which paints only that,
-    // leaves no trace of it.
+    // Every drawing operation, in the forms that reach furthest, exact and
+    // smooth (whose soft fringe reaches further): after it, every pixel
+    // outside what the canvas says it drew is still the background, and a
+    // fill of the whole surface, which paints only that, leaves no trace of it.
     void drawnHoldsEverythingDrawn_data()
     {
         QTest::addColumn<QString>("operation");
-        for (const char* op : {"thin diagonal", "shallow", "steep", "dashed", "wide pen", "wide shallow",
-                               "far beyond the edges", "polyline", "ellipse", "wide ellipse", "ellipse over the edge",
-                               "text", "text over the edge", "text turned 90", "text turned 45", "text turned 180",
-                               "fill", "copy", "image", "pixel"})
-            QTest::newRow(op) << QString::fromLatin1(op);
+        QTest::addColumn<bool>("smooth");
+        for (const bool smooth : {false, true})
+            for (const char* op : {"thin diagonal", "shallow", "steep", "dashed", "wide pen", "wide shallow",
+                                   "far beyond the edges", "polyline", "ellipse", "wide ellipse", "ellipse over the edge",
+                                   "text", "text over the edge", "text turned 90", "text turned 45", "text turned 180",
+                                   "fill", "copy", "image", "pixel", "dashed far beyond", "huge ellipse"})
+                QTest::addRow("%s%s", op, smooth ? ", smooth" : "") << QString::fromLatin1(op) << smooth;
     }
     void drawnHoldsEverythingDrawn()
     {
         QFETCH(QString, operation);
+        QFETCH(bool, smooth);
         Canvas c(240, 160);
+        c.smooth = smooth;
         c.brushColor = Pack(0, 0, 0);
         c.fillRect(0, 0, c.width(), c.height());
         const QImage blank = c.image().copy();
@@ -667,6 +672,9 @@ private slots:
         else if (operation == "copy") { Canvas other(50, 40); c.copyRect(QRect(210, 140, 50, 40), other, other.image().rect()); }
         else if (operation == "image") { QImage picture(30, 20, QImage::Format_RGB32); picture.fill(Qt::green); c.drawImage(-10, 70, picture); }
         else if (operation == "pixel") c.setPixel(239, 159, Red);
+        // Dashes along a line millions of pixels long, and an ellipse far larger than the surface.
+        else if (operation == "dashed far beyond") { c.penStyle = PenStyle::Dash; line({{-4000000, 10}, {4000000, 150}}); }
+        else if (operation == "huge ellipse") { c.penWidth = 2; c.ellipse(-3000000, -1000000, 3000120, 1000080); }
         else QFAIL("unknown operation");
 
         QVERIFY(c.plain());
@@ -767,6 +775,85 @@ private slots:
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x)
                 QCOMPARE(c.pixel(x, y), Pack(0, 0, 0));
+    }
+
+    // Smooth lines, ellipses and texts blend their edges into the page: along
+    // them stand pixels between ink and page, where the exact rules write
+    // only the two. The ink itself is still there.
+    void smoothEdgesBlend_data()
+    {
+        QTest::addColumn<QString>("shape");
+        for (const char* shape : {"thin line", "wide line", "dashed line", "ellipse", "ring", "text", "turned text"})
+            QTest::newRow(shape) << QString::fromLatin1(shape);
+    }
+    void smoothEdgesBlend()
+    {
+        QFETCH(QString, shape);
+        const PackedColor page = Pack(28, 33, 41), ink = Pack(229, 192, 123);
+        int blends[2] = {0, 0}, inks[2] = {0, 0};
+        for (const bool smooth : {false, true}) {
+            Canvas c(200, 120);
+            c.brushColor = page;
+            c.fillRect(0, 0, c.width(), c.height());
+            c.smooth = smooth;
+            c.penColor = ink;
+            c.font.color = ink;
+            c.font.size = 14;
+            if (shape == "thin line") c.polyline({{5, 5}, {190, 110}});
+            else if (shape == "wide line") { c.penWidth = 3; c.polyline({{5, 100}, {190, 20}}); }
+            else if (shape == "dashed line") { c.penStyle = PenStyle::Dash; c.polyline({{5, 30}, {190, 90}}); }
+            else if (shape == "ellipse") { c.brushColor = ink; c.ellipse(40, 20, 140, 100); }
+            else if (shape == "ring") c.ellipse(40, 20, 140, 100, false);
+            else if (shape == "text") c.textOut(10, 40, QStringLiteral("v = 0.9*c"));
+            else c.textOutRotated(100, 110, 90, QStringLiteral("angle"), c.font.name, 18, false, ink);
+            for (int y = 0; y < c.height(); ++y)
+                for (int x = 0; x < c.width(); ++x) {
+                    const PackedColor p = c.pixel(x, y);
+                    inks[smooth] += p == ink;
+                    blends[smooth] += p != ink && p != page;
+                }
+        }
+        QCOMPARE(blends[0], 0);
+        QVERIFY2(blends[1] > 20, qPrintable(QString::number(blends[1])));
+        QVERIFY2(inks[1] > 0 || shape.contains("text"), qPrintable(QString::number(inks[1])));
+    }
+
+    // Smooth texts are set in the sans face and measured in it: the widths
+    // the kernel lays labels out by are that font's, and the ink stays in
+    // the box they give.
+    void smoothTextInTheSansFont()
+    {
+        Canvas c(300, 80);
+        c.brushColor = Pack(0, 0, 0);
+        c.fillRect(0, 0, c.width(), c.height());
+        const QString text = QStringLiteral("rest depth 20.00 u");
+        const int exactWidth = c.textWidth(text);
+        c.smooth = true;
+        const QFont& font = c.drawingFont();
+        QCOMPARE(font.family(), QString::fromLatin1(Canvas::SmoothFace));
+        QVERIFY(font.styleStrategy() & QFont::PreferAntialias);
+        // A sans face: its letters are of different widths, the classic ones all alike.
+        QVERIFY(!QFontInfo(font).fixedPitch());
+        const QFontMetrics metrics(font);
+        QCOMPARE(c.textWidth(text), metrics.horizontalAdvance(text));
+        QCOMPARE(c.textHeight(text), metrics.ascent() + metrics.descent());
+
+        c.font.color = Pack(255, 255, 255);
+        c.textOut(20, 30, text);
+        int left = c.width(), right = -1;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x)
+                if (RedOf(c.pixel(x, y)) > 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY(right >= 0);
+        QVERIFY2(left >= 20 && right < 20 + c.textWidth(text) + 2, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
+        QVERIFY(right > 20 + c.textWidth(text) * 3 / 4);
+
+        // Off again: the exact font, measured as before.
+        c.smooth = false;
+        QCOMPARE(c.textWidth(text), exactWidth);
     }
 };
 

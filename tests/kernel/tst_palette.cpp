@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace lumorra;
 
 namespace {
@@ -21,6 +24,22 @@ bool AllDistinct(const Kernel& k, int n)
             if (k.TableColor(i) == k.TableColor(j))
                 return false;
     return true;
+}
+
+// Relative luminance of a colour, and the contrast ratio of two (1 to 21).
+double Luminance(PackedColor c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(RedOf(c)) + 0.7152 * channel(GreenOf(c)) + 0.0722 * channel(BlueOf(c));
+}
+
+double Contrast(PackedColor a, PackedColor b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -287,6 +306,49 @@ private slots:
         k.SetTextCursor(-3, 77);
         QCOMPARE(k.Text().CursorX(), -3);
         QCOMPARE(k.Text().CursorY(), 77);
+    }
+
+    // Today's colours read on their page: every entry but the page's own
+    // (0, and every 16th) has a contrast ratio (WCAG's, from relative
+    // luminance) of at least 3 against it, and light's page is white; a clear and a fill of intensity 0 give
+    // the page, full intensity the colour itself.
+    void todayColoursReadOnTheirPage_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::newRow("modern") << false;
+        QTest::newRow("light") << true;
+    }
+    void todayColoursReadOnTheirPage()
+    {
+        QFETCH(bool, light);
+        FixedHost host(40, 30, 0, Pack(0, 0, 0));
+        ProgramContext context;
+        Kernel k(host, context);
+        Canvas canvas(40, 30);
+        k.AttachSurface(&canvas);
+        k.SetDisplaySize(40, 30);
+        k.InitPalette();
+        k.InitTodayPalette(light);
+        const PackedColor page = k.TableColor(ColorBlack);
+        if (light)
+            QCOMPARE(page, Pack(255, 255, 255));
+        else
+            QVERIFY(Luminance(page) < 0.05);
+        for (int i = 1; i < 256; ++i)
+            if (i % 16 != ColorBlack)
+                QVERIFY2(Contrast(k.TableColor(i), page) >= 3.0, qPrintable(QStringLiteral("entry %1").arg(i)));
+        QCOMPARE(k.TableColor(16 + ColorYellow), k.TableColor(ColorYellow));
+
+        k.ClearGraphics();
+        QCOMPARE(canvas.pixel(39, 29), page);
+        k.SetFill(0, ColorWhite, ColorWhite);
+        QCOMPARE(k.Fill().Color(), page);
+        k.SetFill(255, ColorYellow, ColorYellow);
+        QCOMPARE(k.Fill().Color(), k.TableColor(ColorYellow));
+        // The classic palette again: the window's colour is cleared to.
+        k.InitPalette();
+        k.ClearGraphics();
+        QCOMPARE(canvas.pixel(39, 29), Pack(0, 0, 0));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "runrender.h"
 
 #include <QDir>
+#include <QSet>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -165,6 +166,9 @@ private slots:
     void projectorBetweenTheTestedSizes_data();
     void projectorBetweenTheTestedSizes();
     void projectorFromTheCommandLine();
+    void styleFrames_data();
+    void styleFrames();
+    void styleFromTheCommandLine();
 };
 
 void TestLook::options()
@@ -372,6 +376,77 @@ void TestLook::projectorFromTheCommandLine()
     const QImage written = LastFrame(dir.path());
     QCOMPARE(written, FinishedPicture(QSize(400, 300), {false, true}).image);
     QVERIFY(written != FinishedPicture(QSize(400, 300), {}).image);
+}
+
+void TestLook::styleFrames_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("modern") << int(PictureStyle::Modern);
+    QTest::newRow("light") << int(PictureStyle::Light);
+}
+
+void TestLook::styleFrames()
+{
+    // Today's styles on the finished picture: the page where nothing is
+    // drawn (white for light), smooth edges (many blends of ink and page
+    // where the classic picture has a handful of colours), and none of the
+    // classic screen's saturated yellow, red or cyan.
+    QFETCH(int, style);
+    PictureLook look;
+    look.style = PictureStyle(style);
+    const Finished f = FinishedPicture(QSize(640, 480), look);
+    const Finished classic = FinishedPicture(QSize(640, 480), {});
+    const QImage& i = f.image;
+    const QRgb page = ToQRgb(f.run->K.TableColor(ColorBlack));
+    if (look.style == PictureStyle::Light)
+        QCOMPARE(page, qRgb(255, 255, 255));
+    for (QPoint corner : {QPoint(0, i.height() - 1), QPoint(i.width() - 1, i.height() - 1), QPoint(i.width() / 2, i.height() - 1)})
+        QCOMPARE(i.pixel(corner), page);
+
+    const auto colours = [](const QImage& image) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        return seen;
+    };
+    const QSet<QRgb> smooth = colours(i);
+    QVERIFY2(smooth.size() > 4 * colours(classic.image).size(),
+             qPrintable(QStringLiteral("%1 against %2").arg(smooth.size()).arg(colours(classic.image).size())));
+    for (const QRgb loud : {qRgb(252, 252, 72), qRgb(252, 40, 40), qRgb(0, 252, 252)})
+        for (const QRgb c : smooth)
+            QVERIFY2(std::max({std::abs(qRed(c) - qRed(loud)), std::abs(qGreen(c) - qGreen(loud)),
+                               std::abs(qBlue(c) - qBlue(loud))}) > 24,
+                     qPrintable(QString::number(c, 16)));
+
+    // The rays and the outline in their own ink, where the emission points are.
+    const Kernel& k = f.run->K;
+    const SceneGeometry& scene = f.run->Sim.Scene();
+    const RayPoint& q = scene.PointTable[1][f.run->Sim.RunParameters().RayCount / 2];
+    const QRgb outline = ToQRgb(k.TableColor(ColorLightRed)), ray = ToQRgb(k.TableColor(ColorYellow));
+    QCOMPARE(i.pixel(Screen(k, q.Position.X, q.Position.Z)), outline);
+    QVERIFY(smooth.contains(ray));
+}
+
+void TestLook::styleFromTheCommandLine()
+{
+    // --style reaches the frames: the same picture as the run model's; black
+    // and white stands over it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const RenderResult r =
+        RunInProcess(HeadOn + QStringList{"--size", "400x300", "--style", "light", "--only-last", "--out", dir.path()});
+    QCOMPARE(r.status, 0);
+    PictureLook light;
+    light.style = PictureStyle::Light;
+    QCOMPARE(LastFrame(dir.path()), FinishedPicture(QSize(400, 300), light).image);
+    QCOMPARE(ParseRenderArguments({"--style", "modern"}).look.style, PictureStyle::Modern);
+    QCOMPARE(ParseRenderArguments({}).look.style, PictureStyle::Classic);
+
+    PictureLook printed{true, false};
+    const QImage ink = FinishedPicture(QSize(400, 300), printed).image;
+    printed.style = PictureStyle::Modern;
+    QCOMPARE(FinishedPicture(QSize(400, 300), printed).image, ink);
 }
 
 QTEST_MAIN(TestLook)

@@ -228,6 +228,8 @@ void TestRender::refused_data()
     QTest::newRow("size too small") << QStringList{"--size", "50x50"} << "--size 50x50";
     QTest::newRow("size not a number") << QStringList{"--size", "axb"} << "--size axb";
     QTest::newRow("language") << QStringList{"--lang", "fr"} << "--lang fr";
+    QTest::newRow("style") << QStringList{"--style", "retro"} << "--style retro: expected classic, modern or light";
+    QTest::newRow("process: style in capitals") << QStringList{"--style", "Modern"} << "--style Modern";
     QTest::newRow("format") << QStringList{"--format", "gif"} << "--format gif";
 }
 
@@ -265,7 +267,7 @@ void TestRender::help()
     for (const char* option : {"--object", "--simultaneous", "--flight", "--relativistic", "--forward",
                                "--length", "--velocity", "--position", "--rays", "--pictures", "--pause", "--lang",
                                "--size", "--out", "--format", "--only-last", "--table", "--compare", "--fit",
-                               "--preset", "--version", "--measurements", "--bw", "--projector"})
+                               "--preset", "--version", "--measurements", "--bw", "--projector", "--style"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
     QVERIFY(r.err.isEmpty());
     // The presets there are, by the names --preset takes.

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QtTest>
 
 using namespace lumorra;
@@ -141,6 +142,7 @@ private slots:
     void raysBeyondTheDrawnNamedInTheStatusBar();
     void informationPage();
     void grafikMenu();
+    void styleChosenAndRemembered();
     void saveThroughTheMenuAndEnd();
     void saveProposalsCountUp();
     void paintsKeepTheNewerPicture();
@@ -584,6 +586,41 @@ void TestMainWindow::grafikMenu()
     QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(k.Surface()->pixel(cx + 40, cy + 20), Pack(0, 0, 0));
     QCOMPARE(w->ErrorsShown(), 0);
+}
+
+void TestMainWindow::styleChosenAndRemembered()
+{
+    // The test's own settings (its private home): nothing kept at first.
+    QSettings().remove(QStringLiteral("picture/style"));
+    QVERIFY(Launch({QStringLiteral("1")}));
+    QVERIFY(Action(W(), "styleClassicAction")->isChecked());
+    QCOMPARE(program->S.Style(), PictureStyle::Classic);
+    QCOMPARE(Menu(W(), "styleMenu")->title(), QStringLiteral("Stil"));
+
+    // Ctrl+3 chooses light at once, one item of three, and keeps it.
+    QTest::keyClick(W(), Qt::Key_3, Qt::ControlModifier);
+    QVERIFY(Action(W(), "styleLightAction")->isChecked());
+    QVERIFY(!Action(W(), "styleClassicAction")->isChecked());
+    QCOMPARE(program->S.Style(), PictureStyle::Light);
+    Action(W(), "styleModernAction")->trigger();
+    QCOMPARE(program->S.Style(), PictureStyle::Modern);
+    QCOMPARE(QSettings().value(QStringLiteral("picture/style")).toString(), QStringLiteral("modern"));
+
+    // The next start draws in the style kept; a start with --style in its
+    // own, without forgetting the one kept.
+    program.reset();
+    QVERIFY(Launch({QStringLiteral("1")}));
+    QVERIFY(Action(W(), "styleModernAction")->isChecked());
+    QCOMPARE(program->S.Style(), PictureStyle::Modern);
+    program.reset();
+    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
+    program->StartUp(ParseLaunchArguments({"--style", "light", "--lang", "en"}));
+    QCOMPARE(program->S.Style(), PictureStyle::Light);
+    QVERIFY(Action(W(), "styleLightAction")->isChecked());
+    QCOMPARE(Menu(W(), "styleMenu")->title(), QStringLiteral("Style"));
+    QCOMPARE(QSettings().value(QStringLiteral("picture/style")).toString(), QStringLiteral("modern"));
+    QCOMPARE(W()->ErrorsShown(), 0);
+    QSettings().remove(QStringLiteral("picture/style"));
 }
 
 void TestMainWindow::saveThroughTheMenuAndEnd()

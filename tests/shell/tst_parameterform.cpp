@@ -206,6 +206,7 @@ private slots:
     void keyboard_data();
     void keyboard();
     void tabOrderFollowsTheLayout();
+    void styleFieldStartsAsShown();
     void everyProblemBesideItsField_data();
     void everyProblemBesideItsField();
     void fieldsStayWhenMessagesComeAndGo();
@@ -689,6 +690,23 @@ void TestParameterForm::keyboard()
     QCOMPARE(accepted.size(), result == QDialog::Accepted ? 1 : 0);
 }
 
+void TestParameterForm::styleFieldStartsAsShown()
+{
+    // The form's style starts as the picture's, in the form's language, and
+    // reads back what is chosen.
+    Texts t(Language::German);
+    t.sim.SetStyle(PictureStyle::Light);
+    ParameterForm form(t.sim, DialogueAnswers{}, ShippedPresets(), QString());
+    auto* box = Widget<QComboBox>(form, "style");
+    QCOMPARE(box->currentText(), QStringLiteral("hell"));
+    QCOMPARE(Widget<QLabel>(form, "styleLabel")->text(), QStringLiteral("Stil"));
+    QCOMPARE(form.Style(), PictureStyle::Light);
+    box->setCurrentIndex(box->findText(QStringLiteral("modern")));
+    QCOMPARE(form.Style(), PictureStyle::Modern);
+    box->setCurrentIndex(box->findText(QStringLiteral("klassisch")));
+    QCOMPARE(form.Style(), PictureStyle::Classic);
+}
+
 void TestParameterForm::tabOrderFollowsTheLayout()
 {
     Texts t(Language::English);
@@ -716,7 +734,7 @@ void TestParameterForm::tabOrderFollowsTheLayout()
     }
     QCOMPARE(stops, QStringList({"presets", "saveAs", "object", "simultaneous", "flight", "relativistic", "forward",
                                  "length", "velocity", "velocitySlider", "position", "rays", "pictures", "pause", "height",
-                                 "start", "cancel"}));
+                                 "style", "start", "cancel"}));
 }
 
 void TestParameterForm::everyProblemBesideItsField_data()

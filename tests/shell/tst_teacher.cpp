@@ -728,6 +728,9 @@ void TestTeacher::commandLineErrorsNeedNoDisplay_data()
     QTest::newRow("stray argument") << QStringList{"red"} << 2 << "Lumorra: unexpected argument: red\n";
     QTest::newRow("missing value") << QStringList{"--lang"} << 2 << "Lumorra: --lang needs a value\n";
     QTest::newRow("bad language") << QStringList{"--lang", "fr"} << 2 << "Lumorra: --lang fr: expected de or en\n";
+    QTest::newRow("bad style") << QStringList{"--style", "retro", "--start"} << 2
+                               << "Lumorra: --style retro: expected classic, modern or light\n";
+    QTest::newRow("style without name") << QStringList{"--style"} << 2 << "Lumorra: --style needs a value\n";
     QTest::newRow("not a number") << QStringList{"--length", "abc"} << 2 << "Lumorra: --length abc: not a number\n";
     QTest::newRow("empty answer") << QStringList{"--object="} << 2 << "Lumorra: --object: the answer must not be empty\n";
     QTest::newRow("refused start")
@@ -780,7 +783,7 @@ void TestTeacher::commandLineErrorsNeedNoDisplay()
     const QString usage = QString::fromLocal8Bit(help.readAllStandardOutput());
     for (const QuestionInfo& q : QuestionTable())
         QVERIFY2(usage.contains(QStringLiteral("--") + QLatin1String(q.option)), q.option);
-    for (const char* option : {"--lang", "--preset", "--start", "--version", "--bw", "--projector"})
+    for (const char* option : {"--lang", "--preset", "--start", "--version", "--bw", "--projector", "--style"})
         QVERIFY(usage.contains(QLatin1String(option)));
     // The names --preset takes.
     for (const char* id : {"standard", "rotation", "reconstruction", "fast-stick"})

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 
 using namespace lumorra;
 
@@ -45,7 +46,23 @@ int HeaderDigitHeight(const QImage& image)
     return y - top;
 }
 
+// How far c lies from page towards ink, as an antialiased edge mixes them
+// (1: ink itself); -1 for a colour that is no such mix.
+double InkShare(QRgb c, QRgb page, QRgb ink)
+{
+    const double d[3] = {double(qRed(ink)) - qRed(page), double(qGreen(ink)) - qGreen(page), double(qBlue(ink)) - qBlue(page)};
+    const double v[3] = {double(qRed(c)) - qRed(page), double(qGreen(c)) - qGreen(page), double(qBlue(c)) - qBlue(page)};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double share = (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / dd;
+    double off = 0;
+    for (int i = 0; i < 3; ++i)
+        off = std::max(off, std::abs(v[i] - share * d[i]));
+    return off < 24 ? share : -1;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(lumorra::PictureLook)
 
 class TestProjector : public QObject {
     Q_OBJECT
@@ -53,6 +70,7 @@ private slots:
     void headerLetters_data();
     void headerLetters();
     void outlineOverTheRays();
+    void planViewBuildsUp_data();
     void planViewBuildsUp();
 };
 
@@ -112,12 +130,22 @@ void TestProjector::outlineOverTheRays()
     QCOMPARE(covered, 0);
 }
 
+void TestProjector::planViewBuildsUp_data()
+{
+    QTest::addColumn<PictureLook>("look");
+    QTest::newRow("projector") << PictureLook{false, true};
+    QTest::newRow("modern") << PictureLook{false, false, false, PictureStyle::Modern};
+    QTest::newRow("light") << PictureLook{false, false, false, PictureStyle::Light};
+}
+
 void TestProjector::planViewBuildsUp()
 {
-    // A forward run for a projector shows the axes from its first frame, and
-    // marks each point as its light leaves; the screen's run shows neither.
+    // A forward run for a projector or in today's styles shows the axes from
+    // its first frame, and marks each point as its light leaves; the classic
+    // screen's run shows neither.
+    QFETCH(PictureLook, look);
     OffscreenRun screen(Block(), Language::English, QSize(1920, 1080));
-    OffscreenRun projector(Block(), Language::English, QSize(1920, 1080), PictureLook{false, true});
+    OffscreenRun projector(Block(), Language::English, QSize(1920, 1080), look);
     QVERIFY(projector.Sim.RunParameters().Forward);
     const auto pixel = [](const OffscreenRun& r, int x, int z) {
         return r.Image().pixel(r.K.WorldToScreenX(x), r.K.WorldToScreenY(z)) & 0xffffff;
@@ -125,7 +153,9 @@ void TestProjector::planViewBuildsUp()
     screen.Draw(0);
     projector.Draw(0);
     const QRgb axis = ToQRgb(projector.K.TableColor(ColorDarkGray)) & 0xffffff;
-    // On the flight line between the object and the camera, and on the z axis.
+    const QRgb page = ToQRgb(projector.K.TableColor(ColorBlack)) & 0xffffff;
+    // On the flight line between the object and the camera, and on the z axis
+    // (level and upright, so smooth ones too cover their pixels whole).
     QCOMPARE(pixel(projector, -10, 0), axis);
     QCOMPARE(pixel(projector, 0, -60), axis);
     QCOMPARE(pixel(screen, -10, 0), 0u);
@@ -152,8 +182,8 @@ void TestProjector::planViewBuildsUp()
             const int colour = (q.Position.X < 0) ? ColorYellow : ColorBrown;
             const QRgb ink = ToQRgb(projector.K.TableColor(colour)) & 0xffffff;
             const QPoint at(projector.K.WorldToScreenX(q.Position.X), projector.K.WorldToScreenY(q.Position.Z));
-            // Half way along the cross's lower right arm.
-            const bool marked = (projector.Image().pixel(at + QPoint(arm / 2, arm / 2)) & 0xffffff) == ink;
+            // Half way along the cross's lower right arm: ink, or mostly ink on a smooth diagonal.
+            const bool marked = InkShare(projector.Image().pixel(at + QPoint(arm / 2, arm / 2)), page, ink) > 0.5;
             QVERIFY2(marked == (t >= q.EmitTime), qPrintable(QStringLiteral("row %1 point %2").arg(row).arg(k)));
             ++(marked ? sent : waiting);
         }
