@@ -2,6 +2,7 @@
 
 #include "kernel/smoothdrawing.h"
 
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -531,8 +532,30 @@ int Canvas::width() const { return image_.width(); }
 int Canvas::height() const { return image_.height(); }
 bool Canvas::isMonochrome() const { return image_.format() == QImage::Format_Mono; }
 
+void Canvas::setSmooth(bool on)
+{
+    smooth_ = on;
+    if (!on)
+        painter_.reset();
+}
+
+QPainter& Canvas::painter()
+{
+    // Writing through bits() takes a picture of its own first, should another holder share it.
+    const uchar* bits = image_.bits();
+    if (!painter_ || paintedBits_ != bits) {
+        painter_.reset();
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setRenderHint(QPainter::Antialiasing, true);
+        painter_->setRenderHint(QPainter::TextAntialiasing, true);
+        paintedBits_ = image_.constBits();
+    }
+    return *painter_;
+}
+
 void Canvas::setImage(const QImage& image, const std::optional<Plain>& known)
 {
+    painter_.reset();
     image_ = Normalized(image);
     background_.reset();
     drawn_.clear();
@@ -680,34 +703,34 @@ QFont Canvas::smoothFont(bool bold, int pixelSize)
 
 const QFont& Canvas::currentFont() const
 {
-    const bool smoothFont = smoothNow();
-    if (!fontCached_ || fontCacheKey_.name != font.name || fontCacheKey_.size != font.size ||
-        fontCacheKey_.bold != font.bold || fontCacheRatio_ != pixelRatio || fontCacheSmooth_ != smoothFont) {
-        fontCache_ = qtFont(font, pixelRatio);
-        if (smoothFont)
-            fontCache_ = Canvas::smoothFont(font.bold, fontCache_.pixelSize());
-        fontCacheKey_ = font;
-        fontCacheRatio_ = pixelRatio;
-        fontCacheSmooth_ = smoothFont;
-        fontCached_ = true;
-        widths_.clear();
-        statics_.clear();
-        stamps_.clear();
-        outlines_.clear();
+    TextCache& c = textCache();
+    if (!c.valid || c.key.name != font.name || c.key.size != font.size || c.key.bold != font.bold ||
+        c.ratio != pixelRatio) {
+        c.font = qtFont(font, pixelRatio);
+        if (smoothNow())
+            c.font = smoothFont(font.bold, c.font.pixelSize());
+        c.key = font;
+        c.ratio = pixelRatio;
+        c.valid = true;
+        c.widths.clear();
+        c.statics.clear();
+        c.stamps.clear();
+        c.labels.clear();
     }
-    return fontCache_;
+    return c.font;
 }
 
 int Canvas::advance(const QString& text) const
 {
     const QFont& f = currentFont();
-    if (const auto it = widths_.constFind(text); it != widths_.constEnd())
+    QHash<QString, int>& widths = textCache().widths;
+    if (const auto it = widths.constFind(text); it != widths.constEnd())
         return it.value();
     // The clock's text changes every frame: a long run must not grow the cache.
-    if (widths_.size() >= 256)
-        widths_.clear();
+    if (widths.size() >= 256)
+        widths.clear();
     const int width = QFontMetrics(f).horizontalAdvance(text);
-    widths_.insert(text, width);
+    widths.insert(text, width);
     return width;
 }
 
@@ -724,10 +747,11 @@ int Canvas::textHeight(const QString&) const
 
 const Canvas::TextStamp& Canvas::stamp(const QString& text, const QStaticText& laidOut) const
 {
-    if (auto it = stamps_.constFind(text); it != stamps_.constEnd())
+    QHash<QString, TextStamp>& stamps = textCache().stamps;
+    if (auto it = stamps.constFind(text); it != stamps.constEnd())
         return it.value();
-    if (stamps_.size() >= 256)
-        stamps_.clear();
+    if (stamps.size() >= 256)
+        stamps.clear();
     const QFont& f = currentFont();
     const QFontMetrics fm(f);
     TextStamp st;
@@ -759,7 +783,7 @@ const Canvas::TextStamp& Canvas::stamp(const QString& text, const QStaticText& l
             }
         }
     }
-    return stamps_.insert(text, std::move(st)).value();
+    return stamps.insert(text, std::move(st)).value();
 }
 
 void Canvas::textOut(int x, int y, const QString& text)
@@ -773,14 +797,15 @@ void Canvas::textOut(int x, int y, const QString& text)
     const QFont& f = currentFont();
     // Laid out once and kept, as the widths are; it draws the same pixels as
     // drawText at the baseline y + ascent.
-    auto it = statics_.find(text);
-    if (it == statics_.end()) {
-        if (statics_.size() >= 256)
-            statics_.clear();
+    QHash<QString, QStaticText>& statics = textCache().statics;
+    auto it = statics.find(text);
+    if (it == statics.end()) {
+        if (statics.size() >= 256)
+            statics.clear();
         QStaticText st(text);
         st.setTextFormat(Qt::PlainText);
         st.prepare(QTransform(), f);
-        it = statics_.insert(text, st);
+        it = statics.insert(text, st);
     }
     // On a colour surface the same label comes back every frame: its box and
     // its glyphs' pixels, found once, are written straight into the picture,
@@ -831,18 +856,20 @@ void Canvas::smoothTextOut(int x, int y, const QString& text)
     const std::int64_t cell = fm.ascent() + fm.descent();
     touch(std::int64_t(x) - cell, std::int64_t(y) - cell, std::int64_t(x) + advance(text) + cell,
           std::int64_t(y) + 2 * cell);
-    auto it = outlines_.find(text);
-    if (it == outlines_.end()) {
-        if (outlines_.size() >= 256)
-            outlines_.clear();
-        SmoothGlyphs g;
-        g.glyphs.addText(0, 0, f, text);
+    const QRgb ink = shown(font.color), halo = shown(brushColor);
+    const QString key = text + QChar(0) + QString::number(ink, 16) + QChar(1) + QString::number(halo, 16);
+    QHash<QString, LabelPicture>& labels = textCache().labels;
+    auto it = labels.constFind(key);
+    if (it == labels.constEnd()) {
+        if (labels.size() >= 256)
+            labels.clear();
+        QPainterPath glyphs;
+        glyphs.addText(0, 0, f, text);
         // A thin halo: a sixth of the letters' height, at least two pixels.
-        g.halo = HaloOf(g.glyphs, std::max(2.0, f.pixelSize() / 6.0));
-        it = outlines_.insert(text, std::move(g));
+        const QPainterPath around = HaloOf(glyphs, std::max(2.0, f.pixelSize() / 6.0));
+        it = labels.insert(key, PaintLabel(glyphs, around, QColor(ink), QColor(halo)));
     }
-    const SmoothLabel label{QPointF(x, y), QPointF(0, fm.ascent()), 0, &it->glyphs, &it->halo};
-    SmoothText(image_, label, QColor(shown(font.color)), QColor(shown(brushColor)));
+    DrawLabel(painter(), it.value(), QPoint(x, y + fm.ascent()));
 }
 
 void Canvas::textOutRotated(int x, int y, int angleDeg, const QString& text, const QString& face,
@@ -862,7 +889,7 @@ void Canvas::textOutRotated(int x, int y, int angleDeg, const QString& text, con
         glyphs.addText(0, 0, f, text);
         const QPainterPath halo = HaloOf(glyphs, std::max(2.0, pixelSize / 6.0));
         const SmoothLabel label{QPointF(x, y), QPointF(0, fm.ascent()), angleDeg, &glyphs, &halo};
-        SmoothText(image_, label, QColor(shown(color)), QColor(shown(brushColor)));
+        SmoothText(painter(), label, QColor(shown(color)), QColor(shown(brushColor)));
         return;
     }
     QPainter p(&image_);
@@ -919,7 +946,7 @@ void Canvas::smoothPolyline(const std::vector<QPoint>& points)
     if (penWidth <= 1)
         for (int run : Pattern(penStyle))
             pen.dashes << qreal(run);
-    SmoothPolyline(image_, points, pen);
+    SmoothPolyline(painter(), points, pen);
 }
 
 void Canvas::ellipse(int left, int top, int right, int bottom, bool filled)
@@ -943,7 +970,7 @@ void Canvas::ellipse(int left, int top, int right, int bottom, bool filled)
         if (outline && penWidth <= 1)
             for (int run : Pattern(penStyle))
                 outline->dashes << qreal(run);
-        if (SmoothEllipse(image_, QRectF(left, top, double(right) - left, double(bottom) - top), inside, outline))
+        if (SmoothEllipse(painter(), QRectF(left, top, double(right) - left, double(bottom) - top), inside, outline))
             return;
     }
     const EllipsePixels shape(left, top, right, bottom);

@@ -7,9 +7,11 @@
 // in different threads at once.
 
 #include "kernel/color.h"
+#include "kernel/smoothdrawing.h"
 
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
@@ -17,7 +19,9 @@
 #include <QStaticText>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -144,7 +148,11 @@ public:
     // antialiasing, texts in SmoothFace with no box but a thin halo in the
     // brush colour; pixels, fills and copies stay exact. `drawn` grows by a
     // pixel more, for the soft fringe. A monochrome surface ignores it.
-    bool smooth = false;
+    // One painter serves the whole smooth stretch (a frame has hundreds of
+    // lines); switching it off ends the painter, so whoever takes the picture
+    // afterwards takes it whole.
+    void setSmooth(bool on);
+    bool smooth() const { return smooth_; }
     static constexpr const char* SmoothFace = "DejaVu Sans";
 
     // Single pixels; outside the surface a write does nothing and a read gives black.
@@ -197,7 +205,11 @@ public:
     const QFont& drawingFont() const { return currentFont(); }
 
 private:
-    bool smoothNow() const { return smooth && !isMonochrome(); }
+    bool smoothNow() const { return smooth_ && !isMonochrome(); }
+    // The painter of the smooth stretch on this very picture, begun anew
+    // where the picture was replaced or is shared (a holder of a copy keeps
+    // its pixels), its transform reset.
+    QPainter& painter();
     // textOut and polyline in the smooth mode.
     void smoothTextOut(int x, int y, const QString& text);
     void smoothPolyline(const std::vector<QPoint>& points);
@@ -209,7 +221,7 @@ private:
     const QFont& currentFont() const;
     // The width of text in currentFont(), remembered: the axes' labels come
     // back every frame, and shaping a text costs as much again as drawing it.
-    // Their laid-out glyphs are kept likewise (statics_), for drawing.
+    // Their laid-out glyphs are kept likewise (TextCache::statics), for drawing.
     int advance(const QString& text) const;
 
     // A text's box and the pixels its glyphs cover, relative to the box's
@@ -227,20 +239,26 @@ private:
     void touchSegment(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t reach);
 
     QImage image_;
+    bool smooth_ = false;
+    std::unique_ptr<QPainter> painter_;   // after image_: ended before it goes
+    const uchar* paintedBits_ = nullptr;
     std::optional<QRgb> background_;   // see Plain; empty: not known
     RowSpans drawn_;
-    mutable QFont fontCache_;
-    mutable CanvasFont fontCacheKey_;
-    mutable double fontCacheRatio_ = 1.0;
-    mutable bool fontCached_ = false;
-    mutable bool fontCacheSmooth_ = false;
-    mutable QHash<QString, int> widths_;
-    mutable QHash<QString, QStaticText> statics_;   // the same, laid out for drawing   // in fontCache_; emptied when it changes or grows large
-    mutable QHash<QString, TextStamp> stamps_;      // the same, as pixels to write
-    struct SmoothGlyphs {
-        QPainterPath glyphs, halo;
+    // What is kept of the current font and the texts drawn in it, for one
+    // mode (exact or smooth): the frames of a smooth style and the pages
+    // between them each keep theirs.
+    struct TextCache {
+        QFont font;
+        CanvasFont key;
+        double ratio = 1.0;
+        bool valid = false;
+        QHash<QString, int> widths;
+        QHash<QString, QStaticText> statics;   // the same, laid out for drawing
+        QHash<QString, TextStamp> stamps;      // the same, as pixels to write
+        QHash<QString, LabelPicture> labels;    // the same with their halo and colours, as pictures (smooth)
     };
-    mutable QHash<QString, SmoothGlyphs> outlines_;  // the same, as outlines for the smooth mode
+    mutable std::array<TextCache, 2> texts_;
+    TextCache& textCache() const { return texts_[smoothNow() ? 1 : 0]; }
 };
 
 } // namespace lumorra

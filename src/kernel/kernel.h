@@ -106,11 +106,11 @@ public:
     // Fills DisplayWidth x DisplayHeight with the window colour, or white
     // paper in black and white (ColorMode 0); empties the caption's status.
     void ClearGraphics();
-    // The surface's smooth mode (Canvas::smooth): lines, ellipses and texts
+    // The surface's smooth mode (Canvas::setSmooth): lines, ellipses and texts
     // antialiased, texts in a sans font with no box; measures the character
     // cell again in the font that gives.
     void SetSmooth(bool on);
-    bool Smooth() const { return surface_ && surface_->smooth; }
+    bool Smooth() const { return surface_ && surface_->smooth(); }
     void SetLineStyle(LineStyle style);
     void SetLineWidth(int width);
     void DrawLine(int x1, int y1, int x2, int y2, int colour);   // leaves the pen colour set

@@ -41,6 +41,17 @@ void Prepare(QPainter& p)
     p.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
+void PaintLabelPicture(QImage& image, const QRect& box, const QPainterPath& glyphs, const QPainterPath& halo,
+                       const QColor& ink, const QColor& haloColour)
+{
+    QPainter p(&image);
+    Prepare(p);
+    p.translate(-box.topLeft());
+    p.setPen(Qt::NoPen);
+    p.fillPath(halo, haloColour);
+    p.fillPath(glyphs, ink);
+}
+
 // The part t0..t1 (of 0..1) of the segment a-b that lies in box; false when none does.
 bool Clip(const QPointF& a, const QPointF& b, const QRectF& box, double& t0, double& t1)
 {
@@ -96,12 +107,11 @@ void ClippedPolyline(QPainter& p, const std::vector<QPoint>& points, const Smoot
 
 } // namespace
 
-void SmoothPolyline(QImage& image, const std::vector<QPoint>& points, const SmoothPen& pen)
+void SmoothPolyline(QPainter& p, const std::vector<QPoint>& points, const SmoothPen& pen)
 {
     if (points.size() < 2)
         return;
-    QPainter p(&image);
-    Prepare(p);
+    p.setBrush(Qt::NoBrush);
     if (!std::all_of(points.begin(), points.end(), IsNear)) {
         ClippedPolyline(p, points, pen);
         return;
@@ -114,14 +124,12 @@ void SmoothPolyline(QImage& image, const std::vector<QPoint>& points, const Smoo
     p.drawPolyline(line);
 }
 
-bool SmoothEllipse(QImage& image, const QRectF& box, const std::optional<QColor>& fill,
+bool SmoothEllipse(QPainter& p, const QRectF& box, const std::optional<QColor>& fill,
                    const std::optional<SmoothPen>& pen)
 {
     if (!(std::abs(box.left()) < Near && std::abs(box.right()) < Near && std::abs(box.top()) < Near &&
           std::abs(box.bottom()) < Near))
         return false;
-    QPainter p(&image);
-    Prepare(p);
     p.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
     if (!pen) {
         p.setPen(Qt::NoPen);
@@ -135,12 +143,10 @@ bool SmoothEllipse(QImage& image, const QRectF& box, const std::optional<QColor>
     return true;
 }
 
-void SmoothText(QImage& image, const SmoothLabel& label, const QColor& ink, const QColor& halo)
+void SmoothText(QPainter& p, const SmoothLabel& label, const QColor& ink, const QColor& halo)
 {
     if (!label.glyphs)
         return;
-    QPainter p(&image);
-    Prepare(p);
     p.translate(label.anchor);
     if (label.angleDeg % 360 != 0)
         p.rotate(-double(label.angleDeg % 360));
@@ -149,6 +155,7 @@ void SmoothText(QImage& image, const SmoothLabel& label, const QColor& ink, cons
     if (label.halo)
         p.fillPath(*label.halo, halo);
     p.fillPath(*label.glyphs, ink);
+    p.resetTransform();
 }
 
 QPainterPath HaloOf(const QPainterPath& glyphs, qreal width)
@@ -158,6 +165,20 @@ QPainterPath HaloOf(const QPainterPath& glyphs, qreal width)
     stroker.setJoinStyle(Qt::RoundJoin);
     stroker.setCapStyle(Qt::RoundCap);
     return stroker.createStroke(glyphs);
+}
+
+LabelPicture PaintLabel(const QPainterPath& glyphs, const QPainterPath& halo, const QColor& ink, const QColor& haloColour)
+{
+    const QRect box = halo.boundingRect().united(glyphs.boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    LabelPicture label{QImage(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+    label.image.fill(Qt::transparent);
+    PaintLabelPicture(label.image, box, glyphs, halo, ink, haloColour);
+    return label;
+}
+
+void DrawLabel(QPainter& p, const LabelPicture& label, QPoint baseline)
+{
+    p.drawImage(baseline + label.offset, label.image);
 }
 
 } // namespace lumorra

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPoint>
 #include <QRectF>
@@ -24,12 +25,14 @@ struct SmoothPen {
     QList<qreal> dashes;   // on and off runs in pixels; empty: solid
 };
 
-void SmoothPolyline(QImage& image, const std::vector<QPoint>& points, const SmoothPen& pen);
+// Each of these draws with p, a painter on the picture with antialiasing on
+// and no transform, which it leaves so.
+void SmoothPolyline(QPainter& p, const std::vector<QPoint>& points, const SmoothPen& pen);
 
 // The ellipse in box, filled with fill (none: what lies inside stays) and
 // outlined with pen (none: no outline); a thin pen stays inside the box.
 // False, drawing nothing, when the box reaches too far for QPainter.
-bool SmoothEllipse(QImage& image, const QRectF& box, const std::optional<QColor>& fill,
+bool SmoothEllipse(QPainter& p, const QRectF& box, const std::optional<QColor>& fill,
                    const std::optional<SmoothPen>& pen);
 
 // A text whose glyphs are glyphs (their baseline at y 0), drawn with its
@@ -43,9 +46,21 @@ struct SmoothLabel {
     const QPainterPath* glyphs = nullptr;
     const QPainterPath* halo = nullptr;
 };
-void SmoothText(QImage& image, const SmoothLabel& label, const QColor& ink, const QColor& halo);
+void SmoothText(QPainter& p, const SmoothLabel& label, const QColor& ink, const QColor& halo);
 
 // The halo of glyphs: an outline width pixels wide about them.
 QPainterPath HaloOf(const QPainterPath& glyphs, qreal width);
+
+// An upright label drawn once, halo and glyphs, on a transparent picture: a
+// frame's labels come back every frame, and filling glyph outlines anew each
+// time would cost more than the rest of the frame. offset: where the
+// picture's corner stands from the start of the label's baseline.
+struct LabelPicture {
+    QImage image;
+    QPoint offset;
+};
+LabelPicture PaintLabel(const QPainterPath& glyphs, const QPainterPath& halo, const QColor& ink, const QColor& haloColour);
+// The label with its baseline's start at baseline.
+void DrawLabel(QPainter& p, const LabelPicture& label, QPoint baseline);
 
 } // namespace lumorra

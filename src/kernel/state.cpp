@@ -57,9 +57,9 @@ void Kernel::InitTodayPalette(bool lightPage)
 
 void Kernel::SetSmooth(bool on)
 {
-    if (!surface_ || surface_->smooth == on)
+    if (!surface_ || surface_->smooth() == on)
         return;
-    surface_->smooth = on;
+    surface_->setSmooth(on);
     MeasureCharCell();
 }
 

@@ -640,7 +640,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(bool, smooth);
         Canvas c(240, 160);
-        c.smooth = smooth;
+        c.setSmooth(smooth);
         c.brushColor = Pack(0, 0, 0);
         c.fillRect(0, 0, c.width(), c.height());
         const QImage blank = c.image().copy();
@@ -795,7 +795,7 @@ private slots:
             Canvas c(200, 120);
             c.brushColor = page;
             c.fillRect(0, 0, c.width(), c.height());
-            c.smooth = smooth;
+            c.setSmooth(smooth);
             c.penColor = ink;
             c.font.color = ink;
             c.font.size = 14;
@@ -828,7 +828,7 @@ private slots:
         c.fillRect(0, 0, c.width(), c.height());
         const QString text = QStringLiteral("rest depth 20.00 u");
         const int exactWidth = c.textWidth(text);
-        c.smooth = true;
+        c.setSmooth(true);
         const QFont& font = c.drawingFont();
         QCOMPARE(font.family(), QString::fromLatin1(Canvas::SmoothFace));
         QVERIFY(font.styleStrategy() & QFont::PreferAntialias);
@@ -852,7 +852,7 @@ private slots:
         QVERIFY(right > 20 + c.textWidth(text) * 3 / 4);
 
         // Off again: the exact font, measured as before.
-        c.smooth = false;
+        c.setSmooth(false);
         QCOMPARE(c.textWidth(text), exactWidth);
     }
 };
