@@ -4,14 +4,19 @@
 
 #include "kernel/color.h"
 #include "picture/look.h"
+#include "picture/raythinning.h"
 #include "simulation/offscreenrun.h"
 
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 using namespace lumorra;
 
 Q_DECLARE_METATYPE(QSize)
+Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace {
 
@@ -54,6 +59,10 @@ private slots:
     void headerLetters();
     void outlineOverTheRays();
     void planViewBuildsUp();
+    void thinningKeepsRaysApart_data();
+    void thinningKeepsRaysApart();
+    void raysStayApartNearTheCamera_data();
+    void raysStayApartNearTheCamera();
 };
 
 void TestProjector::headerLetters_data()
@@ -158,6 +167,104 @@ void TestProjector::planViewBuildsUp()
             ++(marked ? sent : waiting);
         }
     QVERIFY(sent > 0 && waiting > 0);
+}
+
+void TestProjector::thinningKeepsRaysApart_data()
+{
+    QTest::addColumn<std::vector<double>>("directions");
+    QTest::addColumn<double>("gap");
+    std::vector<double> even, uneven, wide;
+    for (int i = 0; i < 29; ++i) {
+        even.push_back(2.9 + 0.004 * i);
+        uneven.push_back(-0.3 + 0.02 * std::pow(i / 28.0, 3) + 0.0005 * i);
+    }
+    for (int i = 0; i < 7; ++i)
+        wide.push_back(i * std::numbers::pi / 4);
+    QTest::newRow("29 rays, evenly") << even << 6.0;
+    QTest::newRow("29 rays, bunched at one end") << uneven << 4.0;
+    QTest::newRow("7 rays round the camera") << wide << 6.0;
+    QTest::newRow("two rays") << std::vector<double>{0.1, 0.1001} << 6.0;
+}
+
+void TestProjector::thinningKeepsRaysApart()
+{
+    // At any distance from the camera, the rays that reach that far are each
+    // at least the gap from the next one (measured across, r sin of the angle
+    // between them), the fan's edges reach the camera, and beyond the largest
+    // radius every ray is drawn.
+    QFETCH(std::vector<double>, directions);
+    QFETCH(double, gap);
+    const std::vector<double> radii = ThinningRadii(directions, gap);
+    QCOMPARE(radii.size(), directions.size());
+    QCOMPARE(radii.front(), 0.0);
+    QCOMPARE(radii.back(), 0.0);
+    const double largest = *std::max_element(radii.begin(), radii.end());
+    for (double r = 1; r <= largest * 1.01 + 1; r *= 1.1) {
+        std::vector<double> reaching;
+        for (std::size_t i = 0; i < radii.size(); ++i)
+            if (radii[i] <= r)
+                reaching.push_back(directions[i]);
+        // The fan's two edges reach the camera, however near they run.
+        for (std::size_t i = 1; i < reaching.size(); ++i) {
+            if (reaching.size() == 2)
+                break;
+            const double across = r * std::sin(std::min(std::abs(reaching[i] - reaching[i - 1]), std::numbers::pi / 2));
+            QVERIFY2(across >= gap * (1 - 1e-9), qPrintable(QStringLiteral("%1 apart at r = %2").arg(across).arg(r)));
+        }
+        if (r > largest)
+            QCOMPARE(reaching.size(), directions.size());
+    }
+}
+
+void TestProjector::raysStayApartNearTheCamera_data()
+{
+    QTest::addColumn<bool>("passBy");
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("passing block, 720 rows") << true << QSize(1280, 720);
+    QTest::newRow("head-on block, 720 rows") << false << QSize(1280, 720);
+    QTest::newRow("passing block, 1080 rows") << true << QSize(1920, 1080);
+}
+
+void TestProjector::raysStayApartNearTheCamera()
+{
+    // 29 rays, a projector: on lines across the fan a quarter and half of the
+    // way from the camera to the nearest point, no stretch of ray colour is
+    // wider than two rays side by side (the two rows' rays may run together),
+    // and most of the fan's width there is dark; there was a solid wedge.
+    QFETCH(bool, passBy);
+    QFETCH(QSize, area);
+    ParameterSet p = Block();
+    p.PassBy = passBy;
+    p.RayCount = 29;
+    p.Velocity = 0.9;
+    p.VelocityText = QStringLiteral("0.9");
+    OffscreenRun r(p, Language::English, area, PictureLook{false, true});
+    r.Draw(*r.Sim.Timeline().LastFrame());
+    const QRgb yellow = ToQRgb(r.K.TableColor(ColorYellow)) & 0xffffff;
+    const int rayWidth = std::max(2, ScaledPixels(1, r.Sim.FrameScale()));
+    const QPoint camera(r.K.WorldToScreenX(0), r.K.WorldToScreenY(0));
+    int nearest = r.Image().width();
+    for (int row = 1; row <= 2; ++row)
+        for (int k = 1; k <= p.RayCount; ++k)
+            nearest = std::min(nearest, std::abs(r.K.WorldToScreenX(r.Sim.Run().Points()[row][k].Position.X) - camera.x()));
+    QVERIFY(nearest > 40);
+    for (int back : {nearest / 4, nearest / 2}) {
+        const int x = camera.x() - back;
+        int run = 0, longest = 0, first = -1, last = -1, inked = 0;
+        for (int y = 0; y < r.Image().height(); ++y) {
+            const bool ray = (r.Image().pixel(x, y) & 0xffffff) == yellow;
+            run = ray ? run + 1 : 0;
+            longest = std::max(longest, run);
+            if (ray) {
+                first = first < 0 ? y : first;
+                last = y;
+                ++inked;
+            }
+        }
+        const QString where = QStringLiteral(", %1 px before the camera").arg(back);
+        QVERIFY2(longest <= 2 * rayWidth + 2, qPrintable(QStringLiteral("%1 px of ray colour together").arg(longest) + where));
+        QVERIFY2(inked * 2 < last - first + 1, qPrintable(QStringLiteral("%1 of %2 px inked").arg(inked).arg(last - first + 1) + where));
+    }
 }
 
 QTEST_MAIN(TestProjector)
