@@ -3,6 +3,7 @@
 // view built up during a forward run.
 
 #include "kernel/color.h"
+#include "kernel/worldmap.h"
 #include "picture/look.h"
 #include "picture/raythinning.h"
 #include "simulation/offscreenrun.h"
@@ -61,6 +62,8 @@ private slots:
     void planViewBuildsUp();
     void thinningKeepsRaysApart_data();
     void thinningKeepsRaysApart();
+    void cameraLettersAndAxisLabels_data();
+    void cameraLettersAndAxisLabels();
     void raysStayApartNearTheCamera_data();
     void raysStayApartNearTheCamera();
 };
@@ -214,6 +217,70 @@ void TestProjector::thinningKeepsRaysApart()
         if (r > largest)
             QCOMPARE(reaching.size(), directions.size());
     }
+}
+
+// The rows of rect that hold a pixel of colour, as runs: first row, height.
+QList<QPair<int, int>> InkedRuns(const QImage& image, const QRect& rect, QRgb colour)
+{
+    QList<QPair<int, int>> runs;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        bool inked = false;
+        for (int x = rect.left(); x <= rect.right() && !inked; ++x)
+            inked = (image.pixel(x, y) & 0xffffff) == colour;
+        if (!inked)
+            continue;
+        if (!runs.isEmpty() && runs.back().first + runs.back().second == y)
+            ++runs.back().second;
+        else
+            runs.append({y, 1});
+    }
+    return runs;
+}
+
+void TestProjector::cameraLettersAndAxisLabels_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("720") << QSize(1280, 720);
+    QTest::newRow("1080") << QSize(1920, 1080);
+}
+
+void TestProjector::cameraLettersAndAxisLabels()
+{
+    // Every view on, the camera picture too, a block passing at 0.9 c: the
+    // camera picture's name is as tall as the header's letters (it stayed at
+    // the screen's size), and the plan view's z labels, in their colour left
+    // of the z axis, stand apart, none stacked on the next.
+    QFETCH(QSize, area);
+    ParameterSet p = Block();
+    p.PassBy = true;
+    p.Velocity = 0.9;
+    p.VelocityText = QStringLiteral("0.9");
+    OffscreenRun r(p, Language::English, area, PictureLook{false, true});
+    ExtraViews all;
+    all.spaceTime = all.measure = all.legend = all.camera = true;
+    r.Sim.SetViews(all);
+    r.Draw(*r.Sim.Timeline().LastFrame());
+    QVERIFY(r.Sim.Placement() && !r.Sim.Placement()->rects.camera.isEmpty());
+    const QRect camera = r.Sim.Placement()->rects.camera;
+    const int header = HeaderDigitHeight(r.Image());
+    const QList<QPair<int, int>> name = InkedRuns(r.Image(), camera, 0xffffff);
+    QVERIFY(!name.isEmpty());
+    QVERIFY2(name.front().second * 10 >= header * 8,
+             qPrintable(QStringLiteral("name %1 px tall, header %2 px").arg(name.front().second).arg(header)));
+
+    const QRgb label = ToQRgb(r.K.TableColor(ColorLightGray)) & 0xffffff;
+    const WorldMap& plan = r.Sim.Placement()->plan;
+    const int axis = plan.WorldToScreenX(0);
+    // Above the camera, whose box is drawn in the labels' grey.
+    const QRect column(QPoint(std::max(0, axis - 4 * header), plan.ViewTop()),
+                       QPoint(axis - 2, plan.WorldToScreenY(0) - header));
+    const QList<QPair<int, int>> labels = InkedRuns(r.Image(), column, label);
+    QVERIFY(!labels.isEmpty());
+    // Each label's box would cover the lower part of the one above, so the
+    // tops of the labels must stand at least a digit's height (the header's) apart.
+    for (qsizetype i = 1; i < labels.size(); ++i)
+        QVERIFY2(labels[i].first - labels[i - 1].first > header,
+                 qPrintable(QStringLiteral("labels at rows %1 and %2, digits %3 px tall").arg(labels[i - 1].first).arg(labels[i].first).arg(header)));
 }
 
 void TestProjector::raysStayApartNearTheCamera_data()
