@@ -174,9 +174,13 @@ void TestCameraWindow::switchedOnAndOff()
     };
     const QImage before = Shown().copy();
     QCOMPARE(FacePixels(before), 0);
+    // Doppler colours have nothing to colour without the picture.
+    QAction* doppler = Action(W(), "dopplerAction");
+    QVERIFY(!doppler->isEnabled());
 
     toggle();
     QVERIFY(camera->isChecked());
+    QVERIFY(doppler->isEnabled());
     QVERIFY(program->S.Views().camera);
     // The shown frame was drawn again at once, with the picture in its area.
     const QRect area = program->S.Placement().value().rects.camera;
@@ -185,6 +189,7 @@ void TestCameraWindow::switchedOnAndOff()
 
     toggle();
     QVERIFY(!camera->isChecked());
+    QVERIFY(!doppler->isEnabled());
     QVERIFY(!program->S.Views().camera);
     QCOMPARE(Shown(), before);
     QCOMPARE(program->K.Keys().Pending(), QByteArray());
@@ -195,7 +200,7 @@ void TestCameraWindow::otherViewsKeepTheCamera()
 {
     QVERIFY(Launch(BlockRun() << "--camera" << "--doppler"));
     QVERIFY(Action(W(), "cameraAction")->isChecked());
-    QVERIFY(Action(W(), "dopplerAction")->isChecked());
+    QVERIFY(Action(W(), "dopplerAction")->isChecked() && Action(W(), "dopplerAction")->isEnabled());
     for (const char* view : {"spaceTimeAction", "measurementsAction", "legendAction", "spaceTimeAction"}) {
         Action(W(), view)->trigger();
         const ExtraViews& views = program->S.Views();
