@@ -13,6 +13,7 @@
 #include "picture/extraviews.h"
 #include "modalresponder.h"
 #include "notedexit.h"
+#include "startedprogram.h"
 #include "windowparts.h"
 
 #include <QLineEdit>
@@ -123,16 +124,8 @@ void TestCameraWindow::cleanup()
 
 bool TestCameraWindow::Launch(const QStringList& args)
 {
-    responder = std::make_unique<Responder>();
-    LaunchOptions launch = ParseLaunchArguments(args);
-    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
-    program->StartUp(launch, LaunchAnswers(launch, {}));
-    program->EingabeDialog->SetProgramExit(programExit);
-    W()->SetProgramExit(programExit);
-    if (!QTest::qWaitForWindowExposed(W()))
-        return false;
-    W()->activateWindow();
-    if (!QTest::qWaitForWindowActive(W()) || !QTest::qWaitFor([this] { return program->S.RunShown(); }, 10000))
+    if (!StartProgram(responder, programExit, program, args) ||
+        !QTest::qWaitFor([this] { return program->S.RunShown(); }, 10000))
         return false;
     // The finished picture: the photograph.
     Action(W(), "lastFrameAction")->trigger();
