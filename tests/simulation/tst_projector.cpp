@@ -7,6 +7,7 @@
 #include "picture/look.h"
 #include "picture/raythinning.h"
 #include "simulation/offscreenrun.h"
+#include "blockrun.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -15,22 +16,12 @@
 #include <vector>
 
 using namespace lumorra;
+using lumorra::test::Block;
 
 Q_DECLARE_METATYPE(QSize)
 Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace {
-
-ParameterSet Block()
-{
-    ParameterSet p;
-    p.RowCount = 2;
-    p.Relativistic = true;
-    p.Simultaneous = false;
-    p.VelocityText = QString::number(p.Velocity);
-    p.PositionText = QString::number(p.PhotoPosition);
-    return p;
-}
 
 // The height of the first line of ink in the right quarter of the picture's
 // top: the header's "v = 0.8*c", whose digits stand as tall as capitals.
