@@ -32,6 +32,7 @@ struct CameraObject {
     double zLow = 0, zHigh = 0;  // across; zLow is the side nearer a pass flight's camera
 
     bool Plate() const { return back == 0; }
+    bool operator==(const CameraObject&) const = default;
 };
 
 // The object of p (whose scene is scene) by a calculation, relativistic or
