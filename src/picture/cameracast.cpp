@@ -95,7 +95,7 @@ Sample SampleAt(const Caster& c, std::size_t i, Vec3 rowPart)
     const Vec3 sum = c.columns[i] + rowPart;
     const Vec3 d = sum * (1 / Norm(sum));
     const CameraObject& o = *c.o;
-    const CameraHit hit = TraceBack(o, d, c.tc);
+    const CameraHit hit = TraceRay(o, d, c.tc);
     Sample s{hit.face, 0, 0, c.colours->background};
     if (hit.face == CameraFace::None)
         return s;

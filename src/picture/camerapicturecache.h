@@ -4,7 +4,10 @@
 // hands it to DrawCameraPictures. It holds the picture of the object at rest,
 // which no frame of a run changes, cast once for as long as its box, its
 // camera and its colours stay, and the picture the other panels are cast
-// into, written over on every frame rather than made anew.
+// into, written over on every frame rather than made anew. It keeps the two
+// pictures at rest cast last: while the velocity slider moves, the place of
+// the object at rest comes out of the scene's arithmetic in one of two
+// neighbouring numbers, and each would otherwise cast it anew.
 
 #include "model/camera.h"
 #include "model/cameraobject.h"
@@ -40,8 +43,11 @@ public:
     int RestCasts() const { return restCasts_; }
 
 private:
-    std::optional<RestCastKey> restKey_;
-    QImage rest_;
+    struct Kept {
+        std::optional<RestCastKey> key;
+        QImage picture;
+    };
+    Kept rest_[2];   // the one used last first
     QImage scratch_;
     int restCasts_ = 0;
 };

@@ -16,12 +16,16 @@
 #include "model/preparedrun.h"
 #include "picture/cameracast.h"
 #include "picture/camerapicture.h"
+#include "picture/camerapicturecache.h"
+#include "picture/parallelrows.h"
 #include "simulation/offscreenrun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 using namespace lumorra;
 namespace ind = independent;
@@ -109,6 +113,10 @@ private slots:
     void turnReadFromThePicture();
     void cameraInsideSaysSo();
     void dopplerColoursFollowTheBlackBody();
+    void rowChunksCoverEachRowOnce_data();
+    void rowChunksCoverEachRowOnce();
+    void keptPicturesAreTheCastOnes_data();
+    void keptPicturesAreTheCastOnes();
 };
 
 void TestCamera::cornersEmitWhereTheLightDelaySays()
@@ -375,6 +383,66 @@ void TestCamera::dopplerColoursFollowTheBlackBody()
     QVERIFY(!missing.Available());
     QVERIFY(missing.Problem().contains(QStringLiteral("none.cmf")));
     QCOMPARE(missing.Colour(1), Rgb8{});
+}
+
+void TestCamera::rowChunksCoverEachRowOnce_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("chunk");
+    QTest::newRow("fewer rows than a chunk") << 5 << 24;
+    QTest::newRow("chunks and a short one") << 1081 << 24;
+    QTest::newRow("one row a chunk") << 300 << 1;
+    QTest::newRow("no rows") << 0 << 24;
+}
+
+void TestCamera::rowChunksCoverEachRowOnce()
+{
+    QFETCH(int, rows);
+    QFETCH(int, chunk);
+    std::vector<std::atomic<int>> seen(std::size_t(rows) + 1);
+    std::atomic<bool> ordered{true};
+    ForEachRowChunk(rows, chunk, [&](int first, int last) {
+        ordered = ordered && first <= last && first >= 0 && last < rows;
+        for (int r = first; r <= last && r >= 0 && r < rows; ++r)
+            ++seen[std::size_t(r)];
+    });
+    QVERIFY(ordered);
+    for (int r = 0; r < rows; ++r)
+        QCOMPARE(seen[std::size_t(r)].load(), 1);
+}
+
+void TestCamera::keptPicturesAreTheCastOnes_data()
+{
+    QTest::addColumn<bool>("doppler");
+    QTest::addColumn<bool>("compare");
+    QTest::newRow("faces") << false << false;
+    QTest::newRow("Doppler colours, compared") << true << true;
+}
+
+void TestCamera::keptPicturesAreTheCastOnes()
+{
+    QFETCH(bool, doppler);
+    QFETCH(bool, compare);
+    // Frames drawn with the pictures kept are the frames drawn without; the
+    // picture at rest is cast once for a run, again for a run whose object at
+    // rest stands elsewhere, and the one kept before still serves its run.
+    const PreparedRun run = RequireRun(ParametersOf(Flight{}), Language::English);
+    const PreparedRun moved = RequireRun(ParametersOf(Flight{true, true, true, 0.9, -40}), Language::English);
+    OffscreenRun kept(run, Language::English, QSize(900, 600)), fresh(run, Language::English, QSize(900, 600));
+    const QRect area(300, 0, 600, 600);
+    CameraPictureCache cache;
+    const auto both = [&](const PreparedRun& r, double t) {
+        DrawCameraPictures(kept.K, area, r, t, {compare, doppler}, &cache);
+        DrawCameraPictures(fresh.K, area, r, t, {compare, doppler});
+        return kept.Image() == fresh.Image();
+    };
+    for (const double t : {-60.0, -20.0, 0.0})
+        QVERIFY(both(run, t));
+    QCOMPARE(cache.RestCasts(), 1);
+    QVERIFY(both(moved, 0));
+    QCOMPARE(cache.RestCasts(), 2);
+    QVERIFY(both(run, -10));
+    QCOMPARE(cache.RestCasts(), 2);
 }
 
 QTEST_MAIN(TestCamera)
