@@ -113,6 +113,7 @@ private slots:
     void turnReadFromThePicture();
     void cameraInsideSaysSo();
     void dopplerColoursFollowTheBlackBody();
+    void dopplerEntryWithoutLogarithm();
     void rowChunksCoverEachRowOnce_data();
     void rowChunksCoverEachRowOnce();
     void keptPicturesAreTheCastOnes_data();
@@ -383,6 +384,28 @@ void TestCamera::dopplerColoursFollowTheBlackBody()
     QVERIFY(!missing.Available());
     QVERIFY(missing.Problem().contains(QStringLiteral("none.cmf")));
     QCOMPARE(missing.Colour(1), Rgb8{});
+}
+
+void TestCamera::dopplerEntryWithoutLogarithm()
+{
+    const DopplerColours& table = DopplerColours::Shared();
+    if (!table.Available())
+        QSKIP("no colour-matching functions on this machine");
+    // Across the range, and a few steps either side of each entry's edge,
+    // where the formula's rounding turns from one entry to the next.
+    std::vector<double> ds{DopplerColours::Lowest, DopplerColours::Highest, 1.0};
+    for (int k = 0; k <= 200000; ++k)
+        ds.push_back(DopplerColours::Lowest * std::pow(256.0, k / 200000.0));
+    for (int k = 1; k < 1024; ++k) {
+        double d = DopplerColours::Lowest * std::pow(256.0, (k - 0.5) / 1023);
+        for (int step = 0; step < 4; ++step)
+            d = std::nextafter(d, 0.0);
+        for (int step = 0; step < 8; ++step, d = std::nextafter(d, 32.0))
+            ds.push_back(d);
+    }
+    for (const double d : ds)
+        if (d >= DopplerColours::Lowest && d <= DopplerColours::Highest && table.Entry(d) != DopplerColours::EntryOf(d))
+            QFAIL(qPrintable(QString("D %1: %2 vs %3").arg(d, 0, 'g', 17).arg(table.Entry(d)).arg(DopplerColours::EntryOf(d))));
 }
 
 void TestCamera::rowChunksCoverEachRowOnce_data()
