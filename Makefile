@@ -10,7 +10,7 @@ WERROR     ?=
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
 PACKAGES   := g++ cmake make qt6-base-dev xvfb xauth fonts-liberation fonts-liberation2 libbenchmark-dev \
-              libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config \
+              libgif-dev libimagequant-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config \
               qt6-translations-l10n help2man dpkg-dev colord-data
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -1,4 +1,5 @@
-// Lossless GIF through giflib. The frames are drawn with a handful of colours,
+// GIF through giflib, lossless wherever a frame's changes hold at most 255
+// colours (see gifquantizer.h for those that hold more). The frames are drawn with a handful of colours,
 // and the part of a frame that changed holds fewer still (often black, white,
 // yellow and "unchanged"): each frame therefore gets a colour map of its own,
 // just large enough for the colours it stores (index 0 is transparency). LZW
@@ -28,6 +29,7 @@
 
 #include "export/animationfile.h"
 #include "export/gifchanges.h"
+#include "export/gifquantizer.h"
 #include "export/usageerror.h"
 #include "export/writeerror.h"
 
@@ -69,13 +71,6 @@ GifWriter::GifWriter(const QString& path, QSize size, const AnimationOptions& op
     file_.emplace(path, size, options.loopCount);
 }
 
-void GifWriter::Fail(const QString& reason)
-{
-    // Raised on the caller's thread: every later call raises it again.
-    failure_ = QStringLiteral("cannot write %1: %2").arg(path_, reason).toStdString();
-    throw WriteError(failure_);
-}
-
 void GifWriter::CheckUsable()
 {
     packing_.RaiseIfFailed();
@@ -93,8 +88,10 @@ std::uint8_t GifWriter::IndexOf(QRgb color, std::vector<QRgb>& colors)
         return lastIndex_;
     auto found = std::find(colors.begin(), colors.end(), color);
     if (found == colors.end()) {
-        if (int(colors.size()) == MaxColors)
-            Fail(QStringLiteral("a frame holds more than %1 colours, more than a GIF can show").arg(MaxColors));
+        if (int(colors.size()) == MaxColors) {
+            tooManyColors_ = true;
+            return TransparentIndex;
+        }
         colors.push_back(color);
         found = colors.end() - 1;
     }
@@ -131,6 +128,22 @@ void GifWriter::AddChangedFrame(const QImage& input, int durationMs, const RowSp
 
 GifFrame GifWriter::Numbered(const QImage& frame, const FrameChanges& changes)
 {
+    GifFrame exact = NumberedExactly(frame, changes);
+    if (!tooManyColors_)
+        return exact;
+    // Smooth lines and letters: more colours than one map holds. The whole
+    // rectangle is stored, close to the drawing, with a map chosen for it.
+    tooManyColors_ = false;
+    try {
+        return QuantizedGifFrame(frame, changes.rect, MaxColors);
+    } catch (const WriteError& e) {
+        failure_ = e.what();   // every later call raises it again
+        throw;
+    }
+}
+
+GifFrame GifWriter::NumberedExactly(const QImage& frame, const FrameChanges& changes)
+{
     const QRect& changed = changes.rect;
     GifFrame next;
     next.rect = changed;
@@ -138,7 +151,7 @@ GifFrame GifWriter::Numbered(const QImage& frame, const FrameChanges& changes)
     next.pixels.resize(std::size_t(changed.width()) * std::size_t(changed.height()));
     std::uint8_t* out = next.pixels.data();
     lastIndex_ = TransparentIndex;   // a new frame, new indices
-    for (int y = changed.top(); y <= changed.bottom(); ++y) {
+    for (int y = changed.top(); y <= changed.bottom() && !tooManyColors_; ++y) {
         const auto* cur = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         if (!next.transparent) {
             out = NumberRow(cur, changed.left(), changed.right(), out, next.colors);

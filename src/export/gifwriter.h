@@ -1,5 +1,5 @@
 #pragma once
-// Lossless GIF through giflib (see gifwriter.cpp for how a frame is stored).
+// GIF through giflib (see gifwriter.cpp for how a frame is stored).
 
 #include "export/animationwriter.h"
 #include "export/giffile.h"
@@ -46,12 +46,14 @@ private:
         int lastDurationMs = 0;
     };
 
-    [[noreturn]] void Fail(const QString& reason);
     void CheckUsable();
     // The index of color in the frame being built; adds it to the frame's colours.
     std::uint8_t IndexOf(QRgb color, std::vector<QRgb>& colors);
-    // The changed rectangle of frame as indices into a colour map of its own.
+    // The changed rectangle of frame as indices into a colour map of its own:
+    // exact when its colours fit, chosen by the quantizer when they do not.
     GifFrame Numbered(const QImage& frame, const FrameChanges& changes);
+    // The same, exact; sets tooManyColors_ and stops early when they do not fit.
+    GifFrame NumberedExactly(const QImage& frame, const FrameChanges& changes);
     // One row of the rectangle [left, right] stored as it is, or with the
     // pixels outside changed (first > last: none) transparent.
     std::uint8_t* NumberRow(const QRgb* row, int left, int right, std::uint8_t* out, std::vector<QRgb>& colors);
@@ -64,6 +66,7 @@ private:
     std::optional<GifFile> file_;   // opened once the options are checked
     QRgb lastColor_ = 0;
     std::uint8_t lastIndex_ = GifFile::TransparentIndex;
+    bool tooManyColors_ = false;   // the frame being numbered holds more than a map can
     QImage previous_;
     Pending pending_;
     bool havePending_ = false;

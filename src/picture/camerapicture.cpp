@@ -12,6 +12,7 @@
 #include "picture/cameracast.h"
 #include "picture/camerakey.h"
 #include "picture/camerapicturecache.h"
+#include "picture/look.h"
 
 #include <QString>
 #include <algorithm>
@@ -23,6 +24,13 @@ namespace lumorra {
 namespace {
 
 constexpr int CameraFontSize = 10;   // points
+
+// The camera picture's letters, grown as the frame's lines are (for a
+// projector); the surface's pixel ratio already counts in a font's points.
+int CameraFontSizeOf(const Kernel& K)
+{
+    return ScaledPixels(CameraFontSize, K.LineScale() / K.PixelRatio());
+}
 
 struct Panel {
     QString name;
@@ -249,7 +257,7 @@ std::optional<CameraLayout> CameraLayoutAsDrawn(Kernel& K, const QRect& area, co
                                                 const CameraPictureOptions& options)
 {
     const StateGuard kept(K, StateGuard::Letters);
-    K.SetFontSize(CameraFontSize);
+    K.SetFontSize(CameraFontSizeOf(K));
     return LayOutCameraPictures(K, area, run, options);
 }
 
@@ -269,7 +277,7 @@ void DrawCameraPictures(Kernel& K, const QRect& area, const PreparedRun& run, do
         return;
     // Its own letters, whatever the frame left: the layout depends on them.
     const StateGuard kept(K, StateGuard::Letters);
-    K.SetFontSize(CameraFontSize);
+    K.SetFontSize(CameraFontSizeOf(K));
     const std::optional<CameraLayout> layout = LayOutCameraPictures(K, area, run, options);
     if (!layout)
         return;

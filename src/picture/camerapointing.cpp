@@ -161,8 +161,15 @@ std::optional<CameraPointing> PointOnOutline(Kernel& K, const ShownCamera& shown
     } catch (const Error&) {
         return std::nullopt;   // a point whose light leaves at the camera itself has no place in the picture
     }
-    if (const std::optional<CameraLayout> layout = CameraLayoutAsDrawn(K, shown.area, shown.run, shown.options))
-        pointing.pixel = PictureSpot(*layout, pointing.point.emission.point);
+    // The outline is the photograph's, but the picture shows the frame's
+    // moment: the point is marked where the frame's light shows it.
+    const std::optional<CameraLayout> layout = CameraLayoutAsDrawn(K, shown.area, shown.run, shown.options);
+    if (!layout)
+        return pointing;
+    try {
+        pointing.pixel = PictureSpot(*layout, PointAtRest(o, pointing.point.rest, shown.t).emission.point);
+    } catch (const Error&) {
+    }
     return pointing;
 }
 

@@ -69,7 +69,8 @@ FilmStrip FilmStripIn(const Kernel& k, const QRect& room, const WorldMap& plan, 
         s.rect = QRect(QPoint(right - width + 1, std::max(room.top(), plan.ViewTop())), QPoint(right, bottom));
     } else {
         const int top = room.top() + std::max(0, (room.height() - width - 1 - tick) / 2);
-        const int left = std::max(plan.ViewLeft(), room.left() + label.width() + tick + 1);
+        // The name a tick clear of the room's edge too: on the window's edge it reads as cut.
+        const int left = std::max(plan.ViewLeft(), room.left() + label.width() + 2 * tick + 1);
         s.rect = QRect(QPoint(left, top), QPoint(std::min(plan.ViewRight(), room.right()), top + width - 1));
     }
     return s;

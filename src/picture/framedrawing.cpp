@@ -4,11 +4,14 @@
 
 #include "model/visibility.h"
 #include "picture/drawpieces.h"
+#include "picture/raythinning.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace lumorra {
 
@@ -56,6 +59,27 @@ void FrameDrawing::Ray(QPoint from, QPoint to, int colour, bool hidden) const
     }
     K.SetLineStyle(LineStyle::Solid);
     K.SetLineWidth(1);
+}
+
+double FrameDrawing::ThinningRadius(int row, int k) const
+{
+    if (!view.projector)
+        return 0;
+    // Each row is a fan of its own, in the order of the outline. (Thinning
+    // the rows' rays as one fan cuts a ray short wherever another row's runs
+    // beside it, and the middle of the picture empties.)
+    std::vector<double> directions;
+    for (int j = 1; j <= P().RayCount; ++j) {
+        const QPoint d = Screen(Point(row, j)) - camera;
+        directions.push_back(std::atan2(double(d.y()), double(d.x())));
+    }
+    return ThinningRadii(directions, 3.0 * RayWidth())[std::size_t(k - 1)];
+}
+
+void FrameDrawing::FanRay(int row, int k, QPoint from, QPoint to) const
+{
+    if (const auto part = OutsideRadius(from, to, camera, ThinningRadius(row, k)))
+        Ray(part->first, part->second, RayColor(Point(row, k)), Hidden(row, k));
 }
 
 bool FrameDrawing::Hidden(int row, int k) const

@@ -35,7 +35,7 @@ void DrawRowPhoto(const FrameDrawing& f, int row)
     const ParameterSet& p = f.P();
     for (int k = 1; k <= p.RayCount; ++k) {
         const RayPoint& q = f.Point(row, k);
-        f.Ray(f.Screen(q), LightHead(f, q), f.RayColor(q), f.Hidden(row, k));
+        f.FanRay(row, k, f.Screen(q), LightHead(f, q));
     }
     f.K.SetLineWidth(f.OutlineWidth());
     DrawRowContour(f, row);

@@ -8,6 +8,7 @@
 #include "model/scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumorra {
 
@@ -33,6 +34,19 @@ double XStep(const Kernel& K, const WorldWindow& w)
     return std::max(w.XStep, RoundStep(std::max(apart, clearOfZ) / 2 / pixelsPerUnit));
 }
 
+// step, doubled until the labels on every second tick stand a quarter of a
+// line apart: a short area or a projector's letters would stack them.
+double ZLabelStep(const Kernel& K, double step)
+{
+    const WorldMap& m = K.World();
+    const double pixelsPerUnit = std::abs(double(m.ViewBottom() - m.ViewTop()) / (m.WorldYTop() - m.WorldYBottom()));
+    if (!(pixelsPerUnit > 0) || !(step > 0))
+        return step;
+    while (2 * step * pixelsPerUnit < 1.25 * K.CharHeight())
+        step *= 2;
+    return step;
+}
+
 } // namespace
 
 void DrawPictureAxes(const FrameDrawing& f)
@@ -44,7 +58,7 @@ void DrawPictureAxes(const FrameDrawing& f)
     const double eighth = f.P().ObjectLength / 8;
     if (!w.OneScale) {
         K.DrawXAxis(QString(), ColorDarkGray, labels, 0, 0, w.Left, w.Right, XStep(K, w), NumberFormat{2, 0});
-        K.DrawYAxis(QString(), ColorDarkGray, labels, 0, 0, w.Bottom, w.Top, eighth, NumberFormat{1, 0});
+        K.DrawYAxis(QString(), ColorDarkGray, labels, 0, 0, w.Bottom, w.Top, ZLabelStep(K, eighth), NumberFormat{1, 0});
         return;
     }
     // At one scale the window was widened to the area: the axes span what is
@@ -55,7 +69,8 @@ void DrawPictureAxes(const FrameDrawing& f)
     while (zStep < xStep / 4)
         zStep *= 2;
     K.DrawXAxis(QString(), ColorDarkGray, labels, 0, 0, K.World().WorldXLeft(), K.World().WorldXRight(), xStep, NumberFormat{2, 0});
-    K.DrawYAxis(QString(), ColorDarkGray, labels, 0, 0, K.World().WorldYBottom(), K.World().WorldYTop(), zStep, NumberFormat{1, 0});
+    K.DrawYAxis(QString(), ColorDarkGray, labels, 0, 0, K.World().WorldYBottom(), K.World().WorldYTop(), ZLabelStep(K, zStep),
+                NumberFormat{1, 0});
 }
 
 } // namespace lumorra

@@ -21,20 +21,19 @@ void TraceRow(const FrameDrawing& f, int row, DrawnFrame& drawn)
     for (int k = 1; k <= rays; ++k) {
         const RayPoint& q = f.Point(row, k);
         const int c = f.RayColor(q);
-        const bool hidden = f.Hidden(row, k);
         if (f.t > q.EmitTime) {
             // Light still on its way back: the traced part and a dot at its head.
             const double dt = f.t - q.EmitTime;
             const int qx = f.ScreenX(q.Position.X + dt * q.Direction.X);
             const int qy = f.ScreenY(q.Position.Z + dt * q.Direction.Z);
-            f.Ray(f.camera, QPoint(qx, qy), c, hidden);
+            f.FanRay(row, k, f.camera, QPoint(qx, qy));
             f.K.SetFill(255, c, c);
             f.K.DrawEllipse(qx, qy, f.W(2), f.W(2));
         } else {
             if (firstReached == rays)
                 firstReached = k;
             lastReached = k;
-            f.Ray(f.camera, f.Screen(q), c, hidden);
+            f.FanRay(row, k, f.camera, f.Screen(q));
         }
     }
 }

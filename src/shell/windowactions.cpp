@@ -74,6 +74,10 @@ void WindowActions::CreatePictureMenu(QAction* saveAnimation)
     // Ctrl+K is the comparison's and Ctrl+D the diagram's: the camera's two take Shift.
     toggle(Item::Camera, "cameraAction", QStringLiteral("Kamerabild"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     toggle(Item::Doppler, "dopplerAction", QStringLiteral("Dopplerfarben"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    // Doppler colours colour the camera picture: without it there is nothing to colour.
+    // The choice itself stays for the next time the picture is on.
+    Action(Item::Doppler)->setEnabled(false);
+    connect(Action(Item::Camera), &QAction::toggled, Action(Item::Doppler), &QAction::setEnabled);
     toggle(Item::Projector, "projectorAction", QStringLiteral("Projektor"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     toggle(Item::Visibility, "visibilityAction", QStringLiteral("Sichtbarkeit"), QKeySequence());
     pictureMenu_->insertAction(load, saveAnimation);

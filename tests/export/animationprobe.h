@@ -16,7 +16,9 @@ extern "C" {
 #include <QScopeGuard>
 #include <QString>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 
 namespace probe {
@@ -51,6 +53,25 @@ inline QString Difference(const QImage& got, const QImage& want)
                 return QStringLiteral("pixel (%1,%2) is %3, want %4")
                     .arg(x).arg(y).arg(got.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0')).arg(want.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0'));
     return {};
+}
+
+// Peak signal-to-noise ratio of got against want over the colour channels,
+// in dB; infinity when they are equal, 0 when the sizes differ.
+inline double Psnr(const QImage& got, const QImage& want)
+{
+    if (got.size() != want.size() || want.isNull())
+        return 0;
+    double sum = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x) {
+            const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+            const double dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+            sum += dr * dr + dg * dg + db * db;
+        }
+    if (sum == 0)
+        return std::numeric_limits<double>::infinity();
+    const double mse = sum / (3.0 * want.width() * want.height());
+    return 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 struct Video {

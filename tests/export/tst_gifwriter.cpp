@@ -1,6 +1,6 @@
 // The GIF writer, read back with Qt's own GIF reader (independent of giflib):
-// every frame pixel for pixel, each frame's delay, the loop count, and the
-// limits of one colour map.
+// every frame pixel for pixel, each frame's delay, the loop count, and
+// frames of more colours than one colour map holds.
 
 #include "export/animation.h"
 #include "export/gifchanges.h"
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +69,27 @@ QImage ManyColors(QSize size, int n, bool reversed = false)
     return image;
 }
 
+// Antialiased lines, a disc and text in colours on a page, moved by k: more
+// colours than one map holds, as a smooth drawing style makes.
+QImage SmoothFrame(QSize size, int k, QColor page)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(page);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor ink[] = {QColor(230, 159, 0), QColor(86, 180, 233), QColor(0, 158, 115), QColor(213, 94, 0)};
+    for (int i = 0; i < 12; ++i) {
+        p.setPen(QPen(ink[i % 4], 1.5 + i % 3));
+        p.drawLine(QPointF(10 + 7 * i + 3 * k, 10), QPointF(size.width() - 40 - 5 * i, size.height() - 30 + k));
+    }
+    p.setBrush(ink[k % 4]);
+    p.drawEllipse(QPointF(60 + 9 * k, 120), 25, 18);
+    p.setPen(page == Qt::black ? Qt::white : Qt::black);
+    p.drawText(QPointF(20 + k, 40), QStringLiteral("0.9 c  x = -12.5"));
+    return image;
+}
+
 void WriteGif(const QString& path, const Frames& frames, const QList<int>& durations, const AnimationOptions& options)
 {
     auto writer = OpenAnimationWriter(path, frames.first().size(), options);
@@ -88,8 +110,8 @@ private slots:
     void storesOnlyWhatChanged();
     void transparencyWhereItPacksBetter_data();
     void transparencyWhereItPacksBetter();
-    void tooManyColors_data();
-    void tooManyColors();
+    void manyColorsComeClose_data();
+    void manyColorsComeClose();
 };
 
 void TestGifWriter::framesAndDelays_data()
@@ -254,37 +276,37 @@ void TestGifWriter::transparencyWhereItPacksBetter()
     QCOMPARE(FewerRunsWithTransparency(frame, previous, rect), transparent);
 }
 
-void TestGifWriter::tooManyColors_data()
+void TestGifWriter::manyColorsComeClose_data()
 {
     QTest::addColumn<Frames>("frames");
-    const QSize s(20, 20);
+    const QSize s(20, 20), big(320, 200);
     QTest::newRow("256 in the first frame") << Frames{ManyColors(s, 256)};
     QTest::newRow("the 256th comes later") << Frames{ManyColors(s, 200), ManyColors(s, 200, true),
                                                     ManyColors(s, 256)};
+    QTest::newRow("smooth on black") << Frames{SmoothFrame(big, 0, Qt::black), SmoothFrame(big, 1, Qt::black),
+                                               SmoothFrame(big, 2, Qt::black)};
+    QTest::newRow("smooth on white, then few colours")
+        << Frames{SmoothFrame(big, 0, Qt::white), SmoothFrame(big, 3, Qt::white), LineFrame(big, 1)};
 }
 
-void TestGifWriter::tooManyColors()
+void TestGifWriter::manyColorsComeClose()
 {
+    // More colours than a map holds: each frame is stored close to its
+    // drawing (38 dB is where a viewer stops telling them apart on a slide),
+    // and the page keeps its exact colour, so it does not flicker.
     QFETCH(Frames, frames);
     QTemporaryDir dir;
     const QString path = dir.filePath("colours.gif");
-    QString message;
-    {
-        auto writer = OpenAnimationWriter(path, frames.first().size(), {});
-        try {
-            for (const QImage& frame : frames)
-                writer->AddFrame(frame, 100);
-            writer->Finish();
-        } catch (const WriteError& e) {
-            message = QString::fromStdString(e.what());
-        }
-        // Spent: it neither goes on nor finishes a wrong picture.
-        QVERIFY_THROWS_EXCEPTION(WriteError, writer->AddFrame(frames.first(), 100));
-        QVERIFY_THROWS_EXCEPTION(WriteError, writer->Finish());
+    WriteGif(path, frames, QList<int>(frames.size(), 100), {});
+    const probe::Gif gif = ReadGif(path);
+    QCOMPARE(gif.frames.size(), frames.size());
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const double psnr = probe::Psnr(gif.frames[i], frames[i]);
+        QVERIFY2(psnr >= 38, qPrintable(QStringLiteral("frame %1: %2 dB").arg(i).arg(psnr)));
+        const QPoint corner(frames[i].width() - 1, frames[i].height() - 1);
+        QCOMPARE(gif.frames[i].pixel(corner), frames[i].pixel(corner));
     }
-    QVERIFY2(message.contains(path) && message.contains("255 colours"), qPrintable(message));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestGifWriter)
+QTEST_MAIN(TestGifWriter)
 #include "tst_gifwriter.moc"

@@ -9,6 +9,7 @@
 #include "shell/titlewidth.h"
 #include "modalresponder.h"
 #include "notedexit.h"
+#include "startedprogram.h"
 #include "../export/animationprobe.h"
 
 #include "simulation/offscreenrun.h"
@@ -195,16 +196,7 @@ bool TestAnimationSave::Launch(const QStringList& args, Remembered remembered)
     // the window is up.
     if (!QDir::setCurrent(home))
         return false;
-    responder = std::make_unique<Responder>();
-    LaunchOptions launch = ParseLaunchArguments(args);
-    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
-    program->StartUp(launch, LaunchAnswers(launch, {}));
-    program->EingabeDialog->SetProgramExit(programExit);
-    W()->SetProgramExit(programExit);
-    if (!QTest::qWaitForWindowExposed(W()))
-        return false;
-    W()->activateWindow();
-    return QTest::qWaitForWindowActive(W()) && QDir::setCurrent(dir.path());
+    return StartProgram(responder, programExit, program, args) && QDir::setCurrent(dir.path());
 }
 
 void TestAnimationSave::cancelledWhileTheRunGoesOn()

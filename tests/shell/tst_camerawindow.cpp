@@ -13,6 +13,7 @@
 #include "picture/extraviews.h"
 #include "modalresponder.h"
 #include "notedexit.h"
+#include "startedprogram.h"
 #include "windowparts.h"
 
 #include <QLineEdit>
@@ -123,16 +124,8 @@ void TestCameraWindow::cleanup()
 
 bool TestCameraWindow::Launch(const QStringList& args)
 {
-    responder = std::make_unique<Responder>();
-    LaunchOptions launch = ParseLaunchArguments(args);
-    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
-    program->StartUp(launch, LaunchAnswers(launch, {}));
-    program->EingabeDialog->SetProgramExit(programExit);
-    W()->SetProgramExit(programExit);
-    if (!QTest::qWaitForWindowExposed(W()))
-        return false;
-    W()->activateWindow();
-    if (!QTest::qWaitForWindowActive(W()) || !QTest::qWaitFor([this] { return program->S.RunShown(); }, 10000))
+    if (!StartProgram(responder, programExit, program, args) ||
+        !QTest::qWaitFor([this] { return program->S.RunShown(); }, 10000))
         return false;
     // The finished picture: the photograph.
     Action(W(), "lastFrameAction")->trigger();
@@ -174,9 +167,13 @@ void TestCameraWindow::switchedOnAndOff()
     };
     const QImage before = Shown().copy();
     QCOMPARE(FacePixels(before), 0);
+    // Doppler colours have nothing to colour without the picture.
+    QAction* doppler = Action(W(), "dopplerAction");
+    QVERIFY(!doppler->isEnabled());
 
     toggle();
     QVERIFY(camera->isChecked());
+    QVERIFY(doppler->isEnabled());
     QVERIFY(program->S.Views().camera);
     // The shown frame was drawn again at once, with the picture in its area.
     const QRect area = program->S.Placement().value().rects.camera;
@@ -185,6 +182,7 @@ void TestCameraWindow::switchedOnAndOff()
 
     toggle();
     QVERIFY(!camera->isChecked());
+    QVERIFY(!doppler->isEnabled());
     QVERIFY(!program->S.Views().camera);
     QCOMPARE(Shown(), before);
     QCOMPARE(program->K.Keys().Pending(), QByteArray());
@@ -195,7 +193,7 @@ void TestCameraWindow::otherViewsKeepTheCamera()
 {
     QVERIFY(Launch(BlockRun() << "--camera" << "--doppler"));
     QVERIFY(Action(W(), "cameraAction")->isChecked());
-    QVERIFY(Action(W(), "dopplerAction")->isChecked());
+    QVERIFY(Action(W(), "dopplerAction")->isChecked() && Action(W(), "dopplerAction")->isEnabled());
     for (const char* view : {"spaceTimeAction", "measurementsAction", "legendAction", "spaceTimeAction"}) {
         Action(W(), view)->trigger();
         const ExtraViews& views = program->S.Views();

@@ -8,6 +8,7 @@
 #include "shell/parameterform.h"
 #include "modalresponder.h"
 #include "notedexit.h"
+#include "startedprogram.h"
 #include "windowparts.h"
 
 #include <QLabel>
@@ -105,16 +106,7 @@ void TestHelp::cleanup()
 
 bool TestHelp::Launch(const QString& language)
 {
-    responder = std::make_unique<Responder>();
-    LaunchOptions launch = ParseLaunchArguments({QStringLiteral("--lang"), language});
-    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
-    program->StartUp(launch, LaunchAnswers(launch, {}));
-    program->EingabeDialog->SetProgramExit(programExit);
-    W()->SetProgramExit(programExit);
-    if (!QTest::qWaitForWindowExposed(W()))
-        return false;
-    W()->activateWindow();
-    return QTest::qWaitForWindowActive(W());
+    return StartProgram(responder, programExit, program, {QStringLiteral("--lang"), language});
 }
 
 QPlainTextEdit* TestHelp::OpenHelp()

@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 #include "modalresponder.h"
 #include "notedexit.h"
+#include "startedprogram.h"
 
 #include "dialogue/answeroptions.h"
 #include "simulation/offscreenrun.h"
@@ -91,15 +92,7 @@ void TestScreenScale::cleanup()
 
 bool TestScreenScale::Launch()
 {
-    responder = std::make_unique<Responder>();
-    LaunchOptions launch = ParseLaunchArguments(LaunchArgs);
-    const QList<Preset> presets =
-        LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
-    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
-    program->StartUp(launch, LaunchAnswers(launch, presets));
-    program->EingabeDialog->SetProgramExit(programExit);
-    W()->SetProgramExit(programExit);
-    if (!QTest::qWaitForWindowExposed(W()))
+    if (!StartProgram(responder, programExit, program, LaunchArgs, Presets::Shipped, false))
         return false;
     Simulation& s = program->S;
     return QTest::qWaitFor([&] { return s.RunShown() && !s.AnimationRunning(); }, 60000);

@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "modalresponder.h"
 #include "notedexit.h"
+#include "startedprogram.h"
 
 #include "dialogue/answeroptions.h"
 #include "model/questions.h"
@@ -134,20 +135,7 @@ void TestTeacher::cleanup()
 
 bool TestTeacher::Launch(const QStringList& args)
 {
-    responder = std::make_unique<Responder>();
-    LaunchOptions launch = ParseLaunchArguments(args);
-    // The shipped presets, as the program finds them in its data folder.
-    const QList<Preset> presets =
-        LoadPresets(QStringLiteral(LUMORRA_SOURCE_DIR "/data/presets.ini"), QString()).presets;
-    const DialogueAnswers answers = LaunchAnswers(launch, presets);
-    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
-    program->StartUp(launch, answers);
-    program->EingabeDialog->SetProgramExit(programExit);
-    W()->SetProgramExit(programExit);
-    if (!QTest::qWaitForWindowExposed(W()))
-        return false;
-    W()->activateWindow();
-    return QTest::qWaitForWindowActive(W());
+    return StartProgram(responder, programExit, program, args, Presets::Shipped);
 }
 
 void TestTeacher::preparedRunEndsOnTheRenderersPicture()

@@ -5,6 +5,7 @@
 #include "shell/startup.h"
 #include "modalresponder.h"
 #include "notedexit.h"
+#include "startedprogram.h"
 #include "scriptedfiles.h"
 #include "windowparts.h"
 
@@ -127,16 +128,7 @@ void TestToolbar::cleanup()
 
 bool TestToolbar::Launch(const QStringList& args)
 {
-    responder = std::make_unique<Responder>();
-    LaunchOptions launch = ParseLaunchArguments(args);
-    program = std::make_unique<LumorraProgram>(QStringLiteral("/opt/lumorra/bin/Lumorra"));
-    program->StartUp(launch, LaunchAnswers(launch, {}));
-    program->EingabeDialog->SetProgramExit(programExit);
-    W()->SetProgramExit(programExit);
-    if (!QTest::qWaitForWindowExposed(W()))
-        return false;
-    W()->activateWindow();
-    return QTest::qWaitForWindowActive(W());
+    return StartProgram(responder, programExit, program, args);
 }
 
 bool TestToolbar::LaunchRun(const char* language)
@@ -389,6 +381,8 @@ void TestToolbar::shortcutsReachTheirItems()
     const QStringList names{"compareAction",   "fitViewAction",    "spaceTimeAction",    "measurementsAction",
                             "legendAction",    "projectorAction",  "saveAnimationAction", "cameraAction",
                             "dopplerAction"};
+    // The Doppler colours' item works while the camera picture is on.
+    Action(W(), "cameraAction")->trigger();
     std::vector<std::unique_ptr<QSignalSpy>> triggered;
     std::vector<bool> checkedBefore;
     for (const QString& name : names) {

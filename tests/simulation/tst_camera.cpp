@@ -17,6 +17,7 @@
 #include "picture/cameracast.h"
 #include "picture/camerapicture.h"
 #include "picture/camerapicturecache.h"
+#include "picture/camerapointing.h"
 #include "picture/parallelrows.h"
 #include "simulation/offscreenrun.h"
 
@@ -111,6 +112,8 @@ private slots:
     void farCubeTurnsByArcsinOrShears();
     void turnReadFromThePicture_data();
     void turnReadFromThePicture();
+    void outlinePointMarkedWhereTheFrameShowsIt_data();
+    void outlinePointMarkedWhereTheFrameShowsIt();
     void cameraInsideSaysSo();
     void dopplerColoursFollowTheBlackBody();
     void dopplerEntryWithoutLogarithm();
@@ -308,6 +311,52 @@ void TestCamera::turnReadFromThePicture()
     const ind::Vec3 seen = relativistic ? ind::BoostPhoton(n, beta).direction : ind::GalileanDirection(n, beta);
     const double expected = ind::AngleToFlight(seen) - ind::AngleToFlight(n);
     QVERIFY2(std::fabs(*turn - expected) < 0.5, qPrintable(QString("%1 vs %2").arg(*turn).arg(expected)));
+}
+
+void TestCamera::outlinePointMarkedWhereTheFrameShowsIt_data()
+{
+    QTest::addColumn<Flight>("flight");
+    QTest::addColumn<bool>("staysInView");
+    QTest::newRow("0.9 c: out of the picture by then") << Flight{} << false;
+    QTest::newRow("0.2 c: still in it") << Flight{true, true, true, 0.2} << true;
+}
+
+void TestCamera::outlinePointMarkedWhereTheFrameShowsIt()
+{
+    // A backward run, every frame: the outline the plan view shows is the
+    // photograph's, the camera picture the frame's moment. Pointing at the
+    // outline marks a pixel only where the frame's picture shows that very
+    // point of the object: the picture, asked at the mark, names it again.
+    // The front's inner points (its edges lie on the silhouette), which nothing of the block hides here.
+    QFETCH(Flight, flight);
+    QFETCH(bool, staysInView);
+    ParameterSet p = ParametersOf(flight);
+    p.Forward = false;
+    OffscreenRun r(p, Language::English, QSize(1280, 720));
+    ExtraViews views;
+    views.camera = true;
+    r.Sim.SetViews(views);
+    int pointed = 0, marked = 0;
+    for (std::int64_t frame = 0; frame <= *r.Sim.Timeline().LastFrame(); ++frame) {
+        r.Draw(frame);
+        const ShownCamera shown{r.Sim.Run(), r.Sim.Placement()->rects.camera, {}, r.Sim.SimTime()};
+        const WorldMap& plan = r.Sim.Placement()->plan;
+        for (int k = 4; k < r.Sim.RunParameters().RayCount - 1; k += 3) {
+            const RayPoint& q = r.Sim.Run().Points()[1][k];
+            const QPoint at(plan.WorldToScreenX(q.Position.X), plan.WorldToScreenY(q.Position.Z));
+            const std::optional<CameraPointing> outline = PointOnOutline(r.K, shown, plan, at);
+            pointed += bool(outline);
+            if (!outline || !outline->pixel)
+                continue;
+            const std::optional<CameraPointing> seen = PointInCameraPicture(r.K, shown, *outline->pixel);
+            QVERIFY2(seen, qPrintable(QStringLiteral("frame %1: nothing at the mark").arg(frame)));
+            const double apart = Norm(seen->point.rest - outline->point.rest);
+            QVERIFY2(apart < 3, qPrintable(QStringLiteral("frame %1, point %2: %3 apart").arg(frame).arg(k).arg(apart)));
+            ++marked;
+        }
+    }
+    QVERIFY(pointed > 0);
+    QCOMPARE(marked > 0, staysInView);
 }
 
 void TestCamera::cameraInsideSaysSo()

@@ -3,23 +3,14 @@
 
 #include "picture/ruler.h"
 #include "simulation/offscreenrun.h"
+#include "blockrun.h"
 
 #include <QtTest>
 
 using namespace lumorra;
+using lumorra::test::Block;
 
 namespace {
-
-ParameterSet Block()
-{
-    ParameterSet p;
-    p.RowCount = 2;
-    p.Relativistic = true;
-    p.Simultaneous = false;
-    p.VelocityText = QString::number(p.Velocity);
-    p.PositionText = QString::number(p.PhotoPosition);
-    return p;
-}
 
 int PixelsOf(const QImage& image, QRgb colour, const QRect& box)
 {

@@ -3,28 +3,25 @@
 // view built up during a forward run.
 
 #include "kernel/color.h"
+#include "kernel/worldmap.h"
 #include "picture/look.h"
+#include "picture/raythinning.h"
 #include "simulation/offscreenrun.h"
+#include "blockrun.h"
 
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 using namespace lumorra;
+using lumorra::test::Block;
 
 Q_DECLARE_METATYPE(QSize)
+Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace {
-
-ParameterSet Block()
-{
-    ParameterSet p;
-    p.RowCount = 2;
-    p.Relativistic = true;
-    p.Simultaneous = false;
-    p.VelocityText = QString::number(p.Velocity);
-    p.PositionText = QString::number(p.PhotoPosition);
-    return p;
-}
 
 // The height of the first line of ink in the right quarter of the picture's
 // top: the header's "v = 0.8*c", whose digits stand as tall as capitals.
@@ -54,6 +51,12 @@ private slots:
     void headerLetters();
     void outlineOverTheRays();
     void planViewBuildsUp();
+    void thinningKeepsRaysApart_data();
+    void thinningKeepsRaysApart();
+    void cameraLettersAndAxisLabels_data();
+    void cameraLettersAndAxisLabels();
+    void raysStayApartNearTheCamera_data();
+    void raysStayApartNearTheCamera();
 };
 
 void TestProjector::headerLetters_data()
@@ -158,6 +161,168 @@ void TestProjector::planViewBuildsUp()
             ++(marked ? sent : waiting);
         }
     QVERIFY(sent > 0 && waiting > 0);
+}
+
+void TestProjector::thinningKeepsRaysApart_data()
+{
+    QTest::addColumn<std::vector<double>>("directions");
+    QTest::addColumn<double>("gap");
+    std::vector<double> even, uneven, wide;
+    for (int i = 0; i < 29; ++i) {
+        even.push_back(2.9 + 0.004 * i);
+        uneven.push_back(-0.3 + 0.02 * std::pow(i / 28.0, 3) + 0.0005 * i);
+    }
+    for (int i = 0; i < 7; ++i)
+        wide.push_back(i * std::numbers::pi / 4);
+    QTest::newRow("29 rays, evenly") << even << 6.0;
+    QTest::newRow("29 rays, bunched at one end") << uneven << 4.0;
+    QTest::newRow("7 rays round the camera") << wide << 6.0;
+    QTest::newRow("two rays") << std::vector<double>{0.1, 0.1001} << 6.0;
+}
+
+void TestProjector::thinningKeepsRaysApart()
+{
+    // At any distance from the camera, the rays that reach that far are each
+    // at least the gap from the next one (measured across, r sin of the angle
+    // between them), the fan's edges reach the camera, and beyond the largest
+    // radius every ray is drawn.
+    QFETCH(std::vector<double>, directions);
+    QFETCH(double, gap);
+    const std::vector<double> radii = ThinningRadii(directions, gap);
+    QCOMPARE(radii.size(), directions.size());
+    QCOMPARE(radii.front(), 0.0);
+    QCOMPARE(radii.back(), 0.0);
+    const double largest = *std::max_element(radii.begin(), radii.end());
+    for (double r = 1; r <= largest * 1.01 + 1; r *= 1.1) {
+        std::vector<double> reaching;
+        for (std::size_t i = 0; i < radii.size(); ++i)
+            if (radii[i] <= r)
+                reaching.push_back(directions[i]);
+        // The fan's two edges reach the camera, however near they run.
+        for (std::size_t i = 1; i < reaching.size(); ++i) {
+            if (reaching.size() == 2)
+                break;
+            const double across = r * std::sin(std::min(std::abs(reaching[i] - reaching[i - 1]), std::numbers::pi / 2));
+            QVERIFY2(across >= gap * (1 - 1e-9), qPrintable(QStringLiteral("%1 apart at r = %2").arg(across).arg(r)));
+        }
+        if (r > largest)
+            QCOMPARE(reaching.size(), directions.size());
+    }
+}
+
+// The rows of rect that hold a pixel of colour, as runs: first row, height.
+QList<QPair<int, int>> InkedRuns(const QImage& image, const QRect& rect, QRgb colour)
+{
+    QList<QPair<int, int>> runs;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        bool inked = false;
+        for (int x = rect.left(); x <= rect.right() && !inked; ++x)
+            inked = (image.pixel(x, y) & 0xffffff) == colour;
+        if (!inked)
+            continue;
+        if (!runs.isEmpty() && runs.back().first + runs.back().second == y)
+            ++runs.back().second;
+        else
+            runs.append({y, 1});
+    }
+    return runs;
+}
+
+void TestProjector::cameraLettersAndAxisLabels_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("720") << QSize(1280, 720);
+    QTest::newRow("1080") << QSize(1920, 1080);
+}
+
+void TestProjector::cameraLettersAndAxisLabels()
+{
+    // Every view on, the camera picture too, a block passing at 0.9 c: the
+    // camera picture's name is as tall as the header's letters (it stayed at
+    // the screen's size), and the plan view's z labels, in their colour left
+    // of the z axis, stand apart, none stacked on the next.
+    QFETCH(QSize, area);
+    ParameterSet p = Block();
+    p.PassBy = true;
+    p.Velocity = 0.9;
+    p.VelocityText = QStringLiteral("0.9");
+    OffscreenRun r(p, Language::English, area, PictureLook{false, true});
+    ExtraViews all;
+    all.spaceTime = all.measure = all.legend = all.camera = true;
+    r.Sim.SetViews(all);
+    r.Draw(*r.Sim.Timeline().LastFrame());
+    QVERIFY(r.Sim.Placement() && !r.Sim.Placement()->rects.camera.isEmpty());
+    const QRect camera = r.Sim.Placement()->rects.camera;
+    const int header = HeaderDigitHeight(r.Image());
+    const QList<QPair<int, int>> name = InkedRuns(r.Image(), camera, 0xffffff);
+    QVERIFY(!name.isEmpty());
+    QVERIFY2(name.front().second * 10 >= header * 8,
+             qPrintable(QStringLiteral("name %1 px tall, header %2 px").arg(name.front().second).arg(header)));
+
+    const QRgb label = ToQRgb(r.K.TableColor(ColorLightGray)) & 0xffffff;
+    const WorldMap& plan = r.Sim.Placement()->plan;
+    const int axis = plan.WorldToScreenX(0);
+    // Above the camera, whose box is drawn in the labels' grey.
+    const QRect column(QPoint(std::max(0, axis - 4 * header), plan.ViewTop()),
+                       QPoint(axis - 2, plan.WorldToScreenY(0) - header));
+    const QList<QPair<int, int>> labels = InkedRuns(r.Image(), column, label);
+    QVERIFY(!labels.isEmpty());
+    // Each label's box would cover the lower part of the one above, so the
+    // tops of the labels must stand at least a digit's height (the header's) apart.
+    for (qsizetype i = 1; i < labels.size(); ++i)
+        QVERIFY2(labels[i].first - labels[i - 1].first > header,
+                 qPrintable(QStringLiteral("labels at rows %1 and %2, digits %3 px tall").arg(labels[i - 1].first).arg(labels[i].first).arg(header)));
+}
+
+void TestProjector::raysStayApartNearTheCamera_data()
+{
+    QTest::addColumn<bool>("passBy");
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("passing block, 720 rows") << true << QSize(1280, 720);
+    QTest::newRow("head-on block, 720 rows") << false << QSize(1280, 720);
+    QTest::newRow("passing block, 1080 rows") << true << QSize(1920, 1080);
+}
+
+void TestProjector::raysStayApartNearTheCamera()
+{
+    // 29 rays, a projector: on lines across the fan a quarter and half of the
+    // way from the camera to the nearest point, no stretch of ray colour is
+    // wider than two rays side by side (the two rows' rays may run together),
+    // and most of the fan's width there is dark; there was a solid wedge.
+    QFETCH(bool, passBy);
+    QFETCH(QSize, area);
+    ParameterSet p = Block();
+    p.PassBy = passBy;
+    p.RayCount = 29;
+    p.Velocity = 0.9;
+    p.VelocityText = QStringLiteral("0.9");
+    OffscreenRun r(p, Language::English, area, PictureLook{false, true});
+    r.Draw(*r.Sim.Timeline().LastFrame());
+    const QRgb yellow = ToQRgb(r.K.TableColor(ColorYellow)) & 0xffffff;
+    const int rayWidth = std::max(2, ScaledPixels(1, r.Sim.FrameScale()));
+    const QPoint camera(r.K.WorldToScreenX(0), r.K.WorldToScreenY(0));
+    int nearest = r.Image().width();
+    for (int row = 1; row <= 2; ++row)
+        for (int k = 1; k <= p.RayCount; ++k)
+            nearest = std::min(nearest, std::abs(r.K.WorldToScreenX(r.Sim.Run().Points()[row][k].Position.X) - camera.x()));
+    QVERIFY(nearest > 40);
+    for (int back : {nearest / 4, nearest / 2}) {
+        const int x = camera.x() - back;
+        int run = 0, longest = 0, first = -1, last = -1, inked = 0;
+        for (int y = 0; y < r.Image().height(); ++y) {
+            const bool ray = (r.Image().pixel(x, y) & 0xffffff) == yellow;
+            run = ray ? run + 1 : 0;
+            longest = std::max(longest, run);
+            if (ray) {
+                first = first < 0 ? y : first;
+                last = y;
+                ++inked;
+            }
+        }
+        const QString where = QStringLiteral(", %1 px before the camera").arg(back);
+        QVERIFY2(longest <= 2 * rayWidth + 2, qPrintable(QStringLiteral("%1 px of ray colour together").arg(longest) + where));
+        QVERIFY2(inked * 2 < last - first + 1, qPrintable(QStringLiteral("%1 of %2 px inked").arg(inked).arg(last - first + 1) + where));
+    }
 }
 
 QTEST_MAIN(TestProjector)
