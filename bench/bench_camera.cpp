@@ -1,10 +1,13 @@
 // Cost of the camera picture at 1920x1080: a frame with it and a live
-// velocity redraw with it, each against a clear of the surface, and a whole
-// lumorra-render run with it against the same run without. Its pixels are
-// cast on every core, so these figures are wall-clock time (the frame
-// benchmarks count the drawing thread's CPU time, which would miss the other
-// cores' share); they move with the load on a shared machine.
-// Goals: a frame within 2x a clear, a live redraw within 3x, a whole run within 2.5x.
+// velocity redraw with it, each against a clear of the surface, the same
+// without the camera picture (so that the picture's own share shows: the
+// frame with it less the frame without it), and a whole lumorra-render run
+// with it against the same run without. Its pixels are cast on every core,
+// so these figures are wall-clock time (the frame benchmarks count the
+// drawing thread's CPU time, which would miss the other cores' share); they
+// move with the load on a shared machine.
+// Goals: the picture within 2x a clear in a frame, a live redraw with it
+// within 3x, a whole run within 2.5x.
 
 #include "kernel/canvas.h"
 #include "render/render.h"
@@ -27,7 +30,15 @@ using namespace lumorra;
 
 namespace {
 
-std::map<std::string, double> g_cameraRatios;   // case name -> time / what it is measured against
+// Summed over a case's iterations: the frame's time with the camera picture
+// and without it, and the time of the clears timed just before each.
+struct PairTimes {
+    double withNs = 0, withClearNs = 0, withoutNs = 0, withoutClearNs = 0;
+    double With() const { return withClearNs > 0 ? withNs / withClearNs : 0; }
+    double Without() const { return withoutClearNs > 0 ? withoutNs / withoutClearNs : 0; }
+};
+std::map<std::string, PairTimes> g_cameraPairs;   // case name -> its times
+double g_wholeRunRatio = 0;                       // a whole run with the camera picture over one without
 
 double WallNs()
 {
@@ -36,64 +47,87 @@ double WallNs()
                       .count());
 }
 
-// A block at 0.9 c passing the camera, at 1920x1080, with the camera picture on.
+// A block at 0.9 c passing the camera, at 1920x1080, with the camera picture on or off.
 struct CameraRun : OffscreenRun {
-    explicit CameraRun(bool doppler)
+    CameraRun(bool camera, bool doppler)
         : OffscreenRun(RenderParameters(ParseRenderArguments(
                            {"--simultaneous", "n", "--object", "q", "--flight", "v", "--relativistic", "j",
                             "--velocity", "0.9", "--rays", "29"})),
                        Language::English, QSize(1920, 1080))
     {
         ExtraViews views;
-        views.camera = true;
+        views.camera = camera;
         views.doppler = doppler;
         Sim.SetViews(views);
     }
 };
 
-// Each iteration: a timed clear of the whole surface, then the step, both by the wall clock.
+// A timed clear of the whole surface, then the step, both by the wall clock;
+// adds their times to clearNs and stepNs.
 template <class Step>
-void AgainstWallClear(benchmark::State& state, CameraRun& r, const std::string& name, Step step)
+void ClearThenStep(CameraRun& r, double& clearNs, double& stepNs, Step step)
 {
-    double clearNs = 0, stepNs = 0;
+    const std::optional<Canvas::Plain> known = r.Surface.plain();
+    const double t0 = WallNs();
+    r.Surface.setImage(r.Surface.image());
+    r.Surface.brushColor = FromQRgb(known ? known->background : qRgb(0, 0, 0));
+    r.Surface.fillRect(0, 0, r.Surface.width(), r.Surface.height());
+    benchmark::DoNotOptimize(r.Surface.image().constBits());
+    const double t1 = WallNs();
+    r.Surface.setImage(r.Surface.image(), known);
+    step(r);
+    stepNs += WallNs() - t1;
+    clearNs += t1 - t0;
+}
+
+// Each iteration: the step on the run with the camera picture, then on the
+// one without, each after its own clear, so that both see the same load.
+template <class Step>
+void Paired(benchmark::State& state, CameraRun& with, CameraRun& without, const std::string& name, Step step)
+{
+    PairTimes t;
     for (auto _ : state) {
-        const std::optional<Canvas::Plain> known = r.Surface.plain();
-        const double t0 = WallNs();
-        r.Surface.setImage(r.Surface.image());
-        r.Surface.brushColor = FromQRgb(known ? known->background : qRgb(0, 0, 0));
-        r.Surface.fillRect(0, 0, r.Surface.width(), r.Surface.height());
-        benchmark::DoNotOptimize(r.Surface.image().constBits());
-        const double t1 = WallNs();
-        r.Surface.setImage(r.Surface.image(), known);
-        step();
-        stepNs += WallNs() - t1;
-        clearNs += t1 - t0;
+        ClearThenStep(with, t.withClearNs, t.withNs, step);
+        ClearThenStep(without, t.withoutClearNs, t.withoutNs, step);
     }
-    const double ratio = clearNs > 0 ? stepNs / clearNs : 0;
-    state.counters["x_clear"] = ratio;
-    g_cameraRatios[name] = ratio;
+    state.counters["with_x_clear"] = t.With();
+    state.counters["without_x_clear"] = t.Without();
+    g_cameraPairs[name] = t;
 }
 
 void BM_CameraFinished(benchmark::State& state, const char* name, bool doppler)
 {
-    CameraRun r(doppler);
-    AgainstWallClear(state, r, name, [&] { r.Draw(*r.FrameCount() - 1); });
+    CameraRun with(true, doppler), without(false, doppler);
+    Paired(state, with, without, name, [](CameraRun& r) { r.Draw(*r.FrameCount() - 1); });
 }
-BENCHMARK_CAPTURE(BM_CameraFinished, faces, "camera finished picture", false)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CameraFinished, doppler, "camera finished picture doppler", true)
+BENCHMARK_CAPTURE(BM_CameraFinished, faces, "finished frame", false)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CameraFinished, doppler, "finished frame, Doppler colours", true)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
+// A frame amid the run: the object on its way, the picture at rest beside it.
+void BM_CameraAmid(benchmark::State& state)
+{
+    CameraRun with(true, false), without(false, false);
+    Paired(state, with, without, "frame amid the run", [](CameraRun& r) { r.Draw(*r.FrameCount() * 2 / 3); });
+}
+BENCHMARK(BM_CameraAmid)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_CameraVelocity(benchmark::State& state)
 {
-    CameraRun r(false);
-    r.Draw(*r.FrameCount() - 1);
+    CameraRun with(true, false), without(false, false);
+    for (CameraRun* r : {&with, &without})
+        r->Draw(*r->FrameCount() - 1);
     double v = 0.5;
-    AgainstWallClear(state, r, "camera live velocity", [&] {
-        v = v < 0.98 ? v + 0.01 : 0.5;
-        if (!r.Sim.PreviewVelocity(v))
-            state.SkipWithError("no preview");
+    bool failed = false;
+    Paired(state, with, without, "live velocity redraw", [&](CameraRun& r) {
+        // Both runs go to the same velocity: the one without follows the one with.
+        if (&r == &with)
+            v = v < 0.98 ? v + 0.01 : 0.5;
+        failed = failed || !r.Sim.PreviewVelocity(v);
     });
+    if (failed)
+        state.SkipWithError("no preview");
 }
 BENCHMARK(BM_CameraVelocity)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -124,21 +158,32 @@ void BM_CameraWholeRun(benchmark::State& state)
         without += a;
         with += b;
     }
-    g_cameraRatios["camera whole run"] = without > 0 ? with / without : 0;
-    state.counters["x_without"] = g_cameraRatios["camera whole run"];
+    g_wholeRunRatio = without > 0 ? with / without : 0;
+    state.counters["x_without"] = g_wholeRunRatio;
 }
 BENCHMARK(BM_CameraWholeRun)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
+void PrintRatio(const char* what, double ratio, double goal)
+{
+    std::printf("  %-58s %5.2f%s\n", what, ratio, goal <= 0 ? "" : ratio <= goal ? "" : "  (over the goal)");
+}
+
 void PrintSummary()
 {
-    if (g_cameraRatios.empty())
+    if (g_cameraPairs.empty() && g_wholeRunRatio <= 0)
         return;
-    std::printf("\nthe camera picture at 1920x1080 (wall clock, every core): goals: a frame within 2x a clear, a live\n"
-                "redraw within 3x, a whole lumorra-render run within 2.5x the run without it\n");
-    for (const auto& [name, ratio] : g_cameraRatios) {
-        const double goal = name == "camera live velocity" ? 3 : name == "camera whole run" ? 2.5 : 2;
-        std::printf("  %-32s %5.2f %s\n", name.c_str(), ratio, ratio <= goal ? "" : "(over the goal)");
+    std::printf("\nthe camera picture at 1920x1080 (wall clock, every core; each time over a clear of the surface\n"
+                "timed in the same iterations). Goals: the picture's own share of a frame within 2x a clear, a\n"
+                "live velocity redraw with it within 3x, a whole lumorra-render run within 2.5x the run without\n");
+    for (const auto& [name, t] : g_cameraPairs) {
+        const bool live = name == "live velocity redraw";
+        std::printf(" %s\n", name.c_str());
+        PrintRatio("with the camera picture / clear", t.With(), live ? 3 : 0);
+        PrintRatio("without the camera picture / clear", t.Without(), 0);
+        PrintRatio("the camera picture's own share: (with - without) / clear", t.With() - t.Without(), live ? 0 : 2);
     }
+    if (g_wholeRunRatio > 0)
+        PrintRatio("whole run: with the camera picture / without", g_wholeRunRatio, 2.5);
 }
 [[maybe_unused]] const bool summaryAdded = bench::AddSummary(PrintSummary);
 

@@ -20,6 +20,7 @@ struct PinholeCamera {
     Vec3 forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};   // unit, right-handed image axes
     // Half the field of view as tangents: right and up.
     double halfWidth = 1, halfHeight = 1;
+    bool operator==(const PinholeCamera&) const = default;
 
     // The unit direction into the scene of the image point (tx, ty), in
     // tangents of the image plane (right, up).

@@ -23,83 +23,23 @@ CameraObject CameraObjectOf(const ParameterSet& p, const SceneGeometry& scene, b
     return o;
 }
 
-namespace {
-
-// The s range of the ray o + s v inside [lo, hi] along one axis, and the
-// face it enters through; a ray along the slab keeps everything or nothing.
-struct Slab {
-    double enter = -std::numeric_limits<double>::infinity();
-    double exit = std::numeric_limits<double>::infinity();
-    CameraFace face = CameraFace::None;
-};
-
-Slab Cut(double o, double v, double lo, double hi, CameraFace lowFace, CameraFace highFace)
-{
-    Slab s;
-    if (v == 0) {
-        // A plate seen exactly edge-on shows nothing.
-        if (!(o > lo && o < hi))
-            s.exit = -s.exit;
-        return s;
-    }
-    const double a = (lo - o) / v, b = (hi - o) / v;
-    s.enter = std::min(a, b);
-    s.exit = std::max(a, b);
-    s.face = v > 0 ? lowFace : highFace;
-    return s;
-}
-
-// The camera event at tc in the object's frame, and the backward ray's direction there.
-Vec3 RestOrigin(const CameraObject& o, double tc) { return {o.gamma * (-o.velocity * tc - o.front), 0, 0}; }
-Vec3 RestDirection(const CameraObject& o, Vec3 d) { return {o.gamma * (d.x + o.velocity), d.y, d.z}; }
-
-} // namespace
-
-namespace {
-
-// The stretch of the backward ray along d from the camera at tc that lies
-// within the object (entry, exit and the face of entry), in the object's frame.
-Slab Within(const CameraObject& o, Vec3 d, double tc)
-{
-    const Vec3 origin = RestOrigin(o, tc), v = RestDirection(o, d);
-    const Slab slabs[] = {Cut(origin.x, v.x, o.back, 0, CameraFace::Back, CameraFace::Front),
-                          Cut(origin.y, v.y, -o.halfHeight, o.halfHeight, CameraFace::Bottom, CameraFace::Top),
-                          Cut(origin.z, v.z, o.zLow, o.zHigh, CameraFace::Near, CameraFace::Far)};
-    Slab in;
-    for (const Slab& s : slabs) {
-        if (s.enter > in.enter) {
-            in.enter = s.enter;
-            in.face = s.face;
-        }
-        in.exit = std::min(in.exit, s.exit);
-    }
-    return in;
-}
-
-} // namespace
-
 CameraHit TraceBack(const CameraObject& o, Vec3 d, double tc)
 {
-    const Slab in = Within(o, d, tc);
-    // Nothing met, or met behind the camera: with the camera inside, the
-    // entry lies behind it.
-    if (!(in.enter <= in.exit) || !(in.enter > 0) || in.face == CameraFace::None)
-        return {};
-    return {in.face, RestOrigin(o, tc) + RestDirection(o, d) * in.enter, in.enter};
+    return TraceRay(o, d, tc);
 }
 
 bool Blocked(const CameraObject& o, Vec3 d, double s, double tc)
 {
     // Light that only touches the surface (along an edge, or a plate with no
     // inside) is not blocked; a relative slack stands for rounding.
-    const Slab in = Within(o, d, tc);
+    const CameraSlab in = CameraWithin(o, d, tc);
     const double slack = 1e-9 * s;
     return in.exit - in.enter > slack && in.enter < s - slack && in.exit > slack;
 }
 
 bool CameraInside(const CameraObject& o, double tc)
 {
-    const double x = RestOrigin(o, tc).x;
+    const double x = CameraRestOrigin(o, tc).x;
     return !o.Plate() && x > o.back && x < 0 && o.zLow < 0 && o.zHigh > 0 && o.halfHeight > 0;
 }
 

@@ -16,6 +16,8 @@
 #include "model/scene.h"
 #include "model/vec3.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,7 @@ struct CameraObject {
     double zLow = 0, zHigh = 0;  // across; zLow is the side nearer a pass flight's camera
 
     bool Plate() const { return back == 0; }
+    bool operator==(const CameraObject&) const = default;
 };
 
 // The object of p (whose scene is scene) by a calculation, relativistic or
@@ -72,5 +75,66 @@ Emission EmissionOf(const CameraObject& o, Vec3 rest, double tc);
 std::vector<Vec3> CornersOf(const CameraObject& o);
 // The edges, as pairs of indices into CornersOf.
 std::vector<std::pair<int, int>> EdgesOf(const CameraObject& o);
+
+// The trace itself, inline: the camera picture runs it for every pixel, and
+// TraceBack, Blocked and CameraInside run the very same arithmetic.
+
+// The s range of the ray o + s v inside [lo, hi] along one axis, and the
+// face it enters through; a ray along the slab keeps everything or nothing.
+struct CameraSlab {
+    double enter = -std::numeric_limits<double>::infinity();
+    double exit = std::numeric_limits<double>::infinity();
+    CameraFace face = CameraFace::None;
+};
+
+inline CameraSlab CameraCut(double o, double v, double lo, double hi, CameraFace lowFace, CameraFace highFace)
+{
+    CameraSlab s;
+    if (v == 0) {
+        // A plate seen exactly edge-on shows nothing.
+        if (!(o > lo && o < hi))
+            s.exit = -s.exit;
+        return s;
+    }
+    const double a = (lo - o) / v, b = (hi - o) / v;
+    s.enter = std::min(a, b);
+    s.exit = std::max(a, b);
+    s.face = v > 0 ? lowFace : highFace;
+    return s;
+}
+
+// The camera event at tc in the object's frame, and the backward ray's direction there.
+inline Vec3 CameraRestOrigin(const CameraObject& o, double tc) { return {o.gamma * (-o.velocity * tc - o.front), 0, 0}; }
+inline Vec3 CameraRestDirection(const CameraObject& o, Vec3 d) { return {o.gamma * (d.x + o.velocity), d.y, d.z}; }
+
+// The stretch of the backward ray along d from the camera at tc that lies
+// within the object (entry, exit and the face of entry), in the object's frame.
+inline CameraSlab CameraWithin(const CameraObject& o, Vec3 d, double tc)
+{
+    const Vec3 origin = CameraRestOrigin(o, tc), v = CameraRestDirection(o, d);
+    const CameraSlab slabs[] = {CameraCut(origin.x, v.x, o.back, 0, CameraFace::Back, CameraFace::Front),
+                                CameraCut(origin.y, v.y, -o.halfHeight, o.halfHeight, CameraFace::Bottom, CameraFace::Top),
+                                CameraCut(origin.z, v.z, o.zLow, o.zHigh, CameraFace::Near, CameraFace::Far)};
+    CameraSlab in;
+    for (const CameraSlab& s : slabs) {
+        if (s.enter > in.enter) {
+            in.enter = s.enter;
+            in.face = s.face;
+        }
+        in.exit = std::min(in.exit, s.exit);
+    }
+    return in;
+}
+
+// TraceBack (cameraobject.h), for the compiler to inline.
+inline CameraHit TraceRay(const CameraObject& o, Vec3 d, double tc)
+{
+    const CameraSlab in = CameraWithin(o, d, tc);
+    // Nothing met, or met behind the camera: with the camera inside, the
+    // entry lies behind it.
+    if (!(in.enter <= in.exit) || !(in.enter > 0) || in.face == CameraFace::None)
+        return {};
+    return {in.face, CameraRestOrigin(o, tc) + CameraRestDirection(o, d) * in.enter, in.enter};
+}
 
 } // namespace lumorra

@@ -9,6 +9,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -122,6 +123,7 @@ DopplerColours::DopplerColours(const QString& cmfFile)
         const double light = Brightness(d);
         table_[k] = {Encoded(c[0] * light), Encoded(c[1] * light), Encoded(c[2] * light)};
     }
+    MakeLookup();
 }
 
 const DopplerColours& DopplerColours::Shared()
@@ -130,12 +132,55 @@ const DopplerColours& DopplerColours::Shared()
     return shared;
 }
 
+std::size_t DopplerColours::EntryOf(double d)
+{
+    const double f = std::log(d / Lowest) / std::log(Highest / Lowest);
+    return std::size_t(std::lround(f * (Entries - 1)));
+}
+
+namespace {
+
+// A bucket: a positive double's exponent and the leading 8 bits of its mantissa.
+constexpr int BucketShift = 44;
+std::uint64_t BitsOf(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+} // namespace
+
+void DopplerColours::MakeLookup()
+{
+    // Positive doubles order as their bits do: halve over the bits for the
+    // least D whose entry is k or more.
+    least_.assign(Entries, Lowest);
+    for (std::size_t k = 1; k < std::size_t(Entries); ++k) {
+        std::uint64_t low = BitsOf(least_[k - 1]), high = BitsOf(Highest);
+        while (low < high) {
+            const std::uint64_t mid = low + (high - low) / 2;
+            if (EntryOf(std::bit_cast<double>(mid)) >= k)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        least_[k] = std::bit_cast<double>(low);
+    }
+    const std::uint64_t first = BitsOf(Lowest) >> BucketShift, last = BitsOf(Highest) >> BucketShift;
+    buckets_.resize(std::size_t(last - first + 1));
+    for (std::uint64_t b = first; b <= last; ++b)
+        buckets_[std::size_t(b - first)] = std::uint16_t(EntryOf(std::bit_cast<double>(b << BucketShift)));
+}
+
+std::size_t DopplerColours::Entry(double d) const
+{
+    std::size_t k = buckets_[std::size_t((BitsOf(d) >> BucketShift) - (BitsOf(Lowest) >> BucketShift))];
+    while (k + 1 < std::size_t(Entries) && d >= least_[k + 1])
+        ++k;
+    return k;
+}
+
 Rgb8 DopplerColours::Colour(double d) const
 {
     if (table_.empty() || !(d > 0))
         return {};
-    const double f = std::log(std::clamp(d, Lowest, Highest) / Lowest) / std::log(Highest / Lowest);
-    return table_[std::size_t(std::lround(f * (Entries - 1)))];
+    return table_[Entry(std::clamp(d, Lowest, Highest))];
 }
 
 } // namespace lumorra

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,11 +43,22 @@ public:
     static double Brightness(double d);
 
     static constexpr double Lowest = 1.0 / 16, Highest = 16;
+
+    // The table's entry of D (within Lowest..Highest) by its formula over log D.
+    static std::size_t EntryOf(double d);
+    // The same without a logarithm, for every pixel (a table made): the
+    // bucket of D's exponent and leading bits gives the entry of its least D,
+    // and the least D of each entry (found once by halving) the few steps up.
+    std::size_t Entry(double d) const;
     static constexpr double SunKelvin = 5800;
 
 private:
     static constexpr int Entries = 1024;
+    void MakeLookup();
+
     std::vector<Rgb8> table_;
+    std::vector<double> least_;             // the least D of each entry
+    std::vector<std::uint16_t> buckets_;    // the entry of each bucket's least D
     QString problem_;
 };
 

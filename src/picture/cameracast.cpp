@@ -3,10 +3,10 @@
 #include "picture/cameracast.h"
 
 #include "kernel/error.h"
+#include "picture/parallelrows.h"
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace lumorra {
@@ -51,6 +51,9 @@ QRgb EdgeColour(bool doppler)
 namespace {
 
 constexpr double GridStep = 5;
+// Rows a thread takes at a time: many chunks share the work out evenly, and
+// each chunk traces one row more for its first row's neighbours above.
+constexpr int CastChunkRows = 24;
 
 // What a pixel shows: its face, the grid cell its point lies in, its colour.
 struct Sample {
@@ -61,11 +64,39 @@ struct Sample {
 
 long long Cell(double v) { return static_cast<long long>(std::floor(v / GridStep)); }
 
-Sample SampleAt(const CameraPlane& plane, const CameraObject& o, double tc, const CastColours& colours, int x, int y)
+// What a cast needs beside each pixel: the object, the moment, the colours,
+// and the part of each pixel's direction that depends on its column only.
+struct Caster {
+    const CameraPlane* plane;
+    const CameraObject* o;
+    double tc;
+    const CastColours* colours;
+    int x0, y0;                  // the surface pixel of column 0 and row 0
+    std::vector<Vec3> columns;   // forward + right tx for the columns x0 - 1 ...
+};
+
+Caster CasterOf(const QRect& box, const CameraPlane& plane, const CameraObject& o, double tc, const CastColours& c)
 {
-    const Vec3 d = plane.PixelDirection(x, y);
-    const CameraHit hit = TraceBack(o, d, tc);
-    Sample s{hit.face, 0, 0, colours.background};
+    Caster caster{&plane, &o, tc, &c, box.left(), box.top(), {}};
+    const PinholeCamera& camera = *plane.camera;
+    caster.columns.reserve(std::size_t(box.width()) + 1);
+    for (int x = box.left() - 1; x < box.left() + box.width(); ++x)
+        caster.columns.push_back(camera.forward + camera.right * ((x + 0.5 - plane.centreX) / plane.focal));
+    return caster;
+}
+
+// up ty of the surface row y.
+Vec3 RowPart(const Caster& c, int y) { return c.plane->camera->up * (-(y + 0.5 - c.plane->centreY) / c.plane->focal); }
+
+// The sample of column i (surface column x0 + i - 1) in the row of rowPart,
+// its direction exactly as PinholeCamera::Direction gives it.
+Sample SampleAt(const Caster& c, std::size_t i, Vec3 rowPart)
+{
+    const Vec3 sum = c.columns[i] + rowPart;
+    const Vec3 d = sum * (1 / Norm(sum));
+    const CameraObject& o = *c.o;
+    const CameraHit hit = TraceRay(o, d, c.tc);
+    Sample s{hit.face, 0, 0, c.colours->background};
     if (hit.face == CameraFace::None)
         return s;
     // The two rest coordinates that run along the face.
@@ -74,9 +105,9 @@ Sample SampleAt(const CameraPlane& plane, const CameraObject& o, double tc, cons
     const bool level = hit.face == CameraFace::Top || hit.face == CameraFace::Bottom;
     s.cellA = Cell(across ? r.y : r.x);
     s.cellB = Cell(level || across ? r.z : r.y);
-    if (colours.doppler) {
-        const Rgb8 c = colours.doppler->Colour(DopplerOf(o, d));
-        s.colour = qRgb(c.r, c.g, c.b);
+    if (c.colours->doppler) {
+        const Rgb8 rgb = c.colours->doppler->Colour(DopplerOf(o, d));
+        s.colour = qRgb(rgb.r, rgb.g, rgb.b);
     } else {
         s.colour = FaceColour(hit.face);
     }
@@ -97,27 +128,23 @@ QRgb Shown(const Sample& s, const Sample& left, const Sample& up, bool doppler)
     return s.colour;
 }
 
-struct Band {
-    QImage* image;
-    QRect box;
-    int first, last;   // rows of image
-};
-
-void CastBand(const Band& band, const CameraPlane& plane, const CameraObject& o, double tc, const CastColours& colours)
+// Rows first..last of image. A row above them and a column left of the box:
+// their samples only tell the first row and column where edges and grid lines are.
+void CastRows(uchar* bits, qsizetype bytesPerLine, const Caster& c, int first, int last)
 {
-    const int width = band.box.width();
-    // A row above the band and a column left of the box: their samples only
-    // tell the first row and column where edges and grid lines are.
+    const std::size_t width = c.columns.size() - 1;
     std::vector<Sample> above(width + 1), row(width + 1);
-    const int x0 = band.box.left(), y0 = band.box.top();
-    for (int i = 0; i <= width; ++i)
-        above[i] = SampleAt(plane, o, tc, colours, x0 + i - 1, y0 + band.first - 1);
-    for (int r = band.first; r <= band.last; ++r) {
-        row[0] = SampleAt(plane, o, tc, colours, x0 - 1, y0 + r);
-        auto* line = reinterpret_cast<QRgb*>(band.image->scanLine(r));
-        for (int i = 1; i <= width; ++i) {
-            row[i] = SampleAt(plane, o, tc, colours, x0 + i - 1, y0 + r);
-            line[i - 1] = Shown(row[i], row[i - 1], above[i], colours.doppler != nullptr);
+    const Vec3 aboveRow = RowPart(c, c.y0 + first - 1);
+    for (std::size_t i = 0; i <= width; ++i)
+        above[i] = SampleAt(c, i, aboveRow);
+    const bool doppler = c.colours->doppler != nullptr;
+    for (int r = first; r <= last; ++r) {
+        const Vec3 rowPart = RowPart(c, c.y0 + r);
+        row[0] = SampleAt(c, 0, rowPart);
+        auto* line = reinterpret_cast<QRgb*>(bits + r * bytesPerLine);
+        for (std::size_t i = 1; i <= width; ++i) {
+            row[i] = SampleAt(c, i, rowPart);
+            line[i - 1] = Shown(row[i], row[i - 1], above[i], doppler);
         }
         std::swap(above, row);
     }
@@ -125,22 +152,26 @@ void CastBand(const Band& band, const CameraPlane& plane, const CameraObject& o,
 
 } // namespace
 
+void CastCameraPictureInto(QImage& image, const QRect& box, const CameraPlane& plane, const CameraObject& o,
+                           double tc, const CastColours& colours)
+{
+    if (image.size() != box.size() || image.format() != QImage::Format_RGB32)
+        image = QImage(box.size(), QImage::Format_RGB32);
+    if (image.isNull())
+        return;
+    const Caster caster = CasterOf(box, plane, o, tc, colours);
+    // Detached once here: the threads then write their own rows of one picture.
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    ForEachRowChunk(box.height(), CastChunkRows,
+                    [&](int first, int last) { CastRows(bits, bytesPerLine, caster, first, last); });
+}
+
 QImage CastCameraPicture(const QRect& box, const CameraPlane& plane, const CameraObject& o, double tc,
                          const CastColours& colours)
 {
-    QImage image(box.size(), QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    const int rows = box.height();
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    const int bands = std::clamp(rows / 16, 1, threads);
-    std::vector<std::thread> workers;
-    for (int b = 1; b < bands; ++b)
-        workers.emplace_back(CastBand, Band{&image, box, rows * b / bands, rows * (b + 1) / bands - 1}, std::cref(plane),
-                             std::cref(o), tc, std::cref(colours));
-    CastBand(Band{&image, box, 0, rows / bands - 1}, plane, o, tc, colours);
-    for (std::thread& w : workers)
-        w.join();
+    QImage image;
+    CastCameraPictureInto(image, box, plane, o, tc, colours);
     return image;
 }
 

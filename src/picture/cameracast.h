@@ -44,6 +44,10 @@ QRgb EdgeColour(bool doppler);
 // picture of box's size; rows are split over the processor's cores.
 QImage CastCameraPicture(const QRect& box, const CameraPlane& plane, const CameraObject& o, double tc,
                          const CastColours& colours);
+// The same into image, which is made box's size (RGB32) when it is not: a
+// picture kept from one frame to the next is written over, not made anew.
+void CastCameraPictureInto(QImage& image, const QRect& box, const CameraPlane& plane, const CameraObject& o,
+                           double tc, const CastColours& colours);
 
 // The surface box that holds the image of o at tc: its edges' emission points
 // projected, with a margin, within limit; limit itself when a point lies

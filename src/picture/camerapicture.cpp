@@ -11,6 +11,7 @@
 #include "model/dopplercolours.h"
 #include "picture/cameracast.h"
 #include "picture/camerakey.h"
+#include "picture/camerapicturecache.h"
 #include "picture/look.h"
 
 #include <QString>
@@ -134,8 +135,62 @@ void DrawDegrees(Kernel& K, const QRect& r, const CameraPlane& plane)
     marks(false);
 }
 
+// Fills area but for the rectangles holes (each within area or not), in the brush colour.
+void FillAround(Canvas& canvas, const QRect& area, const std::vector<QRect>& holes)
+{
+    std::vector<QRect> in;
+    std::vector<int> cuts{area.top(), area.bottom() + 1};
+    for (const QRect& h : holes)
+        if (const QRect c = h & area; !c.isEmpty()) {
+            in.push_back(c);
+            cuts.insert(cuts.end(), {c.top(), c.bottom() + 1});
+        }
+    std::sort(cuts.begin(), cuts.end());
+    // Bands of rows between the holes' edges; in each band the columns no hole covers.
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const int top = cuts[k], bottom = cuts[k + 1];
+        if (top == bottom)
+            continue;
+        std::vector<std::pair<int, int>> covered;
+        for (const QRect& c : in)
+            if (c.top() <= top && c.bottom() >= bottom - 1)
+                covered.push_back({c.left(), c.right() + 1});
+        std::sort(covered.begin(), covered.end());
+        int x = area.left();
+        for (const auto& [left, right] : covered) {
+            if (left > x)
+                canvas.fillRect(x, top, left, bottom);
+            x = std::max(x, right);
+        }
+        if (x <= area.right())
+            canvas.fillRect(x, top, area.right() + 1, bottom);
+    }
+}
+
+// The cast of box onto the surface: the picture at rest as the cache keeps
+// it, the others cast into the cache's own picture (or a new one without a
+// cache); the background where no picture could be made.
+void DrawCast(Canvas& canvas, const QRect& box, const CameraPlane& plane, const Panel& panel, double t,
+              const CastColours& colours, CameraPictureCache* cache)
+{
+    QImage own;
+    const QImage* cast = &own;
+    if (!cache) {
+        own = CastCameraPicture(box, plane, panel.object, t, colours);
+    } else if (panel.object.velocity == 0) {
+        cast = &cache->RestPicture(RestCastKeyOf(box, plane, panel.object, colours), plane, colours);
+    } else {
+        CastCameraPictureInto(cache->Scratch(), box, plane, panel.object, t, colours);
+        cast = &cache->Scratch();
+    }
+    if (cast->isNull())
+        canvas.fillRect(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    else
+        canvas.drawImage(box.left(), box.top(), *cast);
+}
+
 void DrawPanel(Kernel& K, const QRect& cell, const QRect& picture, const CameraPlane& plane, const Panel& panel,
-               double t, const CastColours& colours)
+               double t, const CastColours& colours, CameraPictureCache* cache)
 {
     Canvas& canvas = *K.Surface();
     {
@@ -144,15 +199,18 @@ void DrawPanel(Kernel& K, const QRect& cell, const QRect& picture, const CameraP
         K.TextAt(picture.left(), cell.top() + 2, panel.name, ColorWhite);
     }
     canvas.brushColor = FromQRgb(colours.background);
-    canvas.fillRect(picture.left(), picture.top(), picture.right() + 1, picture.bottom() + 1);
-    if (CameraInside(panel.object, t)) {
+    const bool inside = CameraInside(panel.object, t);
+    const QRect box = inside ? QRect() : ObjectImageBox(plane, panel.object, t, picture);
+    // The cast covers its box: the background goes only around it.
+    FillAround(canvas, picture, {box});
+    if (inside) {
         const StateGuard kept(K, StateGuard::Anchoring);
         K.SetTextAlign(AlignH::Centre, AlignV::Centre);
         K.TextAt(picture.center().x(), picture.center().y(),
                  Say(K.Language(), "Die Kamera ist im Objekt.", "The camera is inside the object."), ColorYellow);
-    } else if (const QRect box = ObjectImageBox(plane, panel.object, t, picture); !box.isEmpty()) {
+    } else if (!box.isEmpty()) {
         // At rest D is 1 everywhere: the Doppler colours show the sun's own colour there.
-        canvas.drawImage(box.left(), box.top(), CastCameraPicture(box, plane, panel.object, t, colours));
+        DrawCast(canvas, box, plane, panel, t, colours, cache);
     }
     DrawDegrees(K, picture, plane);
 }
@@ -213,7 +271,7 @@ std::vector<CameraCorner> CameraTableOf(Kernel& K, const QRect& area, const Prep
 }
 
 void DrawCameraPictures(Kernel& K, const QRect& area, const PreparedRun& run, double t,
-                        const CameraPictureOptions& options)
+                        const CameraPictureOptions& options, CameraPictureCache* cache)
 {
     if (!K.Surface() || area.isEmpty())
         return;
@@ -224,9 +282,9 @@ void DrawCameraPictures(Kernel& K, const QRect& area, const PreparedRun& run, do
     if (!layout)
         return;
     const std::vector<Panel> panels = PanelsOf(run, options, K.Language());
-    // Nothing of the plan view shows through between the panels.
+    // Nothing of the plan view shows through between the panels (each panel fills its own picture).
     K.Surface()->brushColor = K.TableColor(K.BackColor());
-    K.Surface()->fillRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+    FillAround(*K.Surface(), area, layout->pictures);
     const DopplerColours& table = DopplerColours::Shared();
     CastColours colours;
     colours.doppler = options.doppler && table.Available() ? &table : nullptr;
@@ -235,7 +293,7 @@ void DrawCameraPictures(Kernel& K, const QRect& area, const PreparedRun& run, do
         CameraPlane plane = layout->Plane(k);
         if (panels[k].atRest)
             plane.camera = &still;
-        DrawPanel(K, layout->cells[k], layout->pictures[k], plane, panels[k], t, colours);
+        DrawPanel(K, layout->cells[k], layout->pictures[k], plane, panels[k], t, colours, cache);
     }
     if (options.doppler)
         DrawDopplerBar(K, layout->key, table);

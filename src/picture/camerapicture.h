@@ -11,6 +11,7 @@
 #include "model/cameratable.h"
 #include "model/preparedrun.h"
 #include "picture/cameracast.h"
+#include "picture/camerapicturecache.h"
 
 #include <QRect>
 #include <optional>
@@ -51,7 +52,8 @@ std::vector<CameraCorner> CameraTableOf(Kernel& K, const QRect& area, const Prep
                                         const CameraPictureOptions& options);
 
 // Draws the pictures of run at camera time t into area, and nowhere else.
+// cache (owned by the caller, may be null) keeps pictures for the next frames.
 void DrawCameraPictures(Kernel& K, const QRect& area, const PreparedRun& run, double t,
-                        const CameraPictureOptions& options);
+                        const CameraPictureOptions& options, CameraPictureCache* cache = nullptr);
 
 } // namespace lumorra

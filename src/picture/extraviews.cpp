@@ -143,7 +143,7 @@ void DrawExtraViews(Kernel& k, const PreparedRun& run, const ExtraViews& views, 
     if (views.measure && !l.table.isEmpty())
         DrawMeasurementTable(k, TableLines(k, run, views), l.table.left() + l.table.width(), l.table.top());
     if (views.camera && !l.camera.isEmpty())
-        DrawCameraPictures(k, l.camera, run, f.simTime, {f.compare, views.doppler});
+        DrawCameraPictures(k, l.camera, run, f.simTime, {f.compare, views.doppler}, f.cameraCache);
     if (views.legend && !l.legend.isEmpty()) {
         const auto entries = KeyEntries(k, run, views, f.finished && f.compare, f.projector, f.visibility);
         DrawLegend(k, entries, LayOutLegend(k, entries, l.legend));

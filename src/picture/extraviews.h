@@ -7,6 +7,7 @@
 #include "kernel/kernel.h"
 #include "kernel/worldmap.h"
 #include "model/preparedrun.h"
+#include "picture/camerapicturecache.h"
 #include "picture/filmstrip.h"
 #include "picture/spacetime.h"
 #include "picture/viewlayout.h"
@@ -50,6 +51,7 @@ struct ExtraViewsFrame {
     bool compare = false;    // the comparison is on (drawn on the finished picture only)
     bool projector = false;
     bool visibility = false;   // hidden rays and outline marked (the key names them)
+    CameraPictureCache* cameraCache = nullptr;   // the camera picture's, kept by the caller
 };
 
 // Draws the views that are on, each into its rectangle, after the plan view.

@@ -411,7 +411,8 @@ void Simulation::BeginExtraViews()
 void Simulation::DrawExtraViews(bool finished)
 {
     if (run_ && placed_)
-        lumorra::DrawExtraViews(K, *run_, views_, *placed_, {simTime_, finished, compare_, projector_, visibility_});
+        lumorra::DrawExtraViews(K, *run_, views_, *placed_,
+                                {simTime_, finished, compare_, projector_, visibility_, &cameraCache_});
 }
 
 void Simulation::InputParameters()

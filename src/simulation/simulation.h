@@ -16,6 +16,7 @@
 #include "model/scene.h"
 #include "model/timeline.h"
 #include "picture/extraviews.h"
+#include "picture/camerapicturecache.h"
 #include "picture/camerapointing.h"
 #include "picture/look.h"
 #include "picture/ruler.h"
@@ -219,6 +220,9 @@ private:
     bool visibility_ = false;
     PictureStyle style_ = PictureStyle::Classic;
     std::optional<QPoint> pointer_;   // where the mouse points while the camera picture is on
+    // The camera picture's pictures kept from frame to frame: the one at rest
+    // is cast once for as long as the run, its size and its camera stay.
+    CameraPictureCache cameraCache_;
     bool runShown_ = false;
     double simTime_ = 0;
     bool animationRunning_ = false;

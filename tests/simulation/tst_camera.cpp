@@ -16,13 +16,17 @@
 #include "model/preparedrun.h"
 #include "picture/cameracast.h"
 #include "picture/camerapicture.h"
+#include "picture/camerapicturecache.h"
 #include "picture/camerapointing.h"
+#include "picture/parallelrows.h"
 #include "simulation/offscreenrun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 using namespace lumorra;
 namespace ind = independent;
@@ -112,6 +116,11 @@ private slots:
     void outlinePointMarkedWhereTheFrameShowsIt();
     void cameraInsideSaysSo();
     void dopplerColoursFollowTheBlackBody();
+    void dopplerEntryWithoutLogarithm();
+    void rowChunksCoverEachRowOnce_data();
+    void rowChunksCoverEachRowOnce();
+    void keptPicturesAreTheCastOnes_data();
+    void keptPicturesAreTheCastOnes();
 };
 
 void TestCamera::cornersEmitWhereTheLightDelaySays()
@@ -424,6 +433,88 @@ void TestCamera::dopplerColoursFollowTheBlackBody()
     QVERIFY(!missing.Available());
     QVERIFY(missing.Problem().contains(QStringLiteral("none.cmf")));
     QCOMPARE(missing.Colour(1), Rgb8{});
+}
+
+void TestCamera::dopplerEntryWithoutLogarithm()
+{
+    const DopplerColours& table = DopplerColours::Shared();
+    if (!table.Available())
+        QSKIP("no colour-matching functions on this machine");
+    // Across the range, and a few steps either side of each entry's edge,
+    // where the formula's rounding turns from one entry to the next.
+    std::vector<double> ds{DopplerColours::Lowest, DopplerColours::Highest, 1.0};
+    for (int k = 0; k <= 200000; ++k)
+        ds.push_back(DopplerColours::Lowest * std::pow(256.0, k / 200000.0));
+    for (int k = 1; k < 1024; ++k) {
+        double d = DopplerColours::Lowest * std::pow(256.0, (k - 0.5) / 1023);
+        for (int step = 0; step < 4; ++step)
+            d = std::nextafter(d, 0.0);
+        for (int step = 0; step < 8; ++step, d = std::nextafter(d, 32.0))
+            ds.push_back(d);
+    }
+    for (const double d : ds)
+        if (d >= DopplerColours::Lowest && d <= DopplerColours::Highest && table.Entry(d) != DopplerColours::EntryOf(d))
+            QFAIL(qPrintable(QString("D %1: %2 vs %3").arg(d, 0, 'g', 17).arg(table.Entry(d)).arg(DopplerColours::EntryOf(d))));
+}
+
+void TestCamera::rowChunksCoverEachRowOnce_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("chunk");
+    QTest::newRow("fewer rows than a chunk") << 5 << 24;
+    QTest::newRow("chunks and a short one") << 1081 << 24;
+    QTest::newRow("one row a chunk") << 300 << 1;
+    QTest::newRow("no rows") << 0 << 24;
+}
+
+void TestCamera::rowChunksCoverEachRowOnce()
+{
+    QFETCH(int, rows);
+    QFETCH(int, chunk);
+    std::vector<std::atomic<int>> seen(std::size_t(rows) + 1);
+    std::atomic<bool> ordered{true};
+    ForEachRowChunk(rows, chunk, [&](int first, int last) {
+        ordered = ordered && first <= last && first >= 0 && last < rows;
+        for (int r = first; r <= last && r >= 0 && r < rows; ++r)
+            ++seen[std::size_t(r)];
+    });
+    QVERIFY(ordered);
+    for (int r = 0; r < rows; ++r)
+        QCOMPARE(seen[std::size_t(r)].load(), 1);
+}
+
+void TestCamera::keptPicturesAreTheCastOnes_data()
+{
+    QTest::addColumn<bool>("doppler");
+    QTest::addColumn<bool>("compare");
+    QTest::newRow("faces") << false << false;
+    QTest::newRow("Doppler colours, compared") << true << true;
+}
+
+void TestCamera::keptPicturesAreTheCastOnes()
+{
+    QFETCH(bool, doppler);
+    QFETCH(bool, compare);
+    // Frames drawn with the pictures kept are the frames drawn without; the
+    // picture at rest is cast once for a run, again for a run whose object at
+    // rest stands elsewhere, and the one kept before still serves its run.
+    const PreparedRun run = RequireRun(ParametersOf(Flight{}), Language::English);
+    const PreparedRun moved = RequireRun(ParametersOf(Flight{true, true, true, 0.9, -40}), Language::English);
+    OffscreenRun kept(run, Language::English, QSize(900, 600)), fresh(run, Language::English, QSize(900, 600));
+    const QRect area(300, 0, 600, 600);
+    CameraPictureCache cache;
+    const auto both = [&](const PreparedRun& r, double t) {
+        DrawCameraPictures(kept.K, area, r, t, {compare, doppler}, &cache);
+        DrawCameraPictures(fresh.K, area, r, t, {compare, doppler});
+        return kept.Image() == fresh.Image();
+    };
+    for (const double t : {-60.0, -20.0, 0.0})
+        QVERIFY(both(run, t));
+    QCOMPARE(cache.RestCasts(), 1);
+    QVERIFY(both(moved, 0));
+    QCOMPARE(cache.RestCasts(), 2);
+    QVERIFY(both(run, -10));
+    QCOMPARE(cache.RestCasts(), 2);
 }
 
 QTEST_MAIN(TestCamera)
