@@ -617,7 +617,8 @@ void TestMainWindow::styleChosenAndRemembered()
     program->StartUp(ParseLaunchArguments({"--style", "light", "--lang", "en"}));
     QCOMPARE(program->S.Style(), PictureStyle::Light);
     QVERIFY(Action(W(), "styleLightAction")->isChecked());
-    QCOMPARE(Menu(W(), "styleMenu")->title(), QStringLiteral("Style"));
+    // The language is taken on the window's first tick.
+    QTRY_COMPARE(Menu(W(), "styleMenu")->title(), QStringLiteral("Style"));
     QCOMPARE(QSettings().value(QStringLiteral("picture/style")).toString(), QStringLiteral("modern"));
     QCOMPARE(W()->ErrorsShown(), 0);
     QSettings().remove(QStringLiteral("picture/style"));
