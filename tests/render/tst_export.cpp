@@ -150,20 +150,26 @@ void TestExport::gif_data()
     QTest::addColumn<int>("delay");        // ms of every frame but the last
     QTest::addColumn<int>("lastDelay");    // ms of the finished picture
     QTest::addColumn<int>("qtLoopCount");  // Qt's count: repeats after the first play, -1 forever
+    QTest::addColumn<double>("minPsnr");   // 0: every pixel as drawn, else each frame at least this close (dB)
 
     // The same frame time as a video by default, whatever the run's pause.
-    QTest::newRow("40 ms by default, loops for ever") << QStringList{} << 40 << 2000 << -1;
-    QTest::newRow("not the pause") << QStringList{"--pause", "45"} << 40 << 2000 << -1;
-    QTest::newRow("--frame-ms 45 rounds up, --loop 1") << QStringList{"--frame-ms", "45", "--loop", "1"} << 50 << 2000 << 0;
+    QTest::newRow("40 ms by default, loops for ever") << QStringList{} << 40 << 2000 << -1 << 0.0;
+    QTest::newRow("not the pause") << QStringList{"--pause", "45"} << 40 << 2000 << -1 << 0.0;
+    QTest::newRow("--frame-ms 45 rounds up, --loop 1") << QStringList{"--frame-ms", "45", "--loop", "1"} << 50 << 2000 << 0 << 0.0;
     QTest::newRow("--frame-ms 14 rounds down to 10, shown 20, --loop 3")
-        << QStringList{"--frame-ms", "14", "--loop", "3"} << 20 << 2000 << 2;
-    QTest::newRow("--frame-ms 123, --loop 0") << QStringList{"--frame-ms", "123", "--loop", "0"} << 120 << 2000 << -1;
-    QTest::newRow("--hold-ms 500") << QStringList{"--hold-ms", "500"} << 40 << 500 << -1;
-    QTest::newRow("--hold-ms 0") << QStringList{"--frame-ms", "70", "--hold-ms", "0"} << 70 << 70 << -1;
-    QTest::newRow("a frame longer than the hold") << QStringList{"--frame-ms", "3000"} << 3000 << 3000 << -1;
+        << QStringList{"--frame-ms", "14", "--loop", "3"} << 20 << 2000 << 2 << 0.0;
+    QTest::newRow("--frame-ms 123, --loop 0") << QStringList{"--frame-ms", "123", "--loop", "0"} << 120 << 2000 << -1 << 0.0;
+    QTest::newRow("--hold-ms 500") << QStringList{"--hold-ms", "500"} << 40 << 500 << -1 << 0.0;
+    QTest::newRow("--hold-ms 0") << QStringList{"--frame-ms", "70", "--hold-ms", "0"} << 70 << 70 << -1 << 0.0;
+    QTest::newRow("a frame longer than the hold") << QStringList{"--frame-ms", "3000"} << 3000 << 3000 << -1 << 0.0;
     // Rays and a moving block: what one frame drew is gone from the next.
     QTest::newRow("passing block") << QStringList{"--object", "q", "--flight", "v", "--relativistic", "y"} << 40 << 2000
-                                   << -1;
+                                   << -1 << 0.0;
+    // Smooth lines and letters: more colours than a map holds, the map chosen per frame.
+    QTest::newRow("modern style") << QStringList{"--object", "q", "--flight", "v", "--style", "modern"} << 40 << 2000
+                                  << -1 << 38.0;
+    QTest::newRow("light style") << QStringList{"--object", "q", "--flight", "v", "--style", "light"} << 40 << 2000
+                                 << -1 << 38.0;
 }
 
 void TestExport::gif()
@@ -172,6 +178,7 @@ void TestExport::gif()
     QFETCH(int, delay);
     QFETCH(int, lastDelay);
     QFETCH(int, qtLoopCount);
+    QFETCH(double, minPsnr);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -202,6 +209,11 @@ void TestExport::gif()
     const probe::Gif gif = probe::ReadGif(path);
     QCOMPARE(gif.frames.size(), distinct.size());
     for (qsizetype i = 0; i < distinct.size(); ++i) {
+        if (minPsnr > 0) {
+            const double psnr = probe::Psnr(gif.frames[i], distinct[i]);
+            QVERIFY2(psnr >= minPsnr, qPrintable(QStringLiteral("frame %1: %2 dB").arg(i).arg(psnr)));
+            continue;
+        }
         const QString diff = probe::Difference(gif.frames[i], distinct[i]);
         QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(diff)));
     }
