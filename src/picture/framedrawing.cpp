@@ -61,10 +61,10 @@ void FrameDrawing::Ray(QPoint from, QPoint to, int colour, bool hidden) const
     K.SetLineWidth(1);
 }
 
-double FrameDrawing::ThinningRadius(int row, int k) const
+std::vector<double> FrameDrawing::RowThinning(int row) const
 {
     if (!view.projector)
-        return 0;
+        return std::vector<double>(std::size_t(P().RayCount), 0.0);
     // Each row is a fan of its own, in the order of the outline. (Thinning
     // the rows' rays as one fan cuts a ray short wherever another row's runs
     // beside it, and the middle of the picture empties.)
@@ -73,12 +73,12 @@ double FrameDrawing::ThinningRadius(int row, int k) const
         const QPoint d = Screen(Point(row, j)) - camera;
         directions.push_back(std::atan2(double(d.y()), double(d.x())));
     }
-    return ThinningRadii(directions, 3.0 * RayWidth())[std::size_t(k - 1)];
+    return ThinningRadii(directions, 3.0 * RayWidth());
 }
 
-void FrameDrawing::FanRay(int row, int k, QPoint from, QPoint to) const
+void FrameDrawing::FanRay(int row, int k, QPoint from, QPoint to, double radius) const
 {
-    if (const auto part = OutsideRadius(from, to, camera, ThinningRadius(row, k)))
+    if (const auto part = OutsideRadius(from, to, camera, radius))
         Ray(part->first, part->second, RayColor(Point(row, k)), Hidden(row, k));
 }
 

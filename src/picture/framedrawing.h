@@ -11,6 +11,8 @@
 
 #include <QPoint>
 
+#include <vector>
+
 namespace lumorra {
 
 struct FrameDrawing {
@@ -52,12 +54,13 @@ struct FrameDrawing {
     // Leaves the pen solid and 1 pixel wide.
     // A hidden ray (Hidden) is dark grey and dashed whatever its colour.
     void Ray(QPoint from, QPoint to, int colour, bool hidden = false) const;
-    // Ray k of row from `from` to `to` in its colour, hidden or not; for a
-    // projector without what lies within its thinning radius of the camera
-    // (see raythinning.h), so that the fan stays apart there.
-    void FanRay(int row, int k, QPoint from, QPoint to) const;
-    // How near the camera ray k of row reaches (0: all the way).
-    double ThinningRadius(int row, int k) const;
+    // Ray k of row from `from` to `to` in its colour, hidden or not, without
+    // what lies within radius of the camera (one of RowThinning's).
+    void FanRay(int row, int k, QPoint from, QPoint to, double radius) const;
+    // For a projector, how near the camera each ray of row reaches (0: all
+    // the way; see raythinning.h), so that the fan stays apart there; all 0
+    // otherwise. Indexed by k - 1.
+    std::vector<double> RowThinning(int row) const;
     // Whether the object itself hides point k of row from the camera, asked
     // only while the view shows visibility: false otherwise.
     bool Hidden(int row, int k) const;

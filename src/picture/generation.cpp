@@ -6,6 +6,8 @@
 #include "picture/drawpieces.h"
 #include "picture/pictureaxes.h"
 
+#include <vector>
+
 namespace lumorra {
 
 namespace {
@@ -33,9 +35,10 @@ void DrawLightOnItsWay(const FrameDrawing& f, int row)
 void DrawRowPhoto(const FrameDrawing& f, int row)
 {
     const ParameterSet& p = f.P();
+    const std::vector<double> thinning = f.RowThinning(row);
     for (int k = 1; k <= p.RayCount; ++k) {
         const RayPoint& q = f.Point(row, k);
-        f.FanRay(row, k, f.Screen(q), LightHead(f, q));
+        f.FanRay(row, k, f.Screen(q), LightHead(f, q), thinning[std::size_t(k - 1)]);
     }
     f.K.SetLineWidth(f.OutlineWidth());
     DrawRowContour(f, row);

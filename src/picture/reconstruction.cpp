@@ -5,6 +5,8 @@
 #include "picture/contour.h"
 #include "picture/pictureaxes.h"
 
+#include <vector>
+
 namespace lumorra {
 
 namespace {
@@ -18,6 +20,7 @@ void TraceRow(const FrameDrawing& f, int row, DrawnFrame& drawn)
     int& lastReached = drawn.lastReached[row];
     firstReached = rays;
     lastReached = 1;
+    const std::vector<double> thinning = f.RowThinning(row);
     for (int k = 1; k <= rays; ++k) {
         const RayPoint& q = f.Point(row, k);
         const int c = f.RayColor(q);
@@ -26,14 +29,14 @@ void TraceRow(const FrameDrawing& f, int row, DrawnFrame& drawn)
             const double dt = f.t - q.EmitTime;
             const int qx = f.ScreenX(q.Position.X + dt * q.Direction.X);
             const int qy = f.ScreenY(q.Position.Z + dt * q.Direction.Z);
-            f.FanRay(row, k, f.camera, QPoint(qx, qy));
+            f.FanRay(row, k, f.camera, QPoint(qx, qy), thinning[std::size_t(k - 1)]);
             f.K.SetFill(255, c, c);
             f.K.DrawEllipse(qx, qy, f.W(2), f.W(2));
         } else {
             if (firstReached == rays)
                 firstReached = k;
             lastReached = k;
-            f.FanRay(row, k, f.camera, f.Screen(q));
+            f.FanRay(row, k, f.camera, f.Screen(q), thinning[std::size_t(k - 1)]);
         }
     }
 }
